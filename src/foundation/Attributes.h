@@ -1,0 +1,74 @@
+#pragma once
+// The ordered key/value text collection used for every list of the system, with unique keys
+// (a repeated key replaces the entry and moves it to the end), optional case-sensitive keys,
+// cutting of long texts, sorting by key and the attribute-string serialisation.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace tessary {
+
+class AttributeItem {
+ public:
+  std::string Key;
+  std::string Value;
+  std::string CollectionKey;
+};
+
+using AttributeItemPtr = std::shared_ptr<AttributeItem>;
+
+class Attributes {
+ public:
+  using Sequence = std::list<AttributeItemPtr>;
+  Attributes();
+
+  // Adds or replaces; returns the stored item (callers may change its Value directly).
+  AttributeItemPtr Add(const std::string& key, const std::string& value);
+  // The stored item, or a new empty item that is not stored.
+  AttributeItemPtr Item(const std::string& key) const;
+  bool Exists(const std::string& key) const;
+  void Remove(const std::string& key);
+  void RemoveAll();
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  void SortByKey(int32_t order);
+
+  std::string AttributeString() const;
+  void SetAttributeString(const std::string& text);
+
+  bool CaseSensitive() const { return caseSensitive_; }
+  void SetCaseSensitive(bool value) { caseSensitive_ = value; }
+  void SetTrimString(bool value) { trimString_ = value; }
+  int32_t AttributeLength() const { return attributeLength_; }
+  void SetAttributeLength(int32_t value);
+  bool Sortable() const { return sortable_; }
+  void SetSortable(bool value) { sortable_ = value; }
+  const std::string& FieldDelimiterToken() const { return fieldToken_; }
+  void SetFieldDelimiterToken(const std::string& token) { fieldToken_ = token; }
+  const std::string& RecordDelimiterToken() const { return recordToken_; }
+  void SetRecordDelimiterToken(const std::string& token) { recordToken_ = token; }
+  bool ContentsChanged() const { return contentsChanged_; }
+
+  // Enumeration in collection order.
+  Sequence::const_iterator begin() const { return items_.begin(); }
+  Sequence::const_iterator end() const { return items_.end(); }
+
+ private:
+  std::string Normalise(const std::string& text) const;
+  std::string LookupKey(const std::string& normalisedKey) const;
+
+  Sequence items_;
+  std::unordered_map<std::string, Sequence::iterator> index_;  // lookup key (lower-cased unless case-sensitive)
+  bool caseSensitive_ = false;
+  bool trimString_ = true;
+  int32_t attributeLength_ = 255;
+  bool sortable_ = true;
+  std::string fieldToken_ = "=";
+  std::string recordToken_ = "\r\n";
+  bool contentsChanged_ = false;
+};
+
+using AttributesPtr = std::shared_ptr<Attributes>;
+
+}  // namespace tessary

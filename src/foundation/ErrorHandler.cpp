@@ -1,0 +1,115 @@
+#include "foundation/ErrorHandler.h"
+
+#include <atomic>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "foundation/ProgramFolder.h"
+
+namespace tessary {
+
+namespace {
+
+std::atomic<int32_t> g_errorLevel{0};
+std::mutex g_logLock;
+std::string g_logPath;  // empty until the first write fixes it
+constexpr std::uintmax_t kPruneSize = 4096000;
+
+void AppendLine(const std::string& line) {
+  std::ofstream out(g_logPath, std::ios::app | std::ios::binary);
+  if (out) out << line << "\r\n";
+}
+
+}  // namespace
+
+TessaryError::TessaryError(int32_t number, std::string source, std::string description, std::string helpFile,
+                           int32_t helpContext)
+    : std::runtime_error(description),
+      Number(number),
+      Source(std::move(source)),
+      Description(std::move(description)),
+      HelpFile(std::move(helpFile)),
+      HelpContext(helpContext) {}
+
+int32_t ErrorLevel() { return g_errorLevel; }
+void SetErrorLevel(int32_t mask) { g_errorLevel = mask; }
+
+std::string LogTimestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%m/%d/%y %H:%M:%S", &tm);
+  return buf;
+}
+
+static void WriteLogLocked(const std::string& text) {
+  try {
+    if (g_logPath.empty()) InitLogFile();
+    AppendLine(LogTimestamp() + ", " + text);
+  } catch (...) {
+  }
+}
+
+void WriteLog(const std::string& text, int32_t level) {
+  if ((level & ErrorLevel()) != level) return;
+  std::lock_guard<std::mutex> guard(g_logLock);
+  WriteLogLocked(text);
+}
+
+void InitLogFile() {
+  if (g_logPath.empty()) g_logPath = (ProgramFolder() / (ProgramBaseName() + ".log")).string();
+  PruneLogFile();
+}
+
+void PruneLogFile() {
+  std::error_code ec;
+  if (!std::filesystem::exists(g_logPath, ec)) return;
+  if (std::filesystem::file_size(g_logPath, ec) <= kPruneSize || ec) return;
+  std::filesystem::permissions(g_logPath, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+  if (std::filesystem::remove(g_logPath, ec)) AppendLine(LogTimestamp() + ", Log file pruned.");
+}
+
+std::string LogFilePath() {
+  std::lock_guard<std::mutex> guard(g_logLock);
+  if (g_logPath.empty()) InitLogFile();
+  return g_logPath;
+}
+
+void SetLogFilePath(const std::string& path) {
+  std::lock_guard<std::mutex> guard(g_logLock);
+  g_logPath = path;
+  PruneLogFile();
+}
+
+void LogError(int32_t number, const std::string& source, const std::string& description, const std::string&,
+              int32_t) {
+  WriteLog(" Error #" + std::to_string(number) + ", " + description + ", Source = " + source, 0);
+}
+
+void RaiseError(int32_t number, const std::string& source, const std::string& description,
+                const std::string& helpFile, int32_t helpContext) {
+  LogError(number, source, description, helpFile, helpContext);
+  throw TessaryError(number, source, description, helpFile, helpContext);
+}
+
+TessaryError CurrentError() {
+  try {
+    throw;
+  } catch (const TessaryError& e) {
+    return e;
+  } catch (const std::exception& e) {
+    return TessaryError(5, "Tessary", e.what());
+  } catch (...) {
+    return TessaryError(5, "Tessary", "Unknown failure");
+  }
+}
+
+void RethrowWithPrefix(const std::string& prefix, const std::string& suffix) {
+  const TessaryError e = CurrentError();
+  RaiseError(e.Number, e.Source, prefix + e.Description + suffix, e.HelpFile, e.HelpContext);
+}
+
+}  // namespace tessary

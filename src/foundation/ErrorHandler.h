@@ -1,0 +1,61 @@
+#pragma once
+// The run log and the error-report convention. A procedure that traps a failure prefixes the
+// description with "Class::Procedure::", logs it once and rethrows; the outermost handler of a
+// chain logs without rethrowing and decides whether to go on.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tessary {
+
+// Trace levels of the analysis; level 0 lines are always written.
+enum LogLevel : int32_t {
+  LogAlways = 0,
+  LogSourceFiles = 1,
+  LogBatches = 2,
+  LogProcedures = 4,
+  LogParameters = 16,
+  LogColumns = 32,
+  LogPredicates = 256,
+  LogAliases = 512,
+};
+
+class TessaryError : public std::runtime_error {
+ public:
+  TessaryError(int32_t number, std::string source, std::string description, std::string helpFile = {},
+               int32_t helpContext = 0);
+  int32_t Number;
+  std::string Source;
+  std::string Description;
+  std::string HelpFile;
+  int32_t HelpContext;
+};
+
+// The process-wide level mask (0 until the program reads it from the settings store).
+int32_t ErrorLevel();
+void SetErrorLevel(int32_t mask);
+
+void WriteLog(const std::string& text, int32_t level);
+void LogError(int32_t number, const std::string& source, const std::string& description,
+              const std::string& helpFile = {}, int32_t helpContext = 0);
+[[noreturn]] void RaiseError(int32_t number, const std::string& source, const std::string& description,
+                             const std::string& helpFile = {}, int32_t helpContext = 0);
+void InitLogFile();
+void PruneLogFile();
+
+// The log file path, fixed at the first write (the program folder, the executable's base name, ".log").
+std::string LogFilePath();
+// For tests: fixes the log path before the first write (and forgets any earlier one).
+void SetLogFilePath(const std::string& path);
+
+// The convention in one call, for use inside a catch block: takes the exception in flight
+// (a TessaryError, or any std::exception as number 5), forms prefix + description + suffix,
+// logs it and throws the longer TessaryError.
+[[noreturn]] void RethrowWithPrefix(const std::string& prefix, const std::string& suffix = {});
+// The exception in flight as a TessaryError (for outermost handlers that log and go on).
+TessaryError CurrentError();
+
+// Formats the timestamp of a log line: "MM/DD/YY HH:NN:SS".
+std::string LogTimestamp();
+
+}  // namespace tessary

@@ -1,0 +1,144 @@
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "foundation/Regex.h"
+
+#include <pcre2.h>
+
+#include <map>
+#include <mutex>
+
+#include "foundation/ErrorHandler.h"
+
+namespace tessary {
+
+struct RegExp::Compiled {
+  pcre2_code* code = nullptr;
+  pcre2_match_data* data = nullptr;
+  ~Compiled() {
+    if (data) pcre2_match_data_free(data);
+    if (code) pcre2_code_free(code);
+  }
+};
+
+RegExp::RegExp(std::string pattern, unsigned flags)
+    : pattern_(std::move(pattern)), flags_(flags), code_(std::make_unique<Compiled>()) {
+  uint32_t options = 0;
+  if (flags & RxIgnoreCase) options |= PCRE2_CASELESS;
+  options |= (flags & RxMultiLine) ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
+  pcre2_compile_context* ctx = pcre2_compile_context_create(nullptr);
+  pcre2_set_newline(ctx, PCRE2_NEWLINE_LF);
+  int err = 0;
+  PCRE2_SIZE errOffset = 0;
+  code_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), options,
+                              &err, &errOffset, ctx);
+  pcre2_compile_context_free(ctx);
+  if (!code_->code) {
+    PCRE2_UCHAR msg[256];
+    pcre2_get_error_message(err, msg, sizeof msg);
+    throw TessaryError(5, "RegExp", "Invalid pattern [" + pattern_ + "]: " + reinterpret_cast<char*>(msg));
+  }
+  pcre2_jit_compile(code_->code, PCRE2_JIT_COMPLETE);
+  code_->data = pcre2_match_data_create_from_pattern(code_->code, nullptr);
+}
+
+RegExp::~RegExp() = default;
+
+bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) const {
+  // Empty matches: retry at the same place for a non-empty one, else step one character on,
+  // the way VBScript's global search moves past an empty match.
+  uint32_t opts = 0;
+  while (offset <= text.size()) {
+    const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), offset,
+                               opts, code_->data, nullptr);
+    if (rc < 0) {
+      if (opts == 0) return false;
+      ++offset;
+      opts = 0;
+      continue;
+    }
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(code_->data);
+    out.FirstIndex = static_cast<int32_t>(ov[0]);
+    out.Length = static_cast<int32_t>(ov[1] - ov[0]);
+    out.Value.assign(text.substr(ov[0], ov[1] - ov[0]));
+    const uint32_t groups = pcre2_get_ovector_count(code_->data);
+    out.SubMatches.assign(groups > 0 ? groups - 1 : 0, std::string());
+    for (uint32_t g = 1; g < groups && g < static_cast<uint32_t>(rc); ++g)
+      if (ov[2 * g] != PCRE2_UNSET) out.SubMatches[g - 1].assign(text.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
+    return true;
+  }
+  return false;
+}
+
+std::vector<RegexMatch> RegExp::Execute(std::string_view text) const {
+  std::vector<RegexMatch> matches;
+  size_t offset = 0;
+  RegexMatch m;
+  while (offset <= text.size() && MatchAt(text, offset, m)) {
+    const size_t end = static_cast<size_t>(m.FirstIndex) + static_cast<size_t>(m.Length);
+    offset = m.Length == 0 ? end + 1 : end;
+    matches.push_back(std::move(m));
+    if (!Global()) break;
+  }
+  return matches;
+}
+
+bool RegExp::Test(std::string_view text) const {
+  RegexMatch m;
+  return MatchAt(text, 0, m);
+}
+
+static void AppendReplacement(std::string& out, std::string_view repl, const RegexMatch& m) {
+  for (size_t i = 0; i < repl.size(); ++i) {
+    const char c = repl[i];
+    if (c != '$' || i + 1 >= repl.size()) {
+      out += c;
+      continue;
+    }
+    const char n = repl[i + 1];
+    if (n == '$') {
+      out += '$';
+      ++i;
+    } else if (n == '&' || n == '0') {
+      out += m.Value;
+      ++i;
+    } else if (n >= '1' && n <= '9' && static_cast<size_t>(n - '0') <= m.SubMatches.size()) {
+      out += m.SubMatches[static_cast<size_t>(n - '1')];
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+}
+
+std::string RegExp::Replace(std::string_view text, std::string_view replacement) const {
+  std::string out;
+  out.reserve(text.size());
+  size_t copied = 0;
+  for (const auto& m : Execute(text)) {
+    out.append(text.substr(copied, static_cast<size_t>(m.FirstIndex) - copied));
+    AppendReplacement(out, replacement, m);
+    copied = static_cast<size_t>(m.FirstIndex + m.Length);
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
+const RegExp& Regex(std::string_view pattern, unsigned flags) {
+  static std::mutex lock;
+  static std::map<std::pair<std::string, unsigned>, std::unique_ptr<RegExp>, std::less<>> cache;
+  std::lock_guard<std::mutex> guard(lock);
+  auto key = std::make_pair(std::string(pattern), flags);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, std::make_unique<RegExp>(key.first, flags)).first;
+  return *it->second;
+}
+
+std::string RegexEscape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace tessary

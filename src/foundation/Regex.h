@@ -1,0 +1,59 @@
+#pragma once
+// Regular expressions with the vocabulary the analysis is written in: global / ignore-case /
+// multi-line flags; matches carry a 0-based first index, length, value and sub-matches;
+// replacement text may use $0..$9, $& and $$. Without multi-line, "$" means the very end of
+// the text. Patterns are compiled once and cached process-wide, so call sites can use literals.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessary {
+
+enum RegexFlags : unsigned {
+  RxNone = 0,
+  RxGlobal = 1,
+  RxIgnoreCase = 2,
+  RxMultiLine = 4,
+};
+
+struct RegexMatch {
+  int32_t FirstIndex = 0;  // 0-based
+  int32_t Length = 0;
+  std::string Value;
+  std::vector<std::string> SubMatches;  // unmatched groups are empty
+};
+
+class RegExp {
+ public:
+  RegExp(std::string pattern, unsigned flags);
+  ~RegExp();
+  RegExp(const RegExp&) = delete;
+  RegExp& operator=(const RegExp&) = delete;
+
+  const std::string& Pattern() const { return pattern_; }
+  bool Global() const { return (flags_ & RxGlobal) != 0; }
+
+  // All matches (only the first unless Global), in text order.
+  std::vector<RegexMatch> Execute(std::string_view text) const;
+  bool Test(std::string_view text) const;
+  // The first match at or after the 0-based offset; false when none.
+  bool MatchAt(std::string_view text, size_t offset, RegexMatch& out) const;
+  // Replaces every match (only the first unless Global).
+  std::string Replace(std::string_view text, std::string_view replacement) const;
+
+ private:
+  std::string pattern_;
+  unsigned flags_;
+  struct Compiled;
+  std::unique_ptr<Compiled> code_;
+};
+
+// The cached compiled form of a pattern with these flags; an invalid pattern throws TessaryError.
+const RegExp& Regex(std::string_view pattern, unsigned flags = RxGlobal | RxIgnoreCase);
+
+// Escapes the characters that have a meaning in a pattern.
+std::string RegexEscape(std::string_view text);
+
+}  // namespace tessary

@@ -1,0 +1,11 @@
+#include "run/HTMLGenerator.h"
+
+namespace tessary {
+
+void HTMLGenerator::WriteHHP() {}
+
+void HTMLGenerator::WriteDefault() {}
+
+void HTMLGenerator::WriteAppliesTo() {}
+
+}  // namespace tessary

@@ -1,0 +1,7 @@
+#include "run/HTMLGenerator.h"
+
+namespace tessary {
+
+void HTMLGenerator::WriteOutput() {}
+
+}  // namespace tessary
