@@ -1,8 +1,57 @@
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
+#include "output/OutputFiles.h"
+#include "output/PageParts.h"
+#include "output/SummaryPages.h"
 #include "run/HTMLGenerator.h"
 
 namespace tessary {
+namespace {
 
-void HTMLGenerator::WriteHHC() {}
+std::string SitemapFilePath(const HTMLGenerator& gen, const std::string& extension) {
+  return OutputPath(gen, vb::Trim(gen.HelpFileName) + extension);
+}
+
+// The contents entries of one category or group list, and its summary pages.
+std::string WriteHHCSection(HTMLGenerator& gen, const Attributes& list, const Attributes& members) {
+  try {
+    std::string text;
+    for (const auto& entry : list) {
+      const std::string& name = entry->Key;
+      Attributes group =
+          LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), gen.CaseSensitive, true);
+      if (group.Count() == 0) continue;
+      text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + name +
+              "\" > \r\n<param name=\"Local\" value=\"" + name + "_at.html\"> \r\n</OBJECT> \r\n<ul>\r\n";
+      group.SortByKey(1);
+      for (const auto& member : group) {
+        text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + HtmlEscape(member->Key) +
+                "\"> \r\n<param name=\"Local\" value=\"" + member->Value + "\"> \r\n</OBJECT>";
+      }
+      text += "</UL>";
+    }
+    WriteAppliesToSection(gen, list, members, false);
+    return text;
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteHHCSection::");
+  }
+}
+
+}  // namespace
+
+void HTMLGenerator::WriteHHC() {
+  try {
+    std::string text = ReplaceNoCase(TemplateHHC, "##TemplateProject", ProjectName);
+    const std::string entries = WriteHHCSection(*this, CategoryDescriptions, CategoryMembers) +
+                                WriteHHCSection(*this, AppliesToDescriptions, AppliesToMembers);
+    text = ReplaceNoCase(text, "##TemplateAppliesTo", entries);
+    const std::string path = SitemapFilePath(*this, ".hhc");
+    WriteTextFile(path, text);
+    AddOutputFile(*this, path);
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteHHC::");
+  }
+}
 
 void HTMLGenerator::WriteHHK() {}
 
