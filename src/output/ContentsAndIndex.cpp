@@ -1,5 +1,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "model/ProcDetails.h"
+#include "model/DetailNames.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "output/SummaryPages.h"
@@ -53,6 +55,21 @@ void HTMLGenerator::WriteHHC() {
   }
 }
 
-void HTMLGenerator::WriteHHK() {}
+void HTMLGenerator::WriteHHK() {
+  try {
+    const auto entry = [](const std::string& name, const std::string& file) {
+      return "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + HtmlEscape(name) +
+             "\"><param name=\"Local\" value=\"" + file + "\"></OBJECT>\r\n";
+    };
+    std::string entries;
+    for (const auto& proc : *Procs) entries += entry(proc->Name, proc->HTMLFileName());
+    for (const auto& example : ExampleList) entries += entry(example->Key + " - Example", example->Value + ".html_EX.html");
+    const std::string path = SitemapFilePath(*this, ".hhk");
+    WriteTextFile(path, ReplaceNoCase(TemplateHHK, "##TemplateIndex", entries));
+    AddOutputFile(*this, path);
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteHHK::");
+  }
+}
 
 }  // namespace tessary

@@ -3,6 +3,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/VbText.h"
+#include "model/DetailNames.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "output/SummaryPages.h"

@@ -15,12 +15,21 @@ std::string OutputPath(const HTMLGenerator& gen, const std::string& fileName) {
   return (std::filesystem::path(gen.OutputDirectory) / fileName).string();
 }
 
-void WriteTextFile(const std::string& path, const std::string& text) {
+std::ofstream CreateTextFile(const std::string& path) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) RaiseError(75, "HTMLGenerator", "Unable to create the file [" + path + "]: " + std::strerror(errno));
+  return file;
+}
+
+void FinishTextFile(std::ofstream& file, const std::string& path, const std::string& text) {
   file.write(text.data(), static_cast<std::streamsize>(text.size()));
   file.close();
   if (!file) RaiseError(75, "HTMLGenerator", "Unable to write the file [" + path + "]: " + std::strerror(errno));
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream file = CreateTextFile(path);
+  FinishTextFile(file, path, text);
 }
 
 void AddOutputFile(HTMLGenerator& gen, const std::string& path) {
@@ -32,22 +41,6 @@ void AddOutputFile(HTMLGenerator& gen, const std::string& path) {
 
 std::string ReplaceNoCase(const std::string& text, const std::string& find, const std::string& with) {
   return vb::Replace(text, find, with, vb::Compare::Text);
-}
-
-std::string HtmlEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 std::string LineBreaksToBr(const std::string& text) { return vb::Replace(text, "\r\n", "<br>"); }
