@@ -44,8 +44,8 @@ std::string WriteHHCSection(HTMLGenerator& gen, const Attributes& list, const At
 void HTMLGenerator::WriteHHC() {
   try {
     std::string text = ReplaceNoCase(TemplateHHC, "##TemplateProject", ProjectName);
-    const std::string entries = WriteHHCSection(*this, CategoryDescriptions, CategoryMembers) +
-                                WriteHHCSection(*this, AppliesToDescriptions, AppliesToMembers);
+    std::string entries = WriteHHCSection(*this, CategoryDescriptions, CategoryMembers);
+    entries += WriteHHCSection(*this, AppliesToDescriptions, AppliesToMembers);
     text = ReplaceNoCase(text, "##TemplateAppliesTo", entries);
     const std::string path = SitemapFilePath(*this, ".hhc");
     WriteTextFile(path, text);

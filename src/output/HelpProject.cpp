@@ -64,12 +64,28 @@ void WriteSummaryPage(HTMLGenerator& gen, const std::string& name, const std::st
   AddOutputFile(gen, path);
 }
 
+// The pages written so far go into the project's [FILES] section: the compiler finds pages by
+// following plain links only, and the classic layout reaches the source pages through menu objects.
+std::string ListPagesInProject(const HTMLGenerator& gen, const std::string& project) {
+  std::string pages;
+  for (const auto& item : gen.OutputFiles) {
+    const fs::path file = fs::path(item->Value).filename();
+    if (vb::EqualsNoCase(file.extension().string(), ".html")) pages += file.string() + "\r\n";
+  }
+  const int32_t section = vb::InStr(project, "[FILES]", vb::Compare::Text);
+  if (section == 0) return project + "\r\n[FILES]\r\n" + pages;
+  const int32_t lineEnd = vb::InStr(section, project, "\n");
+  if (lineEnd == 0) return project + "\r\n" + pages;
+  return vb::Left(project, lineEnd) + pages + vb::Mid(project, lineEnd + 1);
+}
+
 }  // namespace
 
 void HTMLGenerator::WriteHHP() {
   try {
     std::string text = ReplaceNoCase(TemplateHHP, "##TemplateProject", ProjectName);
     text = ReplaceNoCase(text, "##TemplateFile", HelpFileName);
+    text = ListPagesInProject(*this, text);
     const std::string path = OutputPath(*this, vb::Trim(ProjectName) + ".hhp");
     WriteTextFile(path, text);
     AddOutputFile(*this, path);
