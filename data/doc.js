@@ -69,7 +69,7 @@
         var split = item.lastIndexOf(";");
         var link = document.createElement("a");
         link.setAttribute("href", item.substring(split + 1));
-        link.appendChild(document.createTextNode((count ? " | " : "") + item.substring(0, split)));
+        link.appendChild(document.createTextNode(item.substring(0, split)));
         menu.appendChild(link);
         count++;
       }
