@@ -1,6 +1,7 @@
 #include "analysis/NatureAnalysis.h"
 
-#include "analysis/SqlToolkit.h"
+#include "analysis/Expressions.h"
+#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
@@ -60,13 +61,20 @@ class ApostropheCount {
   int64_t count_ = 0;
 };
 
+// The text after blanks at its front (line breaks stay).
+std::string_view AfterBlanks(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
 // The text an EXEC match names: after "EXEC @rc =" it is what follows the first "=".
-std::string ExecutedText(const std::string& text, size_t start, NextEquals& equals) {
+std::string_view ExecutedText(std::string_view text, size_t start, NextEquals& equals) {
+  start = std::min(start, text.size());
   if (start < text.size() && text[start] == '@') {
     const size_t eq = equals.At(start);
-    if (eq != std::string::npos) return vb::Trim(std::string_view(text).substr(eq + 1));
+    if (eq != std::string::npos) return AfterBlanks(text.substr(eq + 1));
   }
-  return text.substr(std::min(start, text.size()));
+  return text.substr(start);
 }
 
 }  // namespace
@@ -117,7 +125,7 @@ void AddExecutes(HTMLGenerator& gen, const std::string& text, const std::vector<
     int32_t dynamicCount = 0;
     NextEquals equals(text);
     for (const auto& match : matches) {
-      const std::string executed =
+      const std::string_view executed =
           ExecutedText(text, static_cast<size_t>(match.FirstIndex) + match.Length, equals);
       std::string formatted;
       const std::string name = vb::Trim(GetIdentifer(executed, "Execs", formatted));
@@ -195,7 +203,7 @@ void CheckReturnValues(HTMLGenerator& gen, const std::string& text) {
     for (const auto& match : Regex("(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+").Execute(text)) {
       const size_t afterReturn = static_cast<size_t>(match.FirstIndex) + match.SubMatches[0].size();
       const std::string value =
-          GetExpression(vb::LTrim(std::string_view(text).substr(afterReturn)), gen.CurrentProcedure, false);
+          GetExpression(AfterBlanks(std::string_view(text).substr(afterReturn)), gen.CurrentProcedure, false);
       if (value.empty()) continue;
       gen.CurrentReturnValues->Add(vb::Trim(vb::Replace(vb::Replace(value, "(", ""), ")", "")), "");
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "analysis/SqlToolkit.h"
+#include "analysis/Expressions.h"
+#include "analysis/SqlQuotesAndComments.h"
+#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 
@@ -120,10 +122,10 @@ std::string GetParameter(const std::string& text, const std::string& objectName)
     std::string declaration;
     size_t at = 0;  // the rest of text still to read starts here
     while (at < text.size()) {
-      const std::string rest = text.substr(at);
+      const std::string_view rest = std::string_view(text).substr(at);
       const std::string expression = GetExpression(rest, objectName, false);
       const size_t blanks = LeadingBlanks(rest, expression.size());
-      const std::string_view next = std::string_view(rest).substr(expression.size() + blanks);
+      const std::string_view next = rest.substr(expression.size() + blanks);
       if (EndsWith(expression, ',') || StartsWith(next, ',') || EndsWith(expression, ';') || StartsWith(next, ';')) {
         declaration += expression;
         break;

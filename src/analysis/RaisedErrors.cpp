@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/SqlToolkit.h"
+#include "analysis/Expressions.h"
+#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
@@ -16,6 +17,20 @@ namespace {
 
 bool StartsWith(std::string_view text, char c) { return !text.empty() && text.front() == c; }
 bool EndsWith(std::string_view text, char c) { return !text.empty() && text.back() == c; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Drops what was read from the front of rest, and a separating comma when there is one; true then.
+bool Consume(std::string_view& rest, size_t length) {
+  rest = TrimBlanks(rest.substr(std::min(length, rest.size())));
+  if (!StartsWith(rest, ',')) return false;
+  rest = TrimBlanks(rest.substr(1));
+  return true;
+}
 
 // Drops a final mark and the blanks before it; true when there was one.
 bool DropLast(std::string& text, char mark) {
@@ -31,13 +46,9 @@ struct RaiseErrorArguments {
 };
 
 // The first argument; a quoted message loses its quotes unless it is a concatenation.
-std::string ReadMessage(std::string& rest, RaiseErrorArguments& args, const std::string& objectName) {
+std::string ReadMessage(std::string_view& rest, RaiseErrorArguments& args, const std::string& objectName) {
   std::string message = GetExpression(rest, objectName, false);
-  rest = vb::Trim(vb::Mid(rest, vb::Len(message) + 1));
-  if (StartsWith(rest, ',')) {
-    rest = vb::Trim(vb::Mid(rest, 2));
-    args.OldStyle = false;
-  }
+  if (Consume(rest, message.size())) args.OldStyle = false;
   if (vb::LCase(vb::Left(message, 2)) == "n'") message.erase(0, 1);
   const char quote = message.empty() ? '\0' : message.front();
   if (DropLast(message, ',')) args.OldStyle = false;
@@ -48,12 +59,11 @@ std::string ReadMessage(std::string& rest, RaiseErrorArguments& args, const std:
   return message;
 }
 
-RaiseErrorArguments ReadArguments(std::string rest, const std::string& objectName) {
+RaiseErrorArguments ReadArguments(std::string_view rest, const std::string& objectName) {
   RaiseErrorArguments args;
   args.Message = ReadMessage(rest, args, objectName);
   args.Severity = GetExpression(rest, objectName, false);
-  rest = vb::Trim(vb::Mid(rest, vb::Len(args.Severity) + 1));
-  if (StartsWith(rest, ',')) rest = vb::Trim(vb::Mid(rest, 2));
+  Consume(rest, args.Severity.size());
   DropLast(args.Severity, ',');
   if (IsCommand(GetSoloWord(args.Severity, false, objectName))) {
     // A single-argument statement: what was read belongs to the next statement.
@@ -144,7 +154,7 @@ void ParseTSQLDetails(ErrorDetails& errors, const std::string& objectName, const
   try {
     for (const auto& match : Regex("\\braiserror\\s*\\(?\\s*").Execute(text)) {
       const auto after = std::string_view(text).substr(static_cast<size_t>(match.FirstIndex) + match.Length);
-      AddError(errors, ReadArguments(vb::Trim(after), objectName), objectName);
+      AddError(errors, ReadArguments(TrimBlanks(after), objectName), objectName);
     }
   } catch (...) {
     RethrowWithPrefix("ErrorDetails::ParseTSQLDetails::$", "$ Object: " + objectName);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/SqlToolkit.h"
+#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "support/TestSupport.h"
 
