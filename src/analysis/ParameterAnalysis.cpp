@@ -20,6 +20,11 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail) {
 bool StartsWithNoCase(std::string_view text, std::string_view head) {
   return text.size() >= head.size() && vb::EqualsNoCase(text.substr(0, head.size()), head);
 }
+std::string_view TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 size_t LeadingBlanks(std::string_view text, size_t from) {
   size_t end = from;
   while (end < text.size() && text[end] == ' ') ++end;
@@ -117,12 +122,12 @@ void AddParsed(ParameterDetails& params, const std::string& declaration, std::st
 
 }  // namespace
 
-std::string GetParameter(const std::string& text, const std::string& objectName) {
+std::string GetParameter(std::string_view text, const std::string& objectName) {
   try {
     std::string declaration;
     size_t at = 0;  // the rest of text still to read starts here
     while (at < text.size()) {
-      const std::string_view rest = std::string_view(text).substr(at);
+      const std::string_view rest = text.substr(at);
       const std::string expression = GetExpression(rest, objectName, false);
       const size_t blanks = LeadingBlanks(rest, expression.size());
       const std::string_view next = rest.substr(expression.size() + blanks);
@@ -159,15 +164,16 @@ std::string GetParameter(const std::string& text, const std::string& objectName)
 void ParseDetails(ParameterDetails& params, const std::string& objectName, const std::string& text,
                   UserInterface* host) {
   try {
-    std::string rest = PrepareList(text);
+    const std::string list = PrepareList(text);
+    std::string_view rest = list;
     while (!rest.empty() && !StartsWithNoCase(rest, "as ")) {
       if (host) host->Yield();
       const std::string declaration = GetParameter(rest, objectName);
       if (declaration.empty()) break;
       std::string name = GetExpression(declaration, objectName, false);
       StripDelimiters(name, false, true);
-      rest = vb::Trim(vb::Mid(rest, vb::Len(declaration) + 1));
-      if (StartsWith(rest, ',')) rest = vb::Trim(vb::Mid(rest, 2));
+      rest = TrimBlanks(rest.substr(declaration.size()));
+      if (StartsWith(rest, ',')) rest = TrimBlanks(rest.substr(1));
       if (!StartsWith(name, '@')) {
         const std::string word = vb::LCase(name);
         if (word != "with" && word != "for") {

@@ -2,6 +2,7 @@
 // Reading a procedure's parameter list into its ParameterDetails, and attaching the
 // descriptions of the documentation tags to the parameters read.
 #include <string>
+#include <string_view>
 
 #include "foundation/Attributes.h"
 #include "foundation/UserInterface.h"
@@ -11,7 +12,7 @@ namespace tessary {
 
 // The first parameter declaration of text, with every blank between its parts, so that its
 // length is the number of characters of text it covers. Empty when text starts with a statement.
-std::string GetParameter(const std::string& text, const std::string& objectName);
+std::string GetParameter(std::string_view text, const std::string& objectName);
 
 // Adds one parameter per declaration of the list (the parenthesised group with its parentheses,
 // or the rest of the statement after the procedure name). host, when given, is yielded to between
