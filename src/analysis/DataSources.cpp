@@ -1,7 +1,9 @@
 #include "analysis/DataSources.h"
 
 #include "analysis/ResultSetReader.h"
-#include "analysis/SqlToolkit.h"
+#include "analysis/Expressions.h"
+#include "analysis/SqlQuotesAndComments.h"
+#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
@@ -257,9 +259,9 @@ void ResultSetReader::ReadDerivedTable(ResultSet& rs, TableScan& s, const TableE
   }
   ResultSet inner;
   inner.SetCaseSensitive(rs.CaseSensitive());
-  inner.SetSilentMode(rs.SilentMode());
+  inner.SilentMode = rs.SilentMode;
   ParseResultSet(inner, table.substr(1, table.size() - 2));
-  for (const auto& source : inner.DataSources()) s.lists.Rowsets.Add(source->Name, source->Description);
+  for (const auto& source : *inner.DataSources) s.lists.Rowsets.Add(source->Name, source->Description);
 }
 
 // Rule 9: "table alias", or a table that ends the list.
@@ -308,7 +310,7 @@ bool ResultSetReader::MoveToUnion(TableScan& s) const {
 }
 
 void ResultSetReader::AddDataSources(ResultSet& rs, const AliasLists& lists) const {
-  LinkDetails& sources = rs.DataSources();
+  LinkDetails& sources = *rs.DataSources;
   const bool trace = LevelOn(LogAliases);
   for (const auto& e : lists.Primary) {
     sources.Add(e->Value, "", "");
@@ -363,7 +365,7 @@ void ResultSetReader::CheckAdditionalResultSets(ResultSet& rs, std::string_view 
         subQuery = GetParenValue(from, false, end);
       }
       if (subQuery.empty()) continue;
-      for (const LinkDetail& source : SubQuerySources(rs, subQuery)) rs.DataSources().AddLinkDetail(source);
+      for (const LinkDetail& source : SubQuerySources(rs, subQuery)) rs.DataSources->AddLinkDetail(&source);
     }
   } catch (...) {
     RethrowWithPrefix("ResultSet::CheckAdditionalResultSets::$", "$ Object: " + object_);
@@ -371,15 +373,15 @@ void ResultSetReader::CheckAdditionalResultSets(ResultSet& rs, std::string_view 
 }
 
 const std::vector<LinkDetail>& ResultSetReader::SubQuerySources(const ResultSet& rs, const std::string& subQuery) {
-  const std::string key = std::string(rs.CaseSensitive() ? "1" : "0") + (rs.SilentMode() ? "1" : "0") + subQuery;
+  const std::string key = std::string(rs.CaseSensitive() ? "1" : "0") + (rs.SilentMode ? "1" : "0") + subQuery;
   const auto known = subQueries_.find(key);
   if (known != subQueries_.end()) return known->second;
   ResultSet inner;
   inner.SetCaseSensitive(rs.CaseSensitive());
-  inner.SetSilentMode(rs.SilentMode());
+  inner.SilentMode = rs.SilentMode;
   ParseResultSet(inner, subQuery);
   std::vector<LinkDetail> sources;
-  for (const auto& source : inner.DataSources()) sources.push_back(*source);
+  for (const auto& source : *inner.DataSources) sources.push_back(*source);
   return subQueries_.emplace(key, std::move(sources)).first->second;
 }
 

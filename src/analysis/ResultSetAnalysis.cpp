@@ -61,7 +61,7 @@ void CheckResultSets(HTMLGenerator& gen, const std::string& text) {
       ResultSetReader reader(gen.CurrentProcedure, [&gen] { gen.Yield(); });
       auto rs = std::make_shared<ResultSet>();
       rs->Key = std::to_string(sets.Count() + 1);
-      if (!reader.ParseResultSet(*rs, std::string_view(text).substr(start))) sets.AddResultSet(rs);
+      if (!reader.ParseResultSet(*rs, std::string_view(text).substr(start))) sets.AddResultSet(rs.get());
     }
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::CheckResultSets::$", "$ Procedure: " + gen.CurrentProcedure);

@@ -1,6 +1,8 @@
 #include "analysis/ResultSetReader.h"
 
-#include "analysis/SqlToolkit.h"
+#include "analysis/Expressions.h"
+#include "analysis/SqlQuotesAndComments.h"
+#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 
@@ -66,7 +68,7 @@ std::string Excerpt(std::string_view s) {
 bool LevelOn(int32_t level) { return (level & ErrorLevel()) == level; }
 
 void Warn(const ResultSet& rs, const std::string& line) {
-  if (!rs.SilentMode()) WriteLog(line, LogAlways);
+  if (!rs.SilentMode) WriteLog(line, LogAlways);
 }
 
 }  // namespace rstext

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "analysis/ResultSetReader.h"
-#include "analysis/SqlToolkit.h"
+#include "analysis/Expressions.h"
+#include "analysis/SqlQuotesAndComments.h"
+#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
@@ -42,7 +44,7 @@ bool IsFromWord(const std::string& lowered) { return lowered == "from" || lowere
 bool IsIntoWord(const std::string& lowered) { return lowered == "into" || lowered == "into("; }
 
 std::string UnnamedColumn(const ResultSet& rs, const std::string& name, const std::string& objectName) {
-  std::string unnamed = "Unnamed column #" + std::to_string(rs.Columns().Count() + 1);
+  std::string unnamed = "Unnamed column #" + std::to_string(rs.Columns->Count() + 1);
   Warn(rs, "Adding column [" + name + "] converted to [" + unnamed + "] in object [" + objectName + "]");
   return unnamed;
 }
@@ -115,7 +117,7 @@ void AddColumn(ResultSet& rs, const std::string& name, const std::string& descri
       }
       column = lastPart;
     }
-    Attributes& columns = rs.Columns();
+    Attributes& columns = *rs.Columns;
     if (columns.Exists(column)) {
       const std::string renamed = column + " #" + std::to_string(columns.Count() + 1);
       Warn(rs, "Adding duplicate column [" + column + "] converted to [" + renamed + "] in object [" + objectName +
@@ -378,7 +380,7 @@ void ResultSetReader::ReadClausesAfterList(ResultSet& rs, SelectListScan& s) {
     const std::string into = Expression(s.rest);
     const std::string_view tableText = TrimView(After(s.rest, into.size()));
     const std::string table = Expression(tableText);
-    rs.SetInsertedTable(table);
+    rs.InsertedTable = table;
     AdjustFromAliasesOnResultSets(rs, TrimView(After(tableText, table.size())), true);
   } else if (s.notResultSet && !s.stopped) {
     s.after = DropLeadingComma(s.after);
@@ -401,7 +403,7 @@ void ResultSetReader::AdjustFromAliasesOnResultSets(ResultSet& rs, std::string_v
 }
 
 void ResultSetReader::ReplaceStarColumns(ResultSet& rs, const Attributes& aliases) const {
-  Attributes& columns = rs.Columns();
+  Attributes& columns = *rs.Columns;
   std::vector<std::pair<std::string, std::string>> snapshot;
   for (const auto& item : columns) snapshot.emplace_back(item->Key, item->Value);
   for (const auto& [name, description] : snapshot) {
