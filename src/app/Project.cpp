@@ -193,32 +193,36 @@ void Project::SaveOrRemember(bool writeProjectFile) {
 }
 
 void Project::RecordProject() {
+  // A list never loaded from the history file would write over the entries it holds.
+  if (!historyRead_) ReadHistoryFile();
   RecentProjects.Add(OutputFileName, ProjectFilePath);
   WriteRecentProjects();
 }
 
-void Project::LoadRecentProjects() {
+bool Project::ReadHistoryFile() {
   RecentProjects.RemoveAll();
+  historyRead_ = true;
   const std::string path = HistoryFilePath();
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     historyUnreadable_ = false;
-    RememberProject();
-    return;
+    return false;
   }
   const auto bytes = ReadWholeFile(path, kMaxHistoryFileSize);
   historyUnreadable_ = !bytes.has_value();
   if (!bytes) {
     WriteLog("The recent-projects file [" + path + "] could not be read; it is left as it is.", LogAlways);
-    return;
-  }
-  if (bytes->empty()) {
-    SaveProject();
-    return;
+    return true;
   }
   if (const int32_t skipped = RecentProjects.SetFileList(DecodeText(*bytes)))
     WriteLog("Skipped " + std::to_string(skipped) + " unreadable line(s) of the recent-projects file [" + path + "].",
              LogAlways);
+  return true;
+}
+
+void Project::LoadRecentProjects() {
+  if (!ReadHistoryFile()) RememberProject();
+  else if (RecentProjects.Count() == 0 && !historyUnreadable_) SaveProject();
 }
 
 void Project::WriteRecentProjects() {

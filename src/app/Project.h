@@ -82,6 +82,9 @@ class Project {
   void SaveOrRemember(bool writeProjectFile);
   void LoadUserOrMachineSettings(bool logUserSettings);
   std::optional<std::string> ReadSetting(RegistryRoot root, const std::string& name) const;
+  // Reads the history file into the list when it exists; false when there is none.
+  bool ReadHistoryFile();
+  bool historyRead_ = false;        // the list holds the history file's entries
   bool historyUnreadable_ = false;  // an existing history file could not be read: never overwrite it
 };
 
