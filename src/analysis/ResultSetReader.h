@@ -39,7 +39,7 @@ class ResultSetReader {
  public:
   // Deeper sub-queries and parenthesised join groups are not read (one log line says so):
   // the reading recurses per level, and a generated or broken script must not exhaust the stack.
-  static constexpr int kMaxNesting = 64;
+  static constexpr int kMaxNesting = 100;
 
   explicit ResultSetReader(std::string objectName, std::function<void()> yield = {});
 
