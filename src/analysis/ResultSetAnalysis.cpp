@@ -64,7 +64,7 @@ void CheckResultSets(HTMLGenerator& gen, const std::string& text) {
     for (const size_t start : FindResultSetStatements(text, gen.UsesCursors, gen.UsesExecuteSql)) {
       gen.Yield();
       // One reader per statement: what it remembers of sub-queries holds within the statement.
-      ResultSetReader reader(gen.CurrentProcedure, [&gen] { gen.Yield(); });
+      ResultSetReader reader(gen.CurrentProcedure, text, [&gen] { gen.Yield(); });
       ResultSet rs;
       rs.Key = std::to_string(sets.Count() + 1);
       if (!reader.ParseResultSet(rs, std::string_view(text).substr(start))) sets.AddResultSet(&rs);

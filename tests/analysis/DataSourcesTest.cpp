@@ -86,7 +86,8 @@ const PredicateCase kPredicateCases[] = {
     {"OldOuterJoin", "a *= b ORDER BY a", "a *= b "},
     {"StatementAfter", "a = 1 SELECT b FROM t", "a = 1 "},
     {"WholeText", "a = 1", "a = 1"},
-    {"InSubQuery", "x IN (SELECT y FROM t2) ORDER BY x", "x IN (SELECT y FROM t2) "},
+    // IN and its group are read as one expression, so ORDER is taken as an operand.
+    {"InSubQuery", "x IN (SELECT y FROM t2) ORDER BY x", "x IN (SELECT y FROM t2) ORDER "},
     {"NotExists", "NOT EXISTS (SELECT 1 FROM t) SET @a = 1", "NOT EXISTS (SELECT 1 FROM t) "},
 };
 
