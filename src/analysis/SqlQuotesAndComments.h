@@ -53,6 +53,14 @@ bool IsValidSQL(std::string_view text, int32_t position, int32_t backOff, bool c
 // "{" and "}", which keep their pattern meaning.
 std::vector<RegexMatch> GetPatternMatches(std::string_view literal, std::string_view text);
 
+namespace detail {
+// What IsValidSQL decides on when line comments did not settle it.
+struct BlockFacts {
+  bool openBefore = false, closeBefore = false, openAfter = false, closeAfter = false;
+  bool closeAfterInLineComment = false;  // the after-text before its first close ends in a "--" comment
+};
+}  // namespace detail
+
 // SqlTextIndex: the answers of IsInString, IsInSingleLineComment, IsInMarkedComment and
 // IsValidSQL for many positions of one text, from positions and prefix counts gathered once
 // (O(n) to build; each question O(1) or O(log n)). Each method gives exactly the answer (and
@@ -84,27 +92,26 @@ class SqlTextIndex {
   bool IsValidSQL(int32_t position, int32_t backOff, bool checkLineComment, bool verbose) const;
 
  private:
-  struct Facts;
-  Facts BlockCommentFacts(int32_t position, int32_t backOff) const;
-  // 0-based [from, to) ranges; the "not inside a string" class of a 0-based index.
-  int StringClass(int32_t index) const;
-  int32_t LastAtOrBefore(const std::vector<int32_t>& sorted, int32_t index) const;
-  int32_t FirstAtOrAfter(const std::vector<int32_t>& sorted, int32_t index) const;
+  // Positions of "/*" of one string class (see ClassAt), with what the "--" check needs.
+  struct Opens {
+    std::vector<int32_t> at;      // sorted 0-based starts
+    std::vector<int32_t> dash;    // the last "--" between the last line feed before at[k] and at[k]; -1: none
+    std::vector<std::vector<int32_t>> dashMin;  // sparse table: dashMin[j][k] = min of dash[k .. k + 2^j)
+  };
+  detail::BlockFacts BlockCommentFacts(int32_t position, int32_t backOff) const;
+  int ClassAt(int32_t index) const { return parity_[static_cast<size_t>(index)]; }
+  bool StringIn(int32_t from, int32_t to) const;
   bool LineCommentIn(int32_t from, int32_t to) const;
+  bool CodeOpenIn(const Opens& opens, int32_t from, int32_t lastStart, int32_t lineStart) const;
 
   int32_t length_ = 0;
-  std::vector<int32_t> apostrophes_;  // prefix counts: [i] = number before index i
-  std::vector<int32_t> doubleQuotes_;
-  std::vector<int32_t> lineFeeds_;    // sorted 0-based indexes
-  std::vector<int32_t> dashes_;       // starts of "--" (overlapping ones too)
+  // Bit 0: parity of the apostrophes before each index (0..length); bit 1: of the double quotes.
+  std::vector<uint8_t> parity_;
+  std::vector<int32_t> lineFeeds_;  // sorted 0-based indexes
+  std::vector<int32_t> dashes_;     // starts of every "--", overlapping ones too
   std::vector<int32_t> markStarts_, markEnds_;
-  // "*/" and "/*" starts grouped by StringClass (4 classes).
-  std::vector<int32_t> closes_[4];
-  std::vector<int32_t> opens_[4];
-  // For each entry of opens_[c]: the last "--" between the last line feed before it and it (-1: none).
-  std::vector<int32_t> openDash_[4];
-  // Sparse tables of the minimum of openDash_ over ranges of opens_ entries.
-  std::vector<std::vector<int32_t>> openDashMin_[4];
+  std::vector<int32_t> closes_[4];  // starts of "*/" by the string class of their index
+  Opens opens_[4];
 };
 
 }  // namespace tessary
