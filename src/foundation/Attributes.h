@@ -59,7 +59,7 @@ class Attributes {
   std::string LookupKey(const std::string& normalisedKey) const;
 
   Sequence items_;
-  std::unordered_map<std::string, Sequence::iterator> index_;  // lookup key (lower-cased unless case-sensitive)
+  std::unordered_map<std::string, Sequence::iterator> index_;  // lookup key (case-folded unless case-sensitive)
   bool caseSensitive_ = false;
   bool trimString_ = true;
   int32_t attributeLength_ = 255;
