@@ -121,6 +121,7 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
     const auto n = static_cast<int32_t>(separators.size());
     int32_t start = 1;
     bool found = false;
+    char last = '\0';  // the last character of the last valid separator
     for (int32_t i = 0; i < n; ++i) {
       if (i % 10 == 0) {
         const std::string progress = "(" + std::to_string(i) + " of " + std::to_string(n - 1) + ")";
@@ -144,11 +145,13 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
                  LogAlways);
       }
       found = true;
-      const char last = sep.Value.back();
+      last = sep.Value.back();
       start = (last == 'o' || last == 'O') ? p + sep.Length : p + sep.Length - 1;
     }
     if (found) {
-      if (std::string rest = vb::Mid(text, start + 1); !rest.empty()) Add(rest);
+      // The last batch drops the separator's line break, but keeps a comment that follows GO whole.
+      const int32_t from = (last == '-' || last == '/') ? start : start + 1;
+      if (std::string rest = vb::Mid(text, from); !rest.empty()) Add(rest);
     } else {
       WriteLog("Split: We have no more sections to work with. No sections contain SQL in file [" + filePath +
                    "].  Entire file will be considered a batch.",

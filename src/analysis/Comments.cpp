@@ -39,25 +39,43 @@ class QuoteCounts {
 };
 
 // The two questions of the line-comment scan over the working copy W, which loses its comments
-// as the scan goes. The indexed form is built on the text before any comment was blanked.
+// as the scan goes. The index is built on the text before any comment was blanked; its answers
+// stay those of W as long as every blanked comment held no visible quote or block mark and every
+// "--" the scan passed over was blanked (so W lost only whole "--" ... line-feed spans). Once that
+// no longer holds, W is asked directly.
 class LineCommentOracle {
  public:
   LineCommentOracle(const std::string& text, CommentScan scan)
-      : scan_(scan), index_(scan == CommentScan::Indexed ? text : std::string_view()), counts_(text) {}
+      : stale_(scan == CommentScan::Plain),
+        index_(scan == CommentScan::Indexed ? text : std::string_view()),
+        counts_(text) {}
 
   bool IsValidSQL(const std::string& w, int32_t position) const {
-    return scan_ == CommentScan::Plain ? tessary::IsValidSQL(w, position, 0, false, true)
-                                       : index_.IsValidSQL(position, 0, false, true);
+    return stale_ ? tessary::IsValidSQL(w, position, 0, false, true) : index_.IsValidSQL(position, 0, false, true);
   }
   bool IsInStringLeft(const std::string& w, int32_t length) const {
-    return scan_ == CommentScan::Plain ? IsInString(vb::Left(w, length)) : counts_.IsInStringLeft(length);
+    return stale_ ? IsInString(vb::Left(w, length)) : counts_.IsInStringLeft(length);
   }
-  void Blanked(size_t from, size_t to) { counts_.Removed(from, to); }
+  // W[from, to) (0-based) became blanks.
+  void Blanked(const std::string& w, size_t from, size_t to) {
+    counts_.Removed(from, to);
+    const std::string_view span(w.data() + from, to - from);
+    if (span.find_first_of("'\"") != std::string_view::npos || span.find("/*") != std::string_view::npos ||
+        span.find("*/") != std::string_view::npos) {
+      stale_ = true;
+    }
+    blankedEnd_ = static_cast<int32_t>(to);
+  }
+  // The dashes at the 1-based position stay in W.
+  void PassedOver(int32_t position) {
+    if (position > blankedEnd_) stale_ = true;
+  }
 
  private:
-  CommentScan scan_;
+  bool stale_;
   SqlTextIndex index_;
   QuoteCounts counts_;
+  int32_t blankedEnd_ = 0;  // 1-based end of the last blanked span
 };
 
 }  // namespace
@@ -71,16 +89,22 @@ std::string ExtractSingleLineComments(HTMLGenerator& gen, const std::string& tex
     for (const auto& m : Regex("[^-]--").Execute(text)) {
       gen.Yield();
       const int32_t d = m.FirstIndex + 2;  // 1-based position of the first dash
-      if (lastEnd >= d || !oracle.IsValidSQL(w, d)) continue;
+      if (lastEnd >= d || !oracle.IsValidSQL(w, d)) {
+        oracle.PassedOver(d);
+        continue;
+      }
       const bool beforeInString = oracle.IsInStringLeft(w, m.FirstIndex + 1);
       lastEnd = vb::InStr(d, w, "\n");
       const bool isComment = !beforeInString || oracle.IsInStringLeft(w, lastEnd);
-      if (!isComment) continue;
+      if (!isComment) {
+        oracle.PassedOver(d);
+        continue;
+      }
       if (lastEnd > 0) {
         const auto from = static_cast<size_t>(d - 1), len = static_cast<size_t>(lastEnd - d + 1);
         comments += "\n" + w.substr(from, len);
+        oracle.Blanked(w, from, from + len);
         w.replace(from, len, len, ' ');
-        oracle.Blanked(from, from + len);
       } else {
         // The comment runs to the end of the text: every later match lies inside it.
         comments += vb::Mid(w, d);
