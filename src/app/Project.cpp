@@ -41,6 +41,14 @@ std::string WithCrLf(const std::string& text) {
   return vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
 }
 
+// A project file kept with its scripts may name its folders relative to itself.
+void ResolveRelativeLocations(ProjectOptions& options, const fs::path& projectFolder) {
+  for (std::string* location : {&options.LoadDirectory, &options.SaveDirectory, &options.ExternalFileList}) {
+    if (location->empty() || fs::path(*location).is_absolute()) continue;
+    *location = WithoutTrailingSeparator((projectFolder / *location).lexically_normal().string());
+  }
+}
+
 // Entries written on Windows name sub-folders with a backslash.
 std::string PosixRelativePath(const std::string& path) { return vb::Replace(path, "\\", "/"); }
 
@@ -165,6 +173,7 @@ bool Project::LoadProjectFile() {
   }
   // Without a readable "ExternalList" the project uses its source folder, and the list box is emptied.
   if (!ParseBoolean(settings.Item("ExternalList")->Value)) Options.ExternalFileList.clear();
+  ResolveRelativeLocations(Options, fs::path(ProjectFilePath).parent_path());
   ClearFileSelection();
   Attributes files = DelimitedList(kFileFieldToken, kFileRecordToken);
   files.SetCaseSensitive(true);
@@ -223,6 +232,13 @@ bool Project::ReadHistoryFile() {
 void Project::LoadRecentProjects() {
   if (!ReadHistoryFile()) RememberProject();
   else if (RecentProjects.Count() == 0 && !historyUnreadable_) SaveProject();
+}
+
+bool Project::LoadRecentProject(const std::string& name) {
+  const MRUFile entry = RecentProjects.Item(name);
+  if (entry.ProjectFile.empty()) return false;
+  ProjectFilePath = entry.ProjectFile;
+  return LoadProjectFile();
 }
 
 void Project::WriteRecentProjects() {

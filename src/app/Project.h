@@ -61,6 +61,9 @@ class Project {
   void LoadRecentProjects();
   void WriteRecentProjects();
   void RecordProject();
+  // "Load" on the first step: the named recent project's file becomes ProjectFilePath and is
+  // loaded; false when the entry names no project file or it could not be loaded.
+  bool LoadRecentProject(const std::string& name);
 
   // The two folder boxes without a trailing separator, and the output file name box.
   void ReadLocationBoxes();

@@ -291,3 +291,20 @@ TEST_F(ProjectFile, CustomExtensionIsStoredWithItsDot) {
   o.SetCustomExtensionBox(".sqlx");
   EXPECT_EQ(o.Extension, ".sqlx");
 }
+
+TEST_F(ProjectFile, RelativeLocationsAreTakenFromTheProjectFilesFolder) {
+  Project saved;
+  saved.Options.LoadDirectory = ".";
+  saved.Options.SaveDirectory = "../out";
+  saved.Options.ExternalFileList = "lists/files.txt";
+  saved.Options.ExternalList = true;
+  fs::create_directories(Dir("proj"));
+  saved.ProjectFilePath = (Dir("proj") / "x.Tessary").string();
+  ASSERT_TRUE(saved.SaveProjectFile());
+  Project p;
+  p.ProjectFilePath = saved.ProjectFilePath;
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.SourceFolder, Dir("proj").string());
+  EXPECT_EQ(p.OutputFolder, Dir("out").string());
+  EXPECT_EQ(p.Options.ExternalFileList, (Dir("proj") / "lists" / "files.txt").string());
+}
