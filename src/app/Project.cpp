@@ -5,7 +5,6 @@
 #include "app/AppFiles.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
 
 namespace tessary {
 
@@ -273,28 +272,40 @@ void Project::CollectFiles() {
 
 const Attributes& Project::RunFiles() const { return Options.ExternalList ? Selection.ExternalFiles : ProjectFiles; }
 
-void Project::RecordProcessedFiles(const Attributes& inputFiles) {
+void Project::RecordProcessedFiles(const std::vector<std::string>& inputFiles) {
   // In external-list mode the selection of the source folder is kept for when the user switches back.
   if (Options.ExternalList) return;
   ProjectFiles.RemoveAll();
-  for (const auto& item : inputFiles) ProjectFiles.Add(item->Key, item->Value);
+  for (const auto& name : inputFiles) ProjectFiles.Add(name, name);
 }
 
-void Project::ApplyTo(HTMLGenerator& generator) const {
-  generator.SourceDirectory = SourceFolder;
-  generator.OutputDirectory = OutputFolder;
-  generator.OutputFileName(OutputFileName);
-  generator.OverrideMode = Options.Override;
-  generator.ShowSourceFileName = Options.ShowSource;
-  generator.SetCaseSensitive(Options.CaseSensitive);
-  generator.AllowAnyUser = Options.AnyUser;
-  generator.IncludeSource = Options.Source;
-  generator.LaunchHelp = Options.Launch;
-  generator.SetTabSize(Options.Tabs);
-  generator.DocumentProcedures = true;
-  generator.IncludeRaiseErrors = Options.RAISEERROR;
-  generator.UseExtendedProperties = Options.ExtendedProperties;
-  generator.ClassicOutput = !Options.Modern;
+GeneratorOptions Project::RunOptions() const {
+  GeneratorOptions g;
+  g.OverrideMode = Options.Override;
+  g.ShowSourceFileName = Options.ShowSource;
+  g.CaseSensitive = Options.CaseSensitive;
+  g.AllowAnyUser = Options.AnyUser;
+  g.IncludeSource = Options.Source;
+  g.LaunchHelp = Options.Launch;
+  g.ColorizeSource = Options.Colorize;
+  g.TabSize = Options.Tabs;  // the item's index: "1" and "2" both give 1 tab space
+  g.IncludeRaiseErrors = Options.RAISEERROR;
+  g.UseExtendedProperties = Options.ExtendedProperties;
+  g.ClassicOutput = !Options.Modern;
+  return g;
+}
+
+RunRequest Project::MakeRunRequest() const {
+  RunRequest request;
+  request.SourceDirectory = SourceFolder;
+  request.OutputDirectory = OutputFolder;
+  request.OutputFileName = OutputFileName;
+  for (const auto& item : RunFiles()) request.Files.push_back(item->Value);
+  request.UseExternalList = Options.ExternalList;
+  request.AllFilesOption = Options.AllFiles;
+  request.Options = RunOptions();
+  request.Cleanup = Options.Cleanup;
+  return request;
 }
 
 }  // namespace tessary
