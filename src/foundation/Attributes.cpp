@@ -4,26 +4,17 @@
 #include <vector>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/Utf8.h"
 #include "foundation/VbText.h"
 
 namespace tessary {
 
 namespace {
 
-// Cuts to n code points without splitting a UTF-8 sequence.
-std::string CutCodePoints(const std::string& text, int32_t n) {
-  if (n <= 0) return {};
-  size_t i = 0;
-  int32_t count = 0;
-  while (i < text.size()) {
-    if (count == n) return text.substr(0, i);
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t step = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    i = std::min(text.size(), i + step);
-    ++count;
-  }
-  return text;
-}
+// Fixed width of the text columns of the table that SortByKey sorts through.
+constexpr int32_t kSortColumnWidth = 255;
+// The record index of the loader is a 16-bit signed integer.
+constexpr size_t kMaxRecords = 32768;
 
 std::string HexKey(const std::string& key) {
   static const char* digits = "0123456789ABCDEF";
@@ -36,32 +27,81 @@ std::string HexKey(const std::string& key) {
   return out;
 }
 
+struct SortRow {
+  std::string Fold, Key, Value;
+};
+
+// Step 2 of the sort: the entries copied into a table of fixed-width text columns; an entry
+// that does not fit fails the sort before the collection is touched.
+std::vector<SortRow> SortTable(const Attributes& list) {
+  std::vector<SortRow> rows;
+  rows.reserve(static_cast<size_t>(list.Count()));
+  for (const auto& item : list) {
+    if (utf8::CodePointCount(item->Key) > kSortColumnWidth || utf8::CodePointCount(item->Value) > kSortColumnWidth)
+      throw TessaryError(ErrInvalidArgument, "Attributes",
+                         "The key or value of [" + utf8::CutCodePoints(item->Key, 40) +
+                             "] is longer than the sort table's 255 characters.");
+    rows.push_back({utf8::FoldCase(item->Key), item->Key, item->Value});
+  }
+  return rows;
+}
+
+// Records of an attribute string: the pieces between record tokens, without the empty piece
+// that follows the final token.
+size_t RecordCount(const std::vector<std::string>& pieces) {
+  return !pieces.empty() && pieces.back().empty() ? pieces.size() - 1 : pieces.size();
+}
+
 }  // namespace
 
 Attributes::Attributes() = default;
 
+Attributes::Attributes(const Attributes& other)
+    : caseSensitive_(other.caseSensitive_),
+      trimString_(other.trimString_),
+      attributeLength_(other.attributeLength_),
+      sortable_(other.sortable_),
+      fieldToken_(other.fieldToken_),
+      recordToken_(other.recordToken_),
+      contentsChanged_(other.contentsChanged_) {
+  for (const auto& item : other.items_) {
+    items_.push_back(std::make_shared<AttributeItem>(*item));
+    index_[LookupKey(item->Key)] = std::prev(items_.end());
+  }
+}
+
+Attributes& Attributes::operator=(const Attributes& other) {
+  if (this != &other) *this = Attributes(other);
+  return *this;
+}
+
 std::string Attributes::Normalise(const std::string& text) const {
   std::string t = vb::Trim(text);
-  return trimString_ ? CutCodePoints(t, attributeLength_) : t;
+  return trimString_ ? utf8::CutCodePoints(t, attributeLength_) : t;
 }
 
 std::string Attributes::LookupKey(const std::string& normalisedKey) const {
-  return caseSensitive_ ? HexKey(normalisedKey) : vb::LCase(normalisedKey);
+  return caseSensitive_ ? HexKey(normalisedKey) : utf8::FoldCase(normalisedKey);
 }
 
 AttributeItemPtr Attributes::Add(const std::string& key, const std::string& value) {
   auto item = std::make_shared<AttributeItem>();
-  item->Key = Normalise(key);
-  item->Value = Normalise(value);
-  item->CollectionKey = caseSensitive_ ? HexKey(item->Key) : item->Key;
-  const std::string lookup = LookupKey(item->Key);
-  if (auto it = index_.find(lookup); it != index_.end()) {
-    items_.erase(it->second);
-    index_.erase(it);
+  try {
+    item->Key = Normalise(key);
+    item->Value = Normalise(value);
+    item->CollectionKey = caseSensitive_ ? HexKey(item->Key) : item->Key;
+    const std::string lookup = LookupKey(item->Key);
+    if (auto it = index_.find(lookup); it != index_.end()) {
+      items_.erase(it->second);
+      index_.erase(it);
+    }
+    items_.push_back(item);
+    index_[lookup] = std::prev(items_.end());
+    contentsChanged_ = true;
+  } catch (...) {
+    const TessaryError e = CurrentError();
+    LogError(e.Number, "Attributes", e.Description, e.HelpFile, e.HelpContext);
   }
-  items_.push_back(item);
-  index_[lookup] = std::prev(items_.end());
-  contentsChanged_ = true;
   return item;
 }
 
@@ -93,15 +133,20 @@ void Attributes::SetAttributeLength(int32_t value) {
 
 void Attributes::SortByKey(int32_t order) {
   if (!sortable_ || items_.empty()) return;
-  std::vector<std::pair<std::string, std::string>> rows;
-  rows.reserve(items_.size());
-  for (const auto& item : items_) rows.emplace_back(item->Key, item->Value);
-  std::stable_sort(rows.begin(), rows.end(), [order](const auto& a, const auto& b) {
-    const std::string la = vb::LCase(a.first), lb = vb::LCase(b.first);
-    return order == 1 ? la < lb : lb < la;
-  });
-  RemoveAll();
-  for (const auto& [k, v] : rows) Add(k, v);
+  int step = 2;
+  try {
+    auto rows = SortTable(*this);
+    step = 3;
+    RemoveAll();
+    step = 4;
+    std::stable_sort(rows.begin(), rows.end(), [order](const SortRow& a, const SortRow& b) {
+      return order == 1 ? a.Fold < b.Fold : b.Fold < a.Fold;
+    });
+    step = 5;
+    for (const auto& row : rows) Add(row.Key, row.Value);
+  } catch (...) {
+    RethrowWithPrefix("Attributes::SortByKey::", " Line: " + std::to_string(step));
+  }
 }
 
 std::string Attributes::AttributeString() const {
@@ -117,9 +162,11 @@ std::string Attributes::AttributeString() const {
 
 void Attributes::SetAttributeString(const std::string& text) {
   RemoveAll();
-  for (const auto& record : vb::Split(text, recordToken_)) {
-    if (record.empty() || fieldToken_.empty()) continue;
-    const auto p = record.find(fieldToken_);
+  const auto pieces = vb::Split(text, recordToken_);
+  if (RecordCount(pieces) > kMaxRecords)
+    RaiseError(ErrOverflow, "Attributes", "Attributes::AttributeString::Overflow");
+  for (const auto& record : pieces) {
+    const auto p = record.empty() ? std::string::npos : record.find(fieldToken_);
     if (p == std::string::npos) continue;
     Add(record.substr(0, p), record.substr(p + fieldToken_.size()));
   }

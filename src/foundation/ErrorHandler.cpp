@@ -14,7 +14,8 @@ namespace {
 
 std::atomic<int32_t> g_errorLevel{0};
 std::mutex g_logLock;
-std::string g_logPath;  // empty until the first write fixes it
+std::string g_logPath;   // empty until the first write fixes it
+bool g_logReady = false;  // InitLogFile has run for g_logPath
 constexpr std::uintmax_t kPruneSize = 4096000;
 
 void AppendLine(const std::string& line) {
@@ -47,7 +48,7 @@ std::string LogTimestamp() {
 
 static void WriteLogLocked(const std::string& text) {
   try {
-    if (g_logPath.empty()) InitLogFile();
+    if (!g_logReady) InitLogFile();
     AppendLine(LogTimestamp() + ", " + text);
   } catch (...) {
   }
@@ -59,8 +60,12 @@ void WriteLog(const std::string& text, int32_t level) {
   WriteLogLocked(text);
 }
 
+static std::string DefaultLogPath() { return (ProgramFolder() / (ProgramBaseName() + ".log")).string(); }
+
 void InitLogFile() {
-  if (g_logPath.empty()) g_logPath = (ProgramFolder() / (ProgramBaseName() + ".log")).string();
+  if (g_logPath.empty()) g_logPath = DefaultLogPath();
+  // Marked first: the line that pruning writes must not start another InitLogFile.
+  g_logReady = true;
   PruneLogFile();
 }
 
@@ -68,20 +73,20 @@ void PruneLogFile() {
   std::error_code ec;
   if (!std::filesystem::exists(g_logPath, ec)) return;
   if (std::filesystem::file_size(g_logPath, ec) <= kPruneSize || ec) return;
-  std::filesystem::permissions(g_logPath, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+  // Unlinking ignores the file's own read-only mode, as the deletion must.
   if (std::filesystem::remove(g_logPath, ec)) AppendLine(LogTimestamp() + ", Log file pruned.");
 }
 
 std::string LogFilePath() {
   std::lock_guard<std::mutex> guard(g_logLock);
-  if (g_logPath.empty()) InitLogFile();
+  if (g_logPath.empty()) g_logPath = DefaultLogPath();
   return g_logPath;
 }
 
 void SetLogFilePath(const std::string& path) {
   std::lock_guard<std::mutex> guard(g_logLock);
   g_logPath = path;
-  PruneLogFile();
+  g_logReady = false;
 }
 
 void LogError(int32_t number, const std::string& source, const std::string& description, const std::string&,

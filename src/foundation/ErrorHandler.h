@@ -20,6 +20,10 @@ enum LogLevel : int32_t {
   LogAliases = 512,
 };
 
+// Error numbers the system raises itself (the values of the VB run-time errors they stand for).
+constexpr int32_t ErrInvalidArgument = 5;
+constexpr int32_t ErrOverflow = 6;
+
 class TessaryError : public std::runtime_error {
  public:
   TessaryError(int32_t number, std::string source, std::string description, std::string helpFile = {},
@@ -45,7 +49,8 @@ void PruneLogFile();
 
 // The log file path, fixed at the first write (the program folder, the executable's base name, ".log").
 std::string LogFilePath();
-// For tests: fixes the log path before the first write (and forgets any earlier one).
+// Fixes the log path (for tests, and for hosts that keep the log elsewhere); the next write
+// runs InitLogFile on it again, so an oversized file there is pruned.
 void SetLogFilePath(const std::string& path);
 
 // The convention in one call, for use inside a catch block: takes the exception in flight

@@ -34,7 +34,7 @@ RegExp::RegExp(std::string pattern, unsigned flags)
   if (!code_->code) {
     PCRE2_UCHAR msg[256];
     pcre2_get_error_message(err, msg, sizeof msg);
-    throw TessaryError(5, "RegExp", "Invalid pattern [" + pattern_ + "]: " + reinterpret_cast<char*>(msg));
+    throw TessaryError(ErrInvalidArgument, "RegExp", "Invalid pattern [" + pattern_ + "]: " + reinterpret_cast<char*>(msg));
   }
   pcre2_jit_compile(code_->code, PCRE2_JIT_COMPLETE);
   code_->data = pcre2_match_data_create_from_pattern(code_->code, nullptr);
@@ -42,30 +42,39 @@ RegExp::RegExp(std::string pattern, unsigned flags)
 
 RegExp::~RegExp() = default;
 
+// Long scripts need more than PCRE2's default JIT stack of 32 KiB; one stack serves every
+// pattern, since matching runs on one thread at a time.
+static pcre2_match_context* MatchContext() {
+  static pcre2_jit_stack* stack = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
+  static pcre2_match_context* context = [] {
+    pcre2_match_context* c = pcre2_match_context_create(nullptr);
+    pcre2_jit_stack_assign(c, nullptr, stack);
+    return c;
+  }();
+  return context;
+}
+
 bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) const {
-  // Empty matches: retry at the same place for a non-empty one, else step one character on,
-  // the way VBScript's global search moves past an empty match.
-  uint32_t opts = 0;
-  while (offset <= text.size()) {
-    const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), offset,
-                               opts, code_->data, nullptr);
-    if (rc < 0) {
-      if (opts == 0) return false;
-      ++offset;
-      opts = 0;
-      continue;
-    }
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(code_->data);
-    out.FirstIndex = static_cast<int32_t>(ov[0]);
-    out.Length = static_cast<int32_t>(ov[1] - ov[0]);
-    out.Value.assign(text.substr(ov[0], ov[1] - ov[0]));
-    const uint32_t groups = pcre2_get_ovector_count(code_->data);
-    out.SubMatches.assign(groups > 0 ? groups - 1 : 0, std::string());
-    for (uint32_t g = 1; g < groups && g < static_cast<uint32_t>(rc); ++g)
-      if (ov[2 * g] != PCRE2_UNSET) out.SubMatches[g - 1].assign(text.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
-    return true;
+  if (offset > text.size()) return false;
+  const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), offset, 0,
+                             code_->data, MatchContext());
+  if (rc == PCRE2_ERROR_NOMATCH) return false;
+  if (rc < 0) {
+    // A match that hits a resource limit is not "no match": report it instead of a wrong result.
+    PCRE2_UCHAR msg[256];
+    pcre2_get_error_message(rc, msg, sizeof msg);
+    throw TessaryError(ErrInvalidArgument, "RegExp",
+                       "Matching [" + pattern_ + "] failed: " + reinterpret_cast<char*>(msg));
   }
-  return false;
+  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(code_->data);
+  out.FirstIndex = static_cast<int32_t>(ov[0]);
+  out.Length = static_cast<int32_t>(ov[1] - ov[0]);
+  out.Value.assign(text.substr(ov[0], ov[1] - ov[0]));
+  const uint32_t groups = pcre2_get_ovector_count(code_->data);
+  out.SubMatches.assign(groups > 0 ? groups - 1 : 0, std::string());
+  for (uint32_t g = 1; g < groups && g < static_cast<uint32_t>(rc); ++g)
+    if (ov[2 * g] != PCRE2_UNSET) out.SubMatches[g - 1].assign(text.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
+  return true;
 }
 
 std::vector<RegexMatch> RegExp::Execute(std::string_view text) const {

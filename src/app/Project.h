@@ -1,0 +1,104 @@
+#pragma once
+// The project that the wizard and the command line work on: the options, the locations, the
+// project file path and file list, the file selection and the recent-projects list, with the
+// settings-store and project-file operations. No windows: the desktop wizard binds its controls
+// to these members and calls these operations.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/FileSelection.h"
+#include "app/ProjectOptions.h"
+#include "app/RecentProjects.h"
+#include "foundation/Attributes.h"
+#include "foundation/Registry.h"
+#include "run/RunDriver.h"
+
+namespace tessary {
+
+inline constexpr const char* kSettingsKey = "SOFTWARE\\Morvane\\Tessary";
+
+class Project {
+ public:
+  Project();
+  Project(const Project&) = delete;
+  Project& operator=(const Project&) = delete;
+
+  ProjectOptions Options;      // the option controls; the folder and name boxes hold their texts
+  std::string SourceFolder;    // the locations taken from the boxes (ReadLocationBoxes)
+  std::string OutputFolder;
+  std::string OutputFileName;
+  std::string ProjectFilePath;  // empty for a project never saved
+  Attributes ProjectFiles;      // selected files, relative to the source folder ("sub/a.sql")
+  FileSelection Selection{Options, ProjectFiles};
+  MRUFiles RecentProjects;
+  // The machine allows "Allow any user to modify output" ("ACL"); while it does not, loading
+  // settings or a project never changes that option.
+  bool AnyUserAllowed = false;
+
+  // Program start: the recent-projects limit, "ACL", the per-user or machine settings, and a
+  // project file named on the command line (double quotes removed; a relative path is taken
+  // from the current folder). Returns whether a project file was loaded.
+  bool LoadStartupSettings(const std::string& commandLine = {});
+  // The recent-projects limit ("MaxFileListCount", user then machine) and "ACL" (machine).
+  void ReadMachinePolicy();
+  void InitializeSettings();
+  void LoadSettings(RegistryRoot root);
+  void SaveSettings(RegistryRoot root) const;
+
+  // Reads ProjectFilePath. A file that cannot be read, or is not a project file, is logged and
+  // leaves the options as they were; false then.
+  bool LoadProjectFile();
+  // Writes ProjectFilePath whole or not at all; false (logged) when it cannot be written.
+  bool SaveProjectFile();
+  // Saves the settings, derives ProjectFilePath from the source folder box and the output file
+  // name, writes the project file and records the project in the recent-projects list.
+  void SaveProject();
+  // As SaveProject without writing the project file.
+  void RememberProject();
+
+  // Recent projects: "History.ini" in the program folder.
+  void LoadRecentProjects();
+  void WriteRecentProjects();
+  void RecordProject();
+  // "Load" on the first step: the named recent project's file becomes ProjectFilePath and is
+  // loaded; false when the entry names no project file or it could not be loaded.
+  bool LoadRecentProject(const std::string& name);
+
+  // The two folder boxes without a trailing separator, and the output file name box.
+  void ReadLocationBoxes();
+  // Empties the file tree and the selected-file list.
+  void ClearFileSelection();
+  // Produces the list the run uses: ProjectFiles in source-folder mode (every matching file
+  // with "all files"), Selection.ExternalFiles in external-list mode.
+  void CollectFiles();
+  // The list the run processes and whether its entries are relative to the source folder.
+  const Attributes& RunFiles() const;
+  bool UsesExternalList() const { return Options.ExternalList; }
+  // After a run in source-folder mode the selected files become the files it processed.
+  void RecordProcessedFiles(const std::vector<std::string>& inputFiles);
+
+  // What a run needs: the locations, the list in use and the generator options.
+  GeneratorOptions RunOptions() const;
+  RunRequest MakeRunRequest() const;
+
+ private:
+  void SaveOrRemember(bool writeProjectFile);
+  void LoadUserOrMachineSettings(bool logUserSettings);
+  std::optional<std::string> ReadSetting(RegistryRoot root, const std::string& name) const;
+  // Reads the history file into the list when it exists; false when there is none.
+  bool ReadHistoryFile();
+  bool historyRead_ = false;        // the list holds the history file's entries
+  bool historyUnreadable_ = false;  // an existing history file could not be read: never overwrite it
+};
+
+// The project file's two delimiter pairs (U+00B4..U+00B7 in UTF-8).
+inline constexpr const char* kOptionFieldToken = "\xC2\xB4";
+inline constexpr const char* kOptionRecordToken = "\xC2\xB5";
+inline constexpr const char* kFileFieldToken = "\xC2\xB6";
+inline constexpr const char* kFileRecordToken = "\xC2\xB7";
+
+// The project file's text for the options and file list, and back.
+std::string ProjectFileContent(const ProjectOptions& options, const Attributes& projectFiles);
+
+}  // namespace tessary

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/Attributes.h"
+#include "foundation/ErrorHandler.h"
+#include "support/TestSupport.h"
+
+using namespace tessary;
+
+namespace {
+
+std::string Keys(const Attributes& a) {
+  std::string out;
+  for (const auto& item : a) out += item->Key + "=" + item->Value + ";";
+  return out;
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+}  // namespace
+
+struct NormaliseCase {
+  const char* name;
+  bool caseSensitive;
+  std::vector<std::pair<std::string, std::string>> adds;
+  std::string lookup;
+  bool found;
+  std::string expectedEntries;
+};
+
+TEST(Attributes, AddNormalisesAndLooksUp) {
+  const std::vector<NormaliseCase> cases = {
+      {"trims spaces only", false, {{"  Alpha ", " x "}}, "alpha", true, "Alpha=x;"},
+      {"case-sensitive lookup misses other case", true, {{"  Alpha ", " x "}}, "alpha", false, "Alpha=x;"},
+      {"tabs and line breaks stay", false, {{"\tk\r\n", "\tv "}}, "\tk\r\n", true, "\tk\r\n=\tv;"},
+      {"case-sensitive keys A and a are two", true, {{"A", "1"}, {"a", "2"}}, "a", true, "A=1;a=2;"},
+      {"case-insensitive keys A and a are one", false, {{"A", "1"}, {"a", "2"}}, "A", true, "a=2;"},
+      {"repeat replaces and moves to the end", false, {{"k", "1"}, {"j", "2"}, {"k", "3"}}, "K", true, "j=2;k=3;"},
+      {"Latin-1 letters fold", false, {{"Éclair", "1"}, {"éclair", "2"}}, "ÉCLAIR", true, "éclair=2;"},
+      {"lookup key is trimmed too", false, {{"key", "v"}}, "  KEY  ", true, "key=v;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Attributes a;
+    a.SetCaseSensitive(c.caseSensitive);
+    for (const auto& [k, v] : c.adds) a.Add(k, v);
+    EXPECT_EQ(Keys(a), c.expectedEntries);
+    EXPECT_EQ(a.Exists(c.lookup), c.found);
+    EXPECT_EQ(a.Item(c.lookup)->Key.empty(), !c.found);
+  }
+}
+
+TEST(Attributes, CollectionKeyIsHexOfUtf8BytesWhenCaseSensitive) {
+  Attributes a;
+  a.SetCaseSensitive(true);
+  EXPECT_EQ(a.Add("Ab", "1")->CollectionKey, "4162");
+  EXPECT_EQ(a.Add("é", "1")->CollectionKey, "C3A9");
+  Attributes b;
+  EXPECT_EQ(b.Add(" Ab ", "1")->CollectionKey, "Ab");
+}
+
+TEST(Attributes, AddReturnsTheStoredItemAndItemOfMissingKeyIsNotStored) {
+  Attributes a;
+  a.Add("k", "1")->Value = " changed ";
+  EXPECT_EQ(a.Item("k")->Value, " changed ");  // direct changes are not normalised
+  a.SetAttributeString("x=1\r\n");
+  a.Item("x")->Value = "2";
+  EXPECT_FALSE(a.ContentsChanged());  // nor do they count as a change
+  auto missing = a.Item("nope");
+  missing->Value = "v";
+  EXPECT_EQ(a.Count(), 1);
+  EXPECT_FALSE(a.Exists("nope"));
+  EXPECT_TRUE(missing->Key.empty() && missing->CollectionKey.empty());
+}
+
+TEST(Attributes, CutsTo255CodePointsWithoutSplittingCharacters) {
+  struct Case {
+    const char* name;
+    std::string value;
+    bool trim;
+    int32_t length;
+    std::string expected;
+  };
+  const std::string ascii300 = Repeat("a", 300);
+  const std::vector<Case> cases = {
+      {"ascii cut to 255", ascii300, true, 255, Repeat("a", 255)},
+      {"no cut without TrimString", ascii300, false, 255, ascii300},
+      {"two-byte characters count once", Repeat("é", 300), true, 255, Repeat("é", 255)},
+      {"three-byte characters count once", Repeat("€", 10), true, 4, Repeat("€", 4)},
+      {"four-byte characters count once", "a" + Repeat("😀", 3), true, 2, "a😀"},
+      {"a stray lead byte is one character", "\xE2" "A\xC3\xA9", true, 2, "\xE2" "A"},
+      {"cut after trimming", "  " + Repeat("b", 10) + "  ", true, 5, "bbbbb"},
+      {"a space at the cut stays", "abc d", true, 4, "abc "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Attributes a;
+    a.SetTrimString(c.trim);
+    a.SetAttributeLength(c.length);
+    EXPECT_EQ(a.Add("k", c.value)->Value, c.expected);
+    EXPECT_EQ(a.Add(c.value, "v")->Key, c.expected);
+  }
+}
+
+TEST(Attributes, RemoveAndAttributeLengthMarkContentsChanged) {
+  Attributes a;
+  EXPECT_FALSE(a.ContentsChanged());
+  a.SetAttributeString("a=1\r\nb=2\r\n");
+  EXPECT_FALSE(a.ContentsChanged());
+  a.Remove("missing");
+  EXPECT_TRUE(a.ContentsChanged());
+  EXPECT_EQ(a.Count(), 2);
+
+  a.SetAttributeLength(300);  // raising keeps the entries
+  EXPECT_EQ(a.Count(), 2);
+  a.SetAttributeString("a=1\r\n");
+  a.SetAttributeLength(100);  // lowering empties the collection
+  EXPECT_EQ(a.Count(), 0);
+  EXPECT_TRUE(a.ContentsChanged());
+  EXPECT_EQ(a.AttributeLength(), 100);
+}
+
+TEST(Attributes, AttributeStringRoundTripsWithAnyTokens) {
+  struct Case {
+    const char* name;
+    std::string field, record;
+    std::vector<std::pair<std::string, std::string>> adds;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"defaults", "=", "\r\n", {{"a", "1"}, {"b", "2"}}, "a=1\r\nb=2\r\n"},
+      {"empty collection", "=", "\r\n", {}, ""},
+      {"name lists use tab and CR LF", "\t", "\r\n", {{"dbo.a", "x=y"}}, "dbo.a\tx=y\r\n"},
+      {"project file tokens", "\xC2\xB4", "\xC2\xB5", {{"Key", "v"}, {"K2", ""}}, "Key\xC2\xB4v\xC2\xB5K2\xC2\xB4\xC2\xB5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Attributes a;
+    a.SetFieldDelimiterToken(c.field);
+    a.SetRecordDelimiterToken(c.record);
+    for (const auto& [k, v] : c.adds) a.Add(k, v);
+    EXPECT_EQ(a.AttributeString(), c.text);
+    Attributes b;
+    b.SetFieldDelimiterToken(c.field);
+    b.SetRecordDelimiterToken(c.record);
+    b.SetAttributeString(c.text);
+    EXPECT_EQ(Keys(b), Keys(a));
+  }
+}
+
+TEST(Attributes, AttributeStringNestsWithDifferentTokens) {
+  Attributes inner;
+  inner.SetFieldDelimiterToken("\xC2\xB6");
+  inner.SetRecordDelimiterToken("\xC2\xB7");
+  inner.SetTrimString(false);
+  inner.Add("a.sql", "a.sql");
+  inner.Add("b.sql", "b.sql");
+  Attributes outer;
+  outer.SetFieldDelimiterToken("\xC2\xB4");
+  outer.SetRecordDelimiterToken("\xC2\xB5");
+  outer.SetTrimString(false);
+  outer.Add("Files", inner.AttributeString());
+  Attributes back;
+  back.SetFieldDelimiterToken("\xC2\xB4");
+  back.SetRecordDelimiterToken("\xC2\xB5");
+  back.SetAttributeString(outer.AttributeString());
+  Attributes files;
+  files.SetFieldDelimiterToken("\xC2\xB6");
+  files.SetRecordDelimiterToken("\xC2\xB7");
+  files.SetAttributeString(back.Item("Files")->Value);
+  EXPECT_EQ(Keys(files), "a.sql=a.sql;b.sql=b.sql;");
+}
+
+TEST(Attributes, LoadSkipsRecordsWithoutFieldTokenAndNormalises) {
+  Attributes a;
+  a.Add("old", "gone");
+  a.SetAttributeString("a=1=2\r\nnokey\r\n\r\nb = 3\r\nA=4");
+  EXPECT_EQ(Keys(a), "b=3;A=4;");  // a repeated key keeps its last value, at its last position
+  a.SetAttributeString("a=1=2\r\nnokey\r\n\r\nb = 3");
+  EXPECT_EQ(Keys(a), "a=1=2;b=3;");
+  EXPECT_FALSE(a.ContentsChanged());
+  a.SetAttributeString("");
+  EXPECT_EQ(a.Count(), 0);
+}
+
+TEST(Attributes, LoadOfMoreThan32768RecordsOverflows) {
+  test::TempDir dir;
+  SetLogFilePath((dir / "overflow.log").string());
+  std::string fits, tooMany;
+  for (int i = 0; i < 32768; ++i) fits += "k" + std::to_string(i) + "=v\r\n";
+  tooMany = fits + "last=v\r\n";
+  Attributes a;
+  a.SetAttributeString(fits);
+  EXPECT_EQ(a.Count(), 32768);
+  try {
+    a.SetAttributeString(tooMany);
+    FAIL() << "no overflow";
+  } catch (const TessaryError& e) {
+    EXPECT_EQ(e.Number, ErrOverflow);
+  }
+  EXPECT_EQ(a.Count(), 0);
+}
+
+TEST(Attributes, SortByKeyOrdersWithoutRegardToCase) {
+  struct Case {
+    const char* name;
+    bool sortable;
+    int32_t order;
+    std::vector<std::string> keys;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"ascending", true, 1, {"beta", "Alpha", "gamma"}, "Alpha=v;beta=v;gamma=v;"},
+      {"descending for any other order", true, 0, {"beta", "Alpha", "gamma"}, "gamma=v;beta=v;Alpha=v;"},
+      {"not sortable keeps the order", false, 1, {"beta", "Alpha", "gamma"}, "beta=v;Alpha=v;gamma=v;"},
+      {"empty", true, 1, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Attributes a;
+    a.SetSortable(c.sortable);
+    for (const auto& k : c.keys) a.Add(k, "v");
+    a.SortByKey(c.order);
+    EXPECT_EQ(Keys(a), c.expected);
+  }
+}
+
+TEST(Attributes, SortOfTooLongEntryFailsBeforeRemovingAnything) {
+  test::TempDir dir;
+  const std::string log = (dir / "sort.log").string();
+  SetLogFilePath(log);
+  Attributes a;
+  a.SetTrimString(false);
+  a.Add("b", "short");
+  a.Add("a", Repeat("x", 256));
+  try {
+    a.SortByKey(1);
+    FAIL() << "the sort did not fail";
+  } catch (const TessaryError& e) {
+    EXPECT_EQ(e.Description.rfind("Attributes::SortByKey::", 0), 0u) << e.Description;
+    EXPECT_NE(e.Description.find(" Line: 2"), std::string::npos) << e.Description;
+    EXPECT_EQ(e.Description.substr(e.Description.size() - 8), " Line: 2");
+  }
+  EXPECT_EQ(a.Count(), 2);
+  EXPECT_EQ(a.begin()->get()->Key, "b");
+  EXPECT_NE(test::ReadFile(log).find("Attributes::SortByKey::"), std::string::npos);
+
+  Attributes fits;
+  fits.SetTrimString(false);
+  fits.Add("b", Repeat("é", 255));
+  fits.Add("a", "1");
+  fits.SortByKey(1);
+  EXPECT_EQ(fits.begin()->get()->Key, "a");
+}

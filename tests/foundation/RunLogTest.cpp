@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
+#include "support/TestSupport.h"
+
+using namespace tessary;
+
+namespace {
+
+// Each test writes to its own log file at the given level mask.
+class RunLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (dir_ / "Tessary.log").string();
+    SetLogFilePath(path_);
+    SetErrorLevel(0);
+  }
+  void TearDown() override { SetErrorLevel(0); }
+  std::vector<std::string> Lines() const {
+    auto lines = vb::Split(test::ReadFile(path_), "\r\n");
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+  }
+  // The text after the timestamp; fails when the stamp or its separator is malformed.
+  static std::string Message(const std::string& line) {
+    static const std::regex stamp(R"(^\d\d/\d\d/\d\d \d\d:\d\d:\d\d, )");
+    EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+    return line.substr(19);
+  }
+  test::TempDir dir_;
+  std::string path_;
+};
+
+}  // namespace
+
+TEST_F(RunLog, LineIsTimestampCommaSpaceTextCrLf) {
+  const std::string before = LogTimestamp();
+  WriteLog("Processing started on project [Sales].", 0);
+  const std::string after = LogTimestamp();
+  const std::string content = test::ReadFile(path_);
+  EXPECT_TRUE(content == before + ", Processing started on project [Sales].\r\n" ||
+              content == after + ", Processing started on project [Sales].\r\n")
+      << content;
+}
+
+TEST_F(RunLog, TimestampIsMonthDayTwoDigitYearAnd24HourTime) {
+  const std::string s = LogTimestamp();
+  ASSERT_EQ(s.size(), 17u);
+  const int month = std::stoi(s.substr(0, 2)), day = std::stoi(s.substr(3, 2)), hour = std::stoi(s.substr(9, 2));
+  EXPECT_TRUE(month >= 1 && month <= 12) << s;
+  EXPECT_TRUE(day >= 1 && day <= 31) << s;
+  EXPECT_TRUE(hour >= 0 && hour <= 23) << s;
+  EXPECT_EQ(s[2], '/');
+  EXPECT_EQ(s[5], '/');
+  EXPECT_EQ(s[8], ' ');
+  EXPECT_EQ(s[11], ':');
+  EXPECT_EQ(s[14], ':');
+}
+
+TEST_F(RunLog, LevelMustPassTheMask) {
+  struct Case {
+    int32_t mask, level;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, true},   {0, 1, false},  {3, 1, true},      {3, 2, true},     {3, 4, false},
+      {3, 3, true},   {1, 3, false},  {823, 512, true},  {823, 256, true}, {823, 32, true},
+      {823, 16, true}, {823, 4, true}, {823, 8, false},  {-1, 1024, true}, {512, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mask " + std::to_string(c.mask) + " level " + std::to_string(c.level));
+    SetErrorLevel(c.mask);
+    const size_t before = Lines().size();
+    WriteLog("line", c.level);
+    EXPECT_EQ(Lines().size(), before + (c.written ? 1 : 0));
+  }
+}
+
+TEST_F(RunLog, LogErrorHasTwoSpacesAfterTheComma) {
+  LogError(5, "Attributes", "D");
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Message(lines[0]), " Error #5, D, Source = Attributes");
+  EXPECT_EQ(lines[0].substr(17, 3), ",  ");
+}
+
+TEST_F(RunLog, PrunesOnlyAboveTheLimitAtTheFirstWrite) {
+  struct Case {
+    size_t size;
+    bool pruned;
+  };
+  for (const auto& c : std::vector<Case>{{4096001, true}, {4096000, false}}) {
+    SCOPED_TRACE(c.size);
+    test::WriteFile(path_, std::string(c.size, 'x'));
+    SetLogFilePath(path_);
+    WriteLog("message", 0);
+    WriteLog("second", 0);
+    const std::string content = test::ReadFile(path_);
+    if (c.pruned) {
+      const auto lines = Lines();
+      ASSERT_EQ(lines.size(), 3u);
+      EXPECT_EQ(Message(lines[0]), "Log file pruned.");
+      EXPECT_EQ(Message(lines[1]), "message");
+    } else {
+      EXPECT_EQ(content.substr(0, c.size), std::string(c.size, 'x'));
+      EXPECT_NE(content.find(", message\r\n"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(RunLog, OnlyTheFirstWriteTestsTheSize) {
+  WriteLog("first", 0);
+  test::WriteFile(path_, std::string(4096001, 'x'));
+  WriteLog("later", 0);
+  EXPECT_GT(test::ReadFile(path_).size(), 4096001u);
+}
+
+TEST_F(RunLog, UnwritableLogLosesLinesSilently) {
+  SetLogFilePath((dir_ / "missing-folder" / "x.log").string());
+  EXPECT_NO_THROW(WriteLog("lost", 0));
+  EXPECT_NO_THROW(LogError(1, "s", "d"));
+  EXPECT_THROW(RaiseError(7, "s", "d"), TessaryError);
+}
+
+namespace {
+
+void Innermost() { RaiseError(9, "Inner", "first description"); }
+
+void Middle() {
+  try {
+    Innermost();
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteHHCSection::");
+  }
+}
+
+void Outer() {
+  try {
+    Middle();
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteHHC::", " Line: 3");
+  }
+}
+
+}  // namespace
+
+TEST_F(RunLog, FailureThreeLevelsDeepWritesThreeLongerLines) {
+  try {
+    Outer();
+    FAIL() << "nothing raised";
+  } catch (const TessaryError& e) {
+    EXPECT_EQ(e.Number, 9);
+    EXPECT_EQ(e.Source, "Inner");
+    EXPECT_EQ(e.Description, "HTMLGenerator::WriteHHC::HTMLGenerator::WriteHHCSection::first description Line: 3");
+  }
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(Message(lines[0]), " Error #9, first description, Source = Inner");
+  EXPECT_EQ(Message(lines[1]), " Error #9, HTMLGenerator::WriteHHCSection::first description, Source = Inner");
+  EXPECT_EQ(Message(lines[2]),
+            " Error #9, HTMLGenerator::WriteHHC::HTMLGenerator::WriteHHCSection::first description Line: 3, "
+            "Source = Inner");
+}
+
+TEST_F(RunLog, CurrentErrorWrapsForeignExceptions) {
+  try {
+    throw std::runtime_error("boom");
+  } catch (...) {
+    const TessaryError e = CurrentError();
+    EXPECT_EQ(e.Number, ErrInvalidArgument);
+    EXPECT_EQ(e.Description, "boom");
+  }
+}
