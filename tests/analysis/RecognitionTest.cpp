@@ -59,6 +59,9 @@ TEST(ProcessBatch, RecognisesProceduresAndTheirParameterText) {
       {"list written against the name", "create proc p(@a int) as select 1", "p", {"a"}},
       {"comment before the name", "create procedure /* note */ dbo.P as select 1", "dbo.P", {}},
       {"quoted name", "create procedure \"dbo\".\"Q\" as select 1", "dbo.Q", {}},
+      {"parenthesis inside a bracketed name", "create procedure t.[test x (a)] @p int as select 1", "t.test x (a)",
+       {"p"}},
+      {"list against a bracketed name", "create procedure [dbo].[p](@a int) as select 1", "dbo.p", {"a"}},
   };
   for (const auto& c : cases) {
     BatchRun run;
@@ -67,7 +70,7 @@ TEST(ProcessBatch, RecognisesProceduresAndTheirParameterText) {
     const auto p = run.gen.Procs->Item(c.name);
     EXPECT_EQ(ParameterNames(*p), c.parameters) << c.what;
     EXPECT_EQ(p->SourceFilename, "f.sql") << c.what;
-    EXPECT_EQ(run.gen.CurrentProcedure, c.name) << c.what;
+    EXPECT_EQ(ProcDetails::NormaliseName(run.gen.CurrentProcedure), c.name) << c.what;
   }
 }
 
@@ -84,6 +87,13 @@ TEST(ProcessBatch, NothingIsRecognisedWhenProceduresAreNotDocumented) {
   run.gen.DocumentProcedures = false;
   run.Batch("create procedure dbo.P as select 1");
   EXPECT_EQ(run.gen.Procs->Count(), 0);
+}
+
+TEST(ProcessBatch, NamesDifferingInsideBracketsStayApart) {
+  BatchRun run;
+  run.Batch("create procedure t.[test x (a)] as select 1");
+  run.Batch("create procedure t.[test x (b)] as select 1");
+  EXPECT_EQ(run.Names(), (Names{"t.test x (a)", "t.test x (b)"}));
 }
 
 TEST(ProcessBatch, TwoProceduresInOneBatchShareTheBatchCollections) {
