@@ -169,7 +169,8 @@ std::vector<CorpusProcedure> CorpusProcedures() {
     if (entry.path().extension() != ".sql") continue;
     const std::string raw = test::ReadFile(entry.path());
     // Batches end at GO lines.
-    const std::string marked = Regex("^[ \\t]*GO[ \\t]*\\r?$", RxGlobal | RxIgnoreCase | RxMultiLine).Replace(raw, "\x1F");
+    const std::string marked =
+        Regex("^[ \\t]*GO[ \\t]*\\r?$", RxGlobal | RxIgnoreCase | RxMultiLine).Replace(raw, "\x1F");
     for (const auto& batch : vb::Split(marked, "\x1F")) {
       const std::string code = ProceduresText(batch);
       for (const auto& m : Regex("(\\bcreate|\\balter)\\s+proc(edure)?\\b\\s*(as\\s+)*").Execute(code)) {
