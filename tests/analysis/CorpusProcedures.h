@@ -16,7 +16,7 @@
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
 
-namespace tessary::test {
+namespace tessary::test::resultsets {
 
 struct CorpusProcedure {
   std::string Name;
@@ -68,4 +68,4 @@ inline std::vector<std::filesystem::path> CorpusScripts(const std::filesystem::p
   return files;
 }
 
-}  // namespace tessary::test
+}  // namespace tessary::test::resultsets

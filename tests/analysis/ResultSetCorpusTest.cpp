@@ -40,11 +40,11 @@ std::vector<size_t> PlainResultSetStatements(const std::string& text, bool usesC
 
 class ResultSetCorpus : public ::testing::Test {
  protected:
-  static const std::vector<test::CorpusProcedure>& Procedures() {
-    static const std::vector<test::CorpusProcedure> all = [] {
-      std::vector<test::CorpusProcedure> procs;
-      for (const auto& file : test::CorpusScripts(TESSARY_CORPUS_DIR))
-        for (auto& p : test::CorpusProcedures(file)) procs.push_back(std::move(p));
+  static const std::vector<test::resultsets::CorpusProcedure>& Procedures() {
+    static const std::vector<test::resultsets::CorpusProcedure> all = [] {
+      std::vector<test::resultsets::CorpusProcedure> procs;
+      for (const auto& file : test::resultsets::CorpusScripts(TESSARY_CORPUS_DIR))
+        for (auto& p : test::resultsets::CorpusProcedures(file)) procs.push_back(std::move(p));
       return procs;
     }();
     return all;
@@ -52,7 +52,7 @@ class ResultSetCorpus : public ::testing::Test {
 };
 
 TEST_F(ResultSetCorpus, CandidateSearchMatchesThePlainCount) {
-  test::LogCapture log;
+  test::resultsets::LogCapture log;
   ASSERT_GT(Procedures().size(), 100u);
   for (const auto& p : Procedures()) {
     for (const bool executeSql : {false, true}) {
@@ -64,7 +64,7 @@ TEST_F(ResultSetCorpus, CandidateSearchMatchesThePlainCount) {
 }
 
 TEST_F(ResultSetCorpus, EveryProcedureIsReadWithoutFailure) {
-  test::LogCapture log;
+  test::resultsets::LogCapture log;
   int32_t resultSets = 0;
   for (const auto& p : Procedures()) {
     HTMLGenerator gen;
