@@ -200,6 +200,8 @@ void ResultSetReader::ReadTableList(ResultSet& rs, std::string_view text, AliasL
       else if (!(!s.rest.empty() && IsJoinWord(SoloWordLower(s.rest))) && !MoveToUnion(s))
         s.ended = true;
     }
+    // Every rule consumes text; a table list that stands still would never end.
+    if (!s.movedToUnion && s.rest.size() >= text.size()) s.ended = true;
     text = s.rest;
   }
   AddDataSources(rs, lists);

@@ -12,10 +12,7 @@
 namespace tessary {
 namespace {
 
-using test::resultsets::Keys;
-using test::resultsets::LogCapture;
-using test::resultsets::SourceNames;
-using Names = std::vector<std::string>;
+using namespace test::resultsets;
 
 struct FromCase {
   const char* name;

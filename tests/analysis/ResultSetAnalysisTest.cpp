@@ -11,10 +11,7 @@
 namespace tessary {
 namespace {
 
-using test::resultsets::ColumnNames;
-using test::resultsets::LogCapture;
-using test::resultsets::SourceNames;
-using Names = std::vector<std::string>;
+using namespace test::resultsets;
 
 struct ExpectedSet {
   Names columns;

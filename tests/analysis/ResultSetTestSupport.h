@@ -9,6 +9,8 @@
 
 namespace tessary::test::resultsets {
 
+using Names = std::vector<std::string>;
+
 inline std::vector<std::string> ColumnNames(const ResultSet& rs) {
   std::vector<std::string> names;
   for (const auto& c : *rs.Columns) names.push_back(c->Key);

@@ -10,10 +10,7 @@
 namespace tessary {
 namespace {
 
-using test::resultsets::ColumnNames;
-using test::resultsets::LogCapture;
-using test::resultsets::SourceNames;
-using Names = std::vector<std::string>;
+using namespace test::resultsets;
 
 struct SelectCase {
   const char* name;
