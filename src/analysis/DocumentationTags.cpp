@@ -31,10 +31,11 @@ std::string_view TrimmedAfter(const std::string& text, const RegexMatch& m) {
   return TrimSpaces(std::string_view(text).substr(static_cast<size_t>(m.FirstIndex + m.Length)));
 }
 
-// Up to and including the CR of the first CR LF (the line form of the name-and-text tags).
-std::string_view ThroughCarriageReturn(std::string_view t) {
+// The line of a name-and-text tag. It stops before the line break, so that a description does not
+// end with a carriage return.
+std::string_view LineOf(std::string_view t) {
   const auto p = t.find(kCrLf);
-  return p == std::string_view::npos ? t : t.substr(0, p + 1);
+  return p == std::string_view::npos ? t : t.substr(0, p);
 }
 
 // Before the first CR LF when that pair stands after the first character.
@@ -81,11 +82,11 @@ void ReadAttributedLineTags(HTMLGenerator& gen, const std::string& pattern, cons
                             Attributes& list, bool addNew, bool stripAt) {
   for (const auto& m : Regex(pattern).Execute(comments)) {
     gen.Yield();
-    const std::string_view t = ThroughCarriageReturn(TrimmedAfter(comments, m));
+    const std::string_view t = LineOf(TrimmedAfter(comments, m));
     NameAndText parts = SplitNameAndText(t);
     // A tag without a separator names a parameter without a description.
     if (!parts.separated) {
-      parts.name = std::string(TrimSpaces(vb::Replace(t, "\r", "")));
+      parts.name = std::string(TrimSpaces(t));
       parts.text.clear();
     }
     StoreAttributedHelp(list, CleanedName(parts.name, stripAt), parts.text, addNew);
@@ -162,7 +163,7 @@ void AddExecutedProcedureHelp(HTMLGenerator& gen, ProcDetail& proc, const std::s
   for (const auto& m : Regex("##EP\\b").Execute(comments)) {
     gen.Yield();
     const std::string_view t =
-        ThroughCarriageReturn(TrimSpaces(std::string_view(comments).substr(static_cast<size_t>(m.FirstIndex) + 4)));
+        LineOf(TrimSpaces(std::string_view(comments).substr(static_cast<size_t>(m.FirstIndex) + 4)));
     const NameAndText parts = SplitNameAndText(t);
     if (!parts.separated) continue;  // no name: nothing to describe
     const std::string name = CleanedName(parts.name, false);

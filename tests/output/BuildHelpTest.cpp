@@ -7,6 +7,7 @@
 #include <set>
 
 #include "foundation/VbText.h"
+#include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
 #include "output/ProcessRunner.h"
 
@@ -33,6 +34,7 @@ void BuildAll(HTMLGenerator& gen) {
   gen.WriteHHP();
   gen.WriteDefault();
   gen.WriteAppliesTo();
+  FindHelpCompiler();  // other tests may have fixed another folder
   gen.CompileOutput();
 }
 
