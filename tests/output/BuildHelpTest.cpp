@@ -10,6 +10,7 @@
 #include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
 #include "output/ProcessRunner.h"
+#include "run/RunDriver.h"
 
 namespace tessary::test {
 namespace {
@@ -39,9 +40,9 @@ void BuildAll(HTMLGenerator& gen) {
 }
 
 // Where to leave the output for a look in a browser (TESSARY_KEEP_OUTPUT), else the temp folder.
-fs::path OutputFolder(const OutputRun& run, const std::string& layout) {
+fs::path OutputFolder(const TempDir& dir, const std::string& layout) {
   const char* keep = std::getenv("TESSARY_KEEP_OUTPUT");
-  if (!keep || !*keep) return run.Dir.Path();
+  if (!keep || !*keep) return dir.Path();
   const fs::path folder = fs::path(keep) / layout;
   fs::create_directories(folder);
   return folder;
@@ -52,7 +53,7 @@ class BuildHelp : public ::testing::TestWithParam<bool> {};
 TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
   OutputRun run(GetParam());
   HTMLGenerator& gen = *run.Gen;
-  const fs::path out = OutputFolder(run, GetParam() ? "classic" : "modern");
+  const fs::path out = OutputFolder(run.Dir, GetParam() ? "classic" : "modern");
   gen.OutputDirectory = out.string();
   gen.SourceDirectory = TESSARY_FIXTURES_DIR "/output";
   gen.IncludeSource = true;
@@ -84,6 +85,54 @@ TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildHelp, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Classic" : "Modern"; });
+
+// The run driver from the fixture's SQL files to the compiled help, as `tessary build` runs it.
+class BuildProject : public ::testing::TestWithParam<bool> {
+ protected:
+  RunRequest Request(const fs::path& out) const {
+    RunRequest request;
+    request.SourceDirectory = TESSARY_FIXTURES_DIR "/output";
+    request.OutputDirectory = out.string();
+    request.OutputFileName = "Sales.chm";
+    request.Files = {"orders.sql", "housekeeping.sql"};
+    request.Options.IncludeSource = true;
+    request.Options.ColorizeSource = true;
+    request.Options.ShowSourceFileName = true;
+    request.Options.IncludeRaiseErrors = true;
+    request.Options.ClassicOutput = GetParam();
+    return request;
+  }
+  ScriptedHost host_;
+  RunObserver observer_;
+};
+
+TEST_P(BuildProject, FromScriptsToHelpFile) {
+  TempDir dir;
+  const fs::path out = OutputFolder(dir, GetParam() ? "project-classic" : "project-modern");
+  FindHelpCompiler();
+  RunDriver driver(host_, observer_);
+  const RunResult result = driver.Run(Request(out));
+  ASSERT_EQ(result.Status, RunStatus::Completed) << result.Message;
+  const HTMLGenerator& gen = *driver.Generator();
+  ASSERT_EQ(gen.Procs->Count(), 5);
+  EXPECT_TRUE(gen.Compiled);
+  const auto inside = ChmContents((out / "Sales.chm").string());
+  for (const auto& item : gen.OutputFiles) {
+    const std::string file = fs::path(item->Value).filename().string();
+    if (fs::path(file).extension() == ".html") {
+      EXPECT_TRUE(inside.count(file)) << file;
+    }
+  }
+  for (const char* file : {"1_0.html_EX.html", "1_0.html_src.html", "Reports__Monthly_at.html", "Maintenance_at.html",
+                           "Examples_at.html", "Uncategorized_at.html"}) {
+    EXPECT_TRUE(inside.count(file)) << file;
+  }
+  ExpectNoPlaceholders(out);
+  EXPECT_TRUE(host_.Asked.empty()) << host_.Asked.front().Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildProject, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Classic" : "Modern"; });
 
 }  // namespace
