@@ -7,6 +7,7 @@
 #include <set>
 
 #include "foundation/VbText.h"
+#include "foundation/ErrorHandler.h"
 #include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
 #include "output/ProcessRunner.h"
@@ -130,6 +131,56 @@ TEST_P(BuildProject, FromScriptsToHelpFile) {
   }
   ExpectNoPlaceholders(out);
   EXPECT_TRUE(host_.Asked.empty()) << host_.Asked.front().Text;
+}
+
+TEST_P(BuildProject, MissingCompilerFailsTheRunAndKeepsThePages) {
+  TempDir out;
+  SetHelpCompilerFolder("");
+  RunRequest request = Request(out.Path());
+  request.Cleanup = true;
+  RunDriver driver(host_, observer_);
+  const RunResult result = driver.Run(request);
+  EXPECT_EQ(result.Status, RunStatus::Failed);
+  EXPECT_NE(result.Message.find("The help compiler chmcmd was not found"), std::string::npos) << result.Message;
+  ASSERT_FALSE(host_.Asked.empty());
+  EXPECT_EQ(host_.Asked[0].Title, "Compilation Error - Missing Microsoft HTMLHelp Compiler");
+  for (const char* file : {"1_0.html", "5_0.html", "default.html", "Sales.hhp", "Sales.chm.hhc", "Sales.chm.hhk"}) {
+    EXPECT_TRUE(fs::exists(out / file)) << file;
+  }
+  EXPECT_FALSE(fs::exists(out / "Sales.chm"));
+}
+
+TEST_P(BuildProject, FailingPageIsReportedAndFailsTheRunButTheHelpIsBuilt) {
+  TempDir out;
+  FindHelpCompiler();
+  fs::create_directory(out / "3_0.html");  // dbo.LogAccess's page cannot be written
+  RunDriver driver(host_, observer_);
+  const RunResult result = driver.Run(Request(out.Path()));
+  EXPECT_EQ(result.Status, RunStatus::Failed);
+  EXPECT_NE(result.Message.find("was built without the pages of: dbo.LogAccess."), std::string::npos)
+      << result.Message;
+  ASSERT_FALSE(host_.Asked.empty());
+  EXPECT_EQ(host_.Asked[0].Title, "Brellwick Internal Exception");
+  EXPECT_NE(host_.Asked[0].Text.find("The following SQL objects were affected:\r\n\r\ndbo.LogAccess"),
+            std::string::npos);
+  const auto inside = ChmContents((out / "Sales.chm").string());
+  for (const char* file : {"1_0.html", "2_0.html", "4_0.html", "5_0.html", "3_0.html_src.html"}) {
+    EXPECT_TRUE(inside.count(file)) << file;
+  }
+}
+
+TEST_P(BuildProject, ReadOnlyHelpFileStopsTheRunBeforeAnythingIsWritten) {
+  TempDir out;
+  WriteFile(out / "Sales.chm", "old help");
+  WriteFile(out / "1_0.html", "old page");
+  fs::permissions(out / "Sales.chm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  RunDriver driver(host_, observer_);
+  const RunResult result = driver.Run(Request(out.Path()));  // the scripted host answers Abort
+  EXPECT_EQ(result.Status, RunStatus::OutputLocked);
+  ASSERT_EQ(host_.Asked.size(), 1u);
+  EXPECT_EQ(host_.Asked[0].Title, "Output file locked");
+  EXPECT_EQ(ReadFile(out / "Sales.chm"), "old help");
+  EXPECT_EQ(ReadFile(out / "1_0.html"), "old page");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildProject, ::testing::Values(false, true),
