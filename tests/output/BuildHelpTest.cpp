@@ -49,6 +49,45 @@ fs::path OutputFolder(const TempDir& dir, const std::string& layout) {
   return folder;
 }
 
+// What the analysis of the fixture's scripts must come to in the written files.
+void ExpectFragments(const fs::path& out, bool classic) {
+  struct Fragment {
+    std::string file, text;
+  };
+  std::vector<Fragment> fragments = {
+      {"Sales.chm.hhc", "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"Uncategorized\" > \r\n"
+                        "<param name=\"Local\" value=\"Uncategorized_at.html\"> \r\n</OBJECT> \r\n<ul>\r\n<LI> <OBJECT "
+                        "type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"dbo.Ping\"> \r\n<param "
+                        "name=\"Local\" value=\"5_0.html\"> \r\n</OBJECT></UL>"},
+      {"Sales.chm.hhc", "<param name=\"Name\" value=\"Reports__Monthly\" > "},
+      {"Sales.chm.hhk", "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"dbo.GetOrders - Example\"><param "
+                        "name=\"Local\" value=\"1_0.html_EX.html\"></OBJECT>\r\n"},
+      {"Sales.hhp", "Compiled file=Sales.chm\r\n"},
+      {"1_0.html", "<a class='clsLink' href=\"3_0.html\">dbo.LogAccess</a></TD> <TD width=\"68%\" "
+                   "class='clsTableBorder'>Records who asked."},
+      {"1_0.html", "class='clsTableBorderKey'>dbo.ArchiveOutside</TD>"},
+      {"2_0.html", "Order total must be &lt; 1000 &amp; positive"},
+      {"2_0.html", "in one transaction (it's all or nothing)."},
+      {"3_0.html", "<a class='clsLink' href=\"1_0.html\">dbo.GetOrders</a>"},
+      {"Reports__Monthly_at.html", "<a  class='clsSectionLink' href=\"1_0.html\">dbo.GetOrders</a><br>"},
+      {"Examples_at.html", "<a href=\"1_0.html_EX.html\">dbo.GetOrders</a><br>"},
+  };
+  if (classic) {
+    fragments.push_back({"1_0.html", "<PARAM NAME=\"Item1\" VALUE=\"dbo.SaveOrder;2_0.html\">"});
+    fragments.push_back({"1_0.html", "<PARAM NAME=\"Item3\" VALUE=\"Monthly;Reports__Monthly_at.html\">"});
+  } else {
+    fragments.push_back({"1_0.html", "<a class=\"clsSectionLink\" href=\"1_0.html_EX.html\">Example</a>&nbsp; &nbsp; "
+                                     "&nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "});
+    fragments.push_back({"1_0.html", "<p class='clsSectionHeader'>See also </p><p><blockquote "
+                                     "class='clsObjectDescription'><a class=\"clsSectionLink\"  "
+                                     "href=\"2_0.html\">dbo.SaveOrder</a></blockquote></p>"});
+  }
+  for (const auto& fragment : fragments) {
+    EXPECT_NE(ReadFile(out / fragment.file).find(fragment.text), std::string::npos)
+        << fragment.file << " lacks " << fragment.text;
+  }
+}
+
 class BuildHelp : public ::testing::TestWithParam<bool> {};
 
 TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
@@ -73,7 +112,8 @@ TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
       "Modifies data_at.html", "Transactional_at.html", "Cursors_at.html", "Executes procedures_at.html",
       "Uncategorized_at.html", "Examples_at.html", "Reports__Monthly_at.html", "Maintenance_at.html"};
   for (const auto& name : expected) EXPECT_TRUE(inside.count(name)) << name << " is not in the help file";
-  EXPECT_FALSE(inside.count("#TOCIDX") == 0 && inside.count("Sales.chm.hhc") == 0) << "no contents";
+  EXPECT_TRUE(inside.count("Sales.chm.hhc")) << "no contents";
+  EXPECT_TRUE(inside.count("Sales.chm.hhk")) << "no index";
   EXPECT_TRUE(inside.count("#SYSTEM"));
   for (const auto& item : gen.OutputFiles) {
     const std::string file = fs::path(item->Value).filename().string();
@@ -126,9 +166,10 @@ TEST_P(BuildProject, FromScriptsToHelpFile) {
     }
   }
   for (const char* file : {"1_0.html_EX.html", "1_0.html_src.html", "Reports__Monthly_at.html", "Maintenance_at.html",
-                           "Examples_at.html", "Uncategorized_at.html"}) {
+                           "Examples_at.html", "Uncategorized_at.html", "Sales.chm.hhc", "Sales.chm.hhk"}) {
     EXPECT_TRUE(inside.count(file)) << file;
   }
+  ExpectFragments(out, GetParam());
   ExpectNoPlaceholders(out);
   EXPECT_TRUE(host_.Asked.empty()) << host_.Asked.front().Text;
 }
