@@ -174,6 +174,18 @@ TEST_P(BuildProject, FromScriptsToHelpFile) {
   EXPECT_TRUE(host_.Asked.empty()) << host_.Asked.front().Text;
 }
 
+TEST_P(BuildProject, CleanUpLeavesTheHelpFileAlone) {
+  TempDir out;
+  FindHelpCompiler();
+  RunRequest request = Request(out.Path());
+  request.Cleanup = true;
+  RunDriver driver(host_, observer_);
+  ASSERT_EQ(driver.Run(request).Status, RunStatus::Completed);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(out.Path())) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"Sales.chm"});
+}
+
 TEST_P(BuildProject, MissingCompilerFailsTheRunAndKeepsThePages) {
   TempDir out;
   SetHelpCompilerFolder("");
