@@ -239,5 +239,36 @@ TEST_P(BuildProject, ReadOnlyHelpFileStopsTheRunBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildProject, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Classic" : "Modern"; });
 
+// Real scripts: every procedure gets its page in the help file and no placeholder is left.
+TEST(BuildCorpus, MaintenanceSolutionBuildsCompletely) {
+  const fs::path source = fs::path(TESSARY_CORPUS_DIR) / "maintenance-solution";
+  if (!fs::is_directory(source)) GTEST_SKIP() << "no corpus";
+  TempDir dir;
+  const fs::path out = OutputFolder(dir, "corpus");
+  FindHelpCompiler();
+  RunRequest request;
+  request.SourceDirectory = source.string();
+  request.OutputDirectory = out.string();
+  request.OutputFileName = "Maintenance";
+  for (const char* file : {"CommandExecute.sql", "DatabaseBackup.sql", "DatabaseIntegrityCheck.sql", "IndexOptimize.sql"}) {
+    if (fs::exists(source / file)) request.Files.push_back(file);
+  }
+  request.Options.IncludeSource = true;
+  request.Options.ColorizeSource = true;
+  ScriptedHost host;
+  RunObserver observer;
+  RunDriver driver(host, observer);
+  const RunResult result = driver.Run(request);
+  ASSERT_EQ(result.Status, RunStatus::Completed) << result.Message;
+  const HTMLGenerator& gen = *driver.Generator();
+  EXPECT_GE(gen.Procs->Count(), static_cast<int32_t>(request.Files.size()));
+  const auto inside = ChmContents((out / "Maintenance.chm").string());
+  for (const auto& proc : *gen.Procs) {
+    EXPECT_TRUE(inside.count(proc->HTMLFileName())) << proc->Name;
+    EXPECT_TRUE(inside.count(proc->HTMLFileName() + "_src.html")) << proc->Name;
+  }
+  ExpectNoPlaceholders(out);
+}
+
 }  // namespace
 }  // namespace tessary::test
