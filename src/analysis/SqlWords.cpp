@@ -88,17 +88,6 @@ struct PhraseLevel {
   bool named;    // the level still carries the caller's objectName
 };
 
-// The phrase of a level that does not continue into another one.
-std::string BasePhrase(std::string_view t) {
-  if (t.empty()) return {};
-  if (t.front() == '(') return GetParenValue(t, false);
-  if (t.front() == '[' || IsQuote(t.front())) {
-    const int32_t end = DelimitedEnd(t);
-    return end > 0 ? DropFinalPlus(t.substr(0, static_cast<size_t>(end))) : std::string();
-  }
-  return DropFinalPlus(t.substr(0, PlainRunLength(t)));
-}
-
 }  // namespace
 
 std::string GetStartPhrase(std::string_view text, std::string_view objectName) {
@@ -127,15 +116,37 @@ std::string GetStartPhrase(std::string_view text, std::string_view objectName) {
       named = named && !dotted;  // the read after a "." is made without the objectName
       pos += head;
     }
-    std::string phrase = BasePhrase(text.substr(pos));
-    LogIfNothingRead("start phrase", phrase, text.substr(pos), named ? objectName : std::string_view());
-    for (auto lv = levels.rbegin(); lv != levels.rend(); ++lv) {
-      const std::string_view t = text.substr(lv->start);
-      phrase = lv->dotted ? DropFinalPlus(t.substr(0, lv->head + phrase.size()))
-                          : std::string(t.substr(0, lv->head)) + phrase;
-      LogIfNothingRead("start phrase", phrase, t, lv->named ? objectName : std::string_view());
+
+    // The innermost phrase is a prefix of its text (length), except the inside of a group (inner).
+    const std::string_view base = text.substr(pos);
+    std::string inner;
+    size_t length = 0;
+    const bool group = StartsWith(base, '(');
+    if (group) {
+      inner = GetParenValue(base, false);
+    } else if (!base.empty() && (base.front() == '[' || IsQuote(base.front()))) {
+      length = static_cast<size_t>(std::max(DelimitedEnd(base), 0));
+    } else {
+      length = PlainRunLength(base);
     }
-    return phrase;
+    if (!group && EndsWith(base.substr(0, length), '+')) --length;
+    LogIfNothingRead("start phrase", group ? inner : std::string(base.substr(0, length)), base,
+                     named ? objectName : std::string_view());
+
+    // Outer levels only add characters in front (never an empty phrase, so never a log line);
+    // a "." level turns whatever it holds into a prefix of its own text again.
+    bool literal = group;
+    for (auto lv = levels.rbegin(); lv != levels.rend(); ++lv) {
+      if (!lv->dotted) {
+        length += lv->head;  // with literal: the characters in front of inner
+        continue;
+      }
+      const std::string_view t = text.substr(lv->start);
+      length = std::min(t.size(), lv->head + length + (literal ? inner.size() : 0));
+      if (EndsWith(t.substr(0, length), '+')) --length;
+      literal = false;
+    }
+    return std::string(text.substr(0, length)) + (literal ? inner : std::string());
   } catch (...) {
     RethrowForObject("GetStartPhrase", objectName);
   }

@@ -84,40 +84,59 @@ class RegionWriter {
   size_t copied_ = 0;
 };
 
-std::string MarkLineComments(const std::string& text) {
-  const auto matches = Regex("[^-]--|^--").Execute(text);
+// A region of a pass: 1-based start, exclusive end; end 0 when the region is not closed.
+struct Span {
+  int32_t start = 0, end = 0;
+};
+
+// One region pass: each match opens a region (unless it lies in the region taken last); locate
+// gives its extent, marked decides whether it gets the marks or is copied as it is. An unclosed
+// region ends the pass, the rest copied unchanged.
+template <class Locate, class Marked>
+std::string MarkRegions(const std::string& text, const char* pattern, char startMark, char endMark, Locate locate,
+                        Marked marked) {
+  const auto matches = Regex(pattern).Execute(text);
   if (matches.empty()) return text;
   const SqlTextIndex index(text);
   RegionWriter writer(text);
-  int32_t lastEnd = 0;  // 1-based, exclusive
+  int32_t lastEnd = 0;
   for (const auto& m : matches) {
-    const int32_t f = m.FirstIndex + (m.Value[0] == '-' ? 1 : 2);
-    if (f < lastEnd) continue;
-    int32_t e = vb::InStr(f, text, "\r\n");
-    if (e == 0) e = vb::Len(text) + 1;
-    lastEnd = e;
-    const bool comment = index.IsValidSQL(f, 1, true, true) && !index.IsInStringLeft(f - 1);
-    writer.Region(f - 1, e - 1, comment ? kRegionCommentStart : 0, kRegionCommentEnd);
+    const Span span = locate(m);
+    if (span.start < lastEnd) continue;
+    if (span.end == 0) break;
+    lastEnd = span.end;
+    writer.Region(span.start - 1, span.end - 1, marked(index, span.start) ? startMark : 0, endMark);
   }
   return writer.Finish();
 }
 
+// Both tests are made for every region, so that the validity test writes its log lines either way.
+std::string MarkLineComments(const std::string& text) {
+  return MarkRegions(
+      text, "[^-]--|^--", kRegionCommentStart, kRegionCommentEnd,
+      [&](const RegexMatch& m) {
+        const int32_t f = m.FirstIndex + (m.Value[0] == '-' ? 1 : 2);
+        const int32_t e = vb::InStr(f, text, "\r\n");
+        return Span{f, e ? e : vb::Len(text) + 1};
+      },
+      [](const SqlTextIndex& index, int32_t f) {
+        const bool valid = index.IsValidSQL(f, 1, true, true);
+        return !index.IsInStringLeft(f - 1) && valid;
+      });
+}
+
 std::string MarkBlockComments(const std::string& text) {
-  const auto matches = Regex("/\\*|^/\\*").Execute(text);
-  if (matches.empty()) return text;
-  const SqlTextIndex index(text);
-  RegionWriter writer(text);
-  int32_t lastEnd = 0;  // 1-based, exclusive
-  for (const auto& m : matches) {
-    const int32_t p = m.FirstIndex + 1;
-    if (p < lastEnd) continue;
-    const int32_t close = vb::InStr(p + 2, text, "*/");
-    if (close == 0) break;  // an unclosed comment: the rest stays as it is
-    lastEnd = close + 2;
-    const bool comment = !index.IsInStringLeft(p - 1) && index.IsValidSQL(p, 1, true, true);
-    writer.Region(p - 1, lastEnd - 1, comment ? kRegionCommentStart : 0, kRegionCommentEnd);
-  }
-  return writer.Finish();
+  return MarkRegions(
+      text, "/\\*|^/\\*", kRegionCommentStart, kRegionCommentEnd,
+      [&](const RegexMatch& m) {
+        const int32_t p = m.FirstIndex + 1;
+        const int32_t close = vb::InStr(p + 2, text, "*/");
+        return Span{p, close ? close + 2 : 0};
+      },
+      [](const SqlTextIndex& index, int32_t p) {
+        const bool valid = index.IsValidSQL(p, 1, true, true);
+        return !index.IsInStringLeft(p - 1) && valid;
+      });
 }
 
 // Strings run from a quote mark to the next one; quote marks inside marked comments are passed over.
@@ -140,21 +159,14 @@ std::string MarkQuotedStrings(const std::string& text, const char* pattern, char
 }
 
 std::string MarkBracketedNames(const std::string& text) {
-  const auto matches = Regex("\\[|^\\[").Execute(text);
-  if (matches.empty()) return text;
-  const SqlTextIndex index(text);
-  RegionWriter writer(text);
-  int32_t lastEnd = 0;  // 1-based, exclusive
-  for (const auto& m : matches) {
-    const int32_t p = m.FirstIndex + 1;
-    if (p < lastEnd) continue;
-    const int32_t close = vb::InStr(p, text, "]");
-    if (close == 0) break;
-    lastEnd = close + 1;
-    const bool name = !index.IsInStringLeft(p - 1) && !index.IsInMarkedComment(p);
-    writer.Region(p - 1, close, name ? kRegionQuotedStart : 0, kRegionQuotedEnd);
-  }
-  return writer.Finish();
+  return MarkRegions(
+      text, "\\[|^\\[", kRegionQuotedStart, kRegionQuotedEnd,
+      [&](const RegexMatch& m) {
+        const int32_t p = m.FirstIndex + 1;
+        const int32_t close = vb::InStr(p, text, "]");
+        return Span{p, close ? close + 1 : 0};
+      },
+      [](const SqlTextIndex& index, int32_t p) { return !index.IsInStringLeft(p - 1) && !index.IsInMarkedComment(p); });
 }
 
 std::string ColourAll(std::string text, const Attributes& table, bool wholeWord) {

@@ -1,8 +1,6 @@
 #include "run/ProjectConfiguration.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/DocumentationTags.h"
 #include "foundation/ErrorHandler.h"
@@ -19,11 +17,7 @@ constexpr const char* kGroupPageSuffix = "_at.html";
 constexpr size_t kMaxFileNameBytes = 255;
 
 bool ReadConfigurationText(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
+  if (!ReadWholeFile(path, text)) return false;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte-order mark
   return true;
 }

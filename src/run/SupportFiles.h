@@ -1,8 +1,12 @@
 #pragma once
 // Reading the support files installed beside the program (templates, colour tables).
+#include <filesystem>
 #include <string>
 
 namespace tessary {
+
+// The whole file as bytes; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& text);
 
 // Turns the hexadecimal form of a template ("3C703E") back into its text ("<p>"). Line breaks
 // between the pairs are ignored; false when a character is not a hex digit or a pair is incomplete.

@@ -291,3 +291,50 @@ TEST_F(ProjectFile, CustomExtensionIsStoredWithItsDot) {
   o.SetCustomExtensionBox(".sqlx");
   EXPECT_EQ(o.Extension, ".sqlx");
 }
+
+TEST_F(ProjectFile, RelativeLocationsAreTakenFromTheProjectFilesFolder) {
+  Project saved;
+  saved.Options.LoadDirectory = ".";
+  saved.Options.SaveDirectory = "../out";
+  saved.Options.ExternalFileList = "lists/files.txt";
+  saved.Options.ExternalList = true;
+  fs::create_directories(Dir("proj"));
+  saved.ProjectFilePath = (Dir("proj") / "x.Tessary").string();
+  ASSERT_TRUE(saved.SaveProjectFile());
+  Project p;
+  p.ProjectFilePath = saved.ProjectFilePath;
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.SourceFolder, Dir("proj").string());
+  EXPECT_EQ(p.OutputFolder, Dir("out").string());
+  EXPECT_EQ(p.Options.ExternalFileList, (Dir("proj") / "lists" / "files.txt").string());
+}
+
+TEST_F(ProjectFile, RunRequestCarriesTheListInUseAndTheOptions) {
+  Project p;
+  p.Options.LoadDirectory = "/src/";
+  p.Options.SaveDirectory = "/out";
+  p.Options.Project = "Sales";
+  p.Options.Tabs = 3;
+  p.Options.Colorize = p.Options.Cleanup = p.Options.RAISEERROR = true;
+  p.ReadLocationBoxes();
+  p.ProjectFiles.Add("b.sql", "b.sql");
+  p.ProjectFiles.Add("sub/a.sql", "sub/a.sql");
+  RunRequest r = p.MakeRunRequest();
+  EXPECT_EQ(r.SourceDirectory, "/src");
+  EXPECT_EQ(r.OutputDirectory, "/out");
+  EXPECT_EQ(r.OutputFileName, "Sales");
+  EXPECT_EQ(r.Files, (std::vector<std::string>{"b.sql", "sub/a.sql"}));
+  EXPECT_FALSE(r.UseExternalList);
+  EXPECT_EQ(r.Options.TabSize, 3);
+  EXPECT_TRUE(r.Options.ColorizeSource && r.Options.IncludeRaiseErrors && r.Cleanup);
+  EXPECT_TRUE(r.Options.ClassicOutput);
+
+  // After the run the processed files become the selection; an external-list run keeps it.
+  p.RecordProcessedFiles({"sub/a.sql"});
+  EXPECT_EQ(Entries(p.ProjectFiles), std::vector<std::string>{"sub/a.sql|sub/a.sql"});
+  p.Options.ExternalList = true;
+  p.RecordProcessedFiles({"/x/other.sql"});
+  EXPECT_EQ(Entries(p.ProjectFiles), std::vector<std::string>{"sub/a.sql|sub/a.sql"});
+  EXPECT_TRUE(p.MakeRunRequest().UseExternalList);
+  EXPECT_TRUE(p.MakeRunRequest().Files.empty());
+}
