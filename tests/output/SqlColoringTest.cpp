@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "analysis/HiddenMarks.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/Regex.h"
 #include "output/SqlColoring.h"
 #include "run/HTMLGenerator.h"
 #include "support/TestSupport.h"
@@ -184,6 +187,31 @@ TEST(SqlColoringTest, UnknownMorvaneTagIsLogged) {
   EXPECT_EQ(t, "<morvane:XML>x</morvane:XML>");
   EXPECT_NE(test::ReadFile(dir / "run.log").find("Unknown morvane tag [XML] encountered."), std::string::npos);
   SetLogFilePath("");
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+// The colouring adds markup and changes nothing else: with the font elements taken out, every
+// corpus script reads exactly as its uncoloured form.
+TEST(SqlColoringCorpusTest, ColouringOnlyAddsMarkup) {
+  HTMLGenerator gen;  // the installed colour tables
+  const RegExp& fonts = Regex("<font color=[^>]*>|</font>");
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".sql") continue;
+    ++files;
+    const std::string source = test::ReadFile(entry.path());
+    std::string coloured = ColorCodeSource(gen, "\r\n" + source + "\r\n", nullptr);
+    SectionSQLCode(coloured, true);
+    std::string plain = PlainSQLText("\r\n" + source + "\r\n");
+    SectionSQLCode(plain, true);
+    ASSERT_EQ(fonts.Replace(coloured, ""), plain) << entry.path();
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
