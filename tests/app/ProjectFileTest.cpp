@@ -357,3 +357,21 @@ TEST_F(ProjectFile, TheExampleProjectTakesEverySqlFileOfItsFolder) {
   p.CollectFiles();
   EXPECT_EQ(Keys(p.RunFiles()), std::vector<std::string>{"orders.sql"});
 }
+
+TEST_F(ProjectFile, OpensAProjectOfAnOlderVersion) {
+  // Single-byte delimiters, Windows-1252 text, backslashes, and no RAISEERROR, Modern, AnyUser
+  // or ExtendedProperties records.
+  Project p;
+  p.AnyUserAllowed = true;
+  p.Options.Modern = p.Options.RAISEERROR = p.Options.ExtendedProperties = true;
+  p.ProjectFilePath = std::string(TESSARY_FIXTURES_DIR) + "/app/OlderVersion.Tessary";
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.OutputFolder, "/srv/help/Caf\xC3\xA9");
+  EXPECT_EQ(p.SourceFolder, "/srv/sql");
+  EXPECT_EQ(p.Options.CustomExtensionBox(), "prc");
+  EXPECT_TRUE(p.Options.Launch && p.Options.SQL && p.Options.Recurse);
+  EXPECT_EQ(p.Options.Tabs, 3);
+  EXPECT_FALSE(p.Options.Modern || p.Options.RAISEERROR || p.Options.ExtendedProperties);
+  EXPECT_TRUE(p.Options.AnyUser);
+  EXPECT_EQ(Keys(p.ProjectFiles), (std::vector<std::string>{"Orders/GetOrder.sql", "Sales/Year End (2004).PRC"}));
+}
