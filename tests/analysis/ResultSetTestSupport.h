@@ -7,7 +7,7 @@
 #include "model/ResultSets.h"
 #include "support/TestSupport.h"
 
-namespace tessary::test {
+namespace tessary::test::resultsets {
 
 inline std::vector<std::string> ColumnNames(const ResultSet& rs) {
   std::vector<std::string> names;
@@ -46,4 +46,4 @@ class LogCapture {
   int32_t oldLevel_;
 };
 
-}  // namespace tessary::test
+}  // namespace tessary::test::resultsets

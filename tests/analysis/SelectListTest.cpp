@@ -10,9 +10,9 @@
 namespace tessary {
 namespace {
 
-using test::ColumnNames;
-using test::LogCapture;
-using test::SourceNames;
+using test::resultsets::ColumnNames;
+using test::resultsets::LogCapture;
+using test::resultsets::SourceNames;
 using Names = std::vector<std::string>;
 
 struct SelectCase {
