@@ -1,11 +1,346 @@
 #include "analysis/DocumentationTags.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "analysis/HiddenMarks.h"
+#include "analysis/ParameterAnalysis.h"
+#include "analysis/SqlWords.h"
+#include "foundation/ErrorHandler.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
+#include "output/SqlColoring.h"
 #include "run/HTMLGenerator.h"
 
 namespace tessary {
 
-void AddHelp(HTMLGenerator&, ProcDetail&, const std::string&) {}
-std::string GetPageHeaderHelp(HTMLGenerator&, const std::string&) { return {}; }
-void AddAppliesToHelp(HTMLGenerator&, const std::string&, const std::string&) {}
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// Spaces only, as the tags' texts are trimmed everywhere.
+std::string_view TrimSpaces(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The comments after a match, trimmed. A view, so that many tags in long comments cost no copies.
+std::string_view TrimmedAfter(const std::string& text, const RegexMatch& m) {
+  return TrimSpaces(std::string_view(text).substr(static_cast<size_t>(m.FirstIndex + m.Length)));
+}
+
+// The line of a name-and-text tag. It stops before the line break, so that a description does not
+// end with a carriage return.
+std::string_view LineOf(std::string_view t) {
+  const auto p = t.find(kCrLf);
+  return p == std::string_view::npos ? t : t.substr(0, p);
+}
+
+// Before the first CR LF when that pair stands after the first character.
+std::string_view BeforeLineBreakAfterFirst(std::string_view t) {
+  const auto p = t.find(kCrLf);
+  return p != std::string_view::npos && p >= 1 ? t.substr(0, p) : t;
+}
+
+struct NameAndText {
+  std::string name, text;
+  bool separated = false;
+};
+
+// Splits at "^^" when the text holds it, otherwise at the first space.
+NameAndText SplitNameAndText(std::string_view t) {
+  const bool carets = t.find("^^") != std::string_view::npos;
+  const std::string_view sep = carets ? "^^" : " ";
+  const auto s = t.find(sep);
+  if (s == std::string_view::npos) return {{}, std::string(t), false};
+  return {std::string(TrimSpaces(t.substr(0, s))), std::string(TrimSpaces(t.substr(s + sep.size()))), true};
+}
+
+std::string CleanedName(std::string name, bool stripAt) {
+  StripDelimiters(name, stripAt, true);
+  return name;
+}
+
+std::string AppendSpaced(const std::string& old, const std::string& more) {
+  return old.empty() ? more : old + " " + more;
+}
+
+// An existing name gets the description appended; a new one is added when addNew.
+void StoreAttributedHelp(Attributes& list, const std::string& name, const std::string& description, bool addNew) {
+  if (name.empty()) return;
+  if (list.Exists(name)) {
+    const auto item = list.Item(name);
+    item->Value += " " + description;
+  } else if (addNew) {
+    list.Add(name, description);
+  }
+}
+
+void ReadAttributedLineTags(HTMLGenerator& gen, const std::string& pattern, const std::string& comments,
+                            Attributes& list, bool addNew, bool stripAt) {
+  for (const auto& m : Regex(pattern).Execute(comments)) {
+    gen.Yield();
+    const std::string_view t = LineOf(TrimmedAfter(comments, m));
+    NameAndText parts = SplitNameAndText(t);
+    // A tag without a separator names a parameter without a description.
+    if (!parts.separated) {
+      parts.name = std::string(TrimSpaces(t));
+      parts.text.clear();
+    }
+    StoreAttributedHelp(list, CleanedName(parts.name, stripAt), parts.text, addNew);
+  }
+}
+
+void ReadAttributedBlockTags(HTMLGenerator& gen, const std::string& pattern, const std::string& endTag,
+                             const std::string& comments, Attributes& list, bool addNew, bool stripAt) {
+  for (const auto& m : Regex(pattern).Execute(comments)) {
+    gen.Yield();
+    const std::string head = vb::Trim(vb::Left(m.Value, vb::InStrRev(m.Value, "^^") - 1));
+    const int32_t space = vb::InStr(head, " ");
+    const std::string name = space ? vb::Trim(vb::Mid(head, space + 1)) : head;
+    const std::string_view rest = TrimmedAfter(comments, m);
+    const int32_t end = vb::InStr(rest, endTag, vb::Compare::Text);
+    const std::string description(end ? rest.substr(0, static_cast<size_t>(end - 1)) : rest);
+    StoreAttributedHelp(list, CleanedName(name, stripAt), description, addNew);
+  }
+}
+
+// One ##RS / ##RSD tag: the result set it addresses and its text.
+struct ResultSetTag {
+  std::string key;
+  std::string text;
+};
+
+std::vector<ResultSetTag> ReadResultSetTags(HTMLGenerator& gen, const std::string& comments,
+                                            const std::string& pattern, const std::string& endPattern) {
+  std::vector<ResultSetTag> tags;
+  for (const auto& m : Regex(pattern).Execute(comments)) {
+    gen.Yield();
+    const std::string& digit = m.SubMatches.size() > 1 ? m.SubMatches[1] : std::string();
+    std::string_view t = TrimmedAfter(comments, m);
+    const bool block = !m.SubMatches.empty() && !m.SubMatches[0].empty();
+    if (block) {
+      RegexMatch end;
+      if (Regex(endPattern).MatchAt(t, 0, end)) t = t.substr(0, static_cast<size_t>(end.FirstIndex));
+    } else if (const auto p = t.find(kCrLf); p != std::string_view::npos) {
+      t = t.substr(0, p);
+    }
+    tags.push_back({digit.empty() ? "1" : digit, std::string(t)});
+  }
+  return tags;
+}
+
+void AddColumnHelp(ResultSets& resultSets, const ResultSetTag& tag, bool override) {
+  const NameAndText parts = SplitNameAndText(tag.text);
+  if (!parts.separated) return;
+  std::string column = CleanedName(parts.name, false);
+  if (column.empty()) return;
+  if (column.find(' ') != std::string::npos) column = "'" + column + "'";
+  if (override && !resultSets.Exists(tag.key)) resultSets.Add(tag.key, "");
+  if (!resultSets.Exists(tag.key)) return;
+  Attributes& columns = *resultSets.Item(tag.key)->Columns;
+  if (!columns.Exists(column)) {
+    if (override) columns.Add(column, parts.text);
+    return;
+  }
+  const auto item = columns.Item(column);
+  item->Value = AppendSpaced(item->Value, parts.text);
+}
+
+// The value of ##II: a number that rounds to 1..42, else 0 (not set).
+int32_t IconNumber(const std::string& text) {
+  if (text.empty()) return 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !vb::Trim(end).empty() || !std::isfinite(value)) return 0;
+  const double rounded = std::nearbyint(value);  // to even on a half, as the platform rounds
+  return rounded >= 1 && rounded <= 42 ? static_cast<int32_t>(rounded) : 0;
+}
+
+void AddExecutedProcedureHelp(HTMLGenerator& gen, ProcDetail& proc, const std::string& comments) {
+  for (const auto& m : Regex("##EP\\b").Execute(comments)) {
+    gen.Yield();
+    const std::string_view t =
+        LineOf(TrimSpaces(std::string_view(comments).substr(static_cast<size_t>(m.FirstIndex) + 4)));
+    const NameAndText parts = SplitNameAndText(t);
+    if (!parts.separated) continue;  // no name: nothing to describe
+    const std::string name = CleanedName(parts.name, false);
+    if (name.empty()) continue;
+    if (proc.Execs->Exists(name)) {
+      const auto item = proc.Execs->Item(name);
+      item->Value += " " + parts.text;
+    } else if (proc.Override) {
+      proc.Execs->Add(name, parts.text);
+    }
+  }
+}
+
+std::string TargetedExample(HTMLGenerator& gen, const std::string& target, const std::string& comments) {
+  std::string e = GetSingleItemComment(gen, "##EX\\s+" + target, " ", comments);
+  if (e.empty()) e = GetBlockComment(gen, "##EX_BEGIN\\s+" + target, "(--)?\\s*##EX_END\\b", comments);
+  if (e.empty()) e = GetSingleItemComment(gen, "##EX\\b", " ", comments);
+  return e;
+}
+
+void AppendTrimmed(std::string& field, const std::string& more) {
+  if (!more.empty()) field = vb::Trim(field + " " + more);
+}
+
+}  // namespace
+
+std::string GetSingleItemComment(HTMLGenerator& gen, const std::string& pattern, const std::string& separator,
+                                 const std::string& comments) {
+  try {
+    std::string result;
+    for (const auto& m : Regex(pattern).Execute(comments)) {
+      gen.Yield();
+      std::string_view t = TrimmedAfter(comments, m);
+      const auto p = t.find(kCrLf);
+      if (p != std::string_view::npos && p >= 1)
+        t = TrimSpaces(t.substr(0, p));
+      else if (t.size() > 1)
+        t = {};
+      if (!t.empty()) result += separator + std::string(t);
+    }
+    return result;
+  } catch (...) {
+    RethrowWithPrefix("modHelper::GetSingleItemComment::", " Tag: " + pattern);
+  }
+}
+
+std::string GetBlockComment(const HTMLGenerator& gen, const std::string& beginPattern, const std::string& endPattern,
+                            const std::string& text) {
+  try {
+    const auto begins = Regex(beginPattern).Execute(text);
+    if (begins.empty()) return {};
+    std::string result;
+    const RegExp& end = Regex(endPattern);
+    for (const auto& m : begins) {
+      const std::string_view t = TrimmedAfter(text, m);
+      RegexMatch e;
+      if (end.MatchAt(t, 0, e)) result += " " + std::string(t.substr(0, static_cast<size_t>(e.FirstIndex)));
+    }
+    ProcessPRE(result);
+    ProcessMorvaneTag(gen, result, "SQL");
+    result = vb::Replace(vb::Replace(result, "\n", ""), "\r", "");
+    return RestoreHiddenMarks(result);
+  } catch (...) {
+    RethrowWithPrefix("modHelper::GetBlockComment::" + beginPattern + "::");
+  }
+}
+
+void ParseAttributedHelpTag(HTMLGenerator& gen, const std::string& linePattern, const std::string& comments,
+                            Attributes& list, bool addNew, const std::string& blockPattern, const std::string& endTag,
+                            bool stripAt) {
+  try {
+    ReadAttributedLineTags(gen, linePattern, comments, list, addNew, stripAt);
+    ReadAttributedBlockTags(gen, blockPattern, endTag, comments, list, addNew, stripAt);
+  } catch (...) {
+    RethrowWithPrefix("modHelper::ParseAttributedHelpTag::");
+  }
+}
+
+void ParseResultSetHelpTag(HTMLGenerator& gen, const std::string& comments, ResultSets& resultSets, bool override) {
+  try {
+    for (const auto& tag : ReadResultSetTags(gen, comments, "##RS(_BEGIN)?([0-9])*\\b", "##RS_END[0-9]*\\b"))
+      AddColumnHelp(resultSets, tag, override);
+    for (const auto& tag : ReadResultSetTags(gen, comments, "##RSD(_BEGIN)?([0-9])*\\b", "##RSD_END[0-9]*\\b")) {
+      if (!resultSets.Exists(tag.key)) continue;
+      const auto rs = resultSets.Item(tag.key);
+      rs->Description = AppendSpaced(rs->Description, tag.text);
+    }
+  } catch (...) {
+    RethrowWithPrefix("modHelper::ParseResultSetHelpTag::");
+  }
+}
+
+void AddHelp(HTMLGenerator& gen, ProcDetail& proc, const std::string& comments) {
+  try {
+    // Tags may name the procedure they are meant for: "##EX dbo.GetOrder ^^ exec dbo.GetOrder 5".
+    const std::string target = GetObjectExpressionQuery(proc.Name) + "\\s*\\^\\^\\s*";
+
+    AppendTrimmed(proc.Example, TargetedExample(gen, target, comments));
+
+    std::string seeAlso = GetSingleItemComment(gen, "##SA\\s+" + target, ";", comments);
+    if (seeAlso.empty()) seeAlso = GetSingleItemComment(gen, "##SA\\b", ";", comments);
+    AppendTrimmed(proc.SeeAlso, seeAlso);
+
+    std::string description = GetSingleItemComment(gen, "##BD\\b", " ", comments);
+    if (description.empty())
+      description = GetBlockComment(gen, "##BD_BEGIN\\s+", "(--)?\\s*##BD_END\\b", comments);
+    AppendTrimmed(proc.Description, description);
+
+    Attributes parameters;
+    parameters.SetTrimString(false);  // a long description must reach the parameter whole
+    ParseAttributedHelpTag(gen, "##PD\\b", comments, parameters, true, "##PD_BEGIN\\s+(\\b\\S+\\b\\s*)*\\^\\^\\s*",
+                           "##PD_END", true);
+    AddParameterHelp(*proc.ParameterDetails, parameters, proc.Override);
+
+    ParseAttributedHelpTag(gen, "##RD\\b", comments, *proc.ReturnValues, proc.Override,
+                           "##RD_BEGIN\\s+(\\b\\S+\\b\\s*)*\\^\\^\\s*", "##RD_END", false);
+    ParseResultSetHelpTag(gen, comments, *proc.ResultSets, proc.Override);
+
+    if (const int32_t icon = IconNumber(vb::Trim(GetSingleItemComment(gen, "##II\\s+" + target, " ", comments))))
+      proc.IconIndex = icon;
+
+    AddExecutedProcedureHelp(gen, proc, comments);
+  } catch (...) {
+    RethrowWithPrefix("ProcDetail::AddHelp::");
+  }
+}
+
+std::string GetPageHeaderHelp(HTMLGenerator& gen, const std::string& comments) {
+  try {
+    const auto lines = Regex("##PH\\b").Execute(comments);
+    if (lines.empty()) {
+      const std::string block = GetBlockComment(gen, "##PH_BEGIN\\s+", "##PH_END\\b", comments);
+      return block.empty() ? gen.ProjectPageHeader : block;
+    }
+    std::string header;
+    for (const auto& m : lines) {
+      const std::string_view t =
+          BeforeLineBreakAfterFirst(TrimSpaces(std::string_view(comments).substr(static_cast<size_t>(m.FirstIndex) + 4)));
+      header += " " + std::string(t);
+    }
+    return header;
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::GetPageHeaderHelp::");
+  }
+}
+
+namespace {
+
+// The group an ##AT tag names: the text before "^^", else before the first space, else before
+// the first line break, else all of it.
+std::string AppliesToGroup(std::string_view t) {
+  for (const std::string_view sep : {std::string_view("^^"), std::string_view(" "), kCrLf}) {
+    if (const auto p = t.find(sep); p != std::string_view::npos) return std::string(TrimSpaces(t.substr(0, p)));
+  }
+  return std::string(t);
+}
+
+}  // namespace
+
+void AddAppliesToHelp(HTMLGenerator& gen, const std::string& comments, const std::string& procName) {
+  try {
+    if (procName.empty()) return;
+    for (const auto& m : Regex("##AT\\b").Execute(comments)) {
+      gen.Yield();
+      const std::string group = AppliesToGroup(BeforeLineBreakAfterFirst(TrimmedAfter(comments, m)));
+      if (!gen.Procs->Exists(procName, true) || !gen.AppliesToDescriptions.Exists(group)) continue;
+      const std::string member = "\r\n" + procName + "\t" + gen.Procs->Item(procName, true)->HTMLFileName();
+      if (gen.AppliesToMembers.Exists(group)) {
+        const auto item = gen.AppliesToMembers.Item(group);
+        item->Value += member;
+      } else {
+        gen.AppliesToMembers.Add(gen.AppliesToDescriptions.Item(group)->Key, member);
+      }
+    }
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::AddAppliesToHelp::");
+  }
+}
 
 }  // namespace tessary

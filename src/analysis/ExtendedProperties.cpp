@@ -1,10 +1,163 @@
 #include "analysis/ExtendedProperties.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "analysis/Expressions.h"
+#include "analysis/SqlWords.h"
+#include "foundation/ErrorHandler.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
 
 namespace tessary {
 
-bool IsEMDescriptionBatch(const std::string&) { return false; }
-void ProcessEMDescription(HTMLGenerator&, const std::string&, const std::string&) {}
+namespace {
+
+// The arguments after the property name, in the order of the call.
+enum Argument { Value, Level0Type, Level0Name, Level1Type, Level1Name, Level2Type, Level2Name, ArgumentCount };
+
+struct PropertyCall {
+  std::array<std::string, ArgumentCount> args;
+  bool complete = true;  // false when a level type had no name after it
+};
+
+std::string_view TrimSpaces(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Reads up to seven comma-separated expressions from the front of rest (a view: a batch of many
+// calls is read without copying its text for every argument).
+PropertyCall ReadArguments(HTMLGenerator& gen, std::string_view rest) {
+  PropertyCall call;
+  for (int i = Value; i < ArgumentCount; ++i) {
+    call.args[i] = GetExpression(rest, "MS_Description");
+    rest = TrimSpaces(rest.substr(std::min(rest.size(), call.args[i].size())));
+    if (i == Level2Name) break;
+    if (!rest.empty() && rest.front() == ',') {
+      rest = TrimSpaces(rest.substr(1));
+      continue;
+    }
+    if (i == Level0Type || i == Level1Type || i == Level2Type) {
+      WriteLog("Attempt to obtain Enterprise Manager descriptions failed reading the Level " + std::to_string(i / 2) +
+                   " Type in file [" + gen.CurrentInputName + "].  Property was not added.",
+               LogAlways);
+      call.complete = false;
+    } else if (i == Level1Name) {
+      WriteLog("Got Level 1", LogAlways);
+    }
+    break;
+  }
+  return call;
+}
+
+// The description text of the value: N prefix, outer apostrophes and doubled apostrophes undone.
+std::string DescriptionOf(std::string value) {
+  if (vb::LCase(vb::Left(value, 2)) == "n'") value = vb::Mid(value, 2);
+  if (vb::Left(value, 1) == "'") value = vb::Trim(vb::Mid(value, 2));
+  if (vb::Right(value, 1) == "'") value = vb::Trim(vb::Left(value, vb::Len(value) - 1));
+  return vb::Replace(value, "''", "'");
+}
+
+std::string Stripped(std::string text, bool stripAt) {
+  StripDelimiters(text, stripAt, true);
+  return text;
+}
+
+void LogUnsupportedLevel1(const std::string& type) {
+  WriteLog("The MS_Description level 1 operand of [" + type + "] is not supported.  Associated documentation will not be added",
+           LogAlways);
+}
+
+// The record of a described procedure, with the batch added to its source; null (logged) when the
+// type is not a procedure or the procedure was not analysed.
+ProcDetailPtr DescribedProcedure(HTMLGenerator& gen, const std::string& type, const std::string& name,
+                                 const std::string& source) {
+  if (vb::LCase(type) != "procedure") {
+    LogUnsupportedLevel1(type);
+    return nullptr;
+  }
+  if (!gen.Procs->Exists(name, true)) {
+    WriteLog("The procedure [" + name + "] has not be processed.  Enterprise manager documentation will not be added for it.",
+             LogAlways);
+    return nullptr;
+  }
+  auto proc = gen.Procs->Item(name, true);
+  proc->Source += "\r\n" + source;
+  return proc;
+}
+
+void DescribeParameter(ProcDetail& proc, const std::string& procName, const std::string& type,
+                       const std::string& parameter, const std::string& description) {
+  if (vb::LCase(type) != "parameter") {
+    WriteLog("The MS_Description level 2 operand of [" + type + "] on stored procedure [" + procName +
+                 "] is not supported.  Associated documentation will not be added",
+             LogAlways);
+    return;
+  }
+  if (!proc.ParameterDetails->Exists(parameter)) {
+    WriteLog("The parameter [" + parameter + "] of stored procedure [" + procName +
+                 "] has not be processed.  Enterprise manager documentation will not be added for it.",
+             LogAlways);
+    return;
+  }
+  const auto param = proc.ParameterDetails->Item(parameter);
+  if (param->Description.empty()) param->Description = description;
+}
+
+void ApplyCall(HTMLGenerator& gen, PropertyCall call, const std::string& source) {
+  auto& a = call.args;
+  const std::string description = DescriptionOf(a[Value]);
+  if (vb::EqualsNoCase(a[Level1Name], "default")) a[Level1Name].clear(), a[Level1Type].clear();
+  if (vb::EqualsNoCase(a[Level2Name], "default")) a[Level2Name].clear(), a[Level2Type].clear();
+  if (a[Level1Name].empty()) return;
+  std::string name = Stripped(a[Level1Name], false);
+  const std::string type = Stripped(a[Level1Type], false);
+  if (!a[Level2Name].empty()) {
+    if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
+    if (const auto proc = DescribedProcedure(gen, type, name, source))
+      DescribeParameter(*proc, name, Stripped(a[Level2Type], false), Stripped(a[Level2Name], true), description);
+    return;
+  }
+  if (const auto proc = DescribedProcedure(gen, type, name, source); proc && proc->Description.empty())
+    proc->Description = description;
+}
+
+}  // namespace
+
+bool IsEMDescriptionBatch(const std::string& text) {
+  try {
+    return Regex("\\bexec\\s+sp_addextendedproperty\\s+(N?[\"'\\[]ms_description[\"'\\]]|\\bms_description\\b)\\s*")
+        .Test(text + " ");
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::IsEMDescriptionBatch::$");
+  }
+}
+
+void ProcessEMDescription(HTMLGenerator& gen, const std::string& code, const std::string& source) {
+  try {
+    const auto calls = Regex(
+                           "\\bexec(ute)?\\s+sp_addextendedproperty\\s+(@functname\\s*=\\s*)?"
+                           "(N?[\"'\\[]ms_description[\"'\\]]|\\bms_description\\b)\\s*,\\s*")
+                           .Execute(code);
+    if (calls.empty()) {
+      WriteLog("Process enterprise manager description called but no extended properties found.  File: " +
+                   gen.CurrentInputName,
+               LogAlways);
+      return;
+    }
+    for (const auto& m : calls) {
+      PropertyCall call =
+          ReadArguments(gen, TrimSpaces(std::string_view(code).substr(static_cast<size_t>(m.FirstIndex + m.Length))));
+      // A call cut short after a level type would otherwise describe the wrong object.
+      if (call.complete) ApplyCall(gen, std::move(call), source);
+    }
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::ProcessEMDescription::$", "$ EMDescription: " + gen.CurrentProcedure);
+  }
+}
 
 }  // namespace tessary

@@ -1,12 +1,19 @@
 #pragma once
-// Descriptions from sp_addextendedproperty ... MS_Description batches.
+// Descriptions of procedures and their parameters from extended-property batches:
+//   exec sp_addextendedproperty N'MS_Description', N'text', N'user', N'dbo', N'procedure', N'GetOrder'
+//     [, N'parameter', N'@id']
+// A description only fills one that is still empty (tags in comments take precedence), and only
+// for procedures analysed earlier in the run.
 #include <string>
 
 namespace tessary {
 
 class HTMLGenerator;
 
+// True when the batch holds "exec sp_addextendedproperty" setting MS_Description.
 bool IsEMDescriptionBatch(const std::string& text);
+// Applies every MS_Description call of the batch's code (comments taken out) to the catalogue;
+// source is the whole batch, appended to the Source of each procedure described.
 void ProcessEMDescription(HTMLGenerator& gen, const std::string& code, const std::string& source);
 
 }  // namespace tessary

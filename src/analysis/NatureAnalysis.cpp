@@ -1,17 +1,225 @@
 #include "analysis/NatureAnalysis.h"
 
+#include "analysis/Expressions.h"
+#include "analysis/SqlWords.h"
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
 
 namespace tessary {
 
-bool HasExecuteSQL(const std::string&) { return false; }
-std::string BlankStringLiterals(const std::string& text) { return text; }
-bool IsOverridden(const HTMLGenerator& gen, const std::string&) { return gen.OverrideMode; }
-void CheckNature(HTMLGenerator&, const std::string&) {}
-bool CheckTransaction(const std::string&) { return false; }
-void CheckModifiesData(HTMLGenerator&, const std::string&) {}
-bool CheckCursor(const std::string&) { return false; }
-void CheckReturnValues(HTMLGenerator&, const std::string&) {}
-void CheckOverrideNature(HTMLGenerator&, const std::string&) {}
+namespace {
+
+[[noreturn]] void RethrowCheck(const HTMLGenerator& gen, const std::string& check,
+                               const std::string& nameLabel = "$ Procedure: ") {
+  RethrowWithPrefix("HTMLGenerator::" + check + "::$", nameLabel + gen.CurrentProcedure);
+}
+
+// The first of the patterns that occurs decides; none gives false.
+bool AnyMatches(const std::vector<const char*>& patterns, const std::string& text) {
+  for (const char* pattern : patterns) {
+    if (Regex(pattern).Test(text)) return true;
+  }
+  return false;
+}
+
+// The first "=" at or after a position, for positions asked in increasing order: the matches of
+// one text share one forward scan instead of each searching to the end.
+class NextEquals {
+ public:
+  explicit NextEquals(const std::string& text) : text_(text) {}
+  size_t At(size_t from) {
+    // No "=" stands between the last search's start and what it found.
+    if (searched_ && from >= lastFrom_ && (found_ == std::string::npos || found_ >= from)) return found_;
+    searched_ = true;
+    lastFrom_ = from;
+    found_ = text_.find('=', from);
+    return found_;
+  }
+
+ private:
+  const std::string& text_;
+  bool searched_ = false;
+  size_t lastFrom_ = 0;
+  size_t found_ = std::string::npos;
+};
+
+// Counts the apostrophes of a text's prefix that only ever grows (the matches come in order).
+class ApostropheCount {
+ public:
+  explicit ApostropheCount(const std::string& text) : text_(text) {}
+  int64_t Through(size_t lastIndex) {
+    for (; counted_ <= lastIndex && counted_ < text_.size(); ++counted_) {
+      if (text_[counted_] == '\'') ++count_;
+    }
+    return count_;
+  }
+
+ private:
+  const std::string& text_;
+  size_t counted_ = 0;
+  int64_t count_ = 0;
+};
+
+// The text after blanks at its front (line breaks stay).
+std::string_view AfterBlanks(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+// The text an EXEC match names: after "EXEC @rc =" it is what follows the first "=".
+std::string_view ExecutedText(std::string_view text, size_t start, NextEquals& equals) {
+  start = std::min(start, text.size());
+  if (start < text.size() && text[start] == '@') {
+    const size_t eq = equals.At(start);
+    if (eq != std::string::npos) return AfterBlanks(text.substr(eq + 1));
+  }
+  return text.substr(start);
+}
+
+}  // namespace
+
+bool HasExecuteSQL(const std::string& text) { return Regex("\\s+sp_executesql\\s+").Test(text); }
+
+std::string BlankStringLiterals(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  for (;;) {
+    const size_t open = text.find('\'', pos);
+    if (open == std::string::npos) break;
+    const size_t close = text.find('\'', open + 1);
+    if (close == std::string::npos) break;
+    out.append(text, pos, open - pos);
+    out += "''";
+    pos = close + 1;
+  }
+  out.append(text, pos, std::string::npos);
+  return out;
+}
+
+bool IsOverridden(const HTMLGenerator& gen, const std::string& source) {
+  const bool notOverridden = Regex("##NOV\\b").Test(source);
+  if (gen.OverrideMode) return !notOverridden;
+  return !notOverridden && Regex("##OV\\b").Test(source);
+}
+
+void CheckNature(HTMLGenerator& gen, const std::string& text) {
+  try {
+    const auto matches = Regex("\\s+exec(ute)?\\s+").Execute(text);
+    if (!matches.empty()) {
+      gen.Executes = true;
+      AddExecutes(gen, text, matches, *gen.CurrentExecs);
+    }
+    gen.Transactional = CheckTransaction(gen, text);
+    CheckModifiesData(gen, text);
+    gen.UsesCursors = CheckCursor(gen, text);
+  } catch (...) {
+    RethrowCheck(gen, "CheckNature");
+  }
+}
+
+void AddExecutes(HTMLGenerator& gen, const std::string& text, const std::vector<RegexMatch>& matches,
+                 Attributes& execs) {
+  try {
+    int32_t dynamicCount = 0;
+    NextEquals equals(text);
+    for (const auto& match : matches) {
+      const std::string_view executed =
+          ExecutedText(text, static_cast<size_t>(match.FirstIndex) + match.Length, equals);
+      std::string formatted;
+      const std::string name = vb::Trim(GetIdentifer(executed, "Execs", formatted));
+      if (name.empty()) continue;
+      const std::string lower = vb::LCase(name);
+      if (lower == "sp_executesql") {
+        gen.UsesExecuteSql = true;
+        gen.ExecutesDynamicSql = true;
+        execs.Add(name, "");
+      } else if (name[0] == '(' || name[0] == '@' || name[0] == '\'') {
+        gen.ExecutesDynamicSql = true;
+        execs.Add("Dynamic SQL #" + std::to_string(++dynamicCount), "");
+      } else if (lower != "on") {
+        execs.Add(name, "");
+      }
+    }
+  } catch (...) {
+    RethrowCheck(gen, "AddExecutes", "$ Object: ");
+  }
+}
+
+bool CheckTransaction(const HTMLGenerator& gen, const std::string& text) {
+  try {
+    return AnyMatches({"\\s+begin\\s+transaction\\s+|\\s+begin\\s+tran\\s+",
+                       "\\s+begin\\s+distributed\\s+transaction\\s+|\\s+begin\\s+distributed\\s+tran\\s+",
+                       "\\s+@@trancount\\s+", "\\s+commit\\s+|\\s+rollback\\s+"},
+                      text);
+  } catch (...) {
+    RethrowCheck(gen, "CheckTransaction");
+  }
+}
+
+void CheckModifiesData(HTMLGenerator& gen, const std::string& text) {
+  try {
+    const auto matches = Regex(
+                             "'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*")
+                             .Execute(text);
+    ApostropheCount apostrophes(text);
+    for (const auto& match : matches) {
+      const bool tempTable = !match.Value.empty() && match.Value.back() == '#';
+      if (!tempTable && !gen.ChangesData) {
+        // A statement right after an apostrophe may stand inside a string literal.
+        bool counts = true;
+        if (vb::Left(vb::Trim(match.Value), 1) == "'") {
+          counts = apostrophes.Through(static_cast<size_t>(match.FirstIndex)) % 2 == 0 || gen.UsesExecuteSql;
+        }
+        if (counts) {
+          gen.ChangesData = true;
+          return;
+        }
+      } else if (tempTable) {
+        gen.UsesTempTables = true;
+      }
+    }
+  } catch (...) {
+    RethrowCheck(gen, "CheckModifiesData");
+  }
+}
+
+bool CheckCursor(const HTMLGenerator& gen, const std::string& text) {
+  try {
+    return AnyMatches({"\\s+declare\\s+\\S+\\s+cursor\\s+", "\\s+declare\\s+\\S+\\s+insensitive\\s+cursor\\s+",
+                       "\\s+declare\\s+\\S+\\s+insensitive\\s+scroll\\s+cursor\\s+",
+                       "\\s+declare\\s+\\S+\\s+scroll\\s+insensitive\\s+cursor\\s+",
+                       "\\s+set\\s+\\S+\\s*=\\s*cursor\\s+"},
+                      text);
+  } catch (...) {
+    RethrowCheck(gen, "CheckCursor");
+  }
+}
+
+void CheckReturnValues(HTMLGenerator& gen, const std::string& text) {
+  try {
+    gen.CurrentReturnValues->RemoveAll();
+    for (const auto& match : Regex("(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+").Execute(text)) {
+      const size_t afterReturn = static_cast<size_t>(match.FirstIndex) + match.SubMatches[0].size();
+      const std::string value =
+          GetExpression(AfterBlanks(std::string_view(text).substr(afterReturn)), gen.CurrentProcedure, false);
+      if (value.empty()) continue;
+      gen.CurrentReturnValues->Add(vb::Trim(vb::Replace(vb::Replace(value, "(", ""), ")", "")), "");
+    }
+  } catch (...) {
+    RethrowCheck(gen, "CheckReturnValues");
+  }
+}
+
+void CheckOverrideNature(HTMLGenerator& gen, const std::string& comments) {
+  try {
+    if (Regex("##TR\\b").Test(comments)) gen.Transactional = true;
+    if (Regex("##CU\\b").Test(comments)) gen.UsesCursors = true;
+    if (Regex("##MD\\b").Test(comments)) gen.ChangesData = true;
+  } catch (...) {
+    RethrowCheck(gen, "CheckOverrideNature");
+  }
+}
 
 }  // namespace tessary

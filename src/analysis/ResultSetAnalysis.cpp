@@ -1,9 +1,77 @@
 #include "analysis/ResultSetAnalysis.h"
 
+#include <memory>
+
+#include "analysis/ResultSetReader.h"
+#include "foundation/ErrorHandler.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
 
 namespace tessary {
 
-void CheckResultSets(HTMLGenerator&, const std::string&) {}
+namespace {
+
+constexpr const char* kCandidatesWithCursor =
+    "\\(\\s*select\\s+|\\s+select\\s+|for\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|'\\s*select\\s+";
+constexpr const char* kCandidates =
+    "\\(\\s*select\\s+|\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|'\\s*select\\s+";
+
+// Apostrophes up to a position, counted once over the text as the candidates go forward
+// (counting from the start for every candidate would be quadratic).
+class ApostropheCounter {
+ public:
+  explicit ApostropheCounter(std::string_view text) : text_(text) {}
+  // Apostrophes in text[0 .. index], index 0-based and not below the previous call's.
+  int64_t UpTo(size_t index) {
+    for (; scanned_ <= index && scanned_ < text_.size(); ++scanned_)
+      if (text_[scanned_] == '\'') ++count_;
+    return count_;
+  }
+
+ private:
+  std::string_view text_;
+  size_t scanned_ = 0;
+  int64_t count_ = 0;
+};
+
+}  // namespace
+
+std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCursors, bool usesExecuteSql) {
+  std::vector<size_t> starts;
+  ApostropheCounter apostrophes(text);
+  for (const auto& m : Regex(usesCursors ? kCandidatesWithCursor : kCandidates).Execute(text)) {
+    std::string v = vb::LCase(vb::Trim(m.Value));
+    size_t start = static_cast<size_t>(m.FirstIndex);
+    if (rstext::StartsWith(v, "'")) {
+      // A SELECT that starts a string literal: dynamic SQL when the procedure runs
+      // sp_executesql, or when the apostrophe closes a string.
+      const size_t quote = start + m.Value.find('\'');
+      if (usesExecuteSql || apostrophes.UpTo(quote) % 2 == 0) {
+        v.erase(0, 1);
+        start = quote + 1;
+      }
+    }
+    if (rstext::StartsWith(v, "s")) starts.push_back(start);
+  }
+  return starts;
+}
+
+void CheckResultSets(HTMLGenerator& gen, const std::string& text) {
+  try {
+    if (!gen.CurrentResultSets) gen.CurrentResultSets = std::make_shared<ResultSets>();
+    ResultSets& sets = *gen.CurrentResultSets;
+    for (const size_t start : FindResultSetStatements(text, gen.UsesCursors, gen.UsesExecuteSql)) {
+      gen.Yield();
+      // One reader per statement: what it remembers of sub-queries holds within the statement.
+      ResultSetReader reader(gen.CurrentProcedure, text, [&gen] { gen.Yield(); });
+      ResultSet rs;
+      rs.Key = std::to_string(sets.Count() + 1);
+      if (!reader.ParseResultSet(rs, std::string_view(text).substr(start))) sets.AddResultSet(&rs);
+    }
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::CheckResultSets::$", "$ Procedure: " + gen.CurrentProcedure);
+  }
+}
 
 }  // namespace tessary

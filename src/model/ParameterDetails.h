@@ -1,11 +1,39 @@
 #pragma once
-// Placeholder: the ParameterDetails collection and its ParameterDetail record.
+// A procedure's parameters and the parameter table of its page.
 #include <memory>
+#include <string>
+
+#include "model/DetailNames.h"
 
 namespace tessary {
 
-class ParameterDetail {};
-class ParameterDetails {};
+class ParameterDetail {
+ public:
+  std::string Name;          // without the leading "@"
+  std::string Description;   // from tags or extended properties (HTML, written as it is)
+  std::string DataType;      // as written, e.g. varchar(20)
+  std::string DefaultValue;  // as written; empty when none
+  bool Required = false;     // no default value
+  bool Output = false;
+  std::string CollectionKey;
+};
+using ParameterDetailPtr = std::shared_ptr<ParameterDetail>;
+
+class ParameterDetails : public NamedDetails<ParameterDetail> {
+ public:
+  // A new record keyed by the cleaned name, with the cleaned description; the caller sets the rest.
+  ParameterDetailPtr Add(const std::string& name, const std::string& description);
+  ParameterDetailPtr AddParameter(const ParameterDetail* parameter);
+
+  // The parameter table (empty for no parameters); syntax receives the call syntax, e.g.
+  // "a <i>[,b]</i>, c" when b has a default and showRequired is set.
+  std::string HTMLString(std::string& syntax, bool showRequired, bool showOutput, const std::string& section,
+                         const std::string& intro, const std::string& column) const;
+  std::string HTMLLayoutWithRequiredAndOutput(std::string& syntax, const std::string& section,
+                                              const std::string& intro, const std::string& column) const;
+  std::string HTMLLayoutWithoutRequiredAndOutput(std::string& syntax, const std::string& section,
+                                                 const std::string& intro, const std::string& column) const;
+};
 using ParameterDetailsPtr = std::shared_ptr<ParameterDetails>;
 
 }  // namespace tessary

@@ -1,11 +1,77 @@
 #pragma once
-// Placeholder: the ProcDetails collection and its ProcDetail record.
+// The record of one stored procedure and the run's catalogue of them.
+#include <cstdint>
+#include <list>
 #include <memory>
+#include <string>
+
+#include "foundation/Attributes.h"
+#include "model/ErrorDetails.h"
+#include "model/KeyedRecords.h"
+#include "model/LinkDetails.h"
+#include "model/ParameterDetails.h"
+#include "model/ResultSets.h"
 
 namespace tessary {
 
-class ProcDetail {};
-class ProcDetails {};
+// Collections are never null; storing one into a record shares it (the analysis hands over its
+// per-batch collections, so two procedures of one batch may hold the same ones).
+class ProcDetail {
+ public:
+  std::string Name;
+  std::string Description;  // HTML from tags or extended properties
+  std::string Source;       // the creating batch (hidden marks in place), when sources are included
+  std::string SourceFilename;
+  std::string Example;
+  std::string SeeAlso;
+  AttributesPtr SeeAlsoList = std::make_shared<Attributes>();
+  std::string PageHeader;
+  int32_t IconIndex = 0;
+  int32_t IndexKey = 0;
+  int32_t ObjectType = 0;
+  bool Override = false;
+  bool ChangesData = false;
+  bool Transactional = false;
+  bool UsesCursors = false;
+  bool UsesTempTables = false;
+  bool Executes = false;
+  bool OutputParameter = false;
+  ParameterDetailsPtr ParameterDetails = std::make_shared<tessary::ParameterDetails>();
+  AttributesPtr ReturnValues = std::make_shared<Attributes>();
+  ResultSetsPtr ResultSets = std::make_shared<tessary::ResultSets>();
+  ErrorDetailsPtr RaiseErrors = std::make_shared<ErrorDetails>();
+  AttributesPtr Execs = std::make_shared<Attributes>();
+  LinkDetailsPtr CalledProcedures = std::make_shared<LinkDetails>();
+  LinkDetailsPtr CallingProcedures = std::make_shared<LinkDetails>();
+
+  // "12_0" for the twelfth record; page names never depend on the procedure's name.
+  std::string IndexKeyString() const;
+  std::string HTMLFileName() const { return IndexKeyString() + ".html"; }
+};
+using ProcDetailPtr = std::shared_ptr<ProcDetail>;
+
+// Records in the order made; a later definition of a procedure replaces the earlier one, moves to
+// the end and takes a new order number, so page names stay unique within a run.
+class ProcDetails : public KeyedRecords<ProcDetail> {
+ public:
+  ProcDetailPtr Add(const std::string& name, const std::string& description);
+  // The record, or a new empty record outside the catalogue. retry: also try the name with
+  // "dbo." added, or removed when it has it.
+  ProcDetailPtr Item(const std::string& name, bool retry = false) const;
+  bool Exists(const std::string& name, bool retry = false) const;
+
+  bool CaseSensitive = false;  // set before the first Add
+  int32_t ObjectType = 0;
+
+  // "[dbo].[Get Order]" -> "dbo.Get Order" (brackets and apostrophes removed, trimmed).
+  static std::string NormaliseName(const std::string& name);
+  // The catalogue key of a normalised name: hex of its bytes when case-sensitive, else lower case.
+  std::string KeyOf(const std::string& normalisedName) const;
+
+ private:
+  ProcDetailPtr Find(const std::string& name, bool retry) const;
+  int32_t counter_ = 0;
+};
 using ProcDetailsPtr = std::shared_ptr<ProcDetails>;
 
 }  // namespace tessary

@@ -1,11 +1,59 @@
 #pragma once
-// Placeholder: the ResultSets collection and its ResultSet record.
+// The result sets a procedure returns and the "Output recordset" fragment of its page.
+#include <cstdint>
 #include <memory>
+#include <string>
+
+#include "foundation/Attributes.h"
+#include "model/KeyedRecords.h"
+#include "model/LinkDetails.h"
 
 namespace tessary {
 
-class ResultSet {};
-class ResultSets {};
+class HTMLGenerator;
+
+class ResultSet {
+ public:
+  ResultSet();
+  std::string Key;          // "1", "2", ... within its procedure
+  std::string Description;  // from ##RSD tags (HTML)
+  // Column name -> description (from ##RS tags). Never null; may be shared with another record.
+  AttributesPtr Columns;
+  // The tables and views it reads. Never null; may be shared with another record.
+  LinkDetailsPtr DataSources;
+  std::string InsertedTable;  // the target of SELECT ... INTO
+  bool SilentMode = false;    // leaves the analysis's warning lines out
+
+  bool CaseSensitive() const { return caseSensitive_; }
+  void SetCaseSensitive(bool value);  // also for the column names
+
+ private:
+  bool caseSensitive_ = false;
+};
+using ResultSetPtr = std::shared_ptr<ResultSet>;
+
+class ResultSets : public KeyedRecords<ResultSet> {
+ public:
+  // A new record under the trimmed key (replacing one held there) with the collection's case rule.
+  ResultSetPtr Add(const std::string& key, const std::string& description);
+  // A new record sharing the input's Columns and DataSources; a missing input adds nothing.
+  ResultSetPtr AddResultSet(const ResultSet* input);
+  // The stored record, or a new empty record that is not stored.
+  ResultSetPtr Item(const std::string& key) const;
+  bool Exists(const std::string& key) const;
+  void Remove(const std::string& key);
+  void RemoveAll() { Clear(); }
+  void SetCaseSensitive(bool value) { caseSensitive_ = value; }
+  bool CaseSensitive() const { return caseSensitive_; }
+
+  // The fragment for a procedure page, empty when there are no result sets. Only the generator
+  // and parentOwner matter; the other arguments keep the page writer's call uniform.
+  std::string HTMLString(const HTMLGenerator& gen, const std::string& objectName, const std::string& tocSection,
+                         int32_t objectType, int32_t iconIndex, const std::string& parentOwner) const;
+
+ private:
+  bool caseSensitive_ = false;
+};
 using ResultSetsPtr = std::shared_ptr<ResultSets>;
 
 }  // namespace tessary

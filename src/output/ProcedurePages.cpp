@@ -1,7 +1,340 @@
+#include "output/ProcedurePages.h"
+
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
+#include "model/DetailNames.h"
+#include "model/ProcDetails.h"
+#include "output/ExampleAndSourcePages.h"
+#include "output/OutputFiles.h"
+#include "output/PageParts.h"
+#include "output/PendingText.h"
 #include "run/HTMLGenerator.h"
 
 namespace tessary {
+namespace {
 
-void HTMLGenerator::WriteOutput() {}
+constexpr const char* kRelatedTopicsObject =
+    " <OBJECT TYPE=\"application/x-oleobject\" CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"";
+
+// Every category a procedure can join by its nature; "Uncategorized" takes those that join none.
+struct NatureFlag {
+  bool set;
+  const char* category;
+  const char* placeholder;
+};
+
+std::string RemoveBracketsAndApostrophes(const std::string& name) {
+  std::string out;
+  for (const char c : name) {
+    if (c != '[' && c != ']' && c != '\'') out += c;
+  }
+  return out;
+}
+
+// Each EXEC of a catalogued procedure becomes a called link on the caller and a calling link on
+// the callee; names outside the catalogue stay plain text.
+void LinkCalledProcedures(ProcDetails& procs) {
+  for (const auto& proc : procs) {
+    if (!proc->Executes) continue;
+    for (const auto& exec : *proc->Execs) {
+      const std::string name = RemoveBracketsAndApostrophes(exec->Key);
+      std::string description = vb::Trim(exec->Value);
+      if (!procs.Exists(name, true)) {
+        proc->CalledProcedures->Add(name, description, "")->Linkable = false;
+        continue;
+      }
+      const auto target = procs.Item(name, true);
+      if (description.empty()) description = target->Description;
+      target->CallingProcedures->Add(proc->Name, proc->Description, proc->IndexKeyString());
+      proc->CalledProcedures->Add(target->Name, description, target->IndexKeyString());
+    }
+  }
+}
+
+std::string ReturnValuesTable(const Attributes& values) {
+  std::string html =
+      "<p class='clsSectionHeader'>Return Values</p><blockquote> <TABLE border=\"0\" cellpadding=\"5\" cols=\"2\" "
+      "cellspacing='0' width=\"90%\"> <TR VALIGN=\"top\"><TD width=\"22%\" class='clsTableHeader'>Value</TD> <TD "
+      "width=\"68%\" class='clsTableHeader'>Description</TD> </TR>";
+  for (const auto& value : values) {
+    html += "<TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableBorderKey'>" + HtmlEscape(value->Key) +
+            "</TD> <TD width=\"68%\" class='clsTableBorder'>" + (value->Value.empty() ? "&nbsp;" : value->Value) +
+            "</TD> </TR>";
+  }
+  return html + "</TABLE></blockquote>";
+}
+
+std::string ClassicMenuObject(const std::string& id, const std::string& command, const std::string& text,
+                              const std::string& entries, const std::string& colour) {
+  return kRelatedTopicsObject + id + "\" VIEWASTEXT> " + " <PARAM NAME=\"Command\" value=\"" + command + "\"> " +
+         " <PARAM NAME=\"Text\" VALUE=\"Text:" + text + "\"> " + entries +
+         " <PARAM NAME=\"Font\" VALUE=\"Helvetica,8,," + colour + ",PLAIN\"> " + " </OBJECT>";
+}
+
+std::string ClassicMenu(const std::string& name, const std::string& seeAlso,
+                        const std::string& example, const std::string& appliesTo, const std::string& file,
+                        bool offerSource) {
+  std::string menu = ClassicMenuObject("##spTemplate_SA", "Related Topics,Menu", "See Also", seeAlso, "##SAColor") +
+                     " &nbsp;&nbsp;&nbsp; " +
+                     ClassicMenuObject("##spTemplate_EX", "Related Topics, MENU", "Example", example, "##EXColor") +
+                     " &nbsp;&nbsp;&nbsp; " +
+                     ClassicMenuObject("##spTemplate_AT", "Related Topics, MENU", "Applies To", appliesTo, "##ATColor");
+  menu = ReplaceNoCase(menu, "##ATColor", appliesTo.empty() ? "#808080" : "Blue");
+  menu = ReplaceNoCase(menu, "##EXColor", example.empty() ? "#808080" : "Blue");
+  menu = ReplaceNoCase(menu, "##SAColor", seeAlso.empty() ? "#808080" : "Blue");
+  if (offerSource) {
+    menu += std::string(" &nbsp;&nbsp;&nbsp;") + vb::Mid(kRelatedTopicsObject, 2) +
+            "##spTemplate_SRC\" VIEWASTEXT><PARAM NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM "
+            "NAME=\"Text\" VALUE=\"Text:Source\"><PARAM NAME=\"Item1\" VALUE=\"Source;" +
+            file + "_src.html\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>";
+  }
+  return ReplaceNoCase(menu, "##spTemplate", HtmlEscape(name));
+}
+
+}  // namespace
+
+std::string GetObjectTypeLabel(const std::string& type) {
+  return "<font class='clsLabelHeader'>Object type:</font> <font class='clsLabelDescription'>" + type + "</font>";
+}
+
+std::string GetSourceLocationLabel(const std::string& fileName) {
+  return "<font class='clsLabelHeader'>Source is located in: </font> <font class='clsLabelDescription'>" +
+         fileName + "</font>";
+}
+
+int32_t Percentage(int64_t n, int64_t total) {
+  if (total <= 0) return 0;
+  const int64_t scaled = n * 100;
+  int64_t quotient = scaled / total;
+  const int64_t twiceRemainder = 2 * (scaled % total);
+  if (twiceRemainder > total || (twiceRemainder == total && quotient % 2 != 0)) ++quotient;
+  return static_cast<int32_t>(quotient);
+}
+
+void ValidateSeeAlso(ProcDetails& procs) {
+  try {
+    for (const auto& proc : procs) {
+      if (proc->SeeAlso.empty()) continue;
+      for (const auto& piece : vb::Split(proc->SeeAlso, ";")) {
+        if (!piece.empty() && procs.Exists(piece, true)) {
+          proc->SeeAlsoList->Add(piece, procs.Item(piece, true)->IndexKeyString());
+        }
+      }
+    }
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::ValidateSeeAlso::$");
+  }
+}
+
+std::string GetSeeAlsoListing(const HTMLGenerator& gen, const Attributes& seeAlsoList) {
+  try {
+    std::string text;
+    int32_t number = 0;
+    for (const auto& entry : seeAlsoList) {
+      ++number;
+      const std::string name = HtmlEscape(entry->Key);
+      if (gen.ClassicOutput) {
+        text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + name + ";" + entry->Value + ".html\">";
+      } else {
+        text += std::string(number > 1 ? "&nbsp;<font class=\"clsSectionLink\">|</font> " : "") +
+                "<a class=\"clsSectionLink\"  href=\"" + entry->Value + ".html\">" + vb::Trim(name) + "</a>";
+      }
+    }
+    return text;
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::GetSeeAlsoListing::$");
+  }
+}
+
+std::string GetAppliesToListing(const HTMLGenerator& gen, int32_t& number, const Attributes& descriptions,
+                                const Attributes& members, const std::string& name, bool separatorFirst) {
+  try {
+    std::string text;
+    for (const auto& entry : descriptions) {
+      const std::string& group = entry->Key;
+      const Attributes groupMembers =
+          LoadMembers(members.Exists(group) ? members.Item(group)->Value : std::string(), gen.CaseSensitive, true);
+      if (!groupMembers.Exists(name)) continue;
+      const int32_t split = vb::InStrRev(group, "__");
+      const std::string display = split > 0 ? vb::Mid(group, split + 2) : group;
+      if (gen.ClassicOutput) {
+        text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + display + ";" + group + "_at.html\">";
+      } else {
+        if (!text.empty() || separatorFirst) text += "&nbsp;<font class=\"clsSectionLink\">| </font>";
+        text += "<a class=\"clsSectionLink\" href=\"" + group + "_at.html\">" + vb::Trim(display) + "</a>";
+      }
+      ++number;
+    }
+    return text;
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::GetAppliesToListing::$");
+  }
+}
+
+void GenerateMenu(const HTMLGenerator& gen, std::string& page, const std::string& name, const std::string& seeAlso,
+                  const std::string& example, const std::string& appliesTo, const std::string& file, bool hasSource) {
+  try {
+    const bool offerSource = gen.IncludeSource && hasSource;
+    if (gen.ClassicOutput) {
+      page = vb::Replace(page, "##TopMenu", ClassicMenu(name, seeAlso, example, appliesTo, file, offerSource));
+      page = vb::Replace(page, "##BottomMenu", "");
+      page = vb::Replace(page, "##divOutputType", kClassicMarker);
+      return;
+    }
+    std::string bottom;
+    if (!appliesTo.empty()) {
+      bottom += "<p class='clsSectionHeader'>Applies to </p><p><blockquote class='clsObjectDescription'>" + appliesTo +
+                "</blockquote></p>";
+    }
+    if (!seeAlso.empty()) {
+      bottom += "<p class='clsSectionHeader'>See also </p><p><blockquote class='clsObjectDescription'>" + seeAlso +
+                "</blockquote></p>";
+    }
+    std::string top = example;
+    if (offerSource) {
+      if (!top.empty()) top += "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; ";
+      top += "<a class=\"clsSectionLink\" href=\"" + file + "_src.html\">Source</a> ";
+    }
+    page = vb::Replace(page, "##BottomMenu", bottom);
+    page = vb::Replace(page, "##TopMenu", top);
+    page = vb::Replace(page, "##divOutputType", "");
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::GenerateMenu::", " :: Object [" + name + "]");
+  }
+}
+
+void WriteProcHTML(HTMLGenerator& gen, const std::string& name, const std::string& file, bool isOverride,
+                   ProcDetail& proc) {
+  if (name.empty()) return;
+  try {
+    const std::string path = OutputPath(gen, file);
+    std::ofstream out = CreateTextFile(path);
+    bool categorised = false;
+    const auto join = [&](const char* category) {
+      JoinMembers(gen.CategoryMembers, category, name, file);
+      categorised = true;
+    };
+    std::string syntax;
+    const std::string parameters =
+        proc.ParameterDetails->HTMLLayoutWithRequiredAndOutput(syntax, "Parameter", "", "Variable");
+    std::string returnValues;
+    if (proc.ReturnValues->Count() > 0) {
+      proc.ReturnValues->SortByKey(1);
+      returnValues = ReturnValuesTable(*proc.ReturnValues);
+    }
+    if (proc.OutputParameter) join("Returns data");
+    const std::string resultSets =
+        proc.ResultSets->HTMLString(gen, name, "Returns data", proc.ObjectType, proc.IconIndex, "");
+    if (!resultSets.empty()) join("Returns data");
+    const std::string called = proc.CalledProcedures->HTMLString("Called procedures", "Name");
+
+    std::string page = ReplaceNoCase(gen.TemplateSP, "##TemplateDesc", LineBreaksToBr(proc.Description));
+    page = ReplaceNoCase(page, "##spTemplate", HtmlEscape(name));
+    page = ReplaceNoCase(page, "##TemplateObjectType", GetObjectTypeLabel("Stored procedure"));
+    page = ReplaceNoCase(page, "##TemplateParameters", " ( " + syntax + " ) ");
+    page = ReplaceNoCase(page, "##TemplateParameterDescription", parameters);
+    page = ReplaceNoCase(page, "##TemplateReturnValues", returnValues);
+    page = ReplaceNoCase(page, "##TemplateResultSet", resultSets);
+    page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
+    page = ReplaceNoCase(page, "##TemplateCalledProcs", called);
+    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, proc.PageHeader, "Stored procedures"));
+    page = ReplaceNoCase(page, "##TemplateErrors", proc.RaiseErrors->HTMLString());
+    page = ReplaceNoCase(page, "##TemplateCallingProcs",
+                         proc.CallingProcedures->HTMLString("Calling procedures", "Name"));
+    page = ReplaceNoCase(page, "##TemplateCallingTriggers", "");
+    const NatureFlag natures[] = {{proc.Executes, "Executes procedures", "##TemplateExecute"},
+                                  {proc.ChangesData, "Modifies data", "##TemplateDataMod"},
+                                  {proc.Transactional, "Transactional", "##TemplateTransactional"},
+                                  {proc.UsesCursors, "Cursors", "##TemplateCursor"}};
+    for (const NatureFlag& nature : natures) {
+      if (nature.set) join(nature.category);
+      page = ReplaceNoCase(page, nature.placeholder, nature.set ? "Yes" : "No");
+    }
+    if (!categorised) join("Uncategorized");
+
+    int32_t number = 1;
+    const std::string categories =
+        GetAppliesToListing(gen, number, gen.CategoryDescriptions, gen.CategoryMembers, name, false);
+    const std::string groups =
+        GetAppliesToListing(gen, number, gen.AppliesToDescriptions, gen.AppliesToMembers, name, !categories.empty());
+    std::string example;
+    if (!proc.Example.empty()) {
+      JoinMembers(gen.CategoryMembers, "Examples", name, file + "_EX.html");
+      example = WriteExample(gen, name, proc.PageHeader, file, proc.Example, proc.Description);
+    }
+    GenerateMenu(gen, page, name, GetSeeAlsoListing(gen, *proc.SeeAlsoList), example, categories + groups, file,
+                 !proc.Source.empty());
+    page = ReplaceNoCase(page, "##TemplateOverride",
+                         isOverride ? "Note: Documentation was produced using overrides.  Actual SQL may or may not "
+                                      "match this documentation."
+                                    : "");
+    page = ReplaceNoCase(page, "##TemplateFilename",
+                         gen.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(gen.CurrentInputName)) : "");
+    page = RestoreHiddenMarks(page);
+    page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
+    FinishTextFile(out, path, page);
+    AddOutputFile(gen, path);
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteProcHTML::", " :: Procedure [" + name + "].");
+  }
+}
+
+void WriteProcs(HTMLGenerator& gen, int32_t written, int32_t total) {
+  try {
+    if (gen.Procs->Count() > 0) gen.Events().ShowFileProgress(true);
+    LinkCalledProcedures(*gen.Procs);
+    for (const auto& proc : *gen.Procs) {
+      gen.Events().WritingProc(proc->Name);
+      gen.CurrentProcedure = proc->Name;
+      gen.CurrentInputName = proc->SourceFilename;
+      const std::string file = proc->HTMLFileName();
+      try {
+        WriteProcHTML(gen, proc->Name, file, proc->Override, *proc);
+      } catch (...) {
+        gen.FailedObjects.Add(proc->Name, CurrentError().Description);
+      }
+      if (gen.IncludeSource) WriteSourceCode(gen, proc->Source, proc->Name, file, proc->PageHeader, *proc->Execs);
+      ++written;
+      gen.Events().FilePercentage(Percentage(written, total));
+      gen.Yield();
+    }
+    gen.Events().ShowFileProgress(false);
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteProcs::");
+  }
+}
+
+std::string FailedObjectsReport(const Attributes& failedObjects) {
+  std::string names;
+  for (const auto& failed : failedObjects) names += (names.empty() ? "" : ", ") + failed->Key;
+  return std::string("Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
+                     "Morvane technical support (") +
+         kSupportAddress +
+         ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\n" + names;
+}
+
+void HTMLGenerator::WriteOutput() {
+  const std::string prefix = "HTMLGenerator::WriteOutput::";
+  try {
+    Events().SetSystemProgress(81);
+    ValidateSeeAlso(*Procs);
+    WriteProcs(*this, 0, Procs->Count());
+  } catch (...) {
+    const TessaryError error = CurrentError();
+    LogError(error.Number, prefix, prefix + error.Description + "::Object: " + CurrentProcedure);
+    // The pages from here on are missing: the run must not pass for complete.
+    FailedObjects.Add(CurrentProcedure, error.Description);
+    Ask("Brellwick encountered an error writing output for the object [" + CurrentProcedure +
+            "].\r\n\r\nPlease contact Morvane technical support (" + kSupportAddress +
+            ") with the following details: \r\n\r\n" + error.Description +
+            "\r\n\r\nNo further files will be written out.",
+        "Brellwick Internal Exception", MsgButtons::OK, MsgIcon::Critical);
+    return;
+  }
+  if (FailedObjects.Count() == 0) return;
+  const std::string report = FailedObjectsReport(FailedObjects);
+  LogError(0, prefix, report);
+  Ask(report, "Brellwick Internal Exception", MsgButtons::OK, MsgIcon::Critical);
+}
 
 }  // namespace tessary

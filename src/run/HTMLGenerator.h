@@ -105,6 +105,7 @@ class HTMLGenerator {
   Attributes ExampleList;
   Attributes OutputFiles;
   Attributes FailedObjects;
+  bool Compiled = false;  // the help compiler was run and produced the help file
 
   // ---- Output stages, in the order the run calls them ----
   void WriteOutput();

@@ -1,7 +1,128 @@
+#include "run/ProjectConfiguration.h"
+
+#include <filesystem>
+
+#include "analysis/DocumentationTags.h"
+#include "foundation/ErrorHandler.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "run/SupportFiles.h"
 
 namespace tessary {
 
-void HTMLGenerator::ReadConfiguration() {}
+namespace {
+
+constexpr const char* kGroupPageSuffix = "_at.html";
+constexpr size_t kMaxFileNameBytes = 255;
+
+bool ReadConfigurationText(const std::filesystem::path& path, std::string& text) {
+  if (!ReadWholeFile(path, text)) return false;
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte-order mark
+  return true;
+}
+
+enum class LineCut { BeforeLineBreak, AfterCarriageReturn };
+
+// Every "##TAG text" line, each appended to value as a space and the text after the tag name.
+bool ReadLineTags(const std::string& text, const std::string& tagName, LineCut cut, bool trimEach,
+                  std::string& value) {
+  const auto matches = Regex(tagName + "\\s+").Execute(text);
+  for (const auto& m : matches) {
+    std::string t = vb::Trim(vb::Mid(text, m.FirstIndex + vb::Len(tagName) + 1));
+    const int32_t p = vb::InStr(t, "\r\n");
+    if (cut == LineCut::BeforeLineBreak && p > 1) t = vb::Left(t, p - 1);
+    if (cut == LineCut::AfterCarriageReturn && p > 0) t = vb::Left(t, p);
+    value += " " + t;
+    if (trimEach) value = vb::Trim(value);
+  }
+  return !matches.empty();
+}
+
+struct ValueTag {
+  const char* name;
+  std::string* value;
+  LineCut cut;
+  bool emptyFirst, trim;
+};
+
+void ReadValueTag(const HTMLGenerator& gen, const std::string& text, const ValueTag& tag) {
+  const std::string name = tag.name;
+  if (tag.emptyFirst) tag.value->clear();
+  if (ReadLineTags(text, name, tag.cut, tag.trim, *tag.value)) return;
+  *tag.value += " " + GetBlockComment(gen, name + "_BEGIN\\s+", name + "_END\\b", text);
+  if (tag.trim) *tag.value = vb::Trim(*tag.value);
+}
+
+struct GroupTag {
+  std::string name, description;
+};
+
+GroupTag SplitGroupTag(const std::string& line) {
+  if (const int32_t p = vb::InStr(line, "^^"))
+    return {vb::Trim(vb::Left(line, p - 1)), vb::Trim(vb::Mid(line, p + 2))};
+  if (const int32_t p = vb::InStr(line, " ")) return {vb::Left(line, p - 1), vb::Trim(vb::Mid(line, p + 1))};
+  return {line, {}};
+}
+
+void AppendDescription(AttributeItem& item, const std::string& more) {
+  item.Value = item.Value.empty() ? more : item.Value + " " + more;
+}
+
+void AddGroup(HTMLGenerator& gen, const GroupTag& group) {
+  if (gen.AppliesToDescriptions.Exists(group.name)) {
+    AppendDescription(*gen.AppliesToDescriptions.Item(group.name), group.description);
+  } else if (gen.CategoryDescriptions.Exists(group.name)) {
+    const auto summary = gen.CategoryDescriptions.Item(group.name);
+    if (group.description.empty())
+      summary->Value.clear();
+    else
+      AppendDescription(*summary, group.description);
+  } else if (!IsSafeGroupName(group.name)) {
+    WriteLog("The applies-to group [" + group.name +
+                 "] of Tessary.ini cannot name a page file and is ignored.  Use a name without path "
+                 "separators or the characters : * ? \" < > |",
+             LogAlways);
+  } else {
+    gen.AppliesToDescriptions.Add(group.name, group.description);
+  }
+}
+
+void ReadGroups(HTMLGenerator& gen, const std::string& text) {
+  for (const auto& m : Regex("##AT").Execute(text)) {
+    gen.Yield();
+    std::string t = vb::Trim(vb::Mid(text, m.FirstIndex + m.Length + 1));
+    if (const int32_t p = vb::InStr(t, "\r\n"); p > 1) t = vb::Left(t, p - 1);
+    AddGroup(gen, SplitGroupTag(t));
+  }
+}
+
+}  // namespace
+
+bool IsSafeGroupName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.size() + std::char_traits<char>::length(kGroupPageSuffix) > kMaxFileNameBytes) return false;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+void HTMLGenerator::ReadConfiguration() {
+  std::string text;
+  if (!ReadConfigurationText(std::filesystem::path(SourceDirectory) / "Tessary.ini", text)) return;
+  try {
+    text = NormaliseLineEnds(vb::Replace(text, "\t", " "));
+    ReadValueTag(*this, text, {"##PR", &Overview, LineCut::BeforeLineBreak, false, false});
+    ReadValueTag(*this, text, {"##CO", &NoticeText, LineCut::AfterCarriageReturn, true, false});
+    ReadValueTag(*this, text, {"##PPH", &ProjectPageHeader, LineCut::BeforeLineBreak, true, true});
+    ReadGroups(*this, text);
+  } catch (...) {
+    // A broken configuration file is not an error: what was read so far stays.
+    const TessaryError e = CurrentError();
+    WriteLog("HTMLGenerator::ReadConfiguration::" + e.Description, LogAlways);
+  }
+}
 
 }  // namespace tessary

@@ -1,0 +1,52 @@
+#pragma once
+// Preparing a script's text and cutting it into batches at its GO lines.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tessary {
+
+class HTMLGenerator;
+
+class Batch {
+ public:
+  std::string Key;   // 0-based position in the file, in decimal
+  std::string Text;
+};
+
+class Batches {
+ public:
+  using StatusFn = std::function<void(const std::string&)>;
+  using YieldFn = std::function<void()>;
+  explicit Batches(StatusFn status = {}, YieldFn yield = {});
+
+  // Fills the collection with the batches of text; a GO inside a block comment does not split.
+  void Split(const std::string& text, const std::string& filePath);
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  std::vector<Batch>::const_iterator begin() const { return items_.begin(); }
+  std::vector<Batch>::const_iterator end() const { return items_.end(); }
+  void RemoveAll() { items_.clear(); }
+  void Add(const std::string& text) { AddItem(text); }
+  void AddItem(const std::string& text);
+
+ private:
+  void Status(const std::string& text) const;
+  void Yield() const;
+
+  std::vector<Batch> items_;
+  StatusFn status_;
+  YieldFn yield_;
+};
+
+// Whether a separator at the 1-based position lies outside block comments, judged by the sorted
+// 1-based starts of the text's "/*" and "*/" marks (strings and line comments are not considered).
+bool IsValidBatchSQL(int32_t position, const std::vector<int32_t>& openers, const std::vector<int32_t>& closers);
+
+// Hides quote and comment marks that stand inside comments and strings, keeping the text's length.
+std::string HideQuotesInComments(HTMLGenerator& gen, const std::string& text);
+
+// A space and a line break in front (so a GO on the first line separates) and tabs expanded.
+std::string PrepareSourceText(const std::string& text, int32_t tabSize);
+
+}  // namespace tessary

@@ -1,0 +1,255 @@
+#include "analysis/ProcedureRecognition.h"
+
+#include <string_view>
+#include <vector>
+
+#include "analysis/Comments.h"
+#include "analysis/DocumentationTags.h"
+#include "analysis/ExtendedProperties.h"
+#include "analysis/HiddenMarks.h"
+#include "analysis/NatureAnalysis.h"
+#include "analysis/ParameterAnalysis.h"
+#include "analysis/RaisedErrors.h"
+#include "analysis/ResultSetAnalysis.h"
+#include "analysis/SqlQuotesAndComments.h"
+#include "analysis/SqlWords.h"
+#include "foundation/ErrorHandler.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
+#include "run/HTMLGenerator.h"
+
+namespace tessary {
+
+namespace {
+
+// The parameter text of a procedure: nothing before AS, else the parenthesised list or the rest.
+void ParseProcedureParameters(ParameterDetails& params, const std::string& name, const std::string& afterName) {
+  if (vb::LCase(vb::Trim(vb::Left(afterName, 3))) == "as") return;
+  if (vb::Left(afterName, 1) == "(") {
+    ParseDetails(params, name, GetParenValue(afterName, true));
+  } else {
+    ParseDetails(params, name, afterName);
+  }
+}
+
+// The analyses of the body; in override mode the nature comes from the tags alone.
+std::string AnalyseBody(HTMLGenerator& gen, std::string body, const std::string& source, const std::string& comments) {
+  const std::string natureText = HasExecuteSQL(body) ? body : BlankStringLiterals(body);
+  gen.CurrentOverride = IsOverridden(gen, source);
+  CheckNature(gen, natureText);
+  if (gen.CurrentOverride) {
+    CheckOverrideNature(gen, comments);
+    return body;
+  }
+  CheckReturnValues(gen, natureText);
+  body = AdjustInsertSelect(gen, ConcatenateStrings(body));
+  if ((gen.UsesExecuteSql || gen.ExecutesDynamicSql) && !(gen.ChangesData && gen.UsesTempTables)) {
+    CheckModifiesData(gen, body);
+    body = AdjustInsertSelect(gen, body);
+  }
+  CheckResultSets(gen, body);
+  return body;
+}
+
+bool HasOutputParameter(const ParameterDetails& params) {
+  for (const auto& p : params) {
+    if (p->Output) return true;
+  }
+  return false;
+}
+
+// The record takes the batch's collections themselves, so procedures of one batch share them.
+void Record(HTMLGenerator& gen, const std::string& name, const ParameterDetailsPtr& params, const std::string& body,
+            const std::string& source, const std::string& comments) {
+  ProcDetailPtr p = gen.Procs->Add(name, "");
+  p->Override = gen.CurrentOverride;
+  p->ChangesData = gen.ChangesData;
+  p->Execs = gen.CurrentExecs;
+  p->Executes = gen.Executes;
+  p->ParameterDetails = params;
+  p->ReturnValues = gen.CurrentReturnValues;
+  p->Transactional = gen.Transactional;
+  p->UsesCursors = gen.UsesCursors;
+  p->UsesTempTables = gen.UsesTempTables;
+  if (gen.CurrentResultSets->Count() == 0 && HasOutputParameter(*params)) p->OutputParameter = true;
+  if (gen.IncludeSource) p->Source = source;
+  p->SourceFilename = gen.CurrentInputName;
+  p->ResultSets = gen.CurrentResultSets;
+  AddHelp(gen, *p, comments);
+  p->PageHeader = GetPageHeaderHelp(gen, comments);
+  if (gen.IncludeRaiseErrors) ProcessSystemMessage(*p->RaiseErrors, name, body);
+}
+
+
+// A piece "present" at p: after nothing but blanks. Moves p past it when found.
+bool SkipPiece(std::string_view t, int32_t& p, std::string_view piece, bool lowerCase) {
+  if (piece.empty()) return false;
+  const size_t at = t.find_first_not_of(' ', static_cast<size_t>(p - 1));
+  if (at == std::string_view::npos || t.size() - at < piece.size()) return false;
+  const std::string_view here = t.substr(at, piece.size());
+  if (lowerCase ? vb::LCase(here) != piece : here != piece) return false;
+  p = static_cast<int32_t>(at + piece.size()) + 1;
+  return true;
+}
+
+std::string_view TrimmedRest(std::string_view t, int32_t p) {
+  std::string_view rest = t.substr(std::min(t.size(), static_cast<size_t>(p - 1)));
+  const size_t first = rest.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return rest.substr(first, rest.find_last_not_of(' ') - first + 1);
+}
+
+// The 1-based position of the "s" of a SELECT that follows INSERT [INTO] table [WITH] [(list)],
+// with p just after the word insert; 0 when something else follows.
+int32_t InsertedSelect(std::string_view t, int32_t p) {
+  SkipPiece(t, p, "into ", true);
+  SkipPiece(t, p, GetStartPhrase(TrimmedRest(t, p), "<blank/>"), false);
+  SkipPiece(t, p, "with ", true);
+  if (const std::string_view rest = TrimmedRest(t, p); !rest.empty() && rest.front() == '(') {
+    SkipPiece(t, p, GetParamList(std::string(rest)), false);
+  }
+  const std::string phrase = GetStartPhrase(TrimmedRest(t, p), "<blank/>");
+  int32_t after = p;
+  if (SkipPiece(t, after, phrase, false)) {
+    const int32_t first = after - static_cast<int32_t>(phrase.size());
+    return vb::LowerAscii(t[static_cast<size_t>(first - 1)]) == 's' ? first : 0;
+  }
+  return t.substr(static_cast<size_t>(p - 1)) == "s" ? p : 0;
+}
+
+// Hides a SELECT by turning its "s" into "i". Changing position p also undoes the changes made
+// after p, as rebuilding the text from the unchanged copy after p would.
+class SelectHider {
+ public:
+  explicit SelectHider(const std::string& text) : original_(text), w_(text) {}
+  void Hide(int32_t p) {
+    while (!changed_.empty() && changed_.back() > p) {
+      w_[static_cast<size_t>(changed_.back() - 1)] = original_[static_cast<size_t>(changed_.back() - 1)];
+      changed_.pop_back();
+    }
+    w_[static_cast<size_t>(p - 1)] = 'i';
+    if (changed_.empty() || changed_.back() != p) changed_.push_back(p);
+  }
+  const std::string& Text() const { return w_; }
+
+ private:
+  const std::string& original_;
+  std::string w_;
+  std::vector<int32_t> changed_;  // ascending
+};
+
+}  // namespace
+
+std::string InternalErrorMessage(const std::string& what, const std::string& fileName, const std::string& details,
+                                 const std::string& question) {
+  return what + " [" + fileName + "].\r\n\r\nPlease contact Morvane technical support (" + kSupportAddress +
+         ") with the following details: \r\n\r\n" + details + "\r\n\r\n" + question;
+}
+
+bool IsProcedureBatch(const std::string& text) {
+  try {
+    return Regex(R"((\bcreate|\balter)\s+proc(edure)*\b\s*)").Test(text + " ");
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::IsProcedureBatch::$");
+  }
+}
+
+std::string GetParamList(const std::string& text) {
+  try {
+    const int32_t open = vb::InStr(text, "(");
+    if (open == 0) return {};
+    const int32_t close = vb::InStr(open + 1, text, ")");
+    return close == 0 ? std::string() : vb::Mid(text, open, close - open + 1);
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::GetParamList::$", "$ Procedure: ");
+  }
+}
+
+std::string ConcatenateStrings(const std::string& text) {
+  try {
+    std::string w = text;
+    for (const auto& m : Regex(R"([^']{1}'{1}\s*\+{1}\s*'{1}[^']{1})").Execute(text)) {
+      w.replace(static_cast<size_t>(m.FirstIndex + 1), static_cast<size_t>(m.Length - 2),
+                static_cast<size_t>(m.Length - 2), ' ');
+    }
+    return w;
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::ConcatenateStrings::$", "$ Procedure: ");
+  }
+}
+
+std::string AdjustInsertSelect(HTMLGenerator& gen, const std::string& text) {
+  try {
+    const std::string t = vb::Replace(text, "\r\n", " ");
+    if (!gen.ChangesData && !gen.UsesTempTables) return t;
+    SelectHider hider(t);
+    for (const auto& m : Regex(R"(\s+insert\s+|'insert\s+)").Execute(t)) {
+      gen.Yield();
+      if (const int32_t s = InsertedSelect(t, m.FirstIndex + m.Length)) hider.Hide(s);
+    }
+    return hider.Text();
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::AdjustInsertSelect::$", "$ Procedure: " + gen.CurrentProcedure);
+  }
+}
+
+void ProcessProcedure(HTMLGenerator& gen, const std::string& code, const std::string& source,
+                      const std::string& comments) {
+  try {
+    const auto matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
+    if (matches.empty()) {
+      WriteLog("Process procedure called but no procedures found.  File: " + gen.CurrentInputName, LogAlways);
+      return;
+    }
+    for (const auto& m : matches) {
+      auto params = std::make_shared<ParameterDetails>();
+      const std::string rest = vb::LTrim(vb::Mid(code, m.FirstIndex + m.Length + 1));
+      std::string formatted;
+      gen.CurrentProcedure = GetIdentifer(rest, "Stored procedure", formatted);
+      const std::string afterName = vb::LTrim(vb::Mid(rest, vb::Len(formatted) + 1));
+      StripDelimiters(gen.CurrentProcedure, false, true);
+      WriteLog("Found stored procedure named [" + gen.CurrentProcedure + "] in file [" + gen.CurrentInputName + "]",
+               LogProcedures);
+      std::string name = gen.CurrentProcedure;
+      if (const int32_t paren = vb::InStr(name, "(")) name = vb::Left(name, paren - 1);
+      ParseProcedureParameters(*params, name, afterName);
+      if (name.empty()) continue;
+      gen.CurrentProcedure = name;
+      gen.Events().CurrentProc(name);
+      gen.Yield();
+      const std::string body = AnalyseBody(gen, rest, source, comments);
+      Record(gen, name, params, body, source, comments);
+    }
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::ProcessProcedure::$", "$ Procedure: " + gen.CurrentProcedure);
+  }
+}
+
+void ProcessBatch(HTMLGenerator& gen, const std::string& batchText) {
+  try {
+    const bool isProcedure = gen.DocumentProcedures && IsProcedureBatch(batchText);
+    const bool isDescription = gen.UseExtendedProperties && IsEMDescriptionBatch(batchText);
+    std::string code, comments;
+    if (isProcedure || isDescription) {
+      code = ExtractComments(gen, batchText, comments);
+      comments = RestoreHiddenMarks(comments);
+    }
+    if (isProcedure) ProcessProcedure(gen, code, batchText, comments);
+    if (!gen.CurrentProcedure.empty()) AddAppliesToHelp(gen, comments, gen.CurrentProcedure);
+    if (isDescription) ProcessEMDescription(gen, code, batchText);
+  } catch (...) {
+    const TessaryError error = CurrentError();
+    const std::string source = "HTMLGenerator::ProcessBatch::";
+    const std::string message =
+        InternalErrorMessage("Brellwick encountered an error processing a batch in file", gen.CurrentInputName,
+                         error.Description, "Do you wish to continue processing with the next batch in the project?");
+    if (gen.Ask(message, "Brellwick Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) {
+      LogError(error.Number, source, message);
+      return;
+    }
+    gen.StopAfterError = true;
+    RaiseError(error.Number, source, message);
+  }
+}
+
+}  // namespace tessary

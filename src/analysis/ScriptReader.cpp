@@ -1,0 +1,138 @@
+#include "analysis/ScriptReader.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "foundation/ErrorHandler.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr size_t kChunkSize = 4096;
+constexpr char32_t kReplacement = 0xFFFD;
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size());
+  auto unit = [&](size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  const size_t units = bytes.size() / 2;
+  for (size_t u = 0; u < units; ++u) {
+    const char32_t c = unit(2 * u);
+    if (c >= 0xD800 && c <= 0xDBFF && u + 1 < units) {
+      const char32_t low = unit(2 * (u + 1));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+        ++u;
+        continue;
+      }
+    }
+    AppendUtf8(out, (c >= 0xD800 && c <= 0xDFFF) ? kReplacement : c);
+  }
+  if (bytes.size() % 2 != 0) AppendUtf8(out, kReplacement);
+  return out;
+}
+
+// Windows-1252 bytes 0x80 to 0x9F; the five unassigned ones keep their C1 code points.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+std::string DecodeWindows1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    AppendUtf8(out, c >= 0x80 && c <= 0x9F ? kCp1252High[c - 0x80] : c);
+  }
+  return out;
+}
+
+bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t extra;
+    char32_t cp, min;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + extra >= bytes.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(bytes[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string DecodeScript(std::string_view bytes) {
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) return std::string(bytes.substr(3));
+  if (StartsWith(bytes, "\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
+  if (StartsWith(bytes, "\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  return DecodeWindows1252(bytes);
+}
+
+std::string ReadScriptFile(const std::string& path, const std::function<void()>& yield) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) {
+    RaiseError(53, "ReadScriptFile", "Cannot open file [" + path + "]: " + std::strerror(errno));
+  }
+  std::string bytes;
+  char chunk[kChunkSize];
+  for (int32_t count = 1;; ++count) {
+    in.read(chunk, kChunkSize);
+    bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    if (in.bad() || (in.fail() && !in.eof())) {
+      RaiseError(57, "ReadScriptFile", "Reading file [" + path + "] failed after " + std::to_string(bytes.size()) +
+                                           " bytes: " + std::strerror(errno));
+    }
+    if (in.eof()) break;
+    if (yield && count % 5 == 2) yield();
+  }
+  return DecodeScript(bytes);
+}
+
+}  // namespace tessary

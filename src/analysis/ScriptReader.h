@@ -1,0 +1,21 @@
+#pragma once
+// Reading a SQL script into UTF-8 text. A byte-order mark decides (UTF-8, UTF-16 LE, UTF-16 BE);
+// without one, valid UTF-8 stays UTF-8 and anything else is read as Windows-1252.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tessary {
+
+// The script's bytes converted to UTF-8, without a byte-order mark. Malformed UTF-16 (a lone
+// surrogate, an odd last byte) becomes U+FFFD rather than being dropped.
+std::string DecodeScript(std::string_view bytes);
+
+// Reads the whole file in chunks of 4,096 bytes, calling yield after every fifth chunk beginning
+// with the second, and decodes it. A file that cannot be opened, or whose reading fails part way,
+// throws TessaryError: a truncated script must never be analysed as if it were whole.
+std::string ReadScriptFile(const std::string& path, const std::function<void()>& yield = {});
+
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace tessary

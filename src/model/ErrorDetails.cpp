@@ -1,0 +1,27 @@
+#include "model/ErrorDetails.h"
+
+#include "foundation/ErrorHandler.h"
+
+namespace tessary {
+
+std::string ErrorDetails::HTMLString() const {
+  try {
+    if (Count() == 0) return {};
+    std::string html =
+        "<p class='clsSectionHeader'>Errors raised</p><blockquote> <TABLE border=\"0\" cellspacing='0' "
+        "cellpadding=\"5\"  width=\"90%\"> <TR VALIGN=\"top\"><TD width=\"55%\" class='clsTableHeader'>Message</TD> "
+        "<TD width=\"10%\" class='clsTableHeader'>ID</TD> <TD width=\"15%\" class='clsTableHeader'>Severity</TD> "
+        "<TD width=\"10%\" class='clsTableHeader'>State</TD> </TR>";
+    for (const auto& e : *this) {
+      html += "<TR VALIGN=\"top\"> <TD width=\"55%\" class='clsTableBorderKey'>" + HtmlEscape(e->Message) +
+              "&nbsp;</TD> <TD width=\"10%\" class='clsTableBorder'>" + HtmlEscape(e->HRef()) +
+              "</TD> <TD width=\"15%\" class='clsTableBorder'>" + HtmlEscape(e->Severity) +
+              "&nbsp;</TD> <TD width=\"10%\" class='clsTableBorder'>" + HtmlEscape(e->State) + "&nbsp;</TD> </TR>";
+    }
+    return html + "</TABLE></blockquote>";
+  } catch (...) {
+    RethrowWithPrefix("ErrorDetails::HTMLString::");
+  }
+}
+
+}  // namespace tessary

@@ -1,0 +1,72 @@
+#include "model/LinkDetails.h"
+
+#include <vector>
+
+#include "foundation/ErrorHandler.h"
+
+namespace tessary {
+
+std::string LinkDetail::HRef() const {
+  const std::string name = HtmlEscape(Name);
+  if (Linkable && !IndexKey.empty()) return "<a class='clsLink' href=\"" + HTMLFileName() + "\">" + name + "</a>";
+  return name;
+}
+
+LinkDetailPtr LinkDetails::FindWithFallback(const std::string& name, bool ownerFallback) const {
+  const std::string cleaned = CleanName(name);
+  LinkDetailPtr found = Find(NameLookupKey(cleaned));
+  if (!found && ownerFallback) found = Find(NameLookupKey(OtherOwnerForm(cleaned)));
+  return found;
+}
+
+LinkDetailPtr LinkDetails::Item(const std::string& name, bool ownerFallback) const {
+  LinkDetailPtr found = FindWithFallback(name, ownerFallback);
+  return found ? found : std::make_shared<LinkDetail>();
+}
+
+bool LinkDetails::Exists(const std::string& name, bool ownerFallback) const {
+  return FindWithFallback(name, ownerFallback) != nullptr;
+}
+
+LinkDetailPtr LinkDetails::Add(const std::string& name, const std::string& description, const std::string& indexKey) {
+  if (LinkDetailPtr existing = FindWithFallback(name, true)) {
+    existing->Description = CleanName(description);
+    return existing;
+  }
+  auto link = AddKeyed(name);
+  link->Name = link->CollectionKey;
+  link->Description = description;
+  link->IndexKey = indexKey;
+  return link;
+}
+
+LinkDetailPtr LinkDetails::AddLinkDetail(const LinkDetail* link) {
+  auto copy = StoreCopy(link);
+  copy->IndexKey.clear();
+  return copy;
+}
+
+void LinkDetails::AddLinkDetails(const LinkDetails& links) {
+  // A snapshot, so that adding a collection to itself cannot walk into its own new entries.
+  const std::vector<LinkDetailPtr> snapshot(links.begin(), links.end());
+  for (const auto& link : snapshot) AddLinkDetail(link.get());
+}
+
+std::string LinkDetails::HTMLString(const std::string& section, const std::string& column) const {
+  try {
+    if (Count() == 0) return {};
+    std::string html = "<p class='clsSectionHeader'>" + section +
+                       "</p><blockquote> <TABLE border=\"0\" cellspacing='0' cellpadding=\"5\" cols=\"2\" "
+                       "width=\"90%\"> <TR VALIGN=\"top\"><TD width=\"22%\" class='clsTableHeader'>" +
+                       column + "</TD> <TD width=\"68%\" class='clsTableHeader'>Description </TD> </TR>";
+    for (const auto& link : *this) {
+      html += "<TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableBorderKey'>" + link->HRef() +
+              "</TD> <TD width=\"68%\" class='clsTableBorder'>" + link->Description + " &nbsp;</TD> </TR>";
+    }
+    return html + "</table></blockquote>";
+  } catch (...) {
+    RethrowWithPrefix("LinkDetails::HTMLString::");
+  }
+}
+
+}  // namespace tessary

@@ -1,0 +1,59 @@
+#include "model/ProcDetails.h"
+
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
+
+namespace tessary {
+
+namespace {
+
+std::string HexOfBytes(const std::string& text) {
+  static const char* const digits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (unsigned char c : text) {
+    out += digits[(c / 16) % 16];
+    out += digits[c % 16];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ProcDetail::IndexKeyString() const { return std::to_string(IndexKey) + "_" + std::to_string(ObjectType); }
+
+std::string ProcDetails::NormaliseName(const std::string& name) { return CleanName(name); }
+
+std::string ProcDetails::KeyOf(const std::string& normalisedName) const {
+  return CaseSensitive ? HexOfBytes(normalisedName) : vb::LCase(normalisedName);
+}
+
+ProcDetailPtr ProcDetails::Add(const std::string& name, const std::string& description) {
+  try {
+    auto record = std::make_shared<ProcDetail>();
+    record->Name = NormaliseName(name);
+    record->Description = NormaliseName(description);
+    record->ObjectType = ObjectType;
+    record->IndexKey = ++counter_;
+    Store(KeyOf(record->Name), record);
+    return record;
+  } catch (...) {
+    RethrowWithPrefix("ProcDetails::Add::");
+  }
+}
+
+ProcDetailPtr ProcDetails::Find(const std::string& name, bool retry) const {
+  const std::string normalised = NormaliseName(name);
+  ProcDetailPtr found = KeyedRecords::Find(KeyOf(normalised));
+  if (!found && retry) found = KeyedRecords::Find(KeyOf(OtherOwnerForm(normalised)));
+  return found;
+}
+
+ProcDetailPtr ProcDetails::Item(const std::string& name, bool retry) const {
+  ProcDetailPtr found = Find(name, retry);
+  return found ? found : std::make_shared<ProcDetail>();
+}
+
+bool ProcDetails::Exists(const std::string& name, bool retry) const { return Find(name, retry) != nullptr; }
+
+}  // namespace tessary

@@ -1,0 +1,96 @@
+#include "model/ResultSets.h"
+
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
+
+namespace tessary {
+
+namespace {
+
+std::string ResultSetKey(const std::string& key) { return vb::LCase(vb::Trim(key)); }
+
+const char* const kColumnHead =
+    "</p><blockquote> <TABLE border=\"0\" cellspacing='0' cellpadding=\"5\" cols=\"2\" width=\"90%\"> "
+    "<TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableHeader'>Column</TD> "
+    "<TD width=\"68%\" class='clsTableHeader'>Description</TD> </TR>";
+const char* const kDataSourceHead =
+    "</TABLE> <BR><BR> <TABLE border=\"0\" cellspacing='0' cellpadding=\"5\" cols=\"2\" width=\"90%\"> "
+    "<TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableHeader'>Data source</TD> "
+    "<TD width=\"68%\" class='clsTableHeader'>Description</TD> </TR>";
+const char* const kKeyCellStart = "<TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableBorderKey'><nobr>";
+const char* const kKeyCellEnd = "</nobr></TD> <TD width=\"68%\" class='clsTableBorder'>";
+
+// Column names and table names are shown as written in the SQL; the page writer links nothing
+// here, so the name is the cell's whole content.
+std::string ResultSetHTML(const ResultSet& rs, bool numbered) {
+  std::string html = numbered ? "<p class='clsSectionHeader'>Output recordset " + rs.Key + " </p><p>"
+                              : std::string("<p class='clsSectionHeader'>Output recordset </p><p>");
+  if (!rs.Description.empty()) html += "<blockquote class='clsObjectDescription'>" + rs.Description + "</blockquote>";
+  html += kColumnHead;
+  for (const auto& column : *rs.Columns) {
+    html += kKeyCellStart + HtmlEscape(column->Key) + kKeyCellEnd +
+            (column->Value.empty() ? std::string("&nbsp;") : column->Value) + "</TD> </TR>";
+  }
+  if (rs.DataSources->Count() > 0) {
+    html += kDataSourceHead;
+    for (const auto& source : *rs.DataSources) {
+      const std::string name = HtmlEscape(source->Name);
+      html += kKeyCellStart + name + kKeyCellEnd + name + "</TD> </TR>";
+    }
+  }
+  return html + "</TABLE></blockquote>";
+}
+
+}  // namespace
+
+ResultSet::ResultSet() : Columns(std::make_shared<Attributes>()), DataSources(std::make_shared<LinkDetails>()) {}
+
+void ResultSet::SetCaseSensitive(bool value) {
+  caseSensitive_ = value;
+  Columns->SetCaseSensitive(value);
+}
+
+ResultSetPtr ResultSets::Add(const std::string& key, const std::string& description) {
+  auto rs = std::make_shared<ResultSet>();
+  rs->Key = vb::Trim(key);
+  rs->Description = vb::Trim(description);
+  rs->SetCaseSensitive(caseSensitive_);
+  Store(ResultSetKey(rs->Key), rs);
+  return rs;
+}
+
+ResultSetPtr ResultSets::AddResultSet(const ResultSet* input) {
+  auto rs = std::make_shared<ResultSet>();
+  if (!input) return rs;
+  rs->Columns = input->Columns;
+  rs->DataSources = input->DataSources;
+  rs->Description = input->Description;
+  rs->Key = input->Key;
+  rs->SetCaseSensitive(input->CaseSensitive());
+  Store(ResultSetKey(rs->Key), rs);
+  return rs;
+}
+
+ResultSetPtr ResultSets::Item(const std::string& key) const {
+  ResultSetPtr found = Find(ResultSetKey(key));
+  return found ? found : std::make_shared<ResultSet>();
+}
+
+bool ResultSets::Exists(const std::string& key) const { return Find(ResultSetKey(key)) != nullptr; }
+
+void ResultSets::Remove(const std::string& key) { Erase(ResultSetKey(key)); }
+
+std::string ResultSets::HTMLString(const HTMLGenerator&, const std::string&, const std::string&, int32_t, int32_t,
+                                   const std::string&) const {
+  try {
+    std::string html;
+    for (int32_t n = 1; n <= Count(); ++n) {
+      if (ResultSetPtr rs = Find(ResultSetKey(std::to_string(n)))) html += ResultSetHTML(*rs, Count() != 1);
+    }
+    return html;
+  } catch (...) {
+    RethrowWithPrefix("ResultSets::HTMLString::");
+  }
+}
+
+}  // namespace tessary

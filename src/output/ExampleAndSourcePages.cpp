@@ -1,0 +1,119 @@
+#include "output/ExampleAndSourcePages.h"
+
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
+#include "model/DetailNames.h"
+#include "output/OutputFiles.h"
+#include "output/PageParts.h"
+#include "output/PendingText.h"
+#include "run/HTMLGenerator.h"
+
+namespace tessary {
+namespace {
+
+// The classic pages' menu back to the procedure page. Its object is named after the procedure, as
+// the procedure page's own menus are, so that no "##" placeholder is left in the page.
+std::string ClassicObjectStart(const std::string& name) {
+  return "<OBJECT TYPE=\"application/x-oleobject\" CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"" +
+         HtmlEscape(name) + "_AT\" VIEWASTEXT>";
+}
+
+std::string ClassicExampleMenu(const std::string& name, const std::string& file) {
+  return " " + ClassicObjectStart(name) +
+         "  <PARAM NAME=\"Command\" value=\"Related Topics, MENU\">  <PARAM NAME=\"Text\" VALUE=\"Text:Applies To\"> "
+         "<PARAM NAME=\"Item1\" VALUE=\"" +
+         HtmlEscape(name) + ";" + file +
+         "\"> <PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\">  </OBJECT> &nbsp;&nbsp;&nbsp;";
+}
+
+std::string ClassicSourceMenu(const std::string& name, const std::string& file) {
+  return ClassicObjectStart(name) +
+         "<PARAM NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM NAME=\"Text\" VALUE=\"Text:Summary "
+         "listing\"><PARAM NAME=\"Item1\" VALUE=\"Summary;" +
+         file + "\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>&nbsp;&nbsp;&nbsp;";
+}
+
+std::string PartBeforeFirstDot(const std::string& file) {
+  const int32_t dot = vb::InStr(file, ".");
+  return dot > 0 ? vb::Left(file, dot - 1) : file;
+}
+
+// The source as the page shows it: coloured when asked (plain when the colouring fails), then escaped.
+std::string SourceBody(const std::string& source, const Attributes& execs) {
+  std::string body;
+  if (ColorizeSourceEnabled()) {
+    try {
+      body = ColorCodeSource("\r\n" + source + "\r\n", &execs);
+    } catch (...) {
+      body = RestoreHiddenMarks(source);  // the colouring has logged its failure
+    }
+  } else {
+    body = RestoreHiddenMarks(source);
+  }
+  SectionSQLCode(body, true);
+  return body;
+}
+
+}  // namespace
+
+std::string WriteExample(HTMLGenerator& gen, const std::string& name, const std::string& pageHeader,
+                         const std::string& file, const std::string& example, const std::string& description) {
+  if (name.empty() || example.empty()) return {};
+  try {
+    const std::string entry = gen.ClassicOutput
+                                  ? "<PARAM NAME=\"Item1\" VALUE=\"" + HtmlEscape(name) + ";" + file + "_EX.html\">"
+                                  : "<a class=\"clsSectionLink\" href=\"" + file + "_EX.html\">Example</a>";
+    gen.ExampleList.SetCaseSensitive(gen.CaseSensitive);  // names differing in case are two procedures then
+    gen.ExampleList.Add(name, PartBeforeFirstDot(file));
+    const std::string path = OutputPath(gen, file + "_EX.html");
+    std::ofstream out = CreateTextFile(path);
+    std::string page = ReplaceNoCase(gen.TemplateAt, "##spTemplate", HtmlEscape(name) + " - Example");
+    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(gen));
+    const std::string menu = gen.ClassicOutput
+                                 ? ClassicExampleMenu(name, file)
+                                 : " <a class=\"clsMenuLink\" href=\"" + file + "\">Summary listing</a> ";
+    page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
+    page = ReplaceNoCase(page, "##TemplateDesc", LineBreaksToBr(description) + "<BR><BR><HR><BR>" + example + " ");
+    page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
+    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, pageHeader, "Examples"));
+    page = ReplaceNoCase(page, "##TopMenu", menu);
+    page = ReplaceNoCase(page, "##TemplateLinks", "");
+    FinishTextFile(out, path, page);
+    AddOutputFile(gen, path);
+    return entry;
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteExample::");
+  }
+}
+
+void WriteSourceCode(HTMLGenerator& gen, const std::string& source, const std::string& name, const std::string& file,
+                     const std::string& pageHeader, const Attributes& execs) {
+  try {
+    gen.Yield();
+    const std::string path = OutputPath(gen, file + "_src.html");
+    std::ofstream out = CreateTextFile(path);
+    std::string page = ReplaceNoCase(gen.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");
+    std::string menu;
+    if (gen.ClassicOutput) {
+      menu = ClassicSourceMenu(name, file);
+      page = vb::Replace(page, "##spTemplate", HtmlEscape(name) + " - Source Code");
+    } else {
+      menu = " <a class=\"clsSectionLink\" href=\"" + file + "\">Summary listing</a> ";
+      page = vb::Replace(page, "##spTemplate", HtmlEscape(name));
+    }
+    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(gen));
+    page = ReplaceNoCase(page, "##TopMenu", menu);
+    page = ReplaceNoCase(page, "##TemplateDesc", "");
+    page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
+    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, pageHeader, "Source Code"));
+    page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
+    // The SQL goes in last, so that text in it is never taken for a placeholder.
+    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(source, execs));
+    FinishTextFile(out, path, page);
+    AddOutputFile(gen, path);
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteSourceCode::");
+  }
+}
+
+}  // namespace tessary

@@ -1,0 +1,150 @@
+#include "output/ProcessRunner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tessary {
+namespace {
+
+// Everything the child needs is prepared before fork: after it only async-signal-safe calls run.
+struct ChildPlan {
+  std::vector<char*> argv;
+  const char* workingDir = nullptr;
+  int outputFd = -1;   // stdout and stderr go here when >= 0
+  int errorPipe = -1;  // close-on-exec; receives errno when exec fails
+  bool detach = false; // fork once more so the program is not our child
+};
+
+[[noreturn]] void RunChild(const ChildPlan& plan) {
+  if (plan.detach) {
+    setsid();
+    const pid_t grandchild = fork();
+    if (grandchild < 0) {
+      const int err = errno;
+      (void)!write(plan.errorPipe, &err, sizeof err);
+      _exit(127);
+    }
+    if (grandchild > 0) _exit(0);
+  }
+  if (plan.outputFd >= 0) {
+    dup2(plan.outputFd, STDOUT_FILENO);
+    dup2(plan.outputFd, STDERR_FILENO);
+  }
+  const int devNull = open("/dev/null", O_RDONLY);
+  if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+  if (plan.workingDir && chdir(plan.workingDir) != 0) {
+    const int err = errno;
+    (void)!write(plan.errorPipe, &err, sizeof err);
+    _exit(127);
+  }
+  execvp(plan.argv[0], plan.argv.data());
+  const int err = errno;
+  (void)!write(plan.errorPipe, &err, sizeof err);
+  _exit(127);
+}
+
+std::vector<char*> ArgvPointers(const std::vector<std::string>& argv) {
+  std::vector<char*> pointers;
+  for (const auto& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Reads the exec-failure pipe to its end: nothing means the program was executed.
+int ExecError(int fd) {
+  int err = 0;
+  ssize_t got;
+  do {
+    got = read(fd, &err, sizeof err);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(sizeof err) ? err : 0;
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      return text;
+    }
+  }
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+ProcessResult Spawn(const std::vector<std::string>& argv, const std::string& workingDir, bool detach) {
+  ProcessResult result;
+  if (argv.empty() || argv[0].empty()) {
+    result.ErrorText = "No program named.";
+    return result;
+  }
+  int errorPipe[2];
+  int outputPipe[2] = {-1, -1};
+  if (pipe2(errorPipe, O_CLOEXEC) != 0 || (!detach && pipe2(outputPipe, O_CLOEXEC) != 0)) {
+    result.ErrorText = std::strerror(errno);
+    return result;
+  }
+  ChildPlan plan;
+  plan.argv = ArgvPointers(argv);
+  plan.workingDir = workingDir.empty() ? nullptr : workingDir.c_str();
+  plan.outputFd = outputPipe[1];
+  plan.errorPipe = errorPipe[1];
+  plan.detach = detach;
+  const pid_t pid = fork();
+  if (pid == 0) RunChild(plan);
+  close(errorPipe[1]);
+  if (outputPipe[1] >= 0) close(outputPipe[1]);
+  if (pid < 0) {
+    result.ErrorText = std::strerror(errno);
+  } else {
+    if (!detach) result.Output = ReadAll(outputPipe[0]);
+    const int err = ExecError(errorPipe[0]);
+    result.ExitStatus = WaitFor(pid);
+    result.Started = err == 0;
+    if (err != 0) result.ErrorText = argv[0] + ": " + std::strerror(err);
+  }
+  close(errorPipe[0]);
+  if (outputPipe[0] >= 0) close(outputPipe[0]);
+  return result;
+}
+
+class PosixProcessRunner : public ProcessRunner {
+ public:
+  ProcessResult RunAndWait(const std::vector<std::string>& argv, const std::string& workingDir) override {
+    return Spawn(argv, workingDir, false);
+  }
+  ProcessResult StartDetached(const std::vector<std::string>& argv) override { return Spawn(argv, {}, true); }
+};
+
+ProcessRunner* g_replacement = nullptr;
+
+}  // namespace
+
+ProcessRunner& CurrentProcessRunner() {
+  static PosixProcessRunner real;
+  return g_replacement ? *g_replacement : real;
+}
+
+ProcessRunner* SetProcessRunner(ProcessRunner* runner) {
+  ProcessRunner* previous = g_replacement;
+  g_replacement = runner;
+  return previous;
+}
+
+}  // namespace tessary

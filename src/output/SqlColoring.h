@@ -1,0 +1,63 @@
+#pragma once
+// SQL shown as coloured HTML, and the mark-up that documentation blocks may carry (<pre> sections
+// and <morvane:SQL> sections).
+//
+// Colouring is two steps: ColorCodeSource marks comments, strings, bracketed names and the words
+// of the five colour tables with private characters (so the source's own "<" and ">" can still be
+// escaped afterwards), then SectionSQLCode escapes the text and turns the private characters into
+// real markup:
+//
+//   std::string html = ColorCodeSource(gen, "\r\n" + source + "\r\n", proc.Execs.get());
+//   SectionSQLCode(html, true);
+//
+// For a page that shows the source uncoloured, call SectionSQLCode on PlainSQLText(source).
+#include <string>
+
+#include "foundation/Attributes.h"
+
+namespace tessary {
+
+class HTMLGenerator;
+
+// Region marks of the colouring (ASCII control characters, never part of UTF-8 text).
+inline constexpr char kRegionCommentStart = '\x01';
+inline constexpr char kRegionCommentEnd = '\x02';
+inline constexpr char kRegionStringStart = '\x03';
+inline constexpr char kRegionStringEnd = '\x04';
+inline constexpr char kRegionQuotedStart = '\x15';  // double-quoted strings and bracketed names
+inline constexpr char kRegionQuotedEnd = '\x16';
+
+// Generated markup: "<", ">" and a blank inside a tag. Control characters that no other mark
+// uses, so text in any language passes through unchanged.
+inline constexpr char kMarkupOpen = '\x1C';
+inline constexpr char kMarkupClose = '\x1D';
+inline constexpr char kMarkupBlank = '\x1E';
+
+// Marks comments (teal), apostrophe strings (red), double-quoted strings and bracketed names
+// (black) and the words of the colour tables; execs (may be null) names the procedures the text
+// executes, coloured when the procedure table lists them. Hidden marks are restored. Characters
+// that the colouring uses for its own marks are dropped from the input, so source text can never
+// produce markup.
+std::string ColorCodeSource(const HTMLGenerator& gen, const std::string& text, const Attributes* execs);
+
+// Wraps every whole-word (or, without wholeWord, every) occurrence of word outside a marked region
+// in a font element of the colour. Returns text unchanged when word or colour is empty or absent.
+std::string AddKeyWordColor(const std::string& text, const std::string& word, const std::string& colour,
+                            bool wholeWord);
+
+// Escapes "<" and ">", turns the generated markup into HTML, keeps runs of blanks and line breaks
+// visible; with wrap, encloses the result in the source table.
+void SectionSQLCode(std::string& text, bool wrap);
+
+// The source with hidden marks restored and the colouring's private characters removed: what
+// SectionSQLCode may be given when the source is shown without colours.
+std::string PlainSQLText(const std::string& source);
+
+// Lays the <pre> sections of a documentation block on one line ("--" hidden, blanks kept).
+void ProcessPRE(std::string& text);
+
+// Replaces each <morvane:SQL> ... </morvane:SQL> section by the coloured, sectioned SQL. Only the
+// tag "SQL" is known; any other tag is logged and changes nothing.
+void ProcessMorvaneTag(const HTMLGenerator& gen, std::string& text, const std::string& tag);
+
+}  // namespace tessary

@@ -1,0 +1,19 @@
+#pragma once
+// Reading the support files installed beside the program (templates, colour tables).
+#include <filesystem>
+#include <string>
+
+namespace tessary {
+
+// The whole file as bytes; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& text);
+
+// Turns the hexadecimal form of a template ("3C703E") back into its text ("<p>"). Line breaks
+// between the pairs are ignored; false when a character is not a hex digit or a pair is incomplete.
+bool DecodeHexText(const std::string& hex, std::string& text);
+
+// Makes every line end CR LF, the record token of the attribute string, so a colour table saved
+// with Unix line ends still loads one entry per line.
+std::string NormaliseLineEnds(const std::string& text);
+
+}  // namespace tessary

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "analysis/Batches.h"
+#include "analysis/HiddenMarks.h"
+#include "analysis/RecognitionTestSupport.h"
+#include "run/HTMLGenerator.h"
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+std::vector<std::string> SplitTexts(const std::string& text) {
+  Batches batches;
+  batches.Split(text, "f.sql");
+  std::vector<std::string> texts;
+  int key = 0;
+  for (const auto& b : batches) {
+    EXPECT_EQ(b.Key, std::to_string(key++));
+    texts.push_back(b.Text);
+  }
+  return texts;
+}
+
+using Texts = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Batches, SplitsAtGoLines) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Texts batches;
+  };
+  const std::vector<Case> cases = {
+      {"GO on the first line", " \r\nGO\r\nselect 1", {" \r\n", "\nselect 1"}},
+      {"last GO without line break", " \r\nselect 1\r\nGO\r\nselect 2\r\nGO",
+       {" \r\nselect 1\r\n", "\r\nselect 2\r\n"}},
+      {"no GO", " \r\nselect 1\r\nselect 2", {" \r\nselect 1\r\nselect 2"}},
+      {"GO inside a block comment", " \r\n/* x\r\nGO\r\n*/ select 1\r\nGO\r\nselect 2",
+       {" \r\n/* x\r\nGO\r\n*/ select 1\r\n", "\nselect 2"}},
+      // The last batch keeps the comment after its GO whole, like a middle batch.
+      {"last GO followed by a comment", " \r\nselect 1\r\nGO -- done", {" \r\nselect 1\r\n", "-- done"}},
+      {"middle GO followed by a comment", " \r\nselect 1\r\nGO -- x\r\nselect 2\r\nGO\r\n",
+       {" \r\nselect 1\r\n", "-- x\r\nselect 2\r\n", "\n"}},
+      {"GO followed by a block comment", " \r\nselect 1\r\n\tgo/* c */\r\nselect 2",
+       {" \r\nselect 1\r\n", "/* c */\r\nselect 2"}},
+      {"lower case go with blanks at the end", " \r\nselect 1\r\n  go  ", {" \r\nselect 1\r\n"}},
+      {"GOTO, GO with a count and go; do not split", " \r\nGOTO x\r\nGO 5\r\ngo;\r\n",
+       {" \r\nGOTO x\r\nGO 5\r\ngo;\r\n"}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitTexts(c.text), c.batches) << c.what;
+}
+
+TEST(Batches, SeparatorsInsideCommentsAreLogged) {
+  LogCapture log;
+  const std::string text = " \r\n/*\r\nGO\r\n*/\r\nselect 1";
+  EXPECT_EQ(SplitTexts(text), Texts{text});
+  EXPECT_TRUE(log.Contains("Block [0] is not valid SQL, skipping"));
+  EXPECT_TRUE(log.Contains("IsValidBatchSQL: We are contained within a multiline comment block."));
+  EXPECT_TRUE(log.Contains("Split: We have no more sections to work with. No sections contain SQL in file [f.sql]."
+                           "  Entire file will be considered a batch."));
+}
+
+TEST(Batches, StatusEveryTenSeparators) {
+  std::string text = " \r\n";
+  for (int i = 0; i < 12; ++i) text += "select " + std::to_string(i) + "\r\nGO\r\n";
+  std::vector<std::string> statuses;
+  int yields = 0;
+  Batches batches([&](const std::string& s) { statuses.push_back(s); }, [&] { ++yields; });
+  batches.Split(text, "f.sql");
+  EXPECT_EQ(batches.Count(), 13);
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Validating batches ... (0 of 11)", "Validating batches ... (10 of 11)", ""}));
+  EXPECT_EQ(yields, 14);
+  batches.RemoveAll();
+  EXPECT_EQ(batches.Count(), 0);
+}
+
+TEST(Batches, IsValidBatchSQLDecidesByTheMarksAround) {
+  struct Case {
+    std::vector<int32_t> openers, closers;
+    bool valid;
+    std::string logLine;
+  };
+  // The separator stands at position 50.
+  const std::vector<Case> cases = {
+      {{}, {}, true, ""},
+      {{60}, {70}, true, ""},
+      {{10}, {20}, true, ""},
+      {{10}, {}, false, "IsValidBatchSQL has found an opening element, but no closing element."},
+      {{10, 60}, {}, false, "IsValidBatchSQL has found an opening element, but no closing element."},
+      {{10}, {60}, false, "IsValidBatchSQL: We are contained within a multiline comment block."},
+      {{10, 40, 60}, {20, 70}, false, "IsValidBatchSQL: We are contained within a bounded multiline comment block."},
+      {{10, 60}, {20, 70}, true, ""},
+      {{10, 40, 60}, {20}, false, "IsValidBatchSQL has found previous open and close in string fragment."},
+      {{10, 60}, {20}, true, ""},
+      {{10, 40}, {20, 70}, false, "IsValidBatchSQL: Found closing element after our point of interest."},
+      {{10}, {20, 70}, true, ""},
+      {{}, {20}, false, "Check mask: [False, True, False, False]"},
+      {{60}, {}, false, "Check mask: [False, False, True, False]"},
+      {{10, 60}, {70}, false, "Check mask: [True, False, True, True]"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(IsValidBatchSQL(50, c.openers, c.closers), c.valid) << c.logLine;
+    if (c.logLine.empty()) {
+      EXPECT_EQ(log.Text(), "");
+    } else {
+      EXPECT_TRUE(log.Contains(c.logLine)) << log.Text();
+    }
+  }
+}
+
+TEST(Batches, PrepareSourceTextExpandsTabs) {
+  EXPECT_EQ(PrepareSourceText("a\tb", 4), " \r\na    b");
+  EXPECT_EQ(PrepareSourceText("\t", 1), " \r\n ");
+}
+
+TEST(HideQuotesInComments, HidesMarksInsideStringsAndComments) {
+  struct Case {
+    const char* what;
+    std::string text, hidden;
+  };
+  const std::string A = std::string(1, kHiddenApostrophe), Q = std::string(1, kHiddenDoubleQuote);
+  const std::string S = std::string(1, kHiddenStar), DD = std::string(2, kHiddenDash);
+  const std::vector<Case> cases = {
+      {"apostrophe in a line comment", "-- it's\r\nselect 1", "-- it" + A + "s\r\nselect 1"},
+      {"dashes in a string", "select '--x'", "select '" + DD + "x'"},
+      {"apostrophe in a block comment", "/* it's */ select 1", "/* it" + A + "s */ select 1"},
+      {"opener in a string", "select '/*' from t", "select '/" + S + "' from t"},
+      {"apostrophe in a quoted name", "select \"a'b\"", "select \"a" + A + "b\""},
+      {"opener in a line comment", "-- a /* b\nselect 1 */", "-- a /" + S + " b\nselect 1 */"},
+      {"doubled apostrophes stay", "'it''s -- x'", "'it''s " + DD + " x'"},
+      {"string left open", "select 'abc -- it\"s", "select 'abc -- it\"s"},
+      {"block left open", "/* it's", "/* it's"},
+      {"quote after a closed comment", "/* a */ 'b--'", "/* a */ 'b" + DD + "'"},
+      {"line comment ends at carriage return", "-- a'\rselect 'x--'", "-- a" + A + "\rselect 'x" + DD + "'"},
+      {"nothing to hide", "select 1 -- plain\n", "select 1 -- plain\n"},
+  };
+  HTMLGenerator gen;
+  for (const auto& c : cases) {
+    const std::string hidden = HideQuotesInComments(gen, c.text);
+    EXPECT_EQ(hidden, c.hidden) << c.what;
+    EXPECT_EQ(RestoreHiddenMarks(hidden), c.text) << c.what;
+  }
+}
+
+TEST(HideQuotesInComments, StatusEveryTwoHundredMarks) {
+  EventRecorder events;
+  HTMLGenerator gen(nullptr, &events);
+  std::string text;
+  for (int i = 0; i < 250; ++i) text += "'a' ";  // 500 marks
+  HideQuotesInComments(gen, text);
+  EXPECT_EQ(events.Seen, (std::vector<std::string>{"Status(Preparing source file section ... (200 of 500))",
+                                                   "Status(Preparing source file section ... (400 of 500))"}));
+}

@@ -1,0 +1,271 @@
+#include "analysis/NatureAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/ParameterAnalysis.h"
+#include "analysis/RaisedErrors.h"
+#include "analysis/SqlQuotesAndComments.h"
+#include "analysis/SqlWords.h"
+#include "foundation/VbText.h"
+#include "run/HTMLGenerator.h"
+#include "support/TestSupport.h"
+
+namespace tessary {
+namespace {
+
+std::vector<std::string> Keys(const Attributes& list) {
+  std::vector<std::string> keys;
+  for (const auto& item : list) keys.push_back(item->Key);
+  return keys;
+}
+
+TEST(NatureAnalysis, HasExecuteSQL) {
+  EXPECT_TRUE(HasExecuteSQL(" EXEC sp_executesql @sql"));
+  EXPECT_TRUE(HasExecuteSQL("x\nSP_EXECUTESQL\t@s"));
+  EXPECT_FALSE(HasExecuteSQL(" EXEC sp_executesql"));  // nothing follows
+  EXPECT_FALSE(HasExecuteSQL(" EXEC dbo.sp_executesql @s"));
+}
+
+TEST(NatureAnalysis, BlankStringLiterals) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"SELECT 'abc' FROM t", "SELECT '' FROM t"},
+      {"'it''s'", "''''"},
+      {"a 'x' b 'y' c", "a '' b '' c"},
+      {"x = 'unclosed; DELETE t", "x = 'unclosed; DELETE t"},
+      {"'a' 'b", "'' 'b"},
+      {"", ""},
+      {"no quotes", "no quotes"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(BlankStringLiterals(text), expected) << text;
+}
+
+TEST(NatureAnalysis, IsOverridden) {
+  struct Case {
+    bool OverrideMode;
+    std::string Source;
+    bool Expected;
+  };
+  const std::vector<Case> cases = {
+      {false, "-- ##OV\nCREATE PROC p AS", true},   {false, "-- ##ov tags\nCREATE PROC p", true},
+      {false, "-- ##OV ##NOV\nCREATE PROC p", false}, {false, "CREATE PROC p AS", false},
+      {false, "-- ##OVER\nCREATE PROC p", false},     {true, "CREATE PROC p AS", true},
+      {true, "/* ##NOV */ CREATE PROC p AS", false},
+  };
+  for (const auto& c : cases) {
+    HTMLGenerator gen;
+    gen.OverrideMode = c.OverrideMode;
+    EXPECT_EQ(IsOverridden(gen, c.Source), c.Expected) << c.OverrideMode << " " << c.Source;
+  }
+}
+
+struct NatureCase {
+  std::string Text;
+  bool Executes, Transactional, ChangesData, UsesTempTables, UsesCursors;
+  std::vector<std::string> Execs;
+  bool UsesExecuteSql = false, ExecutesDynamicSql = false;
+};
+
+TEST(NatureAnalysis, CheckNature) {
+  const std::vector<NatureCase> cases = {
+      {" BEGIN TRAN UPDATE dbo.t SET a = 1 COMMIT TRAN ", false, true, true, false, false, {}},
+      {" IF @@TRANCOUNT > 0 SELECT 1 ", false, true, false, false, false, {}},
+      {" SELECT 1 ROLLBACK;", false, false, false, false, false, {}},
+      {" BEGIN DISTRIBUTED TRANSACTION x ", false, true, false, false, false, {}},
+      {" DECLARE c CURSOR FOR SELECT 1 ", false, false, false, false, true, {}},
+      {" DECLARE c INSENSITIVE SCROLL CURSOR FOR SELECT 1 ", false, false, false, false, true, {}},
+      {" SET @c = CURSOR FOR SELECT 1 ", false, false, false, false, true, {}},
+      {" DECLARE c SCROLL CURSOR FOR SELECT 1 ", false, false, false, false, false, {}},
+      {" UPDATE dbo.Orders SET x = 1 ", false, false, true, false, false, {}},
+      {" UPDATE #work SET x = 1 ", false, false, false, true, false, {}},
+      {" DELETE FROM #t INSERT INTO #t VALUES (1) ", false, false, false, true, false, {}},
+      {" INSERT dbo.Log VALUES (1) ", false, false, true, false, false, {}},
+      // The search stops at the first statement that modifies data.
+      {" DELETE dbo.t INSERT INTO #t VALUES (1) ", false, false, true, false, false, {}},
+      // After an even number of apostrophes an apostrophe opens no string.
+      {" 'a ' delete from t", false, false, true, false, false, {}},
+      {" SET @s = 'x' + ' delete from t'", false, false, false, false, false, {}},
+      {" EXEC dbo.GetOrders @id = 1 ", true, false, false, false, false, {"dbo.GetOrders"}},
+      {" EXEC @rc = GetOrders ", true, false, false, false, false, {"GetOrders"}},
+      // Names are kept as written (without the blanks around their dots).
+      {" EXECUTE [dbo] . [Other] 1 EXEC dbo.Other EXEC dbo.Other ", true, false, false, false, false,
+       {"[dbo].[Other]", "dbo.Other"}},
+      {" EXEC (@sql) EXEC @sql ", true, false, false, false, false, {"Dynamic SQL #1", "Dynamic SQL #2"}, false, true},
+      {" EXEC sp_executesql @sql ", true, false, false, false, false, {"sp_executesql"}, true, true},
+      // The text after the first "=" anywhere after the variable is read as the name.
+      {" EXEC @sql SET @n = 1 ", true, false, false, false, false, {"1"}},
+      {" GRANT EXECUTE ON x TO y ", true, false, false, false, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    HTMLGenerator gen;
+    gen.CurrentProcedure = "dbo.P";
+    CheckNature(gen, c.Text);
+    EXPECT_EQ(gen.Executes, c.Executes);
+    EXPECT_EQ(gen.Transactional, c.Transactional);
+    EXPECT_EQ(gen.ChangesData, c.ChangesData);
+    EXPECT_EQ(gen.UsesTempTables, c.UsesTempTables);
+    EXPECT_EQ(gen.UsesCursors, c.UsesCursors);
+    EXPECT_EQ(Keys(*gen.CurrentExecs), c.Execs);
+    EXPECT_EQ(gen.UsesExecuteSql, c.UsesExecuteSql);
+    EXPECT_EQ(gen.ExecutesDynamicSql, c.ExecutesDynamicSql);
+  }
+}
+
+TEST(NatureAnalysis, StringStatementsCountWhenTheProcedureCallsSpExecutesql) {
+  HTMLGenerator gen;
+  gen.UsesExecuteSql = true;
+  CheckModifiesData(gen, " SET @s = 'x' + ' delete from t'");
+  EXPECT_TRUE(gen.ChangesData);
+}
+
+TEST(NatureAnalysis, CheckReturnValues) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {" IF @x = 1 RETURN 0 RETURN -1 ", {"0", "-1"}},
+      {" RETURN (1) RETURN 1 RETURN  1", {"1"}},
+      {" IF 1 = 1 RETURN END", {}},
+      {" RETURN @rc ", {"@rc"}},
+      {" RETURN(@@ERROR)", {"@@ERROR"}},
+  };
+  for (const auto& [text, expected] : cases) {
+    HTMLGenerator gen;
+    gen.CurrentReturnValues->Add("stale", "");
+    CheckReturnValues(gen, text);
+    EXPECT_EQ(Keys(*gen.CurrentReturnValues), expected) << text;
+  }
+}
+
+TEST(NatureAnalysis, OverrideTagsOnlyAddFlags) {
+  HTMLGenerator gen;
+  gen.UsesCursors = true;
+  CheckOverrideNature(gen, "-- ##TR the procedure runs in a transaction\n-- ##MDX is no tag");
+  EXPECT_TRUE(gen.Transactional);
+  EXPECT_TRUE(gen.UsesCursors);
+  EXPECT_FALSE(gen.ChangesData);
+}
+
+// ---- The corpus: every procedure body, analysed as the recognition hands it over ----
+
+struct CorpusProcedure {
+  std::string File, Body;
+};
+
+std::string ProceduresText(std::string text) {
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  // The analyses see the code with line breaks and tabs as blanks.
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  text = vb::Replace(text, "\r\n", " ");
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+std::vector<CorpusProcedure> CorpusProcedures() {
+  std::vector<CorpusProcedure> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+    if (entry.path().extension() != ".sql") continue;
+    const std::string raw = test::ReadFile(entry.path());
+    // Batches end at GO lines.
+    const std::string marked = Regex("^[ \\t]*GO[ \\t]*\\r?$", RxGlobal | RxIgnoreCase | RxMultiLine).Replace(raw, "\x1F");
+    for (const auto& batch : vb::Split(marked, "\x1F")) {
+      const std::string code = ProceduresText(batch);
+      for (const auto& m : Regex("(\\bcreate|\\balter)\\s+proc(edure)?\\b\\s*(as\\s+)*").Execute(code)) {
+        std::string body = code.substr(m.FirstIndex + m.Length);
+        out.push_back({entry.path().filename().string(), vb::LTrim(body)});
+      }
+    }
+  }
+  return out;
+}
+
+const std::vector<CorpusProcedure>& Corpus() {
+  static const std::vector<CorpusProcedure> corpus = CorpusProcedures();
+  return corpus;
+}
+
+// The forms that search from the start (or to the end) of the text for every match.
+std::vector<std::string> PlainExecs(const std::string& text) {
+  std::vector<std::string> execs;
+  Attributes list;
+  int dynamic = 0;
+  for (const auto& m : Regex("\\s+exec(ute)?\\s+").Execute(text)) {
+    std::string rest = vb::Mid(text, m.FirstIndex + m.Length + 1);
+    if (vb::Left(rest, 1) == "@" && vb::InStr(rest, "=") > 0) rest = vb::Trim(vb::Mid(rest, vb::InStr(rest, "=") + 1));
+    std::string formatted;
+    const std::string name = vb::Trim(GetIdentifer(rest, "Execs", formatted));
+    if (name.empty()) continue;
+    if (vb::LCase(name) == "sp_executesql") {
+      list.Add(name, "");
+    } else if (name[0] == '(' || name[0] == '@' || name[0] == '\'') {
+      list.Add("Dynamic SQL #" + std::to_string(++dynamic), "");
+    } else if (vb::LCase(name) != "on") {
+      list.Add(name, "");
+    }
+  }
+  return Keys(list);
+}
+
+std::pair<bool, bool> PlainModifiesData(const std::string& text, bool usesExecuteSql) {
+  bool changes = false, temp = false;
+  for (const auto& m :
+       Regex("'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*").Execute(text)) {
+    if (m.Value.back() != '#' && !changes) {
+      const auto apostrophes = std::count(text.begin(), text.begin() + m.FirstIndex + 1, '\'');
+      if (vb::Left(vb::Trim(m.Value), 1) != "'" || apostrophes % 2 == 0 || usesExecuteSql) {
+        changes = true;
+        break;
+      }
+    } else if (m.Value.back() == '#') {
+      temp = true;
+    }
+  }
+  return {changes, temp};
+}
+
+TEST(NatureAnalysisCorpus, FindsProcedures) { EXPECT_GT(Corpus().size(), 1000u); }
+
+TEST(NatureAnalysisCorpus, OneScanGivesTheSameExecsAndFlagsAsSearchingPerMatch) {
+  for (const auto& proc : Corpus()) {
+    const std::string text = HasExecuteSQL(proc.Body) ? proc.Body : BlankStringLiterals(proc.Body);
+    HTMLGenerator gen;
+    CheckNature(gen, text);
+    ASSERT_EQ(Keys(*gen.CurrentExecs), PlainExecs(text)) << proc.File;
+    const auto [changes, temp] = PlainModifiesData(text, gen.UsesExecuteSql);
+    ASSERT_EQ(gen.ChangesData, changes) << proc.File;
+    ASSERT_EQ(gen.UsesTempTables, temp) << proc.File;
+  }
+}
+
+TEST(NatureAnalysisCorpus, EveryBodyIsAnalysedWithoutFailure) {
+  size_t withParameters = 0, withErrors = 0, executing = 0;
+  for (const auto& proc : Corpus()) {
+    SCOPED_TRACE(proc.File);
+    HTMLGenerator gen;
+    std::string formatted;
+    std::string name = GetIdentifer(proc.Body, "Stored procedure", formatted);
+    StripDelimiters(name, false, true);
+    gen.CurrentProcedure = name;
+    const std::string after = vb::LTrim(vb::Mid(proc.Body, vb::Len(formatted) + 1));
+    ParameterDetails params;
+    if (vb::LCase(vb::Left(vb::Trim(vb::Left(after, 3)), 3)) != "as") {
+      ASSERT_NO_THROW(ParseDetails(params, name, vb::Left(after, 1) == "(" ? GetParenValue(after, true) : after));
+    }
+    const std::string text = HasExecuteSQL(proc.Body) ? proc.Body : BlankStringLiterals(proc.Body);
+    ASSERT_NO_THROW(CheckNature(gen, text));
+    ASSERT_NO_THROW(CheckReturnValues(gen, text));
+    ErrorDetails errors;
+    ASSERT_NO_THROW(ProcessSystemMessage(errors, name, proc.Body));
+    withParameters += params.Count() > 0;
+    withErrors += errors.Count() > 0;
+    executing += gen.Executes;
+  }
+  EXPECT_GT(withParameters, 100u);
+  EXPECT_GT(withErrors, 10u);
+  EXPECT_GT(executing, 100u);
+}
+
+}  // namespace
+}  // namespace tessary

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "model/ProcDetails.h"
+
+using namespace tessary;
+
+TEST(ProcDetails, LaterDefinitionReplacesAndTakesNewNumber) {
+  ProcDetails procs;
+  procs.Add("dbo.GetOrder", "");
+  auto second = procs.Add("[dbo].[GetOrder]", "");
+  EXPECT_EQ(procs.Count(), 1);
+  EXPECT_EQ(second->Name, "dbo.GetOrder");
+  EXPECT_EQ(second->IndexKey, 2);
+  EXPECT_EQ(second->IndexKeyString(), "2_0");
+  EXPECT_EQ(second->HTMLFileName(), "2_0.html");
+  EXPECT_EQ(procs.Item("dbo.getorder"), second);
+}
+
+TEST(ProcDetails, ReplacedRecordMovesToTheEnd) {
+  ProcDetails procs;
+  procs.Add("a", "");
+  procs.Add("b", "");
+  procs.Add("A", "");
+  std::vector<std::string> order;
+  for (const auto& p : procs) order.push_back(p->Name + "#" + std::to_string(p->IndexKey));
+  EXPECT_EQ(order, (std::vector<std::string>{"b#2", "A#3"}));
+}
+
+TEST(ProcDetails, NormalisesNameAndDescription) {
+  ProcDetails procs;
+  auto p = procs.Add("  [dbo].[Get Order] ", "[Don't]");
+  EXPECT_EQ(p->Name, "dbo.Get Order");
+  EXPECT_EQ(p->Description, "Dont");
+  EXPECT_TRUE(procs.Exists("dbo.Get Order"));
+}
+
+TEST(ProcDetails, CaseRuleFollowsCaseSensitive) {
+  struct Case {
+    bool caseSensitive;
+    std::string lookup;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {false, "DBO.GETORDER", true},
+      {true, "DBO.GETORDER", false},
+      {true, "dbo.GetOrder", true},
+      {true, "[dbo].[GetOrder]", true},
+  };
+  for (const auto& c : cases) {
+    ProcDetails procs;
+    procs.CaseSensitive = c.caseSensitive;
+    procs.Add("dbo.GetOrder", "");
+    EXPECT_EQ(procs.Exists(c.lookup), c.found) << c.lookup << " case-sensitive " << c.caseSensitive;
+  }
+}
+
+TEST(ProcDetails, CaseSensitiveKeyIsHexOfBytes) {
+  ProcDetails procs;
+  procs.CaseSensitive = true;
+  EXPECT_EQ(procs.KeyOf("Ab"), "4162");
+  EXPECT_EQ(procs.KeyOf("\xC3\xA9"), "C3A9");  // é in UTF-8
+  procs.CaseSensitive = false;
+  EXPECT_EQ(procs.KeyOf("Ab"), "ab");
+}
+
+TEST(ProcDetails, OwnerRetryOnlyWhenAsked) {
+  struct Case {
+    std::string added, lookup;
+    bool retry, found;
+  };
+  const std::vector<Case> cases = {
+      {"dbo.GetOrder", "GetOrder", true, true},
+      {"dbo.GetOrder", "GetOrder", false, false},
+      {"GetOrder", "dbo.GetOrder", true, true},
+      {"GetOrder", "DBO.GetOrder", true, true},
+      {"GetOrder", "[dbo].[GetOrder]", true, true},
+      {"GetOrder", "sales.GetOrder", true, false},
+      {"dbo.GetOrder", "sales.GetOrder", true, false},
+  };
+  for (const auto& c : cases) {
+    ProcDetails procs;
+    auto added = procs.Add(c.added, "");
+    EXPECT_EQ(procs.Exists(c.lookup, c.retry), c.found) << c.added << " / " << c.lookup;
+    EXPECT_EQ(procs.Item(c.lookup, c.retry) == added, c.found) << c.added << " / " << c.lookup;
+  }
+}
+
+TEST(ProcDetails, MissingItemIsAnEmptyRecordOutsideTheCatalogue) {
+  ProcDetails procs;
+  procs.Add("x", "");
+  auto missing = procs.Item("nothing", true);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->Name, "");
+  EXPECT_EQ(missing->ParameterDetails->Count(), 0);
+  EXPECT_EQ(procs.Count(), 1);
+}
+
+TEST(ProcDetails, NewRecordStartsEmptyAndSharesStoredCollections) {
+  ProcDetails procs;
+  procs.ObjectType = 0;
+  auto a = procs.Add("a", "");
+  auto b = procs.Add("b", "");
+  EXPECT_FALSE(a->ChangesData || a->Override || a->OutputParameter);
+  EXPECT_EQ(a->IconIndex, 0);
+  auto shared = std::make_shared<ResultSets>();
+  a->ResultSets = shared;
+  b->ResultSets = shared;
+  shared->Add("1", "");
+  EXPECT_EQ(a->ResultSets->Count(), 1);
+  EXPECT_EQ(b->ResultSets->Count(), 1);
+}
