@@ -37,12 +37,21 @@ std::string PrepareOutputFolder(const CliOptions& options) {
   return ec ? "cannot create the output folder '" + options.Output + "': " + ec.message() + "." : std::string();
 }
 
+// Folders as full paths without a trailing separator, as the wizard hands them over: the
+// stages join them with file names and run the compiler from the output folder.
+std::string AbsoluteFolder(const std::string& folder) {
+  if (folder.empty()) return folder;
+  std::error_code ec;
+  std::string full = fs::absolute(folder, ec).lexically_normal().string();
+  if (ec) full = folder;
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  return full;
+}
+
 RunRequest MakeRequest(const CliOptions& options, const InputSelection& selection, bool writeOutput) {
   RunRequest request;
-  request.SourceDirectory = options.Source;
-  while (request.SourceDirectory.size() > 1 && request.SourceDirectory.back() == '/') request.SourceDirectory.pop_back();
-  request.OutputDirectory = options.Output;
-  while (request.OutputDirectory.size() > 1 && request.OutputDirectory.back() == '/') request.OutputDirectory.pop_back();
+  request.SourceDirectory = AbsoluteFolder(options.Source);
+  request.OutputDirectory = AbsoluteFolder(options.Output);
   request.OutputFileName = options.Name;
   request.Files = selection.Files;
   request.UseExternalList = selection.External;
@@ -63,7 +72,7 @@ std::string FailureMessage(const RunResult& result, const RunRequest& request) {
              "' is read-only or cannot be written.";
     case RunStatus::ConfigurationError: return "support files are missing (see `tessary check`).";
     case RunStatus::Aborted: return "processing stopped after a failure (--stop-on-error).";
-    case RunStatus::Failed: return "processing failed: " + result.Message;
+    case RunStatus::Failed: return "the run failed (the reason is above).";
   }
   return {};
 }
