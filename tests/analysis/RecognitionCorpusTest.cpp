@@ -158,7 +158,7 @@ TEST(RecognitionCorpus, IndexedCommentScansMatchThePlainForm) {
     Batches split;
     split.Split(text, file.string());
     for (const auto& batch : split) {
-      if (batch.Text.size() > 200000) continue;  // the plain form is quadratic
+      if (batch.Text.size() > 1000000) continue;  // the plain form is quadratic
       std::string indexedComments, plainComments;
       const std::string indexed = ExtractComments(gen, batch.Text, indexedComments, CommentScan::Indexed);
       const std::string plain = ExtractComments(gen, batch.Text, plainComments, CommentScan::Plain);
