@@ -14,37 +14,37 @@ namespace tessary {
 
 namespace {
 
-// Counts of quotes and line feeds in every prefix of a text, less what was blanked since.
-class PrefixCounts {
+// Where the quotes and line feeds of a text are, less what was blanked since, so that the quote
+// parity of a prefix and the line feeds of a range cost a binary search.
+class MarkPositions {
  public:
-  explicit PrefixCounts(const std::string& text)
-      : single_(text.size() + 1), double_(text.size() + 1), lineFeeds_(text.size() + 1) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      single_[i + 1] = single_[i] + (text[i] == '\'');
-      double_[i + 1] = double_[i] + (text[i] == '"');
-      lineFeeds_[i + 1] = lineFeeds_[i] + (text[i] == '\n');
+  explicit MarkPositions(const std::string& text) {
+    for (size_t i = text.find_first_of("'\"\n"); i != std::string::npos; i = text.find_first_of("'\"\n", i + 1)) {
+      (text[i] == '\'' ? single_ : text[i] == '"' ? double_ : lineFeeds_).push_back(i);
     }
   }
   // IsInString of the first length characters. Blanked spans all lie inside any prefix asked for.
   bool IsInStringLeft(int32_t length) const {
-    const auto n = static_cast<size_t>(std::clamp<int32_t>(length, 0, static_cast<int32_t>(single_.size()) - 1));
-    return (single_[n] - removedSingle_) % 2 != 0 || (double_[n] - removedDouble_) % 2 != 0;
+    const size_t n = length < 0 ? 0 : static_cast<size_t>(length);
+    return (Before(single_, n) - removedSingle_) % 2 != 0 || (Before(double_, n) - removedDouble_) % 2 != 0;
   }
   // Whether a line feed is left in [from, to) (0-based).
   bool LineFeedBetween(size_t from, size_t to) const {
     if (from >= to) return false;
-    const auto blanked = std::lower_bound(blankedLineFeeds_.begin(), blankedLineFeeds_.end(), from);
-    return lineFeeds_[to] - lineFeeds_[from] > static_cast<int32_t>(blankedLineFeeds_.end() - blanked);
+    return Before(lineFeeds_, to) - Before(lineFeeds_, from) > Before(blankedLineFeeds_, to) - Before(blankedLineFeeds_, from);
   }
   // [from, to) became blanks; it ends with its line feed.
   void Blanked(size_t from, size_t to) {
-    removedSingle_ += single_[to] - single_[from];
-    removedDouble_ += double_[to] - double_[from];
+    removedSingle_ += Before(single_, to) - Before(single_, from);
+    removedDouble_ += Before(double_, to) - Before(double_, from);
     blankedLineFeeds_.push_back(to - 1);
   }
 
  private:
-  std::vector<int32_t> single_, double_, lineFeeds_;
+  static int32_t Before(const std::vector<size_t>& positions, size_t n) {
+    return static_cast<int32_t>(std::lower_bound(positions.begin(), positions.end(), n) - positions.begin());
+  }
+  std::vector<size_t> single_, double_, lineFeeds_;
   int32_t removedSingle_ = 0, removedDouble_ = 0;
   std::vector<size_t> blankedLineFeeds_;  // ascending
 };
@@ -57,7 +57,6 @@ class LineCommentOracle {
  public:
   LineCommentOracle(const std::string& w, CommentScan scan) : w_(w), plain_(scan == CommentScan::Plain) {
     if (w.compare(0, 2, "--") == 0) lastPassed_ = 0;  // never matched, so never taken
-    if (!plain_) Build();
   }
 
   bool IsValidSQL(int32_t position) {
@@ -100,9 +99,9 @@ class LineCommentOracle {
 
   const std::string& w_;
   bool plain_;
-  bool dirty_ = false;
+  bool dirty_ = true;  // built at the first question
   std::optional<SqlTextIndex> index_;
-  std::optional<PrefixCounts> counts_;
+  std::optional<MarkPositions> counts_;
   size_t blankedEnd_ = 0;     // 0-based end (exclusive) of the last blanked comment
   size_t lastPassed_ = kNone;  // 0-based position of the last "--" left in W
 };
