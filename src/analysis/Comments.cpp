@@ -31,7 +31,8 @@ class MarkPositions {
   // Whether a line feed is left in [from, to) (0-based).
   bool LineFeedBetween(size_t from, size_t to) const {
     if (from >= to) return false;
-    return Before(lineFeeds_, to) - Before(lineFeeds_, from) > Before(blankedLineFeeds_, to) - Before(blankedLineFeeds_, from);
+    return Before(lineFeeds_, to) - Before(lineFeeds_, from) >
+           Before(blankedLineFeeds_, to) - Before(blankedLineFeeds_, from);
   }
   // [from, to) became blanks; it ends with its line feed.
   void Blanked(size_t from, size_t to) {
@@ -102,7 +103,7 @@ class LineCommentOracle {
   bool dirty_ = true;  // built at the first question
   std::optional<SqlTextIndex> index_;
   std::optional<MarkPositions> counts_;
-  size_t blankedEnd_ = 0;     // 0-based end (exclusive) of the last blanked comment
+  size_t blankedEnd_ = 0;      // 0-based end (exclusive) of the last blanked comment
   size_t lastPassed_ = kNone;  // 0-based position of the last "--" left in W
 };
 
