@@ -1,5 +1,7 @@
 #include "analysis/DataSources.h"
 
+#include <algorithm>
+
 #include "analysis/ResultSetReader.h"
 #include "analysis/Expressions.h"
 #include "analysis/SqlQuotesAndComments.h"
@@ -7,6 +9,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "model/DetailNames.h"
 
 namespace tessary {
 
@@ -45,6 +48,14 @@ bool IsJoinWord(const std::string& w) {
 // A word that ends a table list: a statement keyword or ORDER, WHERE, GROUP.
 bool EndsTableList(const std::string& x) { return IsCommand(x) || IsOneOf(Lower(x), {"order", "where", "group"}); }
 
+// The remembered value under key, or what read gives, remembered.
+template <class Map, class Key, class Read>
+const typename Map::mapped_type& Remembered(Map& map, Key key, const Read& read) {
+  if (const auto known = map.find(key); known != map.end()) return known->second;
+  auto value = read();  // may remember the sub-queries inside this one first
+  return map.emplace(std::move(key), std::move(value)).first->second;
+}
+
 size_t LeadingBlanks(std::string_view s) {
   size_t n = 0;
   while (n < s.size() && s[n] == ' ') ++n;
@@ -58,15 +69,15 @@ size_t LeadingBlanks(std::string_view s) {
 void ParseTableDetails(ResultSet& rs, std::string_view text, const std::string& objectName, Attributes& primary,
                        Attributes& secondary, Attributes& rowsets) {
   AliasLists lists{primary, secondary, rowsets};
-  ResultSetReader(objectName).ParseTableDetails(rs, text, lists);
+  ResultSetReader(objectName, text).ParseTableDetails(rs, text, lists);
 }
 
 void ProcessWhereClause(ResultSet& rs, std::string_view text, const std::string& objectName) {
-  ResultSetReader(objectName).ProcessWhereClause(rs, text);
+  ResultSetReader(objectName, text).ProcessWhereClause(rs, text);
 }
 
 void CheckAdditionalResultSets(ResultSet& rs, std::string_view text, const std::string& objectName) {
-  ResultSetReader(objectName).CheckAdditionalResultSets(rs, text);
+  ResultSetReader(objectName, text).CheckAdditionalResultSets(rs, text);
 }
 
 int32_t LocateUnionMarker(std::string_view text, const std::string& objectName) {
@@ -83,8 +94,13 @@ int32_t LocateUnionMarker(std::string_view text, const std::string& objectName) 
 }
 
 std::string ParsePredicate(std::string_view text, const std::string& objectName) {
+  return std::string(text.substr(0, ResultSetReader(objectName).PredicateLength(text)));
+}
+
+size_t ResultSetReader::PredicateLength(std::string_view text) const {
   try {
-    const ResultSetReader toolkit(objectName);
+    const ResultSetReader& toolkit = *this;
+    const std::string& objectName = object_;
     size_t consumed = 0;
     while (consumed < text.size()) {
       if (text[consumed] == '=') consumed += 1 + LeadingBlanks(text.substr(consumed + 1));
@@ -124,9 +140,9 @@ std::string ParsePredicate(std::string_view text, const std::string& objectName)
                  LogPredicates);
       break;
     }
-    return vb::Left(text, static_cast<int32_t>(std::min(consumed, text.size())));
+    return std::min(consumed, text.size());
   } catch (...) {
-    RethrowWithPrefix("ResultSet::ParsePredicate::$", "$ Object: " + objectName);
+    RethrowWithPrefix("ResultSet::ParsePredicate::$", "$ Object: " + object_);
   }
 }
 
@@ -184,6 +200,8 @@ void ResultSetReader::ReadTableList(ResultSet& rs, std::string_view text, AliasL
       else if (!(!s.rest.empty() && IsJoinWord(SoloWordLower(s.rest))) && !MoveToUnion(s))
         s.ended = true;
     }
+    // Every rule consumes text; a table list that stands still would never end.
+    if (!s.movedToUnion && s.rest.size() >= text.size()) s.ended = true;
     text = s.rest;
   }
   AddDataSources(rs, lists);
@@ -203,7 +221,7 @@ void ResultSetReader::ApplyTableRule(ResultSet& rs, TableScan& s, TableExpressio
       s.ended = true;
     }
   } else if (t.identifier == "on") {
-    s.rest = TrimView(After(s.rest, ParsePredicate(s.rest, object_).size()));
+    s.rest = TrimView(After(s.rest, PredicateLength(s.rest)));
   } else if (t.joinFollows || t.nextLower == "where" || EndsWith(t.table, ",") || StartsWith(s.rest, ",") ||
              s.rest.empty()) {
     if (EndsWith(t.table, ",")) t.table = vb::Trim(std::string_view(t.table).substr(0, t.table.size() - 1));
@@ -225,7 +243,7 @@ void ResultSetReader::ApplyTableRule(ResultSet& rs, TableScan& s, TableExpressio
   } else if (t.nextLower == "on") {
     AddTable(s, t.table, t.table);
     const std::string_view condition = TrimView(After(s.rest, t.next.size()));
-    s.rest = TrimView(After(condition, ParsePredicate(condition, object_).size()));
+    s.rest = TrimView(After(condition, PredicateLength(condition)));
   } else if (t.nextLower == "as") {
     const std::string_view aliasText = TrimView(After(s.rest, t.next.size()));
     const std::string alias = Expression(aliasText);
@@ -309,22 +327,18 @@ bool ResultSetReader::MoveToUnion(TableScan& s) const {
   return true;
 }
 
+// A name that cleans to nothing (the pieces of a dynamic-SQL string) would be an empty row.
+void ResultSetReader::AddDataSource(ResultSet& rs, const std::string& name, const char* list) const {
+  if (CleanName(name).empty()) return;
+  rs.DataSources->Add(name, "", "");
+  if (LevelOn(LogAliases))
+    WriteLog(std::string(list) + " [" + name + "] added as data source in [" + object_ + "].", LogAliases);
+}
+
 void ResultSetReader::AddDataSources(ResultSet& rs, const AliasLists& lists) const {
-  LinkDetails& sources = *rs.DataSources;
-  const bool trace = LevelOn(LogAliases);
-  for (const auto& e : lists.Primary) {
-    sources.Add(e->Value, "", "");
-    if (trace) WriteLog("Primary alias [" + e->Value + "] added as data source in [" + object_ + "].", LogAliases);
-  }
-  for (const auto& e : lists.Secondary) {
-    sources.Add(e->Value, "", "");
-    if (trace) WriteLog("Secondary alias [" + e->Value + "] added as data source in [" + object_ + "].", LogAliases);
-  }
-  for (const auto& e : lists.Rowsets) {
-    sources.Add(e->Key, "", "");
-    if (trace)
-      WriteLog("Rowset or sub-query alias [" + e->Key + "] added as data source in [" + object_ + "].", LogAliases);
-  }
+  for (const auto& e : lists.Primary) AddDataSource(rs, e->Value, "Primary alias");
+  for (const auto& e : lists.Secondary) AddDataSource(rs, e->Value, "Secondary alias");
+  for (const auto& e : lists.Rowsets) AddDataSource(rs, e->Key, "Rowset or sub-query alias");
 }
 
 // ---- WHERE clause ----
@@ -332,20 +346,18 @@ void ResultSetReader::AddDataSources(ResultSet& rs, const AliasLists& lists) con
 void ResultSetReader::ProcessWhereClause(ResultSet& rs, std::string_view text) {
   try {
     const std::string head = HeadLower(text, 6);
-    std::string predicate;
+    std::string_view condition = text;
     if (head == "where" || head == "where(") {
-      const std::string_view condition = TrimView(After(text, 6));
+      condition = TrimView(After(text, 6));
       if (SoloWordLower(condition) == "current") {
         if (LevelOn(LogPredicates))
           WriteLog("Found positioned cursor update in [" + object_ + "].  Where clause not processed.",
                    LogPredicates);
         return;
       }
-      predicate = ParsePredicate(condition, object_);
-    } else {
-      predicate = ParsePredicate(text, object_);
     }
-    if (!predicate.empty()) CheckAdditionalResultSets(rs, predicate);
+    const size_t predicate = PredicateLength(condition);
+    if (predicate > 0) CheckAdditionalResultSets(rs, condition.substr(0, predicate));
   } catch (...) {
     RethrowWithPrefix("ResultSet::ProcessWhereClause::$", "$ Object: " + object_);
   }
@@ -357,13 +369,11 @@ void ResultSetReader::CheckAdditionalResultSets(ResultSet& rs, std::string_view 
       if (yield_) yield_();
       const std::string v = Lower(vb::Trim(m.Value));
       const std::string_view from = After(text, static_cast<size_t>(m.FirstIndex));
-      std::string subQuery;
-      if (StartsWith(v, "s")) {
-        subQuery = std::string(from);
-      } else if (StartsWith(v, "(")) {
-        int32_t end = 0;
-        subQuery = GetParenValue(from, false, end);
-      }
+      std::string_view subQuery;
+      if (StartsWith(v, "s"))
+        subQuery = from;
+      else if (StartsWith(v, "("))
+        subQuery = GroupInside(from);
       if (subQuery.empty()) continue;
       for (const LinkDetail& source : SubQuerySources(rs, subQuery)) rs.DataSources->AddLinkDetail(&source);
     }
@@ -372,17 +382,41 @@ void ResultSetReader::CheckAdditionalResultSets(ResultSet& rs, std::string_view 
   }
 }
 
-const std::vector<LinkDetail>& ResultSetReader::SubQuerySources(const ResultSet& rs, const std::string& subQuery) {
-  const std::string key = std::string(rs.CaseSensitive() ? "1" : "0") + (rs.SilentMode ? "1" : "0") + subQuery;
-  const auto known = subQueries_.find(key);
-  if (known != subQueries_.end()) return known->second;
-  ResultSet inner;
-  inner.SetCaseSensitive(rs.CaseSensitive());
-  inner.SilentMode = rs.SilentMode;
-  ParseResultSet(inner, subQuery);
-  std::vector<LinkDetail> sources;
-  for (const auto& source : *inner.DataSources) sources.push_back(*source);
-  return subQueries_.emplace(key, std::move(sources)).first->second;
+bool ResultSetReader::InRoot(std::string_view text) const {
+  return !root_.empty() && text.data() >= root_.data() && text.data() + text.size() <= root_.data() + root_.size();
+}
+
+std::string_view ResultSetReader::GroupInside(std::string_view from) {
+  const bool inRoot = InRoot(from);
+  if (inRoot) {
+    const auto known = groupLengths_.find(from.data());
+    if (known != groupLengths_.end() && known->second + 2 <= from.size()) return from.substr(1, known->second);
+  }
+  int32_t end = 0;
+  const std::string inside = GetParenValue(from, false, end);
+  if (end == 0) return {};
+  // A balanced group ends at the same ")" whatever follows it; an unbalanced one depends on
+  // where the text ends, so only balanced groups are remembered.
+  const auto opens = std::count(inside.begin(), inside.end(), '(');
+  if (inRoot && opens == std::count(inside.begin(), inside.end(), ')')) groupLengths_[from.data()] = inside.size();
+  return from.substr(1, inside.size());
+}
+
+// Every record one reader reads copies the flags of the first, so the text alone decides what a
+// sub-query yields. Within the statement text a sub-query is known by its place (no hashing of
+// long texts); elsewhere (inside the copy of a derived table) by its content.
+const std::vector<LinkDetail>& ResultSetReader::SubQuerySources(const ResultSet& rs, std::string_view subQuery) {
+  const auto read = [&] {
+    ResultSet inner;
+    inner.SetCaseSensitive(rs.CaseSensitive());
+    inner.SilentMode = rs.SilentMode;
+    ParseResultSet(inner, subQuery);
+    std::vector<LinkDetail> sources;
+    for (const auto& source : *inner.DataSources) sources.push_back(*source);
+    return sources;
+  };
+  if (InRoot(subQuery)) return Remembered(placedSubQueries_, std::make_pair(subQuery.data(), subQuery.size()), read);
+  return Remembered(copiedSubQueries_, std::string(subQuery), read);
 }
 
 }  // namespace tessary

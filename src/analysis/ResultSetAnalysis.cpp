@@ -37,31 +37,37 @@ class ApostropheCounter {
 
 }  // namespace
 
+std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCursors, bool usesExecuteSql) {
+  std::vector<size_t> starts;
+  ApostropheCounter apostrophes(text);
+  for (const auto& m : Regex(usesCursors ? kCandidatesWithCursor : kCandidates).Execute(text)) {
+    std::string v = vb::LCase(vb::Trim(m.Value));
+    size_t start = static_cast<size_t>(m.FirstIndex);
+    if (rstext::StartsWith(v, "'")) {
+      // A SELECT that starts a string literal: dynamic SQL when the procedure runs
+      // sp_executesql, or when the apostrophe closes a string.
+      const size_t quote = start + m.Value.find('\'');
+      if (usesExecuteSql || apostrophes.UpTo(quote) % 2 == 0) {
+        v.erase(0, 1);
+        start = quote + 1;
+      }
+    }
+    if (rstext::StartsWith(v, "s")) starts.push_back(start);
+  }
+  return starts;
+}
+
 void CheckResultSets(HTMLGenerator& gen, const std::string& text) {
   try {
     if (!gen.CurrentResultSets) gen.CurrentResultSets = std::make_shared<ResultSets>();
     ResultSets& sets = *gen.CurrentResultSets;
-    ApostropheCounter apostrophes(text);
-    const auto& candidates = Regex(gen.UsesCursors ? kCandidatesWithCursor : kCandidates);
-    for (const auto& m : candidates.Execute(text)) {
+    for (const size_t start : FindResultSetStatements(text, gen.UsesCursors, gen.UsesExecuteSql)) {
       gen.Yield();
-      std::string v = vb::LCase(vb::Trim(m.Value));
-      size_t start = static_cast<size_t>(m.FirstIndex);
-      if (rstext::StartsWith(v, "'")) {
-        // A SELECT that starts a string literal: dynamic SQL when the procedure runs
-        // sp_executesql, or when the apostrophe closes a string.
-        const size_t quote = start + m.Value.find('\'');
-        if (gen.UsesExecuteSql || apostrophes.UpTo(quote) % 2 == 0) {
-          v.erase(0, 1);
-          start = quote + 1;
-        }
-      }
-      if (!rstext::StartsWith(v, "s")) continue;
-      // One reader per statement: its memory of sub-queries is only valid within the statement.
-      ResultSetReader reader(gen.CurrentProcedure, [&gen] { gen.Yield(); });
-      auto rs = std::make_shared<ResultSet>();
-      rs->Key = std::to_string(sets.Count() + 1);
-      if (!reader.ParseResultSet(*rs, std::string_view(text).substr(start))) sets.AddResultSet(rs.get());
+      // One reader per statement: what it remembers of sub-queries holds within the statement.
+      ResultSetReader reader(gen.CurrentProcedure, text, [&gen] { gen.Yield(); });
+      ResultSet rs;
+      rs.Key = std::to_string(sets.Count() + 1);
+      if (!reader.ParseResultSet(rs, std::string_view(text).substr(start))) sets.AddResultSet(&rs);
     }
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::CheckResultSets::$", "$ Procedure: " + gen.CurrentProcedure);

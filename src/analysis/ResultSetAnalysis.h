@@ -1,12 +1,21 @@
 #pragma once
 // Finding the SELECTs of a procedure that return rows, with their columns and data sources.
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tessary {
 
 class HTMLGenerator;
 
 // text: the procedure's prepared statement text, CR LF pairs already replaced by blanks.
+// Adds the result sets found to gen.CurrentResultSets (made when missing), keyed "1", "2", ...
 void CheckResultSets(HTMLGenerator& gen, const std::string& text);
+
+// The 0-based offsets in text at which a SELECT that may start a result set begins: not one in
+// parentheses, after UNION, after FOR (usesCursors), or inside a string literal (unless
+// usesExecuteSql, or the apostrophe before it closes a string).
+std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCursors, bool usesExecuteSql);
 
 }  // namespace tessary

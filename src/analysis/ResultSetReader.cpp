@@ -14,8 +14,8 @@ FreshAliasLists::FreshAliasLists(bool caseSensitive) {
   Rowsets.SetCaseSensitive(caseSensitive);
 }
 
-ResultSetReader::ResultSetReader(std::string objectName, std::function<void()> yield)
-    : object_(std::move(objectName)), yield_(std::move(yield)) {}
+ResultSetReader::ResultSetReader(std::string objectName, std::string_view root, std::function<void()> yield)
+    : object_(std::move(objectName)), root_(root), yield_(std::move(yield)) {}
 
 bool ResultSetReader::Enter() {
   if (depth_ >= kMaxNesting) {

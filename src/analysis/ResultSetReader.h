@@ -8,6 +8,7 @@
 // reading of a long procedure quadratic.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,9 +40,11 @@ class ResultSetReader {
  public:
   // Deeper sub-queries and parenthesised join groups are not read (one log line says so):
   // the reading recurses per level, and a generated or broken script must not exhaust the stack.
-  static constexpr int kMaxNesting = 64;
+  static constexpr int kMaxNesting = 100;
 
-  explicit ResultSetReader(std::string objectName, std::function<void()> yield = {});
+  // root: the text every view read lies in while the reader lives (the procedure's text), or
+  // empty; sub-queries inside it are remembered by their place.
+  explicit ResultSetReader(std::string objectName, std::string_view root = {}, std::function<void()> yield = {});
 
   // Select lists (SelectList.cpp).
   bool ParseResultSet(ResultSet& rs, std::string_view text);
@@ -51,6 +54,8 @@ class ResultSetReader {
   void ParseTableDetails(ResultSet& rs, std::string_view text, AliasLists& lists);
   void ProcessWhereClause(ResultSet& rs, std::string_view text);
   void CheckAdditionalResultSets(ResultSet& rs, std::string_view text);
+  // The length of ParsePredicate's result.
+  size_t PredicateLength(std::string_view text) const;
 
   const std::string& ObjectName() const { return object_; }
 
@@ -87,19 +92,27 @@ class ResultSetReader {
   void AddTable(TableScan& s, const std::string& key, const std::string& table) const;
   bool MoveToUnion(TableScan& s) const;
   void AddDataSources(ResultSet& rs, const AliasLists& lists) const;
-  const std::vector<LinkDetail>& SubQuerySources(const ResultSet& rs, const std::string& subQuery);
+  void AddDataSource(ResultSet& rs, const std::string& name, const char* list) const;
+  const std::vector<LinkDetail>& SubQuerySources(const ResultSet& rs, std::string_view subQuery);
+  // GetParenValue without the parentheses, as a view of from.
+  std::string_view GroupInside(std::string_view from);
+  bool InRoot(std::string_view text) const;
 
   // Counts one level of nesting; false (with one log line per reader) past kMaxNesting.
   bool Enter();
   void Leave() { --depth_; }
 
   std::string object_;
+  std::string_view root_;
   std::function<void()> yield_;
   int depth_ = 0;
   bool depthLogged_ = false;
   // A nested sub-query is found both by the scan of the outer WHERE clause and by the reading
-  // of the sub-query around it; reading it once keeps deep nesting from costing 2^depth.
-  std::unordered_map<std::string, std::vector<LinkDetail>> subQueries_;
+  // of the sub-query around it; reading it once keeps deep nesting from costing 2^depth, and
+  // remembering where its group ends keeps each scan from re-reading the groups.
+  std::map<std::pair<const char*, size_t>, std::vector<LinkDetail>> placedSubQueries_;
+  std::unordered_map<std::string, std::vector<LinkDetail>> copiedSubQueries_;
+  std::unordered_map<const char*, size_t> groupLengths_;
 };
 
 // Helpers shared by the two halves of the reader.

@@ -78,12 +78,12 @@ struct ResultSetReader::SelectListScan {
 // ---- Public entry points ----
 
 bool ParseResultSet(ResultSet& rs, std::string_view text, const std::string& objectName) {
-  return ResultSetReader(objectName).ParseResultSet(rs, text);
+  return ResultSetReader(objectName, text).ParseResultSet(rs, text);
 }
 
 void AdjustFromAliasesOnResultSets(ResultSet& rs, std::string_view fromText, const std::string& objectName,
                                    bool keepStars) {
-  ResultSetReader(objectName).AdjustFromAliasesOnResultSets(rs, fromText, keepStars);
+  ResultSetReader(objectName, fromText).AdjustFromAliasesOnResultSets(rs, fromText, keepStars);
 }
 
 void AddColumn(ResultSet& rs, const std::string& name, const std::string& description,

@@ -5,7 +5,6 @@
 #include "app/AppFiles.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
 
 namespace tessary {
 
@@ -39,6 +38,14 @@ std::string WithoutTrailingSeparator(const std::string& folder) {
 // Project files edited or checked out with bare line feeds still split into their records.
 std::string WithCrLf(const std::string& text) {
   return vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
+}
+
+// A project file kept with its scripts may name its folders relative to itself.
+void ResolveRelativeLocations(ProjectOptions& options, const fs::path& projectFolder) {
+  for (std::string* location : {&options.LoadDirectory, &options.SaveDirectory, &options.ExternalFileList}) {
+    if (location->empty() || fs::path(*location).is_absolute()) continue;
+    *location = WithoutTrailingSeparator((projectFolder / *location).lexically_normal().string());
+  }
 }
 
 // Entries written on Windows name sub-folders with a backslash.
@@ -165,6 +172,7 @@ bool Project::LoadProjectFile() {
   }
   // Without a readable "ExternalList" the project uses its source folder, and the list box is emptied.
   if (!ParseBoolean(settings.Item("ExternalList")->Value)) Options.ExternalFileList.clear();
+  ResolveRelativeLocations(Options, fs::path(ProjectFilePath).parent_path());
   ClearFileSelection();
   Attributes files = DelimitedList(kFileFieldToken, kFileRecordToken);
   files.SetCaseSensitive(true);
@@ -225,6 +233,13 @@ void Project::LoadRecentProjects() {
   else if (RecentProjects.Count() == 0 && !historyUnreadable_) SaveProject();
 }
 
+bool Project::LoadRecentProject(const std::string& name) {
+  const MRUFile entry = RecentProjects.Item(name);
+  if (entry.ProjectFile.empty()) return false;
+  ProjectFilePath = entry.ProjectFile;
+  return LoadProjectFile();
+}
+
 void Project::WriteRecentProjects() {
   if (historyUnreadable_) return;
   WriteFileAtomically(HistoryFilePath(), RecentProjects.FileList());
@@ -257,28 +272,40 @@ void Project::CollectFiles() {
 
 const Attributes& Project::RunFiles() const { return Options.ExternalList ? Selection.ExternalFiles : ProjectFiles; }
 
-void Project::RecordProcessedFiles(const Attributes& inputFiles) {
+void Project::RecordProcessedFiles(const std::vector<std::string>& inputFiles) {
   // In external-list mode the selection of the source folder is kept for when the user switches back.
   if (Options.ExternalList) return;
   ProjectFiles.RemoveAll();
-  for (const auto& item : inputFiles) ProjectFiles.Add(item->Key, item->Value);
+  for (const auto& name : inputFiles) ProjectFiles.Add(name, name);
 }
 
-void Project::ApplyTo(HTMLGenerator& generator) const {
-  generator.SourceDirectory = SourceFolder;
-  generator.OutputDirectory = OutputFolder;
-  generator.OutputFileName(OutputFileName);
-  generator.OverrideMode = Options.Override;
-  generator.ShowSourceFileName = Options.ShowSource;
-  generator.SetCaseSensitive(Options.CaseSensitive);
-  generator.AllowAnyUser = Options.AnyUser;
-  generator.IncludeSource = Options.Source;
-  generator.LaunchHelp = Options.Launch;
-  generator.SetTabSize(Options.Tabs);
-  generator.DocumentProcedures = true;
-  generator.IncludeRaiseErrors = Options.RAISEERROR;
-  generator.UseExtendedProperties = Options.ExtendedProperties;
-  generator.ClassicOutput = !Options.Modern;
+GeneratorOptions Project::RunOptions() const {
+  GeneratorOptions g;
+  g.OverrideMode = Options.Override;
+  g.ShowSourceFileName = Options.ShowSource;
+  g.CaseSensitive = Options.CaseSensitive;
+  g.AllowAnyUser = Options.AnyUser;
+  g.IncludeSource = Options.Source;
+  g.LaunchHelp = Options.Launch;
+  g.ColorizeSource = Options.Colorize;
+  g.TabSize = Options.Tabs;  // the item's index: "1" and "2" both give 1 tab space
+  g.IncludeRaiseErrors = Options.RAISEERROR;
+  g.UseExtendedProperties = Options.ExtendedProperties;
+  g.ClassicOutput = !Options.Modern;
+  return g;
+}
+
+RunRequest Project::MakeRunRequest() const {
+  RunRequest request;
+  request.SourceDirectory = SourceFolder;
+  request.OutputDirectory = OutputFolder;
+  request.OutputFileName = OutputFileName;
+  for (const auto& item : RunFiles()) request.Files.push_back(item->Value);
+  request.UseExternalList = Options.ExternalList;
+  request.AllFilesOption = Options.AllFiles;
+  request.Options = RunOptions();
+  request.Cleanup = Options.Cleanup;
+  return request;
 }
 
 }  // namespace tessary

@@ -5,16 +5,16 @@
 // to these members and calls these operations.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/FileSelection.h"
 #include "app/ProjectOptions.h"
 #include "app/RecentProjects.h"
 #include "foundation/Attributes.h"
 #include "foundation/Registry.h"
+#include "run/RunDriver.h"
 
 namespace tessary {
-
-class HTMLGenerator;
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Morvane\\Tessary";
 
@@ -61,6 +61,9 @@ class Project {
   void LoadRecentProjects();
   void WriteRecentProjects();
   void RecordProject();
+  // "Load" on the first step: the named recent project's file becomes ProjectFilePath and is
+  // loaded; false when the entry names no project file or it could not be loaded.
+  bool LoadRecentProject(const std::string& name);
 
   // The two folder boxes without a trailing separator, and the output file name box.
   void ReadLocationBoxes();
@@ -73,10 +76,11 @@ class Project {
   const Attributes& RunFiles() const;
   bool UsesExternalList() const { return Options.ExternalList; }
   // After a run in source-folder mode the selected files become the files it processed.
-  void RecordProcessedFiles(const Attributes& inputFiles);
+  void RecordProcessedFiles(const std::vector<std::string>& inputFiles);
 
-  // Copies the options into a run's generator.
-  void ApplyTo(HTMLGenerator& generator) const;
+  // What a run needs: the locations, the list in use and the generator options.
+  GeneratorOptions RunOptions() const;
+  RunRequest MakeRunRequest() const;
 
  private:
   void SaveOrRemember(bool writeProjectFile);

@@ -56,6 +56,25 @@ size_t RecordCount(const std::vector<std::string>& pieces) {
 
 Attributes::Attributes() = default;
 
+Attributes::Attributes(const Attributes& other)
+    : caseSensitive_(other.caseSensitive_),
+      trimString_(other.trimString_),
+      attributeLength_(other.attributeLength_),
+      sortable_(other.sortable_),
+      fieldToken_(other.fieldToken_),
+      recordToken_(other.recordToken_),
+      contentsChanged_(other.contentsChanged_) {
+  for (const auto& item : other.items_) {
+    items_.push_back(std::make_shared<AttributeItem>(*item));
+    index_[LookupKey(item->Key)] = std::prev(items_.end());
+  }
+}
+
+Attributes& Attributes::operator=(const Attributes& other) {
+  if (this != &other) *this = Attributes(other);
+  return *this;
+}
+
 std::string Attributes::Normalise(const std::string& text) const {
   std::string t = vb::Trim(text);
   return trimString_ ? utf8::CutCodePoints(t, attributeLength_) : t;

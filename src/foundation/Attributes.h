@@ -23,6 +23,11 @@ class Attributes {
  public:
   using Sequence = std::list<AttributeItemPtr>;
   Attributes();
+  // A copy holds copies of the items (changing one does not change the other collection).
+  Attributes(const Attributes& other);
+  Attributes& operator=(const Attributes& other);
+  Attributes(Attributes&&) noexcept = default;
+  Attributes& operator=(Attributes&&) noexcept = default;
 
   // Adds or replaces; returns the stored item (callers may change its Value directly).
   AttributeItemPtr Add(const std::string& key, const std::string& value);

@@ -1,5 +1,6 @@
 #include "run/HTMLGenerator.h"
 
+#include <atomic>
 #include <filesystem>
 
 namespace tessary {
@@ -18,18 +19,24 @@ void HTMLGenerator::SetTabSize(int32_t value) {
 
 void HTMLGenerator::SetCaseSensitive(bool value) { CaseSensitive = value; }
 
-void HTMLGenerator::OutputFileName(const std::string& name) {
-  if (name.empty()) {
-    ProjectName = "Project";
-    HelpFileName = "Project.chm";
-  } else if (const auto dot = name.find('.'); dot != std::string::npos) {
-    ProjectName = name.substr(0, dot);
-    HelpFileName = name;
-  } else {
-    ProjectName = name;
-    HelpFileName = name + ".chm";
-  }
+OutputNames OutputNamesFor(const std::string& name) {
+  if (name.empty()) return {"Project", "Project.chm"};
+  if (const auto dot = name.find('.'); dot != std::string::npos) return {name.substr(0, dot), name};
+  return {name, name + ".chm"};
 }
+
+void HTMLGenerator::OutputFileName(const std::string& name) {
+  auto names = OutputNamesFor(name);
+  ProjectName = std::move(names.ProjectName);
+  HelpFileName = std::move(names.HelpFileName);
+}
+
+namespace {
+std::atomic<bool> g_colorizeSource{false};
+}
+
+bool HTMLGenerator::ColorizeSource() { return g_colorizeSource; }
+void HTMLGenerator::SetColorizeSource(bool value) { g_colorizeSource = value; }
 
 void HTMLGenerator::InputFileName(const std::string& relativeName) {
   CurrentInputPath = (std::filesystem::path(SourceDirectory) / relativeName).string();

@@ -19,6 +19,13 @@
 
 namespace tessary {
 
+// ProjectName and HelpFileName as an output file name gives them: "" -> Project, Project.chm;
+// "Help.en.chm" -> Help, Help.en.chm; "Help" -> Help, Help.chm.
+struct OutputNames {
+  std::string ProjectName, HelpFileName;
+};
+OutputNames OutputNamesFor(const std::string& outputFileName);
+
 class HTMLGenerator {
  public:
   // Loads the support files (templates, colour tables) and sets up the category lists.
@@ -43,6 +50,9 @@ class HTMLGenerator {
   bool UseExtendedProperties = false;
   bool ClassicOutput = false;
   void SetTabSize(int32_t value);  // 0 or less leaves it unchanged
+  // Colouring of source pages is one value for the whole process; every run sets it.
+  static bool ColorizeSource();
+  static void SetColorizeSource(bool value);
   void SetCaseSensitive(bool value);  // also switches the catalogue's and name lists' keys
   // Derives ProjectName and HelpFileName from the output file name as entered.
   void OutputFileName(const std::string& name);

@@ -43,6 +43,12 @@ std::vector<std::string> Entries(const Attributes& list) {
   return out;
 }
 
+std::vector<std::string> Keys(const Attributes& list) {
+  std::vector<std::string> out;
+  for (const auto& item : list) out.push_back(item->Key);
+  return out;
+}
+
 std::string ToSingleByteDelimiters(std::string text) {
   for (const char* utf8 : {kOptionFieldToken, kOptionRecordToken, kFileFieldToken, kFileRecordToken})
     text = vb::Replace(text, utf8, std::string(1, utf8[1]));
@@ -290,4 +296,82 @@ TEST_F(ProjectFile, CustomExtensionIsStoredWithItsDot) {
   EXPECT_EQ(o.CustomExtensionBox(), "");
   o.SetCustomExtensionBox(".sqlx");
   EXPECT_EQ(o.Extension, ".sqlx");
+}
+
+TEST_F(ProjectFile, RelativeLocationsAreTakenFromTheProjectFilesFolder) {
+  Project saved;
+  saved.Options.LoadDirectory = ".";
+  saved.Options.SaveDirectory = "../out";
+  saved.Options.ExternalFileList = "lists/files.txt";
+  saved.Options.ExternalList = true;
+  fs::create_directories(Dir("proj"));
+  saved.ProjectFilePath = (Dir("proj") / "x.Tessary").string();
+  ASSERT_TRUE(saved.SaveProjectFile());
+  Project p;
+  p.ProjectFilePath = saved.ProjectFilePath;
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.SourceFolder, Dir("proj").string());
+  EXPECT_EQ(p.OutputFolder, Dir("out").string());
+  EXPECT_EQ(p.Options.ExternalFileList, (Dir("proj") / "lists" / "files.txt").string());
+}
+
+TEST_F(ProjectFile, RunRequestCarriesTheListInUseAndTheOptions) {
+  Project p;
+  p.Options.LoadDirectory = "/src/";
+  p.Options.SaveDirectory = "/out";
+  p.Options.Project = "Sales";
+  p.Options.Tabs = 3;
+  p.Options.Colorize = p.Options.Cleanup = p.Options.RAISEERROR = true;
+  p.ReadLocationBoxes();
+  p.ProjectFiles.Add("b.sql", "b.sql");
+  p.ProjectFiles.Add("sub/a.sql", "sub/a.sql");
+  RunRequest r = p.MakeRunRequest();
+  EXPECT_EQ(r.SourceDirectory, "/src");
+  EXPECT_EQ(r.OutputDirectory, "/out");
+  EXPECT_EQ(r.OutputFileName, "Sales");
+  EXPECT_EQ(r.Files, (std::vector<std::string>{"b.sql", "sub/a.sql"}));
+  EXPECT_FALSE(r.UseExternalList);
+  EXPECT_EQ(r.Options.TabSize, 3);
+  EXPECT_TRUE(r.Options.ColorizeSource && r.Options.IncludeRaiseErrors && r.Cleanup);
+  EXPECT_TRUE(r.Options.ClassicOutput);
+
+  // After the run the processed files become the selection; an external-list run keeps it.
+  p.RecordProcessedFiles({"sub/a.sql"});
+  EXPECT_EQ(Entries(p.ProjectFiles), std::vector<std::string>{"sub/a.sql|sub/a.sql"});
+  p.Options.ExternalList = true;
+  p.RecordProcessedFiles({"/x/other.sql"});
+  EXPECT_EQ(Entries(p.ProjectFiles), std::vector<std::string>{"sub/a.sql|sub/a.sql"});
+  EXPECT_TRUE(p.MakeRunRequest().UseExternalList);
+  EXPECT_TRUE(p.MakeRunRequest().Files.empty());
+}
+
+TEST_F(ProjectFile, TheExampleProjectTakesEverySqlFileOfItsFolder) {
+  const fs::path examples = fs::path(TESSARY_SOURCE_DIR) / "examples";
+  Project p;
+  p.ProjectFilePath = (examples / "Example.Tessary").string();
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.SourceFolder, examples.lexically_normal().string());
+  EXPECT_EQ(p.OutputFolder, (fs::path(TESSARY_SOURCE_DIR) / "build" / "examples").lexically_normal().string());
+  EXPECT_EQ(p.OutputFileName, "Example.chm");
+  EXPECT_TRUE(p.Options.SQL && p.Options.AllFiles && p.Options.Modern);
+  p.CollectFiles();
+  EXPECT_EQ(Keys(p.RunFiles()), std::vector<std::string>{"orders.sql"});
+}
+
+TEST_F(ProjectFile, OpensAProjectOfAnOlderVersion) {
+  // Single-byte delimiters, Windows-1252 text, backslashes, and no RAISEERROR, Modern, AnyUser
+  // or ExtendedProperties records.
+  Project p;
+  p.AnyUserAllowed = true;
+  p.Options.Modern = p.Options.RAISEERROR = p.Options.ExtendedProperties = true;
+  p.ProjectFilePath = std::string(TESSARY_FIXTURES_DIR) + "/app/OlderVersion.Tessary";
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.OutputFolder, "/srv/help/Caf\xC3\xA9");
+  EXPECT_EQ(p.SourceFolder, "/srv/sql");
+  EXPECT_EQ(p.Options.CustomExtensionBox(), "prc");
+  EXPECT_TRUE(p.Options.Launch && p.Options.SQL && p.Options.Recurse);
+  EXPECT_EQ(p.Options.Tabs, 3);
+  EXPECT_FALSE(p.Options.Modern || p.Options.RAISEERROR || p.Options.ExtendedProperties);
+  EXPECT_TRUE(p.Options.AnyUser);
+  EXPECT_EQ(Keys(p.ProjectFiles), (std::vector<std::string>{"Orders/GetOrder.sql", "Sales/Year End (2004).PRC"}));
 }

@@ -177,3 +177,21 @@ TEST_F(RecentProjects, RecordingWithoutLoadingFirstKeepsTheOtherEntries) {
   written.SetFileList(test::ReadFile(HistoryFilePath()));
   EXPECT_EQ(Names(written), (std::vector<std::string>{"Old.chm", "New.chm"}));
 }
+
+TEST_F(RecentProjects, LoadingARecentProjectOpensItsFile) {
+  fs::create_directories(Dir("src"));
+  Project saver;
+  saver.Options.LoadDirectory = Dir("src").string();
+  saver.Options.Project = "Sales.chm";
+  saver.Options.DB = true;
+  saver.ReadLocationBoxes();
+  saver.SaveProject();
+
+  Project p;
+  p.LoadRecentProjects();
+  EXPECT_EQ(p.RecentProjects.MostRecentName(), "Sales.chm");
+  EXPECT_FALSE(p.LoadRecentProject("Unknown.chm"));
+  ASSERT_TRUE(p.LoadRecentProject("sales.chm"));
+  EXPECT_TRUE(p.Options.DB);
+  EXPECT_EQ(p.ProjectFilePath, (Dir("src") / "Sales.Tessary").string());
+}

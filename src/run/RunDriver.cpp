@@ -1,0 +1,382 @@
+#include "run/RunDriver.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
+
+namespace tessary {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kInputPhaseEnd = 80;
+constexpr const char* kTitle = "Tessary";
+
+const char* const kEmptyExternalList =
+    "The external file list you specified does not contain any files, or the files listed in it were not "
+    "found..\r\nPress 'Retry' to return to the project options step, or press 'Cancel' to abort processing.";
+const char* const kEmptySelection =
+    "You have not selected any files to process.\r\nPress 'Retry' to return to the file selection step, or "
+    "press 'Cancel' to abort processing.";
+const char* const kNoFileMatched =
+    "You have chosen to have Tessary automatically process all files, but no files were found meeting the "
+    "specified file mask.  Tessary has entered into select specific files mode.";
+const char* const kConfigurationMissing =
+    "One or more required configuration files is missing.  Tessary cannot continue.\r\nPlease reinstall, or "
+    "contact technical support.";
+
+// num / den rounded to an integer, a half to the even neighbour (den > 0).
+int32_t RoundRatio(int64_t num, int64_t den) {
+  int64_t q = num / den, r = num % den;
+  if (r < 0) {
+    --q;
+    r += den;
+  }
+  if (2 * r > den || (2 * r == den && q % 2 != 0)) ++q;
+  return static_cast<int32_t>(q);
+}
+
+// A file that the compiler could not write over: read-only, not openable for writing, or a folder.
+bool IsLocked(const fs::path& path) {
+  std::error_code ec;
+  const auto st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) return false;
+  if (fs::is_directory(st)) return true;
+  constexpr auto anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if ((st.permissions() & anyWrite) == fs::perms::none) return true;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return true;
+  ::close(fd);
+  return false;
+}
+
+// The entry's text from its last separator on, as the input label shows it.
+std::string EntryTail(const std::string& entry) {
+  const auto last = entry.rfind('/');
+  return last == std::string::npos ? "/" + entry : entry.substr(last);
+}
+
+}  // namespace
+
+int32_t FileShare(size_t fileCount) {
+  if (fileCount == 0 || fileCount > 99) return 0;
+  return RoundRatio(100, static_cast<int64_t>(fileCount));
+}
+
+int32_t InputPhaseProgress(int32_t fileBase, int32_t share, int32_t percent) {
+  const int32_t c = RoundRatio(int64_t{fileBase} * 100 + int64_t{percent} * share, 100);
+  return RoundRatio(int64_t{c} * kInputPhaseEnd, 100);
+}
+
+std::string ShortFormPrefix(const std::string& path) {
+  // A path from the root keeps its first folder ("/home/"), as a UNC path keeps its server;
+  // a relative one keeps its first folder too.
+  const int32_t from = !path.empty() && path[0] == '/' ? 3 : 1;
+  const int32_t pos = vb::InStr(from, path, "/");
+  return pos == 0 ? path : vb::Left(path, pos);
+}
+
+std::string ShortForm(const std::string& path) {
+  const auto last = path.rfind('/');
+  if (last == std::string::npos) return path;
+  const std::string prefix = ShortFormPrefix(path);
+  if (prefix.size() > last) return path;  // nothing would be left out
+  return prefix + "..." + path.substr(last);
+}
+
+std::string ResolveExternalEntry(const std::string& sourceDirectory, const std::string& entry) {
+  if (!entry.empty() && entry[0] == '/') return entry;
+  const std::string joined = sourceDirectory.empty() ? entry : sourceDirectory + "/" + entry;
+  std::error_code ec;
+  if (!fs::exists(joined, ec)) return joined;
+  const fs::path full = fs::absolute(joined, ec);
+  return ec ? joined : full.lexically_normal().string();
+}
+
+std::string FinishEstimateText(std::chrono::system_clock::time_point finish) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(finish);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%x %X", &tm);
+  return std::string("Est. Finish: ") + buf;
+}
+
+std::string OutputLockedMessage(const std::string& path) {
+  return "The output file " + path +
+         " is currently either read-only or open or you do not have sufficient permission to modify it.\r\n"
+         "Tessary will not be able to compile a new version until this is resolved.\r\n\r\n"
+         "Press Abort to exit, Ignore to continue, or Retry if you have resolved the situation.";
+}
+
+void GeneratorOptions::ApplyTo(HTMLGenerator& gen) const {
+  gen.OverrideMode = OverrideMode;
+  gen.ShowSourceFileName = ShowSourceFileName;
+  gen.SetCaseSensitive(CaseSensitive);
+  gen.AllowAnyUser = AllowAnyUser;
+  gen.IncludeSource = IncludeSource;
+  gen.LaunchHelp = LaunchHelp;
+  HTMLGenerator::SetColorizeSource(ColorizeSource);
+  gen.SetTabSize(TabSize);
+  gen.DocumentProcedures = true;
+  gen.IncludeRaiseErrors = IncludeRaiseErrors;
+  gen.UseExtendedProperties = UseExtendedProperties;
+  gen.ClassicOutput = ClassicOutput;
+}
+
+RunDriver::RunDriver(UserInterface& host, RunObserver& observer, RunStages* stages, Clock clock)
+    : host_(host),
+      observer_(observer),
+      stages_(stages ? *stages : defaultStages_),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {}
+
+RunDriver::~RunDriver() = default;
+
+RunResult RunDriver::Run(const RunRequest& request) {
+  gen_.reset();
+  abort_ = false;
+  inputPhase_ = outputPhase_ = false;
+  overall_ = fileBase_ = fileShare_ = 0;
+  try {
+    RunResult result = RunChecked(request);
+    observer_.Busy(false);
+    return result;
+  } catch (...) {
+    // The outermost handler of the run: what a stage passed on ends the run with a message.
+    const TessaryError e = CurrentError();
+    LogError(e.Number, e.Source, "RunDriver::Run::" + e.Description, e.HelpFile, e.HelpContext);
+    inputPhase_ = false;
+    observer_.Busy(false);
+    host_.Message("Processing failed: " + e.Description, kTitle, MsgButtons::OK, MsgIcon::Critical);
+    RunResult result;
+    result.Status = RunStatus::Failed;
+    result.Message = e.Description;
+    return result;
+  }
+}
+
+RunResult RunDriver::RunChecked(const RunRequest& request) {
+  RunResult result;
+  observer_.OutputSummary("Project Name: " + request.OutputFileName + "\r\nDestination: " + request.OutputDirectory +
+                          "\r\nSource: " + request.SourceDirectory);
+  start_ = clock_();
+  observer_.Busy(true);
+  observer_.Header("Processing files ...");
+  host_.Yield();
+  observer_.Activity("");
+  observer_.OverallProgressFrame(true);
+  SetOverall(0);
+
+  if (!ConfirmFilesToProcess(request, result)) return result;
+  if (request.WriteOutput && !OutputFileWritable(request)) {
+    result.Status = RunStatus::OutputLocked;
+    result.Unload = true;
+    return result;
+  }
+
+  gen_ = stages_.Create(&host_, this);
+  gen_->AbortRequested = abort_;
+  host_.Yield();
+  sourceShortForm_ = ShortForm(request.SourceDirectory);
+  WriteLog("Processing started on project [" + request.OutputFileName + "].", LogAlways);
+  if (!gen_->ConfigurationValid) {
+    host_.Message(kConfigurationMissing, "Tessary Configuration Error", MsgButtons::OK, MsgIcon::Critical);
+    gen_.reset();
+    result.Status = RunStatus::ConfigurationError;
+    return result;
+  }
+
+  Prepare(request);
+  InputPhase(request, result);
+  observer_.InputSource("");
+  if (abort_) {
+    inputPhase_ = false;
+    result.Status = RunStatus::Aborted;
+    return result;
+  }
+  if (request.WriteOutput)
+    OutputPhase(request);
+  else
+    inputPhase_ = false;
+  for (const auto& item : gen_->InputFiles) result.InputFiles.push_back(item->Key);
+  return result;
+}
+
+bool RunDriver::ConfirmFilesToProcess(const RunRequest& request, RunResult& result) {
+  if (!request.Files.empty()) return true;
+  result.Status = RunStatus::NoInputFiles;
+  const MsgResult answer = host_.Message(request.UseExternalList ? kEmptyExternalList : kEmptySelection,
+                                         "No files to process", MsgButtons::RetryCancel, MsgIcon::Exclamation);
+  if (answer != MsgResult::Retry) {
+    result.Unload = true;
+  } else if (request.UseExternalList) {
+    result.ReturnToOptions = true;
+  } else {
+    result.ReturnToFileSelection = true;
+    if (request.AllFilesOption) {
+      host_.Message(kNoFileMatched, "All files option checked", MsgButtons::OKCancel, MsgIcon::Information);
+      result.SelectSpecificFiles = true;
+    }
+  }
+  return false;
+}
+
+// The compiled file must be replaceable. It is only tested, not deleted: the help of the last
+// run stays in place until the compiler writes the new one.
+bool RunDriver::OutputFileWritable(const RunRequest& request) {
+  const fs::path path =
+      fs::path(request.OutputDirectory) / OutputNamesFor(request.OutputFileName).HelpFileName;
+  while (IsLocked(path)) {
+    const MsgResult answer =
+        host_.Message(OutputLockedMessage(path.string()), "Output file locked", MsgButtons::AbortRetryIgnore,
+                      MsgIcon::Exclamation);
+    if (answer == MsgResult::Abort) return false;
+    if (answer == MsgResult::Ignore) return true;
+  }
+  return true;
+}
+
+void RunDriver::Prepare(const RunRequest& request) {
+  gen_->SourceDirectory = request.SourceDirectory;
+  gen_->OutputDirectory = request.OutputDirectory;
+  gen_->OutputFileName(request.OutputFileName);
+  request.Options.ApplyTo(*gen_);
+  observer_.Activity("Processing Tessary.ini ...");
+  stages_.ReadConfiguration(*gen_);
+  observer_.FileProgressFrame(true);
+  inputPhase_ = true;
+  SetOverall(0);
+  fileBase_ = 0;
+  observer_.OutputSummary("Project Name: " + request.OutputFileName + "\r\n\r\nDestination: " +
+                          request.OutputDirectory);
+}
+
+void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
+  const auto count = static_cast<int64_t>(request.Files.size());
+  fileShare_ = FileShare(request.Files.size());
+  for (int64_t i = 1; i <= count; ++i) {
+    const int32_t base = RoundRatio(i * 100, count);
+    OpenInput(request, request.Files[static_cast<size_t>(i - 1)]);
+    host_.Yield();
+    stages_.ProcessFile(*gen_);
+    ++result.FilesProcessed;
+    if (abort_) {
+      gen_.reset();
+      result.Unload = true;
+      return;
+    }
+    fileBase_ = base;
+  }
+}
+
+void RunDriver::OpenInput(const RunRequest& request, const std::string& entry) {
+  if (request.UseExternalList) {
+    const std::string path = ResolveExternalEntry(request.SourceDirectory, entry);
+    gen_->InputFilePath(path);
+    observer_.InputSource("Source: " + ShortFormPrefix(path) + "..." + EntryTail(entry));
+  } else {
+    gen_->InputFileName(entry);
+    observer_.InputSource("Source: " + sourceShortForm_ + "/" + entry);
+  }
+}
+
+void RunDriver::OutputPhase(const RunRequest& request) {
+  WriteLog("Beginning output compilation.", LogAlways);
+  SetOverall(80);
+  inputPhase_ = false;
+  outputPhase_ = true;
+  observer_.CancelEnabled(false);
+  observer_.Activity("");
+  observer_.FileProgress(0);
+  observer_.FileProgressFrame(false);
+  HTMLGenerator& gen = *gen_;
+  Stage("Writing SQL object output ...", 88, [&] { stages_.WriteOutput(gen); });
+  observer_.Activity("");
+  observer_.FileProgress(0);
+  Stage("Building table of contents ...", 89, [&] { stages_.WriteHHC(gen); });
+  Stage("Building index file ...", 90, [&] { stages_.WriteHHK(gen); });
+  Stage({}, 91, [&] { stages_.WriteHHP(gen); });
+  Stage({}, 93, [&] {
+    stages_.WriteDefault(gen);
+    stages_.WriteAppliesTo(gen);
+  });
+  Stage("Compiling HTML Help ...", 96, [&] { stages_.CompileOutput(gen); });
+  Stage("Removing temporary files ... ", 100, [&] {
+    if (request.Cleanup) stages_.RemoveTemporaryFiles(gen);
+  });
+  observer_.Header("Processing has completed.");
+  host_.Yield();
+  observer_.Busy(false);
+  WriteLog("Processing completed.", LogAlways);
+  stages_.DisplayOutput(gen);
+}
+
+void RunDriver::Stage(const std::string& header, int32_t progressAfter, const std::function<void()>& body) {
+  if (!header.empty()) observer_.Header(header);
+  host_.Yield();
+  body();
+  SetOverall(progressAfter);
+}
+
+bool RunDriver::RequestAbort() {
+  if (outputPhase_) return false;
+  abort_ = true;
+  if (gen_) gen_->AbortRequested = true;
+  return true;
+}
+
+void RunDriver::SetOverall(int32_t value) {
+  if (value != 0 && value < overall_) return;  // the bar never moves back but by a reset
+  overall_ = value;
+  observer_.OverallProgress(value);
+  if (value == 0)
+    observer_.FinishEstimate("");
+  else
+    RefreshEstimate(EstimateCause::Progress);
+}
+
+void RunDriver::RefreshEstimate(EstimateCause cause) {
+  using std::chrono::seconds;
+  const int64_t elapsed = std::chrono::duration_cast<seconds>(clock_() - start_).count();
+  int64_t ahead = 0;
+  if (overall_ > 0)
+    ahead = RoundRatio(elapsed * 100, overall_);
+  else if (cause == EstimateCause::Status)
+    ahead = 2 * elapsed;
+  else if (cause == EstimateCause::FilePercentage)
+    ahead = 1;
+  else
+    return;
+  observer_.FinishEstimate(FinishEstimateText(start_ + seconds(ahead)));
+}
+
+void RunDriver::FilePercentage(int32_t percent) {
+  observer_.FileProgress(percent);
+  if (inputPhase_) SetOverall(InputPhaseProgress(fileBase_, fileShare_, percent));
+  RefreshEstimate(EstimateCause::FilePercentage);
+}
+
+void RunDriver::Status(const std::string& text) {
+  observer_.Activity(text);
+  RefreshEstimate(EstimateCause::Status);
+}
+
+void RunDriver::CurrentProc(const std::string& name) { observer_.Activity("Current procedure: " + name); }
+
+void RunDriver::AbortProcessing(bool abort) { abort_ = abort; }
+
+void RunDriver::WritingProc(const std::string& name) {
+  observer_.Activity("Writing output for procedure: " + name);
+}
+
+void RunDriver::ShowFileProgress(bool show) { observer_.FileProgressFrame(show); }
+
+void RunDriver::SetSystemProgress(int32_t percent) { SetOverall(percent); }
+
+}  // namespace tessary

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "foundation/ErrorHandler.h"
+#include "output/Compilation.h"
+#include "output/OutputTestSupport.h"
+#include "output/ProcessRunner.h"
+
+namespace tessary::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what would run; the compile step does what the test asks of it.
+class FakeRunner : public ProcessRunner {
+ public:
+  FakeRunner() : previous_(SetProcessRunner(this)) {}
+  ~FakeRunner() override { SetProcessRunner(previous_); }
+  std::function<ProcessResult(const std::string& workingDir)> OnRun = [](const std::string&) {
+    return ProcessResult{true, 0, "", ""};
+  };
+  ProcessResult Started{true, 0, "", ""};
+  std::vector<std::vector<std::string>> Runs, Starts;
+  std::vector<std::string> WorkingDirs;
+
+  ProcessResult RunAndWait(const std::vector<std::string>& argv, const std::string& workingDir) override {
+    Runs.push_back(argv);
+    WorkingDirs.push_back(workingDir);
+    return OnRun(workingDir);
+  }
+  ProcessResult StartDetached(const std::vector<std::string>& argv) override {
+    Starts.push_back(argv);
+    return Started;
+  }
+
+ private:
+  ProcessRunner* previous_;
+};
+
+// Fixes the compiler folder for one test and forgets it afterwards.
+struct CompilerFolder {
+  explicit CompilerFolder(const std::string& folder) { SetHelpCompilerFolder(folder); }
+  ~CompilerFolder() { SetHelpCompilerFolder(""); }
+};
+
+ProcessResult WritesHelpFile(const std::string& workingDir) {
+  WriteFile(fs::path(workingDir) / "Sales.chm", "ITSF");
+  return {true, 0, "Writing CHM Sales.chm\n", ""};
+}
+
+TEST(CompileOutput, RunsTheCompilerOnTheProjectInTheOutputFolder) {
+  OutputRun run;
+  run.Gen->AllowAnyUser = true;
+  FakeRunner runner;
+  CompilerFolder folder("/opt/fp/bin");
+  runner.OnRun = WritesHelpFile;
+  run.Gen->CompileOutput();
+  EXPECT_TRUE(run.Gen->Compiled);
+  ASSERT_EQ(runner.Runs.size(), 1u);
+  EXPECT_EQ(runner.Runs[0], (std::vector<std::string>{"/opt/fp/bin/chmcmd", (run.Dir / "Sales.hhp").string()}));
+  EXPECT_EQ(runner.WorkingDirs[0], run.Dir.Path().string());
+  EXPECT_TRUE((fs::status(run.Dir / "Sales.chm").permissions() & fs::perms::others_write) != fs::perms::none);
+  EXPECT_TRUE(run.Host.Asked.empty());
+}
+
+struct FailureCase {
+  std::string label;
+  std::function<ProcessResult(const std::string&)> onRun;
+  bool oldHelpFile;
+  std::string reason;
+};
+
+class CompileFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(CompileFailure, IsToldAndFailsTheRun) {
+  const FailureCase& c = GetParam();
+  OutputRun run;
+  FakeRunner runner;
+  CompilerFolder folder("/opt/fp/bin");
+  runner.OnRun = c.onRun;
+  if (c.oldHelpFile) WriteFile(run.Dir / "Sales.chm", "old");
+  try {
+    run.Gen->CompileOutput();
+    ADD_FAILURE() << "a failed compilation passed";
+  } catch (const TessaryError& e) {
+    EXPECT_EQ(e.Description.rfind("HTMLGenerator::CompileOutput::The help file [", 0), 0u) << e.Description;
+    EXPECT_NE(e.Description.find(c.reason), std::string::npos) << e.Description;
+  }
+  EXPECT_FALSE(run.Gen->Compiled);
+  ASSERT_EQ(run.Host.Asked.size(), 1u);
+  EXPECT_EQ(run.Host.Asked[0].Title, "Compilation Error");
+  EXPECT_EQ(run.Host.Asked[0].Icon, MsgIcon::Critical);
+  EXPECT_NE(run.Host.Asked[0].Text.find(c.reason), std::string::npos);
+  run.Gen->LaunchHelp = true;
+  run.Gen->DisplayOutput();
+  EXPECT_TRUE(runner.Starts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompileFailure,
+    ::testing::Values(
+        FailureCase{"ExitStatus",
+                    [](const std::string& dir) {
+                      WritesHelpFile(dir);
+                      return ProcessResult{true, 2, "Error: bad\n", ""};
+                    },
+                    false, "exit status 2"},
+        FailureCase{"NoFile", [](const std::string&) { return ProcessResult{true, 0, "Can't find project file\n", ""}; },
+                    false, "did not write the help file"},
+        FailureCase{"OldFileKept", [](const std::string&) { return ProcessResult{true, 0, "", ""}; }, true,
+                    "did not replace the help file"},
+        FailureCase{"NotStarted", [](const std::string&) { return ProcessResult{false, -1, "", "chmcmd: denied"}; },
+                    false, "could not be started (chmcmd: denied)"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST(CompileOutput, MissingCompilerGivesItsMessageAndFails) {
+  OutputRun run;
+  FakeRunner runner;
+  CompilerFolder folder("");
+  EXPECT_THROW(run.Gen->CompileOutput(), TessaryError);
+  EXPECT_TRUE(runner.Runs.empty());
+  EXPECT_FALSE(run.Gen->Compiled);
+  ASSERT_EQ(run.Host.Asked.size(), 1u);
+  EXPECT_EQ(run.Host.Asked[0].Title, "Compilation Error - Missing Microsoft HTMLHelp Compiler");
+  EXPECT_EQ(run.Host.Asked[0].Text,
+            "The Microsoft HTMLHelp Workshop compiler is not installed on this system.  Tessary was unable to compile "
+            "the generated help into an HTMLHelp file.  Please see the troubleshooting section of the manual for "
+            "details on how to obtain the compiler from Microsoft.");
+}
+
+TEST(CompileOutput, RealCompilerFailureIsDetected) {
+  OutputRun run;
+  CompilerFolder folder(FindHelpCompiler());
+  if (HelpCompilerFolder().empty()) GTEST_SKIP() << "chmcmd is not installed";
+  run.Gen->TemplateHHP = "[OPTIONS]\r\nCompiled file=Sales.chm\r\nDefault topic=default.html\r\n[FILES]\r\n";
+  run.Gen->WriteHHP();
+  WriteFile(run.Dir / "default.html", "<html><body>x</body></html>");
+  fs::create_directory(run.Dir / "Sales.chm");  // the compiled file cannot be written
+  EXPECT_THROW(run.Gen->CompileOutput(), TessaryError);
+  EXPECT_FALSE(run.Gen->Compiled);
+}
+
+TEST(DisplayOutput, OpensTheHelpFileWithoutWaiting) {
+  OutputRun run;
+  FakeRunner runner;
+  run.Gen->Compiled = true;
+  run.Gen->DisplayOutput();
+  EXPECT_TRUE(runner.Starts.empty()) << "not asked to launch";
+  run.Gen->LaunchHelp = true;
+  run.Gen->DisplayOutput();
+  ASSERT_EQ(runner.Starts.size(), 1u);
+  EXPECT_EQ(runner.Starts[0], (std::vector<std::string>{"xdg-open", (run.Dir / "Sales.chm").string()}));
+  runner.Started = {false, -1, "", "xdg-open: not found"};
+  try {
+    run.Gen->DisplayOutput();
+    ADD_FAILURE() << "a viewer that cannot start is reported";
+  } catch (const TessaryError& e) {
+    EXPECT_EQ(e.Description.rfind("HTMLGenerator::DisplayOutput::", 0), 0u);
+  }
+}
+
+TEST(RemoveTemporaryFiles, DeletesEveryListedFileAndSkipsMissingOnes) {
+  OutputRun run;
+  WriteFile(run.Dir / "a.html", "a");
+  WriteFile(run.Dir / "b.html", "b");
+  fs::permissions(run.Dir / "b.html", fs::perms::owner_read);
+  WriteFile(run.Dir / "keep.html", "k");
+  for (const char* name : {"a.html", "gone.html", "b.html"}) {
+    run.Gen->OutputFiles.Add((run.Dir / name).string(), (run.Dir / name).string());
+  }
+  run.Gen->RemoveTemporaryFiles();
+  EXPECT_FALSE(run.Has("a.html"));
+  EXPECT_FALSE(run.Has("b.html"));
+  EXPECT_TRUE(run.Has("keep.html"));
+  EXPECT_EQ(run.Host.Yields, 3);
+}
+
+TEST(FindHelpCompiler, FindsChmcmdOnPath) {
+  TempDir bin;
+  WriteFile(bin / "chmcmd", "#!/bin/sh\n");
+  fs::permissions(bin / "chmcmd", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", ("/nonexistent:" + bin.Path().string()).c_str(), 1);
+  EXPECT_EQ(FindHelpCompiler(), bin.Path().string());
+  setenv("PATH", "/nonexistent", 1);
+  EXPECT_EQ(FindHelpCompiler(), "");
+  EXPECT_EQ(HelpCompilerFolder(), "");
+  setenv("PATH", path.c_str(), 1);
+  SetHelpCompilerFolder("");
+}
+
+TEST(ProcessRunner, RunsWithArgumentsInTheWorkingFolderAndCollectsOutput) {
+  TempDir dir;
+  const ProcessResult run = CurrentProcessRunner().RunAndWait(
+      {"sh", "-c", "pwd; echo \"$1\" >&2; exit 3", "sh", "a b; $(not run)"}, dir.Path().string());
+  ASSERT_TRUE(run.Started) << run.ErrorText;
+  EXPECT_EQ(run.ExitStatus, 3);
+  EXPECT_EQ(run.Output, fs::canonical(dir.Path()).string() + "\na b; $(not run)\n");
+}
+
+TEST(ProcessRunner, AMissingProgramIsNotStarted) {
+  const ProcessResult run = CurrentProcessRunner().RunAndWait({"/nonexistent/program"}, "");
+  EXPECT_FALSE(run.Started);
+  EXPECT_NE(run.ErrorText.find("/nonexistent/program"), std::string::npos);
+  EXPECT_FALSE(CurrentProcessRunner().StartDetached({"/nonexistent/program"}).Started);
+  EXPECT_TRUE(CurrentProcessRunner().StartDetached({"true"}).Started);
+}
+
+}  // namespace
+}  // namespace tessary::test

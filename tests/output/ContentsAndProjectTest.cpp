@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/ErrorHandler.h"
+#include "model/ProcDetails.h"
+#include "output/OutputTestSupport.h"
+#include "output/PageParts.h"
+
+namespace tessary::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Header(const std::string& name) {
+  return "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + name +
+         "\" > \r\n<param name=\"Local\" value=\"" + name + "_at.html\"> \r\n</OBJECT> \r\n<ul>\r\n";
+}
+
+std::string Member(const std::string& name, const std::string& file) {
+  return "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + name +
+         "\"> \r\n<param name=\"Local\" value=\"" + file + "\"> \r\n</OBJECT>";
+}
+
+TEST(Contents, OneHeaderPerNonEmptyCategoryWithMembersByName) {
+  OutputRun run;
+  run.Gen->TemplateHHC = "[##TemplateProject][##TemplateAppliesTo]";
+  JoinMembers(run.Gen->CategoryMembers, "Uncategorized", "dbo.b", "1_0.html");
+  JoinMembers(run.Gen->CategoryMembers, "Uncategorized", "dbo.a", "2_0.html");
+  run.Gen->CategoryMembers.Add("Cursors", "\r\n\r\n");  // empty records only
+  run.Gen->WriteHHC();
+  EXPECT_EQ(run.Read("Sales.chm.hhc"),
+            "[Sales][" + Header("Uncategorized") + Member("dbo.a", "2_0.html") + Member("dbo.b", "1_0.html") + "</UL>]");
+  EXPECT_TRUE(run.Has("Uncategorized_at.html"));
+  EXPECT_FALSE(run.Has("Cursors_at.html"));
+  EXPECT_TRUE(run.Gen->OutputFiles.Exists((run.Dir / "Sales.chm.hhc").string()));
+}
+
+TEST(Contents, CategoriesComeBeforeGroupsAndCaseSensitiveNamesStayApart) {
+  OutputRun run;
+  run.Gen->CaseSensitive = true;
+  run.Gen->TemplateHHC = "##TemplateAppliesTo";
+  ConfigureSample(*run.Gen);
+  JoinMembers(run.Gen->AppliesToMembers, "Maintenance", "dbo.x", "2_0.html");
+  JoinMembers(run.Gen->CategoryMembers, "Cursors", "dbo.X", "1_0.html");
+  JoinMembers(run.Gen->CategoryMembers, "Cursors", "dbo.x", "2_0.html");
+  run.Gen->WriteHHC();
+  EXPECT_EQ(run.Read("Sales.chm.hhc"), Header("Cursors") + Member("dbo.X", "1_0.html") + Member("dbo.x", "2_0.html") +
+                                           "</UL>" + Header("Maintenance") + Member("dbo.x", "2_0.html") + "</UL>");
+  // The group page keeps plain links until WriteAppliesTo writes it again with the link class.
+  EXPECT_NE(run.Read("Maintenance_at.html").find("<a href=\"2_0.html\">dbo.x</a><br>"), std::string::npos);
+  run.Gen->WriteAppliesTo();
+  EXPECT_NE(run.Read("Maintenance_at.html").find("<a  class='clsSectionLink' href=\"2_0.html\">dbo.x</a><br>"),
+            std::string::npos);
+}
+
+TEST(Index, ProceduresThenExamplesInListOrder) {
+  OutputRun run;
+  run.Gen->TemplateHHK = "<UL>##TemplateIndex</UL>";
+  run.Gen->Procs->Add("dbo.B", "");
+  run.Gen->Procs->Add("dbo.A%2", "");
+  run.Gen->ExampleList.Add("dbo.B", "1_0");
+  run.Gen->WriteHHK();
+  const auto entry = [](const std::string& name, const std::string& file) {
+    return "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + name +
+           "\"><param name=\"Local\" value=\"" + file + "\"></OBJECT>\r\n";
+  };
+  EXPECT_EQ(run.Read("Sales.chm.hhk"), "<UL>" + entry("dbo.B", "1_0.html") + entry("dbo.A%2", "2_0.html") +
+                                           entry("dbo.B - Example", "1_0.html_EX.html") + "</UL>");
+}
+
+TEST(Index, EmptyCatalogueGivesAnEmptyList) {
+  OutputRun run;
+  run.Gen->TemplateHHK = "<UL>##templateindex</UL>";
+  run.Gen->WriteHHK();
+  EXPECT_EQ(run.Read("Sales.chm.hhk"), "<UL></UL>");
+}
+
+TEST(HelpProject, NamesTheCompiledFileContentsIndexAndEveryPage) {
+  OutputRun run;
+  run.Gen->WriteOutput();  // nothing to write
+  JoinMembers(run.Gen->CategoryMembers, "Uncategorized", "dbo.a", "1_0.html");
+  run.Gen->WriteHHC();
+  run.Gen->WriteHHP();
+  const std::string project = run.Read("Sales.hhp");
+  for (const char* line : {"Compiled file=Sales.chm\r\n", "Contents file=Sales.chm.hhc\r\n",
+                           "Index file=Sales.chm.hhk\r\n", "Default topic=default.html\r\n", "Title=Sales\r\n",
+                           "[FILES]\r\nUncategorized_at.html\r\ndefault.html\r\n"}) {
+    EXPECT_NE(project.find(line), std::string::npos) << line << " in\n" << project;
+  }
+}
+
+TEST(HelpProject, TemplateWithoutFilesSectionGetsOne) {
+  OutputRun run;
+  run.Gen->TemplateHHP = "P=##TemplateProject F=##templatefile";
+  JoinMembers(run.Gen->CategoryMembers, "Cursors", "dbo.a", "1_0.html");
+  run.Gen->WriteHHC();
+  run.Gen->WriteHHP();
+  EXPECT_EQ(run.Read("Sales.hhp"), "P=Sales F=Sales.chm\r\n[FILES]\r\nCursors_at.html\r\n");
+}
+
+// A program folder of its own, with or without the stylesheet and script.
+class SupportFolder {
+ public:
+  explicit SupportFolder(bool withFiles) {
+    if (withFiles) {
+      WriteFile(dir_ / "stylesheet.css", "/* program */");
+      WriteFile(dir_ / "doc.js", "// program");
+    }
+    setenv("TESSARY_HOME", dir_.Path().c_str(), 1);
+  }
+  ~SupportFolder() { unsetenv("TESSARY_HOME"); }
+  const TempDir& Dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+};
+
+TEST(DefaultPage, OverviewAndLayout) {
+  for (const bool classic : {false, true}) {
+    OutputRun run(classic);
+    run.Gen->TemplateAt = "[##spTemplateTitle][##spTemplate][##divOutputType][##StyleSheet][##TemplateDesc]"
+                          "[##TemplateCopy][##TemplateHeader][##TopMenu][##TemplateLinks]";
+    run.Gen->Overview = "Line one\r\nline two";
+    run.Gen->NoticeText = "(c)";
+    SupportFolder support(true);
+    run.Gen->WriteDefault();
+    const std::string header =
+        classic ? "" : " <TABLE CLASS=\"stdBanner\" CELLSPACING=\"0\"> <TR> <TD CLASS=\"runninghead\" nowrap>Overview"
+                       "</TD> <TD CLASS=\"product\" nowrap>Sales</TD> </TR> </TABLE>";
+    EXPECT_EQ(run.Read("default.html"), std::string(classic ? "[SalesTitle]" : "[Sales]") + "[Sales][" +
+                                            (classic ? kClassicMarker : "") +
+                                            "][stylesheet.css][Line one<br>line two][(c)][" + header + "][][]");
+    EXPECT_EQ(run.Read("stylesheet.css"), "/* program */");
+    EXPECT_TRUE(run.Gen->OutputFiles.Exists((run.Dir / "stylesheet.css").string()));
+  }
+}
+
+TEST(DefaultPage, ProjectScriptWinsAndReadOnlyTargetsAreReplaced) {
+  OutputRun run;
+  SupportFolder support(true);
+  TempDir source;
+  WriteFile(source / "doc.js", "// project");
+  run.Gen->SourceDirectory = source.Path().string();
+  WriteFile(run.Dir / "stylesheet.css", "old");
+  fs::permissions(run.Dir / "stylesheet.css", fs::perms::owner_read | fs::perms::group_read);
+  run.Gen->WriteDefault();
+  EXPECT_EQ(run.Read("doc.js"), "// project");
+  EXPECT_EQ(run.Read("stylesheet.css"), "/* program */");
+  EXPECT_TRUE(run.Host.Asked.empty());
+}
+
+TEST(DefaultPage, OwnSupportFilesAreNotListedForCleanUp) {
+  OutputRun run;
+  SupportFolder support(true);
+  run.Gen->OutputDirectory = support.Dir().Path().string();
+  run.Gen->WriteDefault();
+  EXPECT_FALSE(run.Gen->OutputFiles.Exists((support.Dir() / "stylesheet.css").string()));
+  EXPECT_FALSE(run.Gen->OutputFiles.Exists((support.Dir() / "doc.js").string()));
+  EXPECT_TRUE(run.Gen->OutputFiles.Exists((support.Dir() / "default.html").string()));
+  EXPECT_EQ(ReadFile(support.Dir() / "stylesheet.css"), "/* program */");
+}
+
+TEST(DefaultPage, MissingSupportFilesWarnAndGoOn) {
+  OutputRun run;
+  SupportFolder support(false);
+  run.Gen->WriteDefault();
+  EXPECT_TRUE(run.Has("default.html"));
+  ASSERT_EQ(run.Host.Asked.size(), 2u);
+  EXPECT_EQ(run.Host.Asked[0].Text,
+            "Unable to locate CSS stylesheet.  Compiled output may not be formatted correctly.  Please contact technical "
+            "support.");
+  EXPECT_EQ(run.Host.Asked[1].Text,
+            "Unable to locate formatting JavaScript file.  Compiled output may not be formatted correctly.  Please "
+            "contact technical support.");
+  EXPECT_EQ(run.Host.Asked[0].Title, "Tessary Warning");
+  EXPECT_EQ(run.Host.Asked[0].Icon, MsgIcon::Information);
+}
+
+TEST(SummaryPages, GroupMembersSortedWithLinkClass) {
+  OutputRun run;
+  run.Gen->TemplateAt = "[##spTemplate][##TemplateDesc][##TemplateLinks][##TopMenu]";
+  run.Gen->AppliesToDescriptions.Add("Reports", "Monthly");
+  run.Gen->AppliesToDescriptions.Add("Empty", "none");
+  JoinMembers(run.Gen->AppliesToMembers, "Reports", "b", "2_0.html");
+  JoinMembers(run.Gen->AppliesToMembers, "Reports", "a<x>", "1_0.html");
+  run.Gen->WriteAppliesTo();
+  EXPECT_EQ(run.Read("Reports_at.html"),
+            "[Sales - Reports][Monthly][<a  class='clsSectionLink' href=\"1_0.html\">a&lt;x&gt;</a><br><a  "
+            "class='clsSectionLink' href=\"2_0.html\">b</a><br>][]");
+  EXPECT_FALSE(run.Has("Empty_at.html"));
+}
+
+TEST(SummaryPages, AFailingPageDoesNotKeepTheOthersFromBeingWritten) {
+  OutputRun run;
+  run.Gen->AppliesToDescriptions.Add("First", "");
+  run.Gen->AppliesToDescriptions.Add("Second", "");
+  JoinMembers(run.Gen->AppliesToMembers, "First", "a", "1_0.html");
+  JoinMembers(run.Gen->AppliesToMembers, "Second", "a", "1_0.html");
+  fs::create_directory(run.Dir / "First_at.html");
+  try {
+    run.Gen->WriteAppliesTo();
+    ADD_FAILURE() << "the failed page must be reported";
+  } catch (const TessaryError& e) {
+    EXPECT_EQ(e.Description.rfind("HTMLGenerator::WriteAppliesTo::", 0), 0u) << e.Description;
+    EXPECT_NE(e.Description.find("First_at.html"), std::string::npos);
+  }
+  EXPECT_TRUE(fs::is_regular_file(run.Dir / "Second_at.html"));
+}
+
+}  // namespace
+}  // namespace tessary::test

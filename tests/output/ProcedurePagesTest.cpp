@@ -1,0 +1,343 @@
+#include "output/ProcedurePages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/ProcDetails.h"
+#include "output/OutputTestSupport.h"
+#include "output/PageParts.h"
+
+namespace tessary::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every placeholder of the procedure page, so that a page shows exactly what replaced each.
+const char* kProbeTemplate =
+    "D=##TemplateDesc|N=##spTemplate|P=##TemplateParameters|PD=##TemplateParameterDescription|"
+    "RV=##TemplateReturnValues|RS=##TemplateResultSet|C=##TemplateCopy|CP=##TemplateCalledProcs|H=##TemplateHeader|"
+    "E=##TemplateErrors|CA=##TemplateCallingProcs|T=##TemplateCallingTriggers|X=##TemplateExecute|"
+    "M=##TemplateDataMod|TR=##TemplateTransactional|CU=##TemplateCursor|TM=##TopMenu|BM=##BottomMenu|"
+    "DO=##divOutputType|O=##TemplateOverride|F=##TemplateFilename|S=##StyleSheet|TT=##spTemplateTitle";
+
+const char* kBanner =
+    " <TABLE CLASS=\"stdBanner\" CELLSPACING=\"0\"> <TR> <TD CLASS=\"runninghead\" nowrap>Stored procedures</TD> "
+    "<TD CLASS=\"product\" nowrap>Sales</TD> </TR> </TABLE>";
+
+std::string Members(const HTMLGenerator& gen, const std::string& category) {
+  return gen.CategoryMembers.Exists(category) ? gen.CategoryMembers.Item(category)->Value : "";
+}
+
+TEST(ProcedurePage, EmptyProcedureFillsEveryPlaceholderAndIsUncategorized) {
+  OutputRun run;
+  run.Gen->TemplateSP = kProbeTemplate;
+  run.Gen->Procs->Add("dbo.Empty", "");
+  run.Gen->WriteOutput();
+  EXPECT_EQ(run.Read("1_0.html"), std::string("D=|N=dbo.Empty|P= (  ) |PD=|RV=|RS=|C=|CP=|H=") + kBanner +
+                                      "|E=|CA=|T=|X=No|M=No|TR=No|CU=No|TM=|BM=<p class='clsSectionHeader'>Applies "
+                                      "to </p><p><blockquote class='clsObjectDescription'><a class=\"clsSectionLink\" "
+                                      "href=\"Uncategorized_at.html\">Uncategorized</a></blockquote></p>|DO=|O=|F=|S="
+                                      "stylesheet.css|TT=dbo.EmptyTitle");
+  EXPECT_EQ(Members(*run.Gen, "Uncategorized"), "\r\ndbo.Empty\t1_0.html");
+  EXPECT_TRUE(run.Gen->OutputFiles.Exists((run.Dir / "1_0.html").string()));
+  EXPECT_TRUE(run.Host.Asked.empty());
+}
+
+struct NatureCase {
+  bool executes, changes, transactional, cursors;
+  std::string flags;                    // the page's X, M, TR and CU values
+  std::vector<std::string> categories;  // the categories joined
+};
+
+class NatureCategories : public ::testing::TestWithParam<NatureCase> {};
+
+TEST_P(NatureCategories, FlagsShowAsYesNoAndJoinTheirCategories) {
+  const NatureCase& c = GetParam();
+  OutputRun run;
+  run.Gen->TemplateSP = kProbeTemplate;
+  auto proc = run.Gen->Procs->Add("dbo.P", "");
+  proc->Executes = c.executes;
+  proc->ChangesData = c.changes;
+  proc->Transactional = c.transactional;
+  proc->UsesCursors = c.cursors;
+  run.Gen->WriteOutput();
+  EXPECT_NE(run.Read("1_0.html").find(c.flags), std::string::npos) << run.Read("1_0.html");
+  std::vector<std::string> joined;
+  for (const auto& item : run.Gen->CategoryMembers) joined.push_back(item->Key);
+  EXPECT_EQ(joined, c.categories);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NatureCategories,
+    ::testing::Values(NatureCase{true, false, false, false, "X=Yes|M=No|TR=No|CU=No", {"Executes procedures"}},
+                      NatureCase{false, true, true, false, "X=No|M=Yes|TR=Yes|CU=No", {"Modifies data", "Transactional"}},
+                      NatureCase{false, false, false, true, "X=No|M=No|TR=No|CU=Yes", {"Cursors"}},
+                      NatureCase{false, false, false, false, "X=No|M=No|TR=No|CU=No", {"Uncategorized"}}));
+
+TEST(ProcedurePage, OutputParameterAndResultSetJoinReturnsDataOnce) {
+  OutputRun run;
+  run.Gen->TemplateSP = kProbeTemplate;
+  auto proc = run.Gen->Procs->Add("dbo.P", "");
+  proc->OutputParameter = true;
+  proc->ResultSets->Add("1", "")->Columns->Add("a", "");
+  run.Gen->WriteOutput();
+  EXPECT_EQ(Members(*run.Gen, "Returns data"), "\r\ndbo.P\t1_0.html\r\ndbo.P\t1_0.html");
+  const std::string page = run.Read("1_0.html");
+  EXPECT_EQ(page.find("Returns data</a>"), page.rfind("Returns data</a>")) << "offered twice";
+  EXPECT_FALSE(run.Gen->CategoryMembers.Exists("Uncategorized"));
+}
+
+TEST(ProcedurePage, CalledAndCallingProceduresLinkOncePerName) {
+  OutputRun run;
+  auto a = run.Gen->Procs->Add("dbo.A", "");
+  auto b = run.Gen->Procs->Add("dbo.B", "Own description of B");
+  a->Executes = true;
+  a->Execs->Add("dbo.B", "");
+  a->Execs->Add("[dbo].[B]", "");
+  a->Execs->Add("B", "");
+  a->Execs->Add("dbo.Elsewhere", " from its tag ");
+  run.Gen->WriteOutput();
+  ASSERT_EQ(a->CalledProcedures->Count(), 2);
+  const auto called = a->CalledProcedures->Item("dbo.B");
+  EXPECT_EQ(called->Description, "Own description of B");
+  EXPECT_EQ(called->IndexKey, "2_0");
+  const auto outside = a->CalledProcedures->Item("dbo.Elsewhere");
+  EXPECT_FALSE(outside->Linkable);
+  EXPECT_EQ(outside->Description, "from its tag");
+  ASSERT_EQ(b->CallingProcedures->Count(), 1);
+  EXPECT_EQ(b->CallingProcedures->Item("dbo.A")->IndexKey, "1_0");
+  const std::string pageA = run.Read("1_0.html");
+  EXPECT_NE(pageA.find("<a class='clsLink' href=\"2_0.html\">dbo.B</a>"), std::string::npos);
+  EXPECT_NE(pageA.find("class='clsTableBorderKey'>dbo.Elsewhere</TD>"), std::string::npos);
+  EXPECT_NE(run.Read("2_0.html").find("<a class='clsLink' href=\"1_0.html\">dbo.A</a>"), std::string::npos);
+}
+
+TEST(ProcedurePage, SeeAlsoKeepsCataloguedNamesOnly) {
+  for (const bool classic : {true, false}) {
+    OutputRun run(classic);
+    auto a = run.Gen->Procs->Add("dbo.A", "");
+    run.Gen->Procs->Add("dbo.B", "");
+    run.Gen->Procs->Add("C", "");
+    a->SeeAlso = ";dbo.B;dbo.Nowhere;dbo.C";
+    ValidateSeeAlso(*run.Gen->Procs);
+    ASSERT_EQ(a->SeeAlsoList->Count(), 2);
+    EXPECT_EQ(GetSeeAlsoListing(*run.Gen, *a->SeeAlsoList),
+              classic ? "<PARAM NAME=\"Item1\" VALUE=\"dbo.B;2_0.html\"><PARAM NAME=\"Item2\" VALUE=\"dbo.C;3_0.html\">"
+                      : "<a class=\"clsSectionLink\"  href=\"2_0.html\">dbo.B</a>&nbsp;<font "
+                        "class=\"clsSectionLink\">|</font> <a class=\"clsSectionLink\"  href=\"3_0.html\">dbo.C</a>");
+  }
+}
+
+TEST(ProcedurePage, AppliesToShowsTheNameAfterTheLastDoubleUnderscore) {
+  for (const bool classic : {true, false}) {
+    OutputRun run(classic);
+    ConfigureSample(*run.Gen);
+    JoinGroup(*run.Gen, "Reports__Monthly", "dbo.A");
+    JoinGroup(*run.Gen, "Maintenance", "dbo.A");
+    JoinGroup(*run.Gen, "Undescribed", "dbo.A");
+    int32_t number = 3;
+    const std::string listing = GetAppliesToListing(*run.Gen, number, run.Gen->AppliesToDescriptions,
+                                                    run.Gen->AppliesToMembers, "dbo.a", true);
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(listing, classic ? "<PARAM NAME=\"Item3\" VALUE=\"Monthly;Reports__Monthly_at.html\">"
+                                 "<PARAM NAME=\"Item4\" VALUE=\"Maintenance;Maintenance_at.html\">"
+                               : "&nbsp;<font class=\"clsSectionLink\">| </font><a class=\"clsSectionLink\" "
+                                 "href=\"Reports__Monthly_at.html\">Monthly</a>&nbsp;<font class=\"clsSectionLink\">| "
+                                 "</font><a class=\"clsSectionLink\" href=\"Maintenance_at.html\">Maintenance</a>");
+  }
+}
+
+struct ClassicMenuCase {
+  std::string seeAlso, example, appliesTo;
+  std::string saColour, exColour, atColour;
+};
+
+class ClassicMenuColours : public ::testing::TestWithParam<ClassicMenuCase> {};
+
+TEST_P(ClassicMenuColours, EmptyMenusAreGrey) {
+  const ClassicMenuCase& c = GetParam();
+  OutputRun run(true);
+  std::string page = "##TopMenu|##BottomMenu|##divOutputType";
+  GenerateMenu(*run.Gen, page, "dbo.A", c.seeAlso, c.example, c.appliesTo, "1_0.html", false);
+  const auto object = [](const std::string& id, const std::string& command, const std::string& text,
+                         const std::string& entries, const std::string& colour) {
+    return " <OBJECT TYPE=\"application/x-oleobject\" CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" "
+           "ID=\"dbo.A_" +
+           id + "\" VIEWASTEXT>  <PARAM NAME=\"Command\" value=\"" + command + "\">  <PARAM NAME=\"Text\" VALUE=\"Text:" +
+           text + "\"> " + entries + " <PARAM NAME=\"Font\" VALUE=\"Helvetica,8,," + colour + ",PLAIN\">  </OBJECT>";
+  };
+  EXPECT_EQ(page, object("SA", "Related Topics,Menu", "See Also", c.seeAlso, c.saColour) + " &nbsp;&nbsp;&nbsp; " +
+                      object("EX", "Related Topics, MENU", "Example", c.example, c.exColour) +
+                      " &nbsp;&nbsp;&nbsp; " +
+                      object("AT", "Related Topics, MENU", "Applies To", c.appliesTo, c.atColour) + "||" +
+                      kClassicMarker);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClassicMenuColours,
+                         ::testing::Values(ClassicMenuCase{"", "", "", "#808080", "#808080", "#808080"},
+                                           ClassicMenuCase{"", "<PARAM x>", "", "#808080", "Blue", "#808080"},
+                                           ClassicMenuCase{"<PARAM s>", "", "<PARAM a>", "Blue", "#808080", "Blue"}));
+
+TEST(ProcedurePage, ClassicSourceMenuIsAppendedWhenSourceIsIncluded) {
+  OutputRun run(true);
+  run.Gen->IncludeSource = true;
+  std::string page = "##TopMenu";
+  GenerateMenu(*run.Gen, page, "dbo.A", "", "", "", "1_0.html", true);
+  EXPECT_NE(page.find(" </OBJECT> &nbsp;&nbsp;&nbsp;<OBJECT TYPE=\"application/x-oleobject\" "
+                      "CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"dbo.A_SRC\" VIEWASTEXT><PARAM "
+                      "NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM NAME=\"Text\" VALUE=\"Text:Source\"><PARAM "
+                      "NAME=\"Item1\" VALUE=\"Source;1_0.html_src.html\"><PARAM NAME=\"Font\" "
+                      "VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>"),
+            std::string::npos)
+      << page;
+}
+
+struct ModernMenuCase {
+  bool includeSource, hasSource;
+  std::string example, top;
+};
+
+class ModernTopMenu : public ::testing::TestWithParam<ModernMenuCase> {};
+
+TEST_P(ModernTopMenu, ExampleThenSource) {
+  const ModernMenuCase& c = GetParam();
+  OutputRun run;
+  run.Gen->IncludeSource = c.includeSource;
+  std::string page = "[##TopMenu][##BottomMenu][##divOutputType]";
+  GenerateMenu(*run.Gen, page, "dbo.A", "", c.example, "", "1_0.html", c.hasSource);
+  EXPECT_EQ(page, "[" + c.top + "][][]");
+}
+
+const char* kExampleLink = "<a class=\"clsSectionLink\" href=\"1_0.html_EX.html\">Example</a>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModernTopMenu,
+    ::testing::Values(
+        ModernMenuCase{true, true, kExampleLink,
+                       std::string(kExampleLink) +
+                           "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"1_0.html_src.html\">"
+                           "Source</a> "},
+        ModernMenuCase{true, true, "", "<a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "},
+        ModernMenuCase{true, false, kExampleLink, kExampleLink}, ModernMenuCase{false, true, "", ""}));
+
+TEST(ProcedurePage, ExampleJoinsTheExamplesCategoryButIsNotOfferedOnItsOwnPage) {
+  OutputRun run;
+  auto proc = run.Gen->Procs->Add("dbo.A", "");
+  proc->Example = "EXEC dbo.A";
+  run.Gen->WriteOutput();
+  EXPECT_EQ(Members(*run.Gen, "Examples"), "\r\ndbo.A\t1_0.html_EX.html");
+  EXPECT_EQ(run.Gen->ExampleList.Item("dbo.A")->Value, "1_0");
+  const std::string page = run.Read("1_0.html");
+  EXPECT_EQ(page.find("Examples_at.html"), std::string::npos);
+  EXPECT_NE(page.find(kExampleLink), std::string::npos);
+  const std::string example = run.Read("1_0.html_EX.html");
+  EXPECT_NE(example.find(" <a class=\"clsMenuLink\" href=\"1_0.html\">Summary listing</a> "), std::string::npos);
+  EXPECT_NE(example.find("<BR><BR><HR><BR>EXEC dbo.A "), std::string::npos);
+}
+
+TEST(ProcedurePage, ClassicExampleMenuPointsBackWithoutPlaceholders) {
+  OutputRun run(true);
+  auto proc = run.Gen->Procs->Add("dbo.A", "");
+  proc->Example = "EXEC dbo.A";
+  run.Gen->WriteOutput();
+  EXPECT_NE(run.Read("1_0.html").find("<PARAM NAME=\"Item1\" VALUE=\"dbo.A;1_0.html_EX.html\">"), std::string::npos);
+  const std::string example = run.Read("1_0.html_EX.html");
+  EXPECT_NE(example.find("ID=\"dbo.A_AT\" VIEWASTEXT>  <PARAM NAME=\"Command\" value=\"Related Topics, MENU\">  "
+                         "<PARAM NAME=\"Text\" VALUE=\"Text:Applies To\"> <PARAM NAME=\"Item1\" "
+                         "VALUE=\"dbo.A;1_0.html\">"),
+            std::string::npos);
+  ExpectNoPlaceholders(run.Dir.Path());
+}
+
+TEST(ProcedurePage, SqlTextIsEscapedAndDocumentationStaysHtml) {
+  OutputRun run;
+  run.Gen->TemplateSP = kProbeTemplate;
+  run.Gen->ShowSourceFileName = true;
+  auto proc = run.Gen->Procs->Add("dbo.A<B&C", "");
+  proc->Description = "Line <b>one</b>\r\nline two";
+  proc->SourceFilename = "a&b.sql";
+  proc->ReturnValues->Add("<0>", "<i>none</i>");
+  run.Gen->WriteOutput();
+  const std::string page = run.Read("1_0.html");
+  EXPECT_NE(page.find("N=dbo.A&lt;B&amp;C|"), std::string::npos);
+  EXPECT_NE(page.find("D=Line <b>one</b><br>line two|"), std::string::npos);
+  EXPECT_NE(page.find("class='clsTableBorderKey'>&lt;0&gt;</TD> <TD width=\"68%\" class='clsTableBorder'><i>none</i>"),
+            std::string::npos);
+  EXPECT_NE(page.find("F=<font class='clsLabelHeader'>Source is located in: </font> <font "
+                      "class='clsLabelDescription'>a&amp;b.sql</font>|"),
+            std::string::npos);
+  EXPECT_EQ(page.find("dbo.A<B"), std::string::npos);
+}
+
+TEST(ProcedurePage, ReturnValuesAreSortedAndOverrideIsNoted) {
+  OutputRun run;
+  run.Gen->TemplateSP = kProbeTemplate;
+  auto proc = run.Gen->Procs->Add("dbo.A", "");
+  proc->Override = true;
+  proc->ReturnValues->Add("1", "");
+  proc->ReturnValues->Add("0", "fine");
+  run.Gen->WriteOutput();
+  const std::string page = run.Read("1_0.html");
+  EXPECT_NE(page.find("RV=<p class='clsSectionHeader'>Return Values</p><blockquote> <TABLE border=\"0\" cellpadding=\"5\" "
+                      "cols=\"2\" cellspacing='0' width=\"90%\"> <TR VALIGN=\"top\"><TD width=\"22%\" "
+                      "class='clsTableHeader'>Value</TD> <TD width=\"68%\" class='clsTableHeader'>Description</TD> "
+                      "</TR><TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableBorderKey'>0</TD> <TD width=\"68%\" "
+                      "class='clsTableBorder'>fine</TD> </TR><TR VALIGN=\"top\"> <TD width=\"22%\" "
+                      "class='clsTableBorderKey'>1</TD> <TD width=\"68%\" class='clsTableBorder'>&nbsp;</TD> "
+                      "</TR></TABLE></blockquote>|"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("O=Note: Documentation was produced using overrides.  Actual SQL may or may not match this "
+                      "documentation.|"),
+            std::string::npos);
+}
+
+TEST(ProcedurePage, FailedPagesAreReportedTogetherAndTheOthersWritten) {
+  OutputRun run;
+  for (const char* name : {"dbo.A", "dbo.B", "dbo.C"}) run.Gen->Procs->Add(name, "");
+  fs::create_directory(run.Dir / "1_0.html");  // cannot be created as a file
+  fs::create_directory(run.Dir / "3_0.html");
+  run.Gen->WriteOutput();
+  EXPECT_TRUE(fs::is_regular_file(run.Dir / "2_0.html"));
+  ASSERT_EQ(run.Gen->FailedObjects.Count(), 2);
+  EXPECT_NE(run.Gen->FailedObjects.Item("dbo.A")->Value.find("HTMLGenerator::WriteProcHTML::"), std::string::npos);
+  ASSERT_EQ(run.Host.Asked.size(), 1u);
+  EXPECT_EQ(run.Host.Asked[0].Title, "Brellwick Internal Exception");
+  EXPECT_EQ(run.Host.Asked[0].Text, FailedObjectsReport(run.Gen->FailedObjects));
+  EXPECT_EQ(run.Host.Asked[0].Text,
+            std::string("Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
+                        "Morvane technical support (") +
+                kSupportAddress +
+                ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\ndbo.A, dbo.C");
+}
+
+TEST(ProcedurePage, AFailingSourcePageStopsThePagesAndIsRecorded) {
+  OutputRun run;
+  run.Gen->IncludeSource = true;
+  run.Gen->Procs->Add("dbo.A", "")->Source = "CREATE PROCEDURE dbo.A AS SELECT 1";
+  run.Gen->Procs->Add("dbo.B", "")->Source = "CREATE PROCEDURE dbo.B AS SELECT 1";
+  fs::create_directory(run.Dir / "1_0.html_src.html");
+  run.Gen->WriteOutput();
+  EXPECT_TRUE(run.Has("1_0.html"));
+  EXPECT_FALSE(run.Has("2_0.html"));
+  ASSERT_EQ(run.Host.Asked.size(), 1u);
+  EXPECT_EQ(run.Host.Asked[0].Text.rfind("Brellwick encountered an error writing output for the object [dbo.A].", 0), 0u);
+  EXPECT_NE(run.Host.Asked[0].Text.find("HTMLGenerator::WriteProcs::HTMLGenerator::WriteSourceCode::"),
+            std::string::npos);
+  EXPECT_TRUE(run.Gen->FailedObjects.Exists("dbo.A")) << "the run must not pass for complete";
+}
+
+TEST(ProcedurePage, PercentageRoundsHalvesToEven) {
+  struct Case {
+    int64_t n, total;
+    int32_t percent;
+  };
+  for (const Case& c : {Case{1, 8, 12}, Case{3, 8, 38}, Case{1, 3, 33}, Case{2, 3, 67}, Case{1, 1, 100},
+                        Case{5, 200, 2}, Case{7, 200, 4}, Case{0, 5, 0}}) {
+    EXPECT_EQ(Percentage(c.n, c.total), c.percent) << c.n << "/" << c.total;
+  }
+}
+
+}  // namespace
+}  // namespace tessary::test
