@@ -256,11 +256,8 @@ void Project::ClearFileSelection() {
   ProjectFiles.RemoveAll();
 }
 
-void Project::CollectFiles() {
-  if (Options.ExternalList) {
-    Selection.LoadExternalFileList(Options.ExternalFileList, SourceFolder);
-    return;
-  }
+std::vector<std::string> Project::CollectFiles() {
+  if (Options.ExternalList) return Selection.LoadExternalFileList(Options.ExternalFileList, SourceFolder);
   if (Options.AllFiles) {
     ReadLocationBoxes();
     if (!Selection.BuildFileTree(SourceFolder)) SourceFolder.clear();
@@ -268,6 +265,7 @@ void Project::CollectFiles() {
     ProjectFiles.RemoveAll();
   }
   Selection.CollectTickedFiles(Selection.Root());
+  return {};
 }
 
 const Attributes& Project::RunFiles() const { return Options.ExternalList ? Selection.ExternalFiles : ProjectFiles; }
