@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "analysis/ScriptReader.h"
 #include "app/AppFiles.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
@@ -266,7 +267,7 @@ std::vector<std::string> FileSelection::LoadExternalFileList(const std::string& 
     WriteLog("The external file list [" + listPath + "] could not be read.", LogAlways);
     return missing;
   }
-  for (const auto& raw : vb::Split(vb::Replace(DecodeText(*bytes), "\r", ""), "\n")) {
+  for (const auto& raw : vb::Split(vb::Replace(DecodeScript(*bytes), "\r", ""), "\n")) {
     const std::string line = vb::Trim(raw);
     if (line.empty() || line.rfind("--", 0) == 0) continue;
     // Looked up where the run will read it from.
