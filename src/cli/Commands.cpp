@@ -49,7 +49,7 @@ std::string FailureMessage(const RunResult& result, const RunRequest& request) {
              "' is read-only or cannot be written.";
     case RunStatus::ConfigurationError: return "support files are missing (see `tessary check`).";
     case RunStatus::Aborted: return "processing stopped after a failure (--stop-on-error).";
-    case RunStatus::Failed: return "processing failed: " + result.Message;
+    case RunStatus::Failed: return "the run failed (the reason is above).";
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ComponentCheck.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -39,14 +40,16 @@ class TessaryCommand : public ::testing::Test {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("TESSARY_MACHINE_CONFIG");
   }
+  // Runs in the test's folder, so relative paths name its files.
   Outcome Run(std::vector<std::string> args) {
     args.insert(args.begin(), TESSARY_BINARY_DIR "/tessary");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
+    const std::string out = (dir_ / "stdout.txt").string(), err = (dir_ / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.Path().c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -194,4 +197,29 @@ TEST_F(TessaryCommand, TheExampleProjectAnalysesAsItsOptions) {
   EXPECT_EQ(project.Status, 0) << project.Err;
   EXPECT_EQ(project.Out, options.Out);
   EXPECT_FALSE(project.Out.empty());
+}
+
+TEST_F(TessaryCommand, FailingFileIsReportedAndSkippedUnlessStopOnError) {
+  fs::create_directories(dir_ / "src" / "dir.sql");  // names a file that cannot be read
+  WriteFile(dir_ / "list.txt", "dir.sql\na.sql\n");
+  const Outcome goOn = Run({"analyze", "--source", "src", "--external-list", "list.txt", "--quiet"});
+  EXPECT_EQ(goOn.Status, 0) << goOn.Err;
+  EXPECT_TRUE(Contains(goOn.Err, "Tessary encountered an error processing file [dir.sql]")) << goOn.Err;
+  EXPECT_TRUE(Contains(goOn.Err, "-> Yes")) << goOn.Err;
+  EXPECT_TRUE(Contains(goOn.Out, "\"procedures\"")) << goOn.Out;
+
+  const Outcome stop = Run({"analyze", "--source", "src", "--external-list", "list.txt", "--stop-on-error"});
+  EXPECT_EQ(stop.Status, 1);
+  EXPECT_TRUE(Contains(stop.Err, "-> No")) << stop.Err;
+  EXPECT_TRUE(Contains(stop.Err, "processing stopped after a failure")) << stop.Err;
+  EXPECT_TRUE(stop.Out.empty());
+}
+
+TEST_F(TessaryCommand, BuildWritesTheCompiledHelpFromRelativeFolders) {
+  if (tessary::cli::FindOnPath("chmcmd").empty()) GTEST_SKIP() << "chmcmd is not installed";
+  const Outcome o = Run({"build", "--source", "src", "--recurse", "--output", "out/help", "--name", "Sales"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "out" / "help" / "Sales.chm"));
+  EXPECT_TRUE(Contains(o.Err, "tessary: wrote " + (dir_ / "out" / "help" / "Sales.chm").string() + " (2 files read)"))
+      << o.Err;
 }
