@@ -92,6 +92,7 @@ class ResultSetReader {
   void AddTable(TableScan& s, const std::string& key, const std::string& table) const;
   bool MoveToUnion(TableScan& s) const;
   void AddDataSources(ResultSet& rs, const AliasLists& lists) const;
+  void AddDataSource(ResultSet& rs, const std::string& name, const char* list) const;
   const std::vector<LinkDetail>& SubQuerySources(const ResultSet& rs, std::string_view subQuery);
   // GetParenValue without the parentheses, as a view of from.
   std::string_view GroupInside(std::string_view from);

@@ -12,10 +12,7 @@
 namespace tessary {
 namespace {
 
-using test::Keys;
-using test::LogCapture;
-using test::SourceNames;
-using Names = std::vector<std::string>;
+using namespace test::resultsets;
 
 struct FromCase {
   const char* name;
@@ -141,6 +138,13 @@ TEST(ResultSetLog, SingleTableWritesZeroLengthLine) {
   ParseTableDetails(rs, "t", "dbo.P", primary, secondary, rowsets);
   EXPECT_TRUE(log.Holds("Zero length match for column alias for table expression [t] in [dbo.P].  Table "
                         "expression will be added as alias."));
+}
+
+TEST(ResultSetSources, DynamicSqlPiecesAreNoSource) {
+  LogCapture log;
+  ResultSet rs;
+  ParseResultSet(rs, "SELECT * FROM ' + QUOTENAME(@db) + N'.sys.objects WHERE x = 1", "dbo.P");
+  for (const auto& name : SourceNames(rs)) EXPECT_FALSE(name.empty());
 }
 
 // ---- Deep nesting: bounded, without a crash or exponential work ----
