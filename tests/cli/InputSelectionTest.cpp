@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "cli/CliHost.h"
@@ -70,4 +71,21 @@ TEST(CliHostAnswers, QuietKeepsOnlyProblems) {
                MsgButtons::YesNo, MsgIcon::None);
   EXPECT_NE(err.str().find("-> Yes"), std::string::npos);
   EXPECT_EQ(host.Problems(), 1);
+}
+
+// The process-wide Ctrl-C state is set once here; no other test of this program yields a CliHost.
+TEST(CliHostAnswers, FirstInterruptAsksTheRunToStop) {
+  std::ostringstream err;
+  CliHost host(err, false, true);
+  int asked = 0;
+  host.OnInterrupt([&] { return ++asked == 1; });
+  host.Yield();
+  EXPECT_FALSE(host.Interrupted());
+  CatchInterrupt();
+  std::raise(SIGINT);
+  host.Yield();
+  host.Yield();
+  EXPECT_TRUE(host.Interrupted());
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(err.str().find("stopping after the current file"), std::string::npos);
 }
