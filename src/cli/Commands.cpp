@@ -39,7 +39,7 @@ std::string PrepareOutputFolder(const std::string& folder) {
   return ec ? "cannot create the output folder '" + folder + "': " + ec.message() + "." : std::string();
 }
 
-std::string FailureMessage(const RunResult& result, const RunRequest& request) {
+std::string FailureMessage(const RunResult& result, const RunRequest& request, bool interrupted) {
   switch (result.Status) {
     case RunStatus::Completed: break;
     case RunStatus::NoInputFiles: return "no input files.";
@@ -48,7 +48,8 @@ std::string FailureMessage(const RunResult& result, const RunRequest& request) {
              (fs::path(request.OutputDirectory) / OutputNamesFor(request.OutputFileName).HelpFileName).string() +
              "' is read-only or cannot be written.";
     case RunStatus::ConfigurationError: return "support files are missing (see `tessary check`).";
-    case RunStatus::Aborted: return "processing stopped after a failure (--stop-on-error).";
+    case RunStatus::Aborted:
+      return interrupted ? "interrupted; no output was written." : "processing stopped after a failure (--stop-on-error).";
     case RunStatus::Failed: return "the run failed (the reason is above).";
   }
   return {};
@@ -88,9 +89,12 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, s
   CliHost host(err, options.StopOnError, options.Quiet);
   ConsoleProgress progress(err, StderrIsTerminal(), options.Quiet, TerminalWidth());
   RunDriver driver(host, progress);
+  host.OnInterrupt([&driver] { return driver.RequestAbort(); });
+  CatchInterrupt();
   const RunResult result = driver.Run(request);
   progress.Finish();
-  if (result.Status != RunStatus::Completed) return finish(Fail(err, FailureMessage(result, request)));
+  if (result.Status != RunStatus::Completed)
+    return finish(Fail(err, FailureMessage(result, request, host.Interrupted())));
   project.RecordProcessedFiles(result.InputFiles);
 
   if (!writeOutput) {

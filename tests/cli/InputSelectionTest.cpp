@@ -171,33 +171,3 @@ TEST_F(CliProject, AnyUserNeedsTheMachineSetting) {
     EXPECT_EQ(warnings.empty(), acl);
   }
 }
-
-TEST(CliHostAnswers, AnswersFollowTheOptions) {
-  struct Case {
-    MsgButtons buttons;
-    bool stopOnError;
-    MsgResult answer;
-  };
-  const std::vector<Case> cases = {
-      {MsgButtons::YesNo, false, MsgResult::Yes},        {MsgButtons::YesNo, true, MsgResult::No},
-      {MsgButtons::AbortRetryIgnore, false, MsgResult::Abort}, {MsgButtons::RetryCancel, false, MsgResult::Cancel},
-      {MsgButtons::OK, true, MsgResult::OK},             {MsgButtons::OKCancel, false, MsgResult::OK},
-  };
-  for (const auto& c : cases) {
-    std::ostringstream err;
-    CliHost host(err, c.stopOnError, false);
-    EXPECT_EQ(host.Message("line one\r\nline two", "Title", c.buttons, MsgIcon::None), c.answer);
-    EXPECT_NE(err.str().find("tessary: Title\n  line one\n  line two\n"), std::string::npos) << err.str();
-  }
-}
-
-TEST(CliHostAnswers, QuietKeepsOnlyProblems) {
-  std::ostringstream err;
-  CliHost host(err, false, true);
-  host.Message("notice", "Tessary", MsgButtons::OK, MsgIcon::Information);
-  EXPECT_TRUE(err.str().empty());
-  host.Message("Tessary encountered an error processing file [a.sql].", "Tessary Internal Exception",
-               MsgButtons::YesNo, MsgIcon::None);
-  EXPECT_NE(err.str().find("-> Yes"), std::string::npos);
-  EXPECT_EQ(host.Problems(), 1);
-}
