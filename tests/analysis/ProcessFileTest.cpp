@@ -144,3 +144,19 @@ TEST(ProcessFile, StopChosenInABatchEndsTheFileWithoutAskingAgain) {
   EXPECT_EQ(events.Count("AbortProcessing(1)"), 1);
   EXPECT_EQ(events.Count("FilePercentage(100)"), 0);
 }
+
+TEST(ProcessFile, CaseSensitiveRunKeepsNamesDifferingInCase) {
+  for (bool caseSensitive : {false, true}) {
+    TempDir dir;
+    WriteFile(dir / "case.sql",
+              "create proc dbo.P as select 1 as a\r\nGO\r\ncreate proc dbo.p as select 1 as A, 2 as a\r\n");
+    HTMLGenerator gen;
+    gen.DocumentProcedures = true;
+    gen.SetCaseSensitive(caseSensitive);
+    gen.InputFilePath((dir / "case.sql").string());
+    gen.ProcessFile();
+    EXPECT_EQ(gen.Procs->Count(), caseSensitive ? 2 : 1);
+    const auto last = gen.Procs->Item("dbo.p");
+    EXPECT_EQ(last->ResultSets->CaseSensitive(), caseSensitive);
+  }
+}
