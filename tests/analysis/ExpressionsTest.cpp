@@ -7,7 +7,7 @@
 namespace tessary {
 namespace {
 
-using test::LogCapture;
+using test::ToolkitLogCapture;
 
 std::string NoExpressionLine(const std::string& text, bool nested) {
   return "Attempt to locate a valid expression for [" + text.substr(0, 20) +
@@ -80,7 +80,7 @@ std::vector<ExpressionCase> ExpressionCases() {
 
 TEST(ToolkitExpressions, GetExpressionAndItsLogLines) {
   for (const auto& c : ExpressionCases()) {
-    const LogCapture log;
+    const ToolkitLogCapture log;
     int32_t end = -1;
     EXPECT_EQ(GetExpression(c.text, "P", c.nested, end), c.expected) << c.text;
     EXPECT_EQ(end, static_cast<int32_t>(c.expected.size()) + 1) << c.text;
@@ -118,7 +118,7 @@ TEST(ToolkitExpressions, OffsetForCase) {
 }
 
 TEST(ToolkitExpressions, LongAndDeepInputsAreSafe) {
-  const LogCapture log;
+  const ToolkitLogCapture log;
   std::string sum = "a";
   while (sum.size() < (1u << 20)) sum += "+a";
   EXPECT_EQ(GetExpression(sum + " AS x", "P"), sum);

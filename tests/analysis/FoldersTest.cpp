@@ -25,7 +25,7 @@ TEST(ToolkitFolders, CreatesEveryMissingFolder) {
 
 TEST(ToolkitFolders, StopsAtAFolderThatCannotBeCreated) {
   const test::TempDir dir;
-  const test::LogCapture log;
+  const test::ToolkitLogCapture log;
   test::WriteFile(dir / "file", "x");
   try {
     CreateFolders((dir / "file/sub/deeper").string());
