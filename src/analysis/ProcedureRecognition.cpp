@@ -99,7 +99,6 @@ void Record(HTMLGenerator& gen, const std::string& name, const ParameterDetailsP
   if (gen.IncludeRaiseErrors) ProcessSystemMessage(*p->RaiseErrors, name, body);
 }
 
-
 // A piece "present" at p: after nothing but blanks. Moves p past it when found.
 bool SkipPiece(std::string_view t, int32_t& p, std::string_view piece, bool lowerCase) {
   if (piece.empty()) return false;
@@ -259,9 +258,9 @@ void ProcessBatch(HTMLGenerator& gen, const std::string& batchText) {
   } catch (...) {
     const TessaryError error = CurrentError();
     const std::string source = "HTMLGenerator::ProcessBatch::";
-    const std::string message =
-        InternalErrorMessage("Brellwick encountered an error processing a batch in file", gen.CurrentInputName,
-                         error.Description, "Do you wish to continue processing with the next batch in the project?");
+    const std::string message = InternalErrorMessage(
+        "Brellwick encountered an error processing a batch in file", gen.CurrentInputName, error.Description,
+        "Do you wish to continue processing with the next batch in the project?");
     if (gen.Ask(message, "Brellwick Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) {
       LogError(error.Number, source, message);
       return;

@@ -43,6 +43,12 @@ std::vector<std::string> Entries(const Attributes& list) {
   return out;
 }
 
+std::vector<std::string> Keys(const Attributes& list) {
+  std::vector<std::string> out;
+  for (const auto& item : list) out.push_back(item->Key);
+  return out;
+}
+
 std::string ToSingleByteDelimiters(std::string text) {
   for (const char* utf8 : {kOptionFieldToken, kOptionRecordToken, kFileFieldToken, kFileRecordToken})
     text = vb::Replace(text, utf8, std::string(1, utf8[1]));
@@ -337,4 +343,35 @@ TEST_F(ProjectFile, RunRequestCarriesTheListInUseAndTheOptions) {
   EXPECT_EQ(Entries(p.ProjectFiles), std::vector<std::string>{"sub/a.sql|sub/a.sql"});
   EXPECT_TRUE(p.MakeRunRequest().UseExternalList);
   EXPECT_TRUE(p.MakeRunRequest().Files.empty());
+}
+
+TEST_F(ProjectFile, TheExampleProjectTakesEverySqlFileOfItsFolder) {
+  const fs::path examples = fs::path(TESSARY_SOURCE_DIR) / "examples";
+  Project p;
+  p.ProjectFilePath = (examples / "Example.Tessary").string();
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.SourceFolder, examples.lexically_normal().string());
+  EXPECT_EQ(p.OutputFolder, (fs::path(TESSARY_SOURCE_DIR) / "build" / "examples").lexically_normal().string());
+  EXPECT_EQ(p.OutputFileName, "Example.chm");
+  EXPECT_TRUE(p.Options.SQL && p.Options.AllFiles && p.Options.Modern);
+  p.CollectFiles();
+  EXPECT_EQ(Keys(p.RunFiles()), std::vector<std::string>{"orders.sql"});
+}
+
+TEST_F(ProjectFile, OpensAProjectOfAnOlderVersion) {
+  // Single-byte delimiters, Windows-1252 text, backslashes, and no RAISEERROR, Modern, AnyUser
+  // or ExtendedProperties records.
+  Project p;
+  p.AnyUserAllowed = true;
+  p.Options.Modern = p.Options.RAISEERROR = p.Options.ExtendedProperties = true;
+  p.ProjectFilePath = std::string(TESSARY_FIXTURES_DIR) + "/app/OlderVersion.Tessary";
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.OutputFolder, "/srv/help/Caf\xC3\xA9");
+  EXPECT_EQ(p.SourceFolder, "/srv/sql");
+  EXPECT_EQ(p.Options.CustomExtensionBox(), "prc");
+  EXPECT_TRUE(p.Options.Launch && p.Options.SQL && p.Options.Recurse);
+  EXPECT_EQ(p.Options.Tabs, 3);
+  EXPECT_FALSE(p.Options.Modern || p.Options.RAISEERROR || p.Options.ExtendedProperties);
+  EXPECT_TRUE(p.Options.AnyUser);
+  EXPECT_EQ(Keys(p.ProjectFiles), (std::vector<std::string>{"Orders/GetOrder.sql", "Sales/Year End (2004).PRC"}));
 }

@@ -1,0 +1,95 @@
+#include "cli/CliOptions.h"
+
+namespace tessary::cli {
+
+const std::vector<std::pair<std::string, std::string>>& FileTypes() {
+  static const std::vector<std::pair<std::string, std::string>> types = {
+      {"sql", ".sql"}, {"sp", ".sp"}, {"ssq", ".ssq"}, {"tsq", ".tsq"}, {"txt", ".txt"}, {"query", ".query"}, {"db", ".db"}};
+  return types;
+}
+
+namespace {
+
+std::vector<std::string> TypeNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, ext] : FileTypes()) names.push_back(name);
+  return names;
+}
+
+void AddInputOptions(CLI::App& c, CliOptions& o) {
+  const char* group = "Input";
+  c.add_option("--source", o.Source, "Folder of the SQL script files")->type_name("DIR")->group(group);
+  auto* files = c.add_option("--files", o.Files, "Files to read, relative to the source folder")
+                    ->type_name("FILE")
+                    ->group(group);
+  auto* all = c.add_flag("--all", o.All, "Read every file of the source folder that matches the types (the default)")
+                  ->group(group);
+  files->excludes(all);
+  c.add_flag("--recurse", o.Recurse, "Look in sub-folders of the source folder too")->group(group);
+  c.add_option("--types", o.Types, "File types to read, comma-separated: sql,sp,ssq,tsq,txt,db,query")
+      ->delimiter(',')
+      ->check(CLI::IsMember(TypeNames(), CLI::ignore_case))
+      ->type_name("TYPES")
+      ->default_str("sql")
+      ->group(group);
+  c.add_option("--ext", o.Extension, "A further file extension to read, such as .prc")->type_name("EXT")->group(group);
+  auto* external =
+      c.add_option("--external-list", o.ExternalList,
+                   "A text file naming one script per line (lines starting with -- are comments); relative "
+                   "names are read below the source folder")
+          ->type_name("FILE")
+          ->group(group);
+  external->excludes(files)->excludes(all);
+}
+
+void AddOutputOptions(CLI::App& c, CliOptions& o) {
+  const char* group = "Output";
+  c.add_option("--output", o.Output, "Folder that receives the pages and the compiled help file")
+      ->type_name("DIR")
+      ->group(group);
+  c.add_option("--name", o.Name, "Name of the compiled help file (Sales or Sales.chm; default Project.chm)")
+      ->type_name("NAME")
+      ->group(group);
+}
+
+void AddProcessingOptions(CLI::App& c, CliOptions& o) {
+  const char* group = "Processing";
+  GeneratorOptions& p = o.Processing;
+  c.add_flag("--override", p.OverrideMode, "Override mode: do not analyse batches, document from comment tags only")
+      ->group(group);
+  c.add_flag("--show-source-filename", p.ShowSourceFileName, "Name the source file on each procedure page")
+      ->group(group);
+  c.add_flag("--case-sensitive", p.CaseSensitive, "Names that differ only in case are different objects")
+      ->group(group);
+  c.add_flag("--include-source", p.IncludeSource, "Write source pages (analyze: add each procedure's source)")
+      ->group(group);
+  c.add_flag("--colorize", p.ColorizeSource, "Colour the source pages")->group(group);
+  c.add_option("--tab-size", p.TabSize, "Spaces that replace each tab character (1 to 16)")
+      ->check(CLI::Range(1, 16))
+      ->type_name("N")
+      ->default_val(1)
+      ->group(group);
+  c.add_flag("--raiserror", p.IncludeRaiseErrors, "List the errors that RAISERROR statements raise")->group(group);
+  c.add_flag("--extended-properties", p.UseExtendedProperties,
+             "Take descriptions from sp_addextendedproperty MS_Description statements")
+      ->group(group);
+  c.add_flag("--classic", p.ClassicOutput, "Classic page layout instead of the modern one")->group(group);
+  c.add_flag("--launch", p.LaunchHelp, "Open the compiled help file when done")->group(group);
+  c.add_flag("--cleanup", o.Cleanup, "Remove the intermediate pages and project files after compiling")
+      ->group(group);
+  c.add_flag("--any-user", p.AllowAnyUser, "Let every user modify the compiled help file")->group(group);
+  c.add_flag("--stop-on-error", o.StopOnError, "Stop at the first file or batch that fails (default: report it and go on)")
+      ->group("Run");
+  c.add_flag("-q,--quiet", o.Quiet, "Print nothing but errors")->group("Run");
+}
+
+}  // namespace
+
+void AddRunOptions(CLI::App& command, CliOptions& options) {
+  command.add_option("project", options.Project, "A saved project file (*.Tessary)");
+  AddInputOptions(command, options);
+  AddOutputOptions(command, options);
+  AddProcessingOptions(command, options);
+}
+
+}  // namespace tessary::cli

@@ -1,0 +1,37 @@
+#pragma once
+// The options of `tessary build` and `tessary analyze`, as parsed from the command line.
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "run/RunDriver.h"
+
+namespace tessary::cli {
+
+struct CliOptions {
+  std::string Project;  // a *.Tessary project file
+  // Input
+  std::string Source;
+  std::vector<std::string> Files;  // relative to Source
+  bool All = false;
+  bool Recurse = false;
+  std::vector<std::string> Types{"sql"};
+  std::string Extension;  // custom extension, ".prc" or "prc"
+  std::string ExternalList;
+  // Output
+  std::string Output;
+  std::string Name;
+  // Processing
+  GeneratorOptions Processing;
+  bool Cleanup = false;
+  bool StopOnError = false;
+  bool Quiet = false;
+};
+
+// The file types that --types accepts and the extension each stands for.
+const std::vector<std::pair<std::string, std::string>>& FileTypes();
+
+// Adds the project argument and every input, output and processing option to a subcommand.
+void AddRunOptions(CLI::App& command, CliOptions& options);
+
+}  // namespace tessary::cli

@@ -1,0 +1,168 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using tessary::test::ReadFile;
+using tessary::test::TempDir;
+using tessary::test::WriteFile;
+
+namespace {
+
+struct Outcome {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+// Runs the built tessary with its output captured, the settings store pointed at a temp folder.
+class TessaryCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("TESSARY_MACHINE_CONFIG", (dir_ / "machine").c_str(), 1);
+    fs::create_directories(dir_ / "src" / "sub");
+    WriteFile(dir_ / "src" / "a.sql", "CREATE PROCEDURE dbo.A AS SELECT 1\r\nGO\r\n");
+    WriteFile(dir_ / "src" / "sub" / "b.sql", "CREATE PROCEDURE dbo.B AS SELECT 2\r\nGO\r\n");
+    fs::create_directories(dir_ / "empty");
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("TESSARY_MACHINE_CONFIG");
+  }
+  Outcome Run(std::vector<std::string> args) {
+    args.insert(args.begin(), TESSARY_BINARY_DIR "/tessary");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome outcome;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.Out = ReadFile(out);
+    outcome.Err = ReadFile(err);
+    return outcome;
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  TempDir dir_;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(TessaryCommand, HelpAndVersion) {
+  const Outcome help = Run({"--help"});
+  EXPECT_EQ(help.Status, 0);
+  for (const char* word : {"build", "analyze", "check", "--version", "Exit status: 0 done, 1 the run failed, 2 bad usage"})
+    EXPECT_TRUE(Contains(help.Out, word)) << word;
+
+  const Outcome version = Run({"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, std::string("tessary ") + TESSARY_VERSION + "\n");
+}
+
+TEST_F(TessaryCommand, SubcommandHelpDocumentsEveryOption) {
+  for (const char* command : {"build", "analyze"}) {
+    SCOPED_TRACE(command);
+    const Outcome help = Run({command, "--help"});
+    EXPECT_EQ(help.Status, 0);
+    for (const char* option :
+         {"--source", "--files", "--all", "--recurse", "--types", "--ext", "--external-list", "--output", "--name",
+          "--override", "--show-source-filename", "--case-sensitive", "--include-source", "--colorize", "--tab-size",
+          "--raiserror", "--extended-properties", "--classic", "--launch", "--cleanup", "--any-user",
+          "--stop-on-error", "--quiet", "project"})
+      EXPECT_TRUE(Contains(help.Out, option)) << option;
+  }
+}
+
+TEST_F(TessaryCommand, BadUsageExitsWith2) {
+  const std::string src = Path("src");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"build", "--bogus"},
+      {"build", "--source", src},  // no --output
+      {"analyze"},                 // no input at all
+      {"analyze", "--source", src, "--types", "prc"},
+      {"analyze", "--source", src, "--files", "a.sql", "--all"},
+      {"analyze", "--source", src, "--tab-size", "0"},
+  };
+  for (const auto& args : cases) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.Status, 2) << (args.empty() ? "(nothing)" : args.back());
+    EXPECT_FALSE(o.Err.empty());
+  }
+}
+
+TEST_F(TessaryCommand, RunFailuresExitWith1AndSayWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  WriteFile(dir_ / "list.txt", "-- nothing here\r\n\r\nmissing.sql\r\n");
+  const std::vector<Case> cases = {
+      {{"build", "--source", Path("nowhere"), "--output", Path("out")},
+       "tessary: The source folder '" + Path("nowhere") + "' does not exist."},
+      {{"analyze", "--source", Path("empty")}, "no input files: no file in '" + Path("empty") + "' matches *.sql"},
+      {{"analyze", "--source", Path("src"), "--files", "zzz.sql"}, "The file 'zzz.sql' was not found"},
+      {{"analyze", "--external-list", Path("nolist.txt")}, "The external file list '" + Path("nolist.txt") + "'"},
+      {{"analyze", "--source", Path("src"), "--external-list", Path("list.txt")}, "no input files"},
+      {{"build", Path("p.Tessary")}, "project files are not supported yet"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.Status, 1) << c.message;
+    EXPECT_TRUE(Contains(o.Err, c.message)) << o.Err;
+    EXPECT_TRUE(o.Out.empty());
+  }
+}
+
+TEST_F(TessaryCommand, AnalyzePrintsTheCatalogueAsJson) {
+  const Outcome o = Run({"analyze", "--source", Path("src"), "--recurse", "--quiet"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  const auto doc = nlohmann::json::parse(o.Out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << o.Out;
+  EXPECT_TRUE(doc.at("procedures").is_array());
+  EXPECT_TRUE(o.Err.empty()) << o.Err;
+}
+
+TEST_F(TessaryCommand, LockedOutputFailsTheBuild) {
+  WriteFile(dir_ / "out" / "Sales.chm", "old");
+  fs::permissions(dir_ / "out" / "Sales.chm", fs::perms::owner_read);
+  const Outcome o = Run({"build", "--source", Path("src"), "--output", Path("out"), "--name", "Sales"});
+  EXPECT_EQ(o.Status, 1);
+  EXPECT_TRUE(Contains(o.Err, "Output file locked")) << o.Err;
+  EXPECT_TRUE(Contains(o.Err, "-> Abort")) << o.Err;
+  EXPECT_TRUE(Contains(o.Err, "is read-only or cannot be written")) << o.Err;
+  EXPECT_EQ(ReadFile(dir_ / "out" / "Sales.chm"), "old");
+}
+
+TEST_F(TessaryCommand, CheckPrintsTheComponentTable) {
+  const Outcome o = Run({"check"});
+  EXPECT_TRUE(o.Status == 0 || o.Status == 1);
+  const std::string settings = (dir_ / "config" / "tessary" / "settings.json").string();
+  for (const std::string& row : {std::string("Component"), std::string("Help compiler (chmcmd)"),
+                                 std::string("Regular expressions (PCRE2)"), std::string("Support files"),
+                                 std::string("User settings"), settings})
+    EXPECT_TRUE(Contains(o.Out, row)) << row;
+}
