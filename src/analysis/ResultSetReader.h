@@ -57,8 +57,6 @@ class ResultSetReader {
   // The length of ParsePredicate's result.
   size_t PredicateLength(std::string_view text) const;
 
-  const std::string& ObjectName() const { return object_; }
-
   // Off: every sub-query is read again wherever it is found, as the plain algorithm does (the
   // tests compare the two).
   bool RememberSubQueries = true;
