@@ -108,14 +108,21 @@ std::string MarkRegions(const std::string& text, const char* pattern, char start
   return writer.Finish();
 }
 
+// Where the line that holds position p ends (1-based, exclusive of the CR LF or of a lone LF, as
+// scripts saved on Linux have), or after the text.
+int32_t LineEnd(const std::string& text, int32_t p) {
+  const int32_t lf = vb::InStr(p, text, "\n");
+  if (lf == 0) return vb::Len(text) + 1;
+  return lf > p && text[lf - 2] == '\r' ? lf - 1 : lf;
+}
+
 // Both tests are made for every region, so that the validity test writes its log lines either way.
 std::string MarkLineComments(const std::string& text) {
   return MarkRegions(
       text, "[^-]--|^--", kRegionCommentStart, kRegionCommentEnd,
       [&](const RegexMatch& m) {
         const int32_t f = m.FirstIndex + (m.Value[0] == '-' ? 1 : 2);
-        const int32_t e = vb::InStr(f, text, "\r\n");
-        return Span{f, e ? e : vb::Len(text) + 1};
+        return Span{f, LineEnd(text, f)};
       },
       [](const SqlTextIndex& index, int32_t f) {
         const bool valid = index.IsValidSQL(f, 1, true, true);

@@ -55,6 +55,8 @@ TEST(SqlColoringTest, ColourCodeSource) {
        "<font color='teal'>/* select */</font> <font color=blue>select</font>;"},
       {"line comment ends at the line break", "a -- x\r\nFROM b",
        "a <font color='teal'>-- x</font> <br><font color=blue>FROM</font> b"},
+      {"line comment ends at a Unix line break too", "a -- x\nFROM b",
+       "a <font color='teal'>-- x</font> <br><font color=blue>FROM</font> b"},
       {"a comment at the very start", "-- head\r\nx", "<font color='teal'>-- head</font> <br>x"},
       {"double-quoted names", "SELECT \"a b\" FROM t",
        "<font color=blue>SELECT</font> <font color='black'>\"a b\"</font> <font color=blue>FROM</font> t"},
