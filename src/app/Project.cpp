@@ -95,7 +95,21 @@ void Project::LoadUserOrMachineSettings(bool logUserSettings) {
   } else {
     SourceFolder = ReadSetting(RegistryRoot::LocalMachine, "LoadDirectory").value_or("");
     LoadSettings(RegistryRoot::LocalMachine);
+    if (!MachineDefaultsWritten()) ApplyFreshInstallDefaults();
   }
+}
+
+// An installation writes its defaults under the machine root; where none were written (a build
+// run from its own folder), a new project still reads .sql files into the modern layout.
+bool Project::MachineDefaultsWritten() const {
+  for (const auto& field : OptionTable())
+    if (ReadSetting(RegistryRoot::LocalMachine, field.Name)) return true;
+  return false;
+}
+
+void Project::ApplyFreshInstallDefaults() {
+  Options.SQL = true;
+  Options.Modern = true;
 }
 
 void Project::LoadSettings(RegistryRoot root) {

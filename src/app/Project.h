@@ -86,6 +86,8 @@ class Project {
  private:
   void SaveOrRemember(bool writeProjectFile);
   void LoadUserOrMachineSettings(bool logUserSettings);
+  bool MachineDefaultsWritten() const;
+  void ApplyFreshInstallDefaults();
   std::optional<std::string> ReadSetting(RegistryRoot root, const std::string& name) const;
   // Reads the history file into the list when it exists; false when there is none.
   bool ReadHistoryFile();
