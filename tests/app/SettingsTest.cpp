@@ -90,13 +90,7 @@ TEST_F(Settings, AnUnwritableSettingsStoreLosesNothingElse) {
 }
 
 TEST_F(Settings, CommandLineProjectIsLoadedAtStart) {
-  fs::create_directories(Dir("src"));
-  Project first;
-  first.Options.LoadDirectory = Dir("src").string();
-  first.Options.Project = "Sales.chm";
-  first.Options.TXT = true;
-  first.ReadLocationBoxes();
-  first.SaveProject();
+  SaveSourceProject("Sales.chm", [](ProjectOptions& o) { o.TXT = true; });
 
   Project p;
   EXPECT_TRUE(p.LoadStartupSettings("\"" + (Dir("src") / "Sales.Tessary").string() + "\""));
