@@ -123,8 +123,11 @@ int32_t InsertedSelect(std::string_view t, int32_t p) {
   SkipPiece(t, p, "into ", true);
   SkipPiece(t, p, GetStartPhrase(TrimmedRest(t, p), "<blank/>"), false);
   SkipPiece(t, p, "with ", true);
+  // The column or hint list, as GetParamList reads it: "(" through the first ")".
   if (const std::string_view rest = TrimmedRest(t, p); !rest.empty() && rest.front() == '(') {
-    SkipPiece(t, p, GetParamList(std::string(rest)), false);
+    if (const size_t close = rest.find(')'); close != std::string_view::npos) {
+      SkipPiece(t, p, rest.substr(0, close + 1), false);
+    }
   }
   const std::string phrase = GetStartPhrase(TrimmedRest(t, p), "<blank/>");
   int32_t after = p;
