@@ -9,6 +9,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "model/DetailNames.h"
 
 namespace tessary {
 
@@ -199,6 +200,8 @@ void ResultSetReader::ReadTableList(ResultSet& rs, std::string_view text, AliasL
       else if (!(!s.rest.empty() && IsJoinWord(SoloWordLower(s.rest))) && !MoveToUnion(s))
         s.ended = true;
     }
+    // Every rule consumes text; a table list that stands still would never end.
+    if (!s.movedToUnion && s.rest.size() >= text.size()) s.ended = true;
     text = s.rest;
   }
   AddDataSources(rs, lists);
@@ -324,22 +327,18 @@ bool ResultSetReader::MoveToUnion(TableScan& s) const {
   return true;
 }
 
+// A name that cleans to nothing (the pieces of a dynamic-SQL string) would be an empty row.
+void ResultSetReader::AddDataSource(ResultSet& rs, const std::string& name, const char* list) const {
+  if (CleanName(name).empty()) return;
+  rs.DataSources->Add(name, "", "");
+  if (LevelOn(LogAliases))
+    WriteLog(std::string(list) + " [" + name + "] added as data source in [" + object_ + "].", LogAliases);
+}
+
 void ResultSetReader::AddDataSources(ResultSet& rs, const AliasLists& lists) const {
-  LinkDetails& sources = *rs.DataSources;
-  const bool trace = LevelOn(LogAliases);
-  for (const auto& e : lists.Primary) {
-    sources.Add(e->Value, "", "");
-    if (trace) WriteLog("Primary alias [" + e->Value + "] added as data source in [" + object_ + "].", LogAliases);
-  }
-  for (const auto& e : lists.Secondary) {
-    sources.Add(e->Value, "", "");
-    if (trace) WriteLog("Secondary alias [" + e->Value + "] added as data source in [" + object_ + "].", LogAliases);
-  }
-  for (const auto& e : lists.Rowsets) {
-    sources.Add(e->Key, "", "");
-    if (trace)
-      WriteLog("Rowset or sub-query alias [" + e->Key + "] added as data source in [" + object_ + "].", LogAliases);
-  }
+  for (const auto& e : lists.Primary) AddDataSource(rs, e->Value, "Primary alias");
+  for (const auto& e : lists.Secondary) AddDataSource(rs, e->Value, "Secondary alias");
+  for (const auto& e : lists.Rowsets) AddDataSource(rs, e->Key, "Rowset or sub-query alias");
 }
 
 // ---- WHERE clause ----
@@ -416,6 +415,7 @@ const std::vector<LinkDetail>& ResultSetReader::SubQuerySources(const ResultSet&
     for (const auto& source : *inner.DataSources) sources.push_back(*source);
     return sources;
   };
+  if (!RememberSubQueries) return unremembered_ = read();
   if (InRoot(subQuery)) return Remembered(placedSubQueries_, std::make_pair(subQuery.data(), subQuery.size()), read);
   return Remembered(copiedSubQueries_, std::string(subQuery), read);
 }

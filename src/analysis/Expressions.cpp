@@ -211,7 +211,7 @@ class ExpressionReader {
 
   void LogIfNothingRead(const Frame& f) const {
     const std::string_view t = TextOf(f);
-    if (t.empty() || !vb::Trim(t.substr(0, f.length)).empty()) return;
+    if (t.empty() || t.substr(0, f.length).find_first_not_of(' ') != std::string_view::npos) return;
     WriteLog("Attempt to locate a valid expression for [" + vb::Left(t, 20) + "] in object [" +
                  std::string(objectName_) + "] resulted in no matches.  Processing errors may result.  " +
                  "Recursion set to: " + (f.nested ? "True" : "False"),

@@ -67,8 +67,12 @@ std::string Stripped(std::string text, bool stripAt) {
   return text;
 }
 
+// N'@id' loses its quotes first and only then its "@", so the name is found written either way.
+std::string ParameterName(const std::string& text) { return Stripped(Stripped(text, true), true); }
+
 void LogUnsupportedLevel1(const std::string& type) {
-  WriteLog("The MS_Description level 1 operand of [" + type + "] is not supported.  Associated documentation will not be added",
+  WriteLog("The MS_Description level 1 operand of [" + type +
+               "] is not supported.  Associated documentation will not be added",
            LogAlways);
 }
 
@@ -81,7 +85,8 @@ ProcDetailPtr DescribedProcedure(HTMLGenerator& gen, const std::string& type, co
     return nullptr;
   }
   if (!gen.Procs->Exists(name, true)) {
-    WriteLog("The procedure [" + name + "] has not be processed.  Enterprise manager documentation will not be added for it.",
+    WriteLog("The procedure [" + name +
+                 "] has not be processed.  Enterprise manager documentation will not be added for it.",
              LogAlways);
     return nullptr;
   }
@@ -119,7 +124,7 @@ void ApplyCall(HTMLGenerator& gen, PropertyCall call, const std::string& source)
   if (!a[Level2Name].empty()) {
     if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
     if (const auto proc = DescribedProcedure(gen, type, name, source))
-      DescribeParameter(*proc, name, Stripped(a[Level2Type], false), Stripped(a[Level2Name], true), description);
+      DescribeParameter(*proc, name, Stripped(a[Level2Type], false), ParameterName(a[Level2Name]), description);
     return;
   }
   if (const auto proc = DescribedProcedure(gen, type, name, source); proc && proc->Description.empty())

@@ -1,5 +1,7 @@
 #include "analysis/NatureAnalysis.h"
 
+#include <algorithm>
+
 #include "analysis/Expressions.h"
 #include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
@@ -160,9 +162,8 @@ bool CheckTransaction(const HTMLGenerator& gen, const std::string& text) {
 
 void CheckModifiesData(HTMLGenerator& gen, const std::string& text) {
   try {
-    const auto matches = Regex(
-                             "'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*")
-                             .Execute(text);
+    const auto matches =
+        Regex("'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*").Execute(text);
     ApostropheCount apostrophes(text);
     for (const auto& match : matches) {
       const bool tempTable = !match.Value.empty() && match.Value.back() == '#';
@@ -187,11 +188,11 @@ void CheckModifiesData(HTMLGenerator& gen, const std::string& text) {
 
 bool CheckCursor(const HTMLGenerator& gen, const std::string& text) {
   try {
-    return AnyMatches({"\\s+declare\\s+\\S+\\s+cursor\\s+", "\\s+declare\\s+\\S+\\s+insensitive\\s+cursor\\s+",
-                       "\\s+declare\\s+\\S+\\s+insensitive\\s+scroll\\s+cursor\\s+",
-                       "\\s+declare\\s+\\S+\\s+scroll\\s+insensitive\\s+cursor\\s+",
-                       "\\s+set\\s+\\S+\\s*=\\s*cursor\\s+"},
-                      text);
+    return AnyMatches(
+        {"\\s+declare\\s+\\S+\\s+cursor\\s+", "\\s+declare\\s+\\S+\\s+insensitive\\s+cursor\\s+",
+         "\\s+declare\\s+\\S+\\s+insensitive\\s+scroll\\s+cursor\\s+",
+         "\\s+declare\\s+\\S+\\s+scroll\\s+insensitive\\s+cursor\\s+", "\\s+set\\s+\\S+\\s*=\\s*cursor\\s+"},
+        text);
   } catch (...) {
     RethrowCheck(gen, "CheckCursor");
   }

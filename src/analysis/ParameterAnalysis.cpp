@@ -144,7 +144,8 @@ std::string GetParameter(std::string_view text, const std::string& objectName) {
         continue;
       }
       if (EndsWith(expression, ')')) {
-        if (std::count(expression.begin(), expression.end(), '(') != std::count(expression.begin(), expression.end(), ')')) {
+        if (std::count(expression.begin(), expression.end(), '(') !=
+            std::count(expression.begin(), expression.end(), ')')) {
           declaration += expression.substr(0, expression.size() - 1);  // the list's own closing parenthesis
           break;
         }

@@ -22,6 +22,25 @@ namespace tessary {
 
 namespace {
 
+// A parameter list written against the name ("p(@a int)") does not belong to it; a "(" inside a
+// bracketed or quoted name ("[test x (y)]") does, or procedures differing only there would merge.
+std::string NameBeforeParameterList(const std::string& identifier, const std::string& stripped) {
+  char close = 0;
+  for (size_t i = 0; i < identifier.size(); ++i) {
+    const char c = identifier[i];
+    if (close) {
+      if (c == close) close = 0;
+    } else if (c == '[' || c == '"') {
+      close = c == '[' ? ']' : '"';
+    } else if (c == '(') {
+      std::string name = identifier.substr(0, i);
+      StripDelimiters(name, false, true);
+      return name;
+    }
+  }
+  return stripped;
+}
+
 // The parameter text of a procedure: nothing before AS, else the parenthesised list or the rest.
 void ParseProcedureParameters(ParameterDetails& params, const std::string& name, const std::string& afterName) {
   if (vb::LCase(vb::Trim(vb::Left(afterName, 3))) == "as") return;
@@ -79,7 +98,6 @@ void Record(HTMLGenerator& gen, const std::string& name, const ParameterDetailsP
   p->PageHeader = GetPageHeaderHelp(gen, comments);
   if (gen.IncludeRaiseErrors) ProcessSystemMessage(*p->RaiseErrors, name, body);
 }
-
 
 // A piece "present" at p: after nothing but blanks. Moves p past it when found.
 bool SkipPiece(std::string_view t, int32_t& p, std::string_view piece, bool lowerCase) {
@@ -205,13 +223,13 @@ void ProcessProcedure(HTMLGenerator& gen, const std::string& code, const std::st
       auto params = std::make_shared<ParameterDetails>();
       const std::string rest = vb::LTrim(vb::Mid(code, m.FirstIndex + m.Length + 1));
       std::string formatted;
-      gen.CurrentProcedure = GetIdentifer(rest, "Stored procedure", formatted);
+      const std::string identifier = GetIdentifer(rest, "Stored procedure", formatted);
       const std::string afterName = vb::LTrim(vb::Mid(rest, vb::Len(formatted) + 1));
+      gen.CurrentProcedure = identifier;
       StripDelimiters(gen.CurrentProcedure, false, true);
       WriteLog("Found stored procedure named [" + gen.CurrentProcedure + "] in file [" + gen.CurrentInputName + "]",
                LogProcedures);
-      std::string name = gen.CurrentProcedure;
-      if (const int32_t paren = vb::InStr(name, "(")) name = vb::Left(name, paren - 1);
+      const std::string name = NameBeforeParameterList(identifier, gen.CurrentProcedure);
       ParseProcedureParameters(*params, name, afterName);
       if (name.empty()) continue;
       gen.CurrentProcedure = name;
@@ -240,9 +258,9 @@ void ProcessBatch(HTMLGenerator& gen, const std::string& batchText) {
   } catch (...) {
     const TessaryError error = CurrentError();
     const std::string source = "HTMLGenerator::ProcessBatch::";
-    const std::string message =
-        InternalErrorMessage("Brellwick encountered an error processing a batch in file", gen.CurrentInputName,
-                         error.Description, "Do you wish to continue processing with the next batch in the project?");
+    const std::string message = InternalErrorMessage(
+        "Brellwick encountered an error processing a batch in file", gen.CurrentInputName, error.Description,
+        "Do you wish to continue processing with the next batch in the project?");
     if (gen.Ask(message, "Brellwick Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) {
       LogError(error.Number, source, message);
       return;

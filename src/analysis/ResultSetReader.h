@@ -59,6 +59,10 @@ class ResultSetReader {
 
   const std::string& ObjectName() const { return object_; }
 
+  // Off: every sub-query is read again wherever it is found, as the plain algorithm does (the
+  // tests compare the two).
+  bool RememberSubQueries = true;
+
   // The toolkit with this reader's object name.
   std::string Expression(std::string_view text) const;
   std::string StartPhrase(std::string_view text) const;
@@ -92,6 +96,7 @@ class ResultSetReader {
   void AddTable(TableScan& s, const std::string& key, const std::string& table) const;
   bool MoveToUnion(TableScan& s) const;
   void AddDataSources(ResultSet& rs, const AliasLists& lists) const;
+  void AddDataSource(ResultSet& rs, const std::string& name, const char* list) const;
   const std::vector<LinkDetail>& SubQuerySources(const ResultSet& rs, std::string_view subQuery);
   // GetParenValue without the parentheses, as a view of from.
   std::string_view GroupInside(std::string_view from);
@@ -112,6 +117,7 @@ class ResultSetReader {
   std::map<std::pair<const char*, size_t>, std::vector<LinkDetail>> placedSubQueries_;
   std::unordered_map<std::string, std::vector<LinkDetail>> copiedSubQueries_;
   std::unordered_map<const char*, size_t> groupLengths_;
+  std::vector<LinkDetail> unremembered_;
 };
 
 // Helpers shared by the two halves of the reader.

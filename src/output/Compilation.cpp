@@ -10,6 +10,7 @@
 #include "foundation/Registry.h"
 #include "foundation/VbText.h"
 #include "output/OutputFiles.h"
+#include "output/ProcedurePages.h"
 #include "output/ProcessRunner.h"
 #include "run/HTMLGenerator.h"
 
@@ -142,6 +143,13 @@ void HTMLGenerator::CompileOutput() {
   }
   if (AllowAnyUser) GrantAnyUser(chm);
   Compiled = true;
+  // Pages that could not be written were reported when they failed; the help file is built
+  // without them, and the run must not pass for complete.
+  if (FailedObjects.Count() > 0) {
+    RaiseError(kCompileFailed, "HTMLGenerator",
+               "HTMLGenerator::CompileOutput::The help file [" + chm + "] was built without the pages of: " +
+                   FailedObjectNames(FailedObjects) + ".");
+  }
 }
 
 void HTMLGenerator::RemoveTemporaryFiles() {

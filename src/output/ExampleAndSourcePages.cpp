@@ -5,7 +5,7 @@
 #include "model/DetailNames.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
-#include "output/PendingText.h"
+#include "output/SqlColoring.h"
 #include "run/HTMLGenerator.h"
 
 namespace tessary {
@@ -39,16 +39,16 @@ std::string PartBeforeFirstDot(const std::string& file) {
 }
 
 // The source as the page shows it: coloured when asked (plain when the colouring fails), then escaped.
-std::string SourceBody(const std::string& source, const Attributes& execs) {
+std::string SourceBody(const HTMLGenerator& gen, const std::string& source, const Attributes& execs) {
   std::string body;
-  if (ColorizeSourceEnabled()) {
+  if (HTMLGenerator::ColorizeSource()) {
     try {
-      body = ColorCodeSource("\r\n" + source + "\r\n", &execs);
+      body = ColorCodeSource(gen, "\r\n" + source + "\r\n", &execs);
     } catch (...) {
-      body = RestoreHiddenMarks(source);  // the colouring has logged its failure
+      body = PlainSQLText(source);  // the colouring has logged its failure
     }
   } else {
-    body = RestoreHiddenMarks(source);
+    body = PlainSQLText(source);
   }
   SectionSQLCode(body, true);
   return body;
@@ -108,7 +108,7 @@ void WriteSourceCode(HTMLGenerator& gen, const std::string& source, const std::s
     page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, pageHeader, "Source Code"));
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     // The SQL goes in last, so that text in it is never taken for a placeholder.
-    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(source, execs));
+    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(gen, source, execs));
     FinishTextFile(out, path, page);
     AddOutputFile(gen, path);
   } catch (...) {

@@ -1,5 +1,6 @@
 #include "output/ProcedurePages.h"
 
+#include "analysis/HiddenMarks.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
@@ -7,7 +8,6 @@
 #include "output/ExampleAndSourcePages.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
-#include "output/PendingText.h"
 #include "run/HTMLGenerator.h"
 
 namespace tessary {
@@ -304,13 +304,17 @@ void WriteProcs(HTMLGenerator& gen, int32_t written, int32_t total) {
   }
 }
 
-std::string FailedObjectsReport(const Attributes& failedObjects) {
+std::string FailedObjectNames(const Attributes& failedObjects) {
   std::string names;
   for (const auto& failed : failedObjects) names += (names.empty() ? "" : ", ") + failed->Key;
+  return names;
+}
+
+std::string FailedObjectsReport(const Attributes& failedObjects) {
   return std::string("Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
                      "Morvane technical support (") +
          kSupportAddress +
-         ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\n" + names;
+         ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\n" + FailedObjectNames(failedObjects);
 }
 
 void HTMLGenerator::WriteOutput() {

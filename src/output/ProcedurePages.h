@@ -30,6 +30,8 @@ std::string GetAppliesToListing(const HTMLGenerator& gen, int32_t& number, const
                                 const Attributes& members, const std::string& name, bool separatorFirst);
 std::string GetObjectTypeLabel(const std::string& type);
 std::string GetSourceLocationLabel(const std::string& fileName);
+// The names of the procedures whose pages failed, in list order, joined by ", ".
+std::string FailedObjectNames(const Attributes& failedObjects);
 // The report shown when pages failed: the failed names in list order, joined by ", ".
 std::string FailedObjectsReport(const Attributes& failedObjects);
 // n * 100 / total rounded to the nearest integer, a half to the even neighbour.

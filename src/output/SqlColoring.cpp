@@ -1,6 +1,8 @@
 #include "output/SqlColoring.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <vector>
 
 #include "analysis/HiddenMarks.h"
@@ -14,11 +16,13 @@ namespace tessary {
 
 namespace {
 
-constexpr char kColouringMarks[] = {kRegionCommentStart, kRegionCommentEnd, kRegionStringStart,
+constexpr char kColouringMarks[] = {kRegionCommentStart, kRegionCommentEnd,  kRegionStringStart,
                                     kRegionStringEnd,    kRegionQuotedStart, kRegionQuotedEnd,
                                     kMarkupOpen,         kMarkupClose,       kMarkupBlank};
 
-bool IsColouringMark(char c) { return std::find(std::begin(kColouringMarks), std::end(kColouringMarks), c) != std::end(kColouringMarks); }
+bool IsColouringMark(char c) {
+  return std::find(std::begin(kColouringMarks), std::end(kColouringMarks), c) != std::end(kColouringMarks);
+}
 
 std::string WithoutColouringMarks(const std::string& text) {
   std::string out;
@@ -28,38 +32,32 @@ std::string WithoutColouringMarks(const std::string& text) {
   return out;
 }
 
-// Sorted 0-based positions of one character, for "next occurrence" questions in O(log n).
-class CharPositions {
- public:
-  CharPositions(const std::string& text, char c) {
-    for (size_t i = 0; i < text.size(); ++i)
-      if (text[i] == c) at_.push_back(static_cast<int32_t>(i));
-  }
-  // The first position at or after index, -1 when none.
-  int32_t NextFrom(int32_t index) const {
-    const auto it = std::lower_bound(at_.begin(), at_.end(), index);
-    return it == at_.end() ? -1 : *it;
-  }
-
- private:
-  std::vector<int32_t> at_;
+// One kind of marked region: its start and end marks.
+struct RegionKind {
+  char start, end;
 };
+constexpr RegionKind kCommentRegions{kRegionCommentStart, kRegionCommentEnd};
+constexpr RegionKind kAllRegions[] = {
+    kCommentRegions, {kRegionStringStart, kRegionStringEnd}, {kRegionQuotedStart, kRegionQuotedEnd}};
 
-// Looking forward from an index: inside a region when its next end mark comes before its next
-// start mark (or there is an end mark and no start mark).
-class RegionLookAhead {
- public:
-  RegionLookAhead(const std::string& text, char start, char end) : starts_(text, start), ends_(text, end) {}
-  bool Inside(int32_t index) const {
-    const int32_t e = ends_.NextFrom(index);
-    if (e < 0) return false;
-    const int32_t s = starts_.NextFrom(index);
-    return s < 0 || e < s;
+// inside[i] is 1 when, looking forward from index i, the next mark of one of the kinds is an end
+// mark: the character lies in a marked region. One backward scan answers every index (plus one
+// entry for the end of the text), instead of a forward search per question.
+std::vector<char> InsideRegions(const std::string& text, const RegionKind* kinds, size_t kindCount) {
+  std::vector<char> inside(text.size() + 1, 0);
+  std::array<bool, std::size(kAllRegions)> endNearest{};
+  kindCount = std::min(kindCount, endNearest.size());
+  for (size_t i = text.size(); i-- > 0;) {
+    bool any = false;
+    for (size_t k = 0; k < kindCount; ++k) {
+      if (text[i] == kinds[k].start) endNearest[k] = false;
+      if (text[i] == kinds[k].end) endNearest[k] = true;
+      any = any || endNearest[k];
+    }
+    inside[i] = any;
   }
-
- private:
-  CharPositions starts_, ends_;
-};
+  return inside;
+}
 
 // Builds a pass's output: the text between regions copied, regions wrapped in marks or copied.
 class RegionWriter {
@@ -143,11 +141,11 @@ std::string MarkBlockComments(const std::string& text) {
 std::string MarkQuotedStrings(const std::string& text, const char* pattern, char startMark, char endMark) {
   const auto matches = Regex(pattern).Execute(text);
   if (matches.empty()) return text;
-  const RegionLookAhead comments(text, kRegionCommentStart, kRegionCommentEnd);
+  const std::vector<char> inComment = InsideRegions(text, &kCommentRegions, 1);
   RegionWriter writer(text);
   for (size_t i = 0; i < matches.size();) {
     const int32_t open = matches[i].FirstIndex;
-    if (comments.Inside(open)) {
+    if (inComment[open]) {
       ++i;
       continue;
     }
@@ -169,27 +167,6 @@ std::string MarkBracketedNames(const std::string& text) {
       [](const SqlTextIndex& index, int32_t p) { return !index.IsInStringLeft(p - 1) && !index.IsInMarkedComment(p); });
 }
 
-std::string ColourAll(std::string text, const Attributes& table, bool wholeWord) {
-  for (const auto& item : table) text = AddKeyWordColor(text, item->Key, item->Value, wholeWord);
-  return text;
-}
-
-std::string ColourWordLists(const HTMLGenerator& gen, std::string text, const Attributes* execs) {
-  if (Regex("\\bset\\s+").Test(text)) text = ColourAll(std::move(text), gen.ColorSetTable, true);
-  text = ColourAll(std::move(text), gen.ColorTable, true);
-  if (text.find("@@") != std::string::npos) text = ColourAll(std::move(text), gen.ColorGlobal, false);
-  if (vb::InStr(text, "sys", vb::Compare::Text)) text = ColourAll(std::move(text), gen.ColorSystem, true);
-  if (execs) {
-    for (const auto& exec : *execs) {
-      const std::string name = vb::Replace(vb::Replace(vb::Replace(exec->Key, "[", ""), "]", ""), "'", "");
-      if (!gen.ColorProcTable.Exists(name)) continue;
-      const auto entry = gen.ColorProcTable.Item(name);
-      text = AddKeyWordColor(text, entry->Key, entry->Value, true);
-    }
-  }
-  return text;
-}
-
 std::string FontStart(const std::string& colour) {
   return std::string(1, kMarkupOpen) + "font" + kMarkupBlank + "color=" + colour + kMarkupClose;
 }
@@ -201,32 +178,101 @@ std::string RegionsToMarkup(const std::string& text) {
   out.reserve(text.size() + text.size() / 4);
   for (const char c : text) {
     switch (c) {
-      case kRegionCommentStart: out += FontStart("'teal'"); break;
-      case kRegionStringStart: out += FontStart("'red'"); break;
-      case kRegionQuotedStart: out += FontStart("'black'"); break;
+      case kRegionCommentStart:
+        out += FontStart("'teal'");
+        break;
+      case kRegionStringStart:
+        out += FontStart("'red'");
+        break;
+      case kRegionQuotedStart:
+        out += FontStart("'black'");
+        break;
       case kRegionCommentEnd:
       case kRegionStringEnd:
-      case kRegionQuotedEnd: out += FontEnd(); break;
-      default: out += c;
+      case kRegionQuotedEnd:
+        out += FontEnd();
+        break;
+      default:
+        out += c;
     }
   }
   return out;
 }
 
-// The regions that a word inside must not be coloured: comments, strings, quoted names.
-class MarkedRegions {
+// A text being coloured word by word, with the region flags of its characters carried along:
+// the markup inserted for a word holds no region marks, so every original character keeps its
+// flag, and an inserted character takes the flag of the original character after it.
+class FlaggedText {
  public:
-  explicit MarkedRegions(const std::string& text)
-      : comments_(text, kRegionCommentStart, kRegionCommentEnd),
-        strings_(text, kRegionStringStart, kRegionStringEnd),
-        quoted_(text, kRegionQuotedStart, kRegionQuotedEnd) {}
-  bool Inside(int32_t index) const {
-    return comments_.Inside(index) || strings_.Inside(index) || quoted_.Inside(index);
-  }
+  explicit FlaggedText(std::string text)
+      : text_(std::move(text)), inside_(InsideRegions(text_, kAllRegions, std::size(kAllRegions))) {}
+  const std::string& Text() const { return text_; }
+  std::string Release() { return std::move(text_); }
+  // Colours every occurrence of word outside the marked regions.
+  void Colour(const std::string& word, const std::string& colour, bool wholeWord);
 
  private:
-  RegionLookAhead comments_, strings_, quoted_;
+  void Original(size_t from, size_t length) {
+    out_.append(text_, from, length);
+    outInside_.insert(outInside_.end(), inside_.begin() + from, inside_.begin() + from + length);
+  }
+  void Inserted(const std::string& markup, size_t before) {
+    out_ += markup;
+    outInside_.insert(outInside_.end(), markup.size(), inside_[before]);
+  }
+
+  std::string text_, out_;
+  std::vector<char> inside_, outInside_;
 };
+
+void FlaggedText::Colour(const std::string& word, const std::string& colour, bool wholeWord) {
+  if (word.empty() || colour.empty() || vb::InStr(text_, word, vb::Compare::Text) == 0) return;
+  const std::string w = RegexEscape(word);
+  const auto matches = Regex(wholeWord ? "[^\\w#@](" + w + "[^\\w#@])+|^" + w + "[^\\w#@]" : w).Execute(text_);
+  out_.clear();
+  outInside_.clear();
+  size_t copied = 0;
+  for (const auto& m : matches) {
+    const auto at = static_cast<size_t>(m.FirstIndex), length = static_cast<size_t>(m.Length);
+    if (inside_[at]) continue;
+    Original(copied, at - copied);
+    // A whole word keeps its delimiters outside the colour; one at the very start has none before it.
+    const bool atStart = m.FirstIndex == 0 && vb::EqualsNoCase(vb::Left(m.Value, vb::Len(word)), word);
+    const size_t lead = wholeWord && !atStart ? 1 : 0, trail = wholeWord ? 1 : 0;
+    Original(at, lead);
+    Inserted(FontStart(colour), at + lead);
+    Original(at + lead, length - lead - trail);
+    Inserted(FontEnd(), at + length - trail);
+    Original(at + length - trail, trail);
+    copied = at + length;
+  }
+  if (copied == 0) return;
+  Original(copied, text_.size() - copied);
+  outInside_.push_back(0);
+  text_.swap(out_);
+  inside_.swap(outInside_);
+}
+
+void ColourAll(FlaggedText& text, const Attributes& table, bool wholeWord) {
+  for (const auto& item : table) text.Colour(item->Key, item->Value, wholeWord);
+}
+
+std::string ColourWordLists(const HTMLGenerator& gen, std::string source, const Attributes* execs) {
+  FlaggedText text(std::move(source));
+  if (Regex("\\bset\\s+").Test(text.Text())) ColourAll(text, gen.ColorSetTable, true);
+  ColourAll(text, gen.ColorTable, true);
+  if (text.Text().find("@@") != std::string::npos) ColourAll(text, gen.ColorGlobal, false);
+  if (vb::InStr(text.Text(), "sys", vb::Compare::Text)) ColourAll(text, gen.ColorSystem, true);
+  if (execs) {
+    for (const auto& exec : *execs) {
+      const std::string name = vb::Replace(vb::Replace(vb::Replace(exec->Key, "[", ""), "]", ""), "'", "");
+      if (!gen.ColorProcTable.Exists(name)) continue;
+      const auto entry = gen.ColorProcTable.Item(name);
+      text.Colour(entry->Key, entry->Value, true);
+    }
+  }
+  return text.Release();
+}
 
 }  // namespace
 
@@ -234,32 +280,9 @@ std::string AddKeyWordColor(const std::string& text, const std::string& word, co
                             bool wholeWord) {
   try {
     if (word.empty() || colour.empty() || vb::InStr(text, word, vb::Compare::Text) == 0) return text;
-    const std::string w = RegexEscape(word);
-    const auto matches =
-        Regex(wholeWord ? "[^\\w#@](" + w + "[^\\w#@])+|^" + w + "[^\\w#@]" : w).Execute(text);
-    if (matches.empty()) return text;
-    const MarkedRegions regions(text);
-    std::string out;
-    out.reserve(text.size() + matches.size() * 32);
-    size_t copied = 0;
-    for (const auto& m : matches) {
-      if (regions.Inside(m.FirstIndex)) continue;
-      out.append(text, copied, m.FirstIndex - copied);
-      std::string lead, part = m.Value, trail;
-      if (wholeWord) {
-        const bool atStart = m.FirstIndex == 0 && vb::EqualsNoCase(vb::Left(m.Value, vb::Len(word)), word);
-        if (!atStart) {
-          lead = part.substr(0, 1);
-          part.erase(0, 1);
-        }
-        trail = part.substr(part.size() - 1);
-        part.pop_back();
-      }
-      out += lead + FontStart(colour) + part + FontEnd() + trail;
-      copied = static_cast<size_t>(m.FirstIndex + m.Length);
-    }
-    out.append(text, copied, std::string::npos);
-    return out;
+    FlaggedText flagged(text);
+    flagged.Colour(word, colour, wholeWord);
+    return flagged.Release();
   } catch (...) {
     RethrowWithPrefix("modHelper::AddKeyWordColor::");
   }
@@ -357,15 +380,14 @@ void ProcessMorvaneTag(const HTMLGenerator& gen, std::string& text, const std::s
     }
     const std::string open = "<morvane:" + tag + ">", close = "</morvane:" + tag + ">";
     const std::string pattern = open + "|^" + open + "|" + close + "|" + close + "$";
-    WalkSections(text, pattern,
-                 [&](std::string& t, int32_t openAt, int32_t closeAt, int32_t closeLength) -> int32_t {
-                   const int32_t from = openAt + vb::Len(open);
-                   std::string sql = RestoreHiddenMarks(ColorCodeSource(gen, vb::Mid(t, from, closeAt - from), nullptr));
-                   SectionSQLCode(sql, true);
-                   const int32_t replaced = closeAt + closeLength - openAt;
-                   t = vb::Left(t, openAt - 1) + sql + vb::Mid(t, closeAt + closeLength);
-                   return vb::Len(sql) - replaced;
-                 });
+    WalkSections(text, pattern, [&](std::string& t, int32_t openAt, int32_t closeAt, int32_t closeLength) -> int32_t {
+      const int32_t from = openAt + vb::Len(open);
+      std::string sql = RestoreHiddenMarks(ColorCodeSource(gen, vb::Mid(t, from, closeAt - from), nullptr));
+      SectionSQLCode(sql, true);
+      const int32_t replaced = closeAt + closeLength - openAt;
+      t = vb::Left(t, openAt - 1) + sql + vb::Mid(t, closeAt + closeLength);
+      return vb::Len(sql) - replaced;
+    });
   } catch (...) {
     RethrowWithPrefix("modHelper::ProcessMorvaneTag::");
   }

@@ -135,7 +135,7 @@ RunDriver::~RunDriver() = default;
 RunResult RunDriver::Run(const RunRequest& request) {
   gen_.reset();
   abort_ = false;
-  inputPhase_ = false;
+  inputPhase_ = outputPhase_ = false;
   overall_ = fileBase_ = fileShare_ = 0;
   try {
     RunResult result = RunChecked(request);
@@ -175,6 +175,7 @@ RunResult RunDriver::RunChecked(const RunRequest& request) {
   }
 
   gen_ = stages_.Create(&host_, this);
+  gen_->AbortRequested = abort_;
   host_.Yield();
   sourceShortForm_ = ShortForm(request.SourceDirectory);
   WriteLog("Processing started on project [" + request.OutputFileName + "].", LogAlways);
@@ -283,6 +284,7 @@ void RunDriver::OutputPhase(const RunRequest& request) {
   WriteLog("Beginning output compilation.", LogAlways);
   SetOverall(80);
   inputPhase_ = false;
+  outputPhase_ = true;
   observer_.CancelEnabled(false);
   observer_.Activity("");
   observer_.FileProgress(0);
@@ -317,7 +319,7 @@ void RunDriver::Stage(const std::string& header, int32_t progressAfter, const st
 }
 
 bool RunDriver::RequestAbort() {
-  if (!inputPhase_) return false;
+  if (outputPhase_) return false;
   abort_ = true;
   if (gen_) gen_->AbortRequested = true;
   return true;

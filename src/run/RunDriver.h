@@ -110,8 +110,8 @@ class RunDriver : private GeneratorEvents {
 
   RunResult Run(const RunRequest& request);
 
-  // The user's abort: honoured after the current file; false (and nothing done) once the
-  // input phase is over.
+  // The user's abort: honoured after the current file (after the first one when it comes before
+  // the input phase); false (and nothing done) once the output phase has begun.
   bool RequestAbort();
   bool InInputPhase() const { return inputPhase_; }
   int32_t OverallValue() const { return overall_; }
@@ -152,6 +152,7 @@ class RunDriver : private GeneratorEvents {
   int32_t fileBase_ = 0;
   int32_t fileShare_ = 0;
   bool inputPhase_ = false;
+  bool outputPhase_ = false;
   bool abort_ = false;
 };
 

@@ -12,10 +12,7 @@
 namespace tessary {
 namespace {
 
-using test::Keys;
-using test::LogCapture;
-using test::SourceNames;
-using Names = std::vector<std::string>;
+using namespace test::resultsets;
 
 struct FromCase {
   const char* name;
@@ -143,6 +140,13 @@ TEST(ResultSetLog, SingleTableWritesZeroLengthLine) {
                         "expression will be added as alias."));
 }
 
+TEST(ResultSetSources, DynamicSqlPiecesAreNoSource) {
+  LogCapture log;
+  ResultSet rs;
+  ParseResultSet(rs, "SELECT * FROM ' + QUOTENAME(@db) + N'.sys.objects WHERE x = 1", "dbo.P");
+  for (const auto& name : SourceNames(rs)) EXPECT_FALSE(name.empty());
+}
+
 // ---- Deep nesting: bounded, without a crash or exponential work ----
 
 std::string NestedInSubQueries(int depth) {
@@ -169,6 +173,25 @@ TEST(ResultSetNesting, NestedSubQueriesAreReadOnce) {
   EXPECT_EQ(rs.DataSources->Count(), 41);
   EXPECT_TRUE(HoldsAll(SourceNames(rs), 0, 40));
   EXPECT_FALSE(log.Holds("nested deeper"));
+}
+
+TEST(ResultSetNesting, RememberedSubQueriesGiveThePlainResult) {
+  const std::string texts[] = {
+      NestedInSubQueries(12),
+      "SELECT a FROM t0 WHERE a IN (SELECT b FROM (SELECT c FROM t1 WHERE c IN (SELECT d FROM t2)) x "
+      "WHERE EXISTS (SELECT 1 FROM t3 WHERE e IN (SELECT f FROM t2 JOIN t4 ON t2.k = t4.k))) OR a IN (SELECT h FROM t5)",
+  };
+  LogCapture log;
+  for (const std::string& text : texts) {
+    ResultSet remembered, plain;
+    ResultSetReader fast("dbo.P", text);
+    ResultSetReader slow("dbo.P", text);
+    slow.RememberSubQueries = false;
+    fast.ParseResultSet(remembered, text);
+    slow.ParseResultSet(plain, text);
+    EXPECT_EQ(SourceNames(remembered), SourceNames(plain)) << text;
+    EXPECT_GE(remembered.DataSources->Count(), 6);
+  }
 }
 
 TEST(ResultSetNesting, DeepSubQueriesStopAtTheBound) {

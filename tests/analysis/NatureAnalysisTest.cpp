@@ -169,7 +169,8 @@ std::vector<CorpusProcedure> CorpusProcedures() {
     if (entry.path().extension() != ".sql") continue;
     const std::string raw = test::ReadFile(entry.path());
     // Batches end at GO lines.
-    const std::string marked = Regex("^[ \\t]*GO[ \\t]*\\r?$", RxGlobal | RxIgnoreCase | RxMultiLine).Replace(raw, "\x1F");
+    const std::string marked =
+        Regex("^[ \\t]*GO[ \\t]*\\r?$", RxGlobal | RxIgnoreCase | RxMultiLine).Replace(raw, "\x1F");
     for (const auto& batch : vb::Split(marked, "\x1F")) {
       const std::string code = ProceduresText(batch);
       for (const auto& m : Regex("(\\bcreate|\\balter)\\s+proc(edure)?\\b\\s*(as\\s+)*").Execute(code)) {
@@ -265,6 +266,38 @@ TEST(NatureAnalysisCorpus, EveryBodyIsAnalysedWithoutFailure) {
   EXPECT_GT(withParameters, 100u);
   EXPECT_GT(withErrors, 10u);
   EXPECT_GT(executing, 100u);
+}
+
+// The whole input phase over every corpus file: no batch may fail in these analyses (a failure
+// would reach the host as a question carrying the analysis's prefix).
+TEST(NatureAnalysisCorpus, InputPhaseOverEveryFileRaisesNoAnalysisFailure) {
+  size_t procedures = 0, parameters = 0, errors = 0, executing = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+    if (entry.path().extension() != ".sql") continue;
+    SCOPED_TRACE(entry.path().string());
+    test::ScriptedHost host;
+    HTMLGenerator gen(&host);
+    gen.DocumentProcedures = true;
+    gen.IncludeRaiseErrors = true;
+    gen.InputFilePath(entry.path().string());
+    gen.ProcessFile();
+    for (const auto& question : host.Asked) {
+      for (const char* prefix : {"ParameterDetails::", "ErrorDetails::", "modHelper::GetParameter::",
+                                 "HTMLGenerator::Check", "HTMLGenerator::AddExecutes::"}) {
+        EXPECT_EQ(question.Text.find(prefix), std::string::npos) << question.Text;
+      }
+    }
+    for (const auto& proc : *gen.Procs) {
+      ++procedures;
+      parameters += proc->ParameterDetails->Count();
+      errors += proc->RaiseErrors->Count();
+      executing += proc->Executes;
+    }
+  }
+  EXPECT_GT(procedures, 1000u);
+  EXPECT_GT(parameters, 1000u);
+  EXPECT_GT(errors, 1000u);
+  EXPECT_GT(executing, 1000u);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ErrorHandler.h"
@@ -135,30 +137,32 @@ TEST(ParameterAnalysis, DeeplyNestedDefaultDoesNotOverflow) {
   EXPECT_TRUE(params.Exists("a"));
 }
 
-TEST(ParameterAnalysis, AddHelpDescribesDeclaredParametersOnly) {
-  ParameterDetails params;
-  ParseDetails(params, "dbo.P", "(@a int, @b int)");
+// The parameters of list after the descriptions of the tags (name -> text) are attached.
+std::unique_ptr<ParameterDetails> Described(const std::string& list,
+                                            const std::vector<std::pair<std::string, std::string>>& tags,
+                                            bool override) {
+  auto params = std::make_unique<ParameterDetails>();
+  ParseDetails(*params, "dbo.P", list);
   Attributes descriptions;
-  descriptions.Add("a", "The first one");
-  descriptions.Add("z", "Not declared");
-  AddParameterHelp(params, descriptions, false);
-  EXPECT_EQ(params.Item("a")->Description, "The first one");
-  EXPECT_EQ(params.Item("b")->Description, "");
-  EXPECT_FALSE(params.Exists("z"));
-  EXPECT_EQ(params.Count(), 2);
+  for (const auto& [name, text] : tags) descriptions.Add(name, text);
+  AddParameterHelp(*params, descriptions, override);
+  return params;
+}
+
+TEST(ParameterAnalysis, AddHelpDescribesDeclaredParametersOnly) {
+  const auto params = Described("(@a int, @b int)", {{"a", "The first one"}, {"z", "Not declared"}}, false);
+  EXPECT_EQ(params->Item("a")->Description, "The first one");
+  EXPECT_EQ(params->Item("b")->Description, "");
+  EXPECT_FALSE(params->Exists("z"));
+  EXPECT_EQ(params->Count(), 2);
 }
 
 TEST(ParameterAnalysis, AddHelpInOverrideModeAddsUndeclaredParameters) {
-  ParameterDetails params;
-  ParseDetails(params, "dbo.P", "(@a int)");
-  Attributes descriptions;
-  descriptions.Add("a", "Declared");
-  descriptions.Add("[z]", "Tag's own");
-  AddParameterHelp(params, descriptions, true);
-  ASSERT_EQ(params.Count(), 2);
-  EXPECT_EQ(params.Item("a")->Description, "Declared");
-  EXPECT_EQ(params.Item("a")->DataType, "int");
-  const auto added = params.Item("z");
+  const auto params = Described("(@a int)", {{"a", "Declared"}, {"[z]", "Tag's own"}}, true);
+  ASSERT_EQ(params->Count(), 2);
+  EXPECT_EQ(params->Item("a")->Description, "Declared");
+  EXPECT_EQ(params->Item("a")->DataType, "int");
+  const auto added = params->Item("z");
   EXPECT_EQ(added->Name, "z");
   EXPECT_EQ(added->Description, "Tags own");  // cleaned as a name
   EXPECT_EQ(added->DataType, "");

@@ -7,7 +7,9 @@
 #include "model/ResultSets.h"
 #include "support/TestSupport.h"
 
-namespace tessary::test {
+namespace tessary::test::resultsets {
+
+using Names = std::vector<std::string>;
 
 inline std::vector<std::string> ColumnNames(const ResultSet& rs) {
   std::vector<std::string> names;
@@ -46,4 +48,4 @@ class LogCapture {
   int32_t oldLevel_;
 };
 
-}  // namespace tessary::test
+}  // namespace tessary::test::resultsets

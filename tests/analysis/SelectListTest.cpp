@@ -10,10 +10,7 @@
 namespace tessary {
 namespace {
 
-using test::ColumnNames;
-using test::LogCapture;
-using test::SourceNames;
-using Names = std::vector<std::string>;
+using namespace test::resultsets;
 
 struct SelectCase {
   const char* name;

@@ -7,7 +7,7 @@
 namespace tessary {
 namespace {
 
-using test::LogCapture;
+using test::ToolkitLogCapture;
 
 struct QuotedCase {
   std::string text, mark, value;
@@ -153,7 +153,7 @@ std::vector<ValidityCase> ValidityCases() {
 
 TEST(ToolkitValidity, IsValidSQLAndItsLogLines) {
   for (const auto& c : ValidityCases()) {
-    const LogCapture log;
+    const ToolkitLogCapture log;
     EXPECT_EQ(IsValidSQL(c.text, c.position, c.backOff, c.checkLineComment, c.verbose), c.expected) << c.name;
     EXPECT_EQ(log.Lines(), c.log) << c.name;
     log.Clear();
@@ -178,7 +178,7 @@ TEST(ToolkitQuotes, GetPatternMatches) {
 }
 
 TEST(ToolkitQuotes, GetPatternMatchesReportsABadPattern) {
-  const LogCapture log;
+  const ToolkitLogCapture log;
   try {
     GetPatternMatches("a\\", "a");
     FAIL() << "no error";

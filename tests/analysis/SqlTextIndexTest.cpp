@@ -11,7 +11,7 @@
 namespace tessary {
 namespace {
 
-using test::LogCapture;
+using test::ToolkitLogCapture;
 
 std::vector<std::filesystem::path> CorpusScripts() {
   std::vector<std::filesystem::path> files;
@@ -67,7 +67,7 @@ TEST(ToolkitTextIndex, CorpusValidityAnswersAndLogLinesMatchThePlainForm) {
     // Every combination of the flags, spread over the positions.
     auto flags = [](int32_t p) { return std::tuple<int32_t, bool, bool>(p % 2, (p / 2) % 2 == 0, (p / 4) % 2 == 0); };
 
-    const LogCapture log;
+    const ToolkitLogCapture log;
     std::vector<bool> plain;
     for (const int32_t p : positions) {
       const auto [backOff, lineComment, verbose] = flags(p);

@@ -8,7 +8,7 @@
 namespace tessary {
 namespace {
 
-using test::LogCapture;
+using test::ToolkitLogCapture;
 
 std::string NoMatchLine(const std::string& what, const std::string& text, const std::string& object) {
   return "Attempt to locate a valid " + what + " for [" + text + "] in object [" + object +
@@ -42,7 +42,7 @@ TEST(ToolkitWords, GetStartPhrase) {
       {"(123456789012345678901234", "", {NoMatchLine("start phrase", "(1234567890123456789", "dbo.P")}},
   };
   for (const auto& c : cases) {
-    const LogCapture log;
+    const ToolkitLogCapture log;
     EXPECT_EQ(GetStartPhrase(c.text, "dbo.P"), c.expected) << c.text;
     EXPECT_EQ(log.Lines(), c.log) << c.text;
   }
@@ -72,7 +72,7 @@ TEST(ToolkitWords, GetSoloWord) {
       {"(x", false, "", {NoMatchLine("solo word", "(x", "P")}},
   };
   for (const auto& c : cases) {
-    const LogCapture log;
+    const ToolkitLogCapture log;
     EXPECT_EQ(GetSoloWord(c.text, c.lowerCase, "P"), c.expected) << c.text;
     EXPECT_EQ(log.Lines(), c.log) << c.text;
   }
@@ -119,7 +119,7 @@ TEST(ToolkitWords, GetTriplet) {
       {"[abc", "", "", "[abc", true},
   };
   for (const auto& c : cases) {
-    const LogCapture log;
+    const ToolkitLogCapture log;
     std::string database = "?", owner = "?", name = "?";
     GetTriplet(c.text, "P", database, owner, name);
     EXPECT_EQ(database, c.database) << c.text;
@@ -248,7 +248,7 @@ TEST(ToolkitWords, SameText) {
 TEST(ToolkitWords, EmptyAndControlCharacterTexts) {
   std::string control;
   for (char c = 1; c < 32; ++c) control += c;
-  const LogCapture log;
+  const ToolkitLogCapture log;
   for (const std::string& text : {std::string(), control}) {
     EXPECT_EQ(GetStartPhrase(text, "P"), text);
     EXPECT_EQ(GetSoloWord(text, true, "P"), text);

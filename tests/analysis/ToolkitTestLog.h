@@ -9,9 +9,9 @@
 
 namespace tessary::test {
 
-class LogCapture {
+class ToolkitLogCapture {
  public:
-  explicit LogCapture(int32_t level = 0) : path_((dir_ / "run.log").string()) {
+  explicit ToolkitLogCapture(int32_t level = 0) : path_((dir_ / "run.log").string()) {
     SetLogFilePath(path_);
     SetErrorLevel(level);
   }

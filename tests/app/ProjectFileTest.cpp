@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ std::vector<std::string> OptionTexts(const ProjectOptions& o) {
 std::vector<std::string> Entries(const Attributes& list) {
   std::vector<std::string> out;
   for (const auto& item : list) out.push_back(item->Key + "|" + item->Value);
+  return out;
+}
+
+std::vector<std::string> Keys(const Attributes& list) {
+  std::vector<std::string> out;
+  for (const auto& item : list) out.push_back(item->Key);
   return out;
 }
 
@@ -337,4 +344,40 @@ TEST_F(ProjectFile, RunRequestCarriesTheListInUseAndTheOptions) {
   EXPECT_EQ(Entries(p.ProjectFiles), std::vector<std::string>{"sub/a.sql|sub/a.sql"});
   EXPECT_TRUE(p.MakeRunRequest().UseExternalList);
   EXPECT_TRUE(p.MakeRunRequest().Files.empty());
+}
+
+TEST_F(ProjectFile, TheExampleProjectTakesEverySqlFileOfItsFolder) {
+  const fs::path examples = fs::path(TESSARY_SOURCE_DIR) / "examples";
+  Project p;
+  p.ProjectFilePath = (examples / "Example.Tessary").string();
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.SourceFolder, examples.lexically_normal().string());
+  EXPECT_EQ(p.OutputFolder, (fs::path(TESSARY_SOURCE_DIR) / "build" / "examples").lexically_normal().string());
+  EXPECT_EQ(p.OutputFileName, "Example.chm");
+  EXPECT_TRUE(p.Options.SQL && p.Options.AllFiles && p.Options.Modern);
+  p.CollectFiles();
+  std::vector<std::string> sqlFiles;
+  for (const auto& e : fs::directory_iterator(examples))
+    if (e.path().extension() == ".sql") sqlFiles.push_back(e.path().filename().string());
+  std::sort(sqlFiles.begin(), sqlFiles.end());
+  EXPECT_FALSE(sqlFiles.empty());
+  EXPECT_EQ(Keys(p.RunFiles()), sqlFiles);
+}
+
+TEST_F(ProjectFile, OpensAProjectOfAnOlderVersion) {
+  // Single-byte delimiters, Windows-1252 text, backslashes, and no RAISEERROR, Modern, AnyUser
+  // or ExtendedProperties records.
+  Project p;
+  p.AnyUserAllowed = true;
+  p.Options.Modern = p.Options.RAISEERROR = p.Options.ExtendedProperties = true;
+  p.ProjectFilePath = std::string(TESSARY_FIXTURES_DIR) + "/app/OlderVersion.Tessary";
+  ASSERT_TRUE(p.LoadProjectFile());
+  EXPECT_EQ(p.OutputFolder, "/srv/help/Caf\xC3\xA9");
+  EXPECT_EQ(p.SourceFolder, "/srv/sql");
+  EXPECT_EQ(p.Options.CustomExtensionBox(), "prc");
+  EXPECT_TRUE(p.Options.Launch && p.Options.SQL && p.Options.Recurse);
+  EXPECT_EQ(p.Options.Tabs, 3);
+  EXPECT_FALSE(p.Options.Modern || p.Options.RAISEERROR || p.Options.ExtendedProperties);
+  EXPECT_TRUE(p.Options.AnyUser);
+  EXPECT_EQ(Keys(p.ProjectFiles), (std::vector<std::string>{"Orders/GetOrder.sql", "Sales/Year End (2004).PRC"}));
 }

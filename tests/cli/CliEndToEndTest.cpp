@@ -130,7 +130,7 @@ TEST_F(TessaryCommand, RunFailuresExitWith1AndSayWhy) {
       {{"analyze", "--source", Path("src"), "--files", "zzz.sql"}, "The file 'zzz.sql' was not found"},
       {{"analyze", "--external-list", Path("nolist.txt")}, "The external file list '" + Path("nolist.txt") + "'"},
       {{"analyze", "--source", Path("src"), "--external-list", Path("list.txt")}, "no input files"},
-      {{"build", Path("p.Tessary")}, "project files are not supported yet"},
+      {{"build", Path("p.Tessary")}, "cannot use the project file '" + Path("p.Tessary") + "'"},
   };
   for (const auto& c : cases) {
     const Outcome o = Run(c.args);
@@ -168,6 +168,35 @@ TEST_F(TessaryCommand, CheckPrintsTheComponentTable) {
                                  std::string("Regular expressions (PCRE2)"), std::string("Support files"),
                                  std::string("User settings"), settings})
     EXPECT_TRUE(Contains(o.Out, row)) << row;
+}
+
+TEST_F(TessaryCommand, ASavedProjectRunsAsTheOptionsThatMadeIt) {
+  const Outcome direct = Run({"analyze", "--source", Path("src"), "--recurse", "--quiet", "--save-project",
+                              Path("saved.Tessary")});
+  ASSERT_EQ(direct.Status, 0) << direct.Err;
+  const std::string project = ReadFile(dir_ / "saved.Tessary");
+  EXPECT_TRUE(Contains(project, "sub/b.sql")) << project;  // the files the run read
+
+  const Outcome fromProject = Run({"analyze", Path("saved.Tessary"), "--quiet"});
+  EXPECT_EQ(fromProject.Status, 0) << fromProject.Err;
+  EXPECT_EQ(fromProject.Out, direct.Out);
+
+  // An option given on the command line wins over the project's.
+  const Outcome narrowed = Run({"analyze", Path("saved.Tessary"), "--files", "a.sql", "--quiet"});
+  EXPECT_EQ(narrowed.Status, 0) << narrowed.Err;
+  const auto doc = nlohmann::json::parse(narrowed.Out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  ASSERT_EQ(doc.at("procedures").size(), 1u);
+  EXPECT_EQ(doc["procedures"][0]["name"], "dbo.A");
+}
+
+TEST_F(TessaryCommand, TheExampleProjectAnalysesAsItsOptions) {
+  const std::string examples = std::string(TESSARY_SOURCE_DIR) + "/examples";
+  const Outcome project = Run({"analyze", examples + "/Example.Tessary", "--quiet"});
+  const Outcome options = Run({"analyze", "--source", examples, "--all", "--quiet"});
+  EXPECT_EQ(project.Status, 0) << project.Err;
+  EXPECT_EQ(project.Out, options.Out);
+  EXPECT_FALSE(project.Out.empty());
 }
 
 TEST_F(TessaryCommand, FailingFileIsReportedAndSkippedUnlessStopOnError) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/VbText.h"
 #include "model/ProcDetails.h"
 #include "output/PageParts.h"
 
@@ -93,12 +94,18 @@ void FillSampleCatalogue(HTMLGenerator& gen) {
 }
 
 void ExpectNoPlaceholders(const std::filesystem::path& folder) {
+  // Every placeholder of the templates and menus starts with one of these; a source page may well
+  // show "##" documentation tags of the SQL comments.
+  static const char* const kPrefixes[] = {"##template", "##sptemplate", "##topmenu", "##bottommenu",
+                                          "##divoutputtype", "##stylesheet", "##sacolor", "##excolor",
+                                          "##atcolor"};
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file() || entry.path().extension() == ".chm") continue;
-    const std::string text = ReadFile(entry.path());
-    const auto at = text.find("##");
-    EXPECT_EQ(at, std::string::npos) << entry.path().filename() << ": "
-                                     << (at == std::string::npos ? "" : text.substr(at, 40));
+    const std::string text = vb::LCase(ReadFile(entry.path()));
+    for (const char* prefix : kPrefixes) {
+      const auto at = text.find(prefix);
+      EXPECT_EQ(at, std::string::npos) << entry.path().filename() << ": " << text.substr(at == std::string::npos ? 0 : at, 40);
+    }
   }
 }
 

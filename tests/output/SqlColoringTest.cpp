@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+
+#include "analysis/Batches.h"
 #include "analysis/HiddenMarks.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
 #include "output/SqlColoring.h"
 #include "run/HTMLGenerator.h"
 #include "support/TestSupport.h"
@@ -55,15 +61,13 @@ TEST(SqlColoringTest, ColourCodeSource) {
       {"an unclosed string is left as it is", "x = 'abc", "x = 'abc"},
       {"an unclosed block comment is left as it is", "x /* abc", "x /* abc"},
       {"an unclosed bracket is left as it is", "x [abc", "x [abc"},
-      {"comparisons are escaped", "WHERE a < b AND c > d",
-       "<font color=blue>WHERE</font> a &lt; b AND c &gt; d"},
+      {"comparisons are escaped", "WHERE a < b AND c > d", "<font color=blue>WHERE</font> a &lt; b AND c &gt; d"},
       {"indentation keeps its width", "    x", "&nbsp; &nbsp; x"},
       {"SET options only after SET", "NOCOUNT", "NOCOUNT"},
       {"SET options after SET; a word needs a character after it", "SET NOCOUNT ON",
        "SET <font color=blue>NOCOUNT</font> ON"},
       {"global variables inside words", "x=@@rowcount;", "x=<font color=magenta>@@rowcount</font>;"},
-      {"system objects", "FROM sys.objects o",
-       "<font color=blue>FROM</font> <font color=green>sys.objects</font> o"},
+      {"system objects", "FROM sys.objects o", "<font color=blue>FROM</font> <font color=green>sys.objects</font> o"},
       {"names that look like words are not split", "SELECT selected, #select, @select",
        "<font color=blue>SELECT</font> selected, #select, @select"},
   };
@@ -184,6 +188,150 @@ TEST(SqlColoringTest, UnknownMorvaneTagIsLogged) {
   EXPECT_EQ(t, "<morvane:XML>x</morvane:XML>");
   EXPECT_NE(test::ReadFile(dir / "run.log").find("Unknown morvane tag [XML] encountered."), std::string::npos);
   SetLogFilePath("");
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+// The colouring adds markup and changes nothing else: with the font elements taken out, every
+// corpus script reads exactly as its uncoloured form.
+TEST(SqlColoringCorpusTest, ColouringOnlyAddsMarkup) {
+  HTMLGenerator gen;  // the installed colour tables
+  const RegExp& fonts = Regex("<font color=[^>]*>|</font>");
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".sql") continue;
+    ++files;
+    const std::string source = test::ReadFile(entry.path());
+    std::string coloured = ColorCodeSource(gen, "\r\n" + source + "\r\n", nullptr);
+    SectionSQLCode(coloured, true);
+    std::string plain = PlainSQLText("\r\n" + source + "\r\n");
+    SectionSQLCode(plain, true);
+    ASSERT_EQ(fonts.Replace(coloured, ""), plain) << entry.path();
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+std::string Font(const std::string& colour) {
+  return std::string(1, kMarkupOpen) + "font" + kMarkupBlank + "color=" + colour + kMarkupClose;
+}
+const std::string kFontEnd = std::string(1, kMarkupOpen) + "/font" + kMarkupClose;
+
+// The word colouring as first written: for every match, a forward search for the next marks.
+std::string PlainAddKeyWordColor(const std::string& text, const std::string& word, const std::string& colour,
+                                 bool whole) {
+  const std::string w = RegexEscape(word);
+  std::string out;
+  size_t copied = 0;
+  for (const auto& m : Regex(whole ? "[^\\w#@](" + w + "[^\\w#@])+|^" + w + "[^\\w#@]" : w).Execute(text)) {
+    bool inside = false;
+    for (const auto& [start, end] :
+         {std::pair{kRegionCommentStart, kRegionCommentEnd}, std::pair{kRegionStringStart, kRegionStringEnd},
+          std::pair{kRegionQuotedStart, kRegionQuotedEnd}}) {
+      const size_t e = text.find(end, m.FirstIndex), s = text.find(start, m.FirstIndex);
+      inside = inside || (e != std::string::npos && (s == std::string::npos || e < s));
+    }
+    if (inside) continue;
+    out += text.substr(copied, m.FirstIndex - copied);
+    std::string v = m.Value;
+    const bool atStart = m.FirstIndex == 0 && text.compare(0, 1, v, 0, 1) == 0 && std::isalnum(v[0]);
+    std::string lead = whole && !atStart ? v.substr(0, 1) : "";
+    std::string trail = whole ? v.substr(v.size() - 1) : "";
+    out += lead + Font(colour) + v.substr(lead.size(), v.size() - lead.size() - trail.size()) + kFontEnd + trail;
+    copied = m.FirstIndex + m.Length;
+  }
+  return out + text.substr(copied);
+}
+
+// Corpus scripts with their comments, strings and names marked, and no word coloured yet: the
+// colouring's output with empty word lists, its font elements turned back into region marks.
+std::string RegionMarked(const std::string& source) {
+  HTMLGenerator gen;
+  for (Attributes* t : {&gen.ColorTable, &gen.ColorSetTable, &gen.ColorGlobal, &gen.ColorSystem}) t->RemoveAll();
+  const std::string coloured = ColorCodeSource(gen, source, nullptr);
+  const std::pair<std::string, std::pair<char, char>> kinds[] = {
+      {Font("'teal'"), {kRegionCommentStart, kRegionCommentEnd}},
+      {Font("'red'"), {kRegionStringStart, kRegionStringEnd}},
+      {Font("'black'"), {kRegionQuotedStart, kRegionQuotedEnd}}};
+  std::string out;
+  std::vector<char> open;  // regions may nest (a quoted name inside a string)
+  for (size_t i = 0; i < coloured.size();) {
+    bool tag = false;
+    for (const auto& [font, marks] : kinds) {
+      if (coloured.compare(i, font.size(), font) == 0) {
+        out += marks.first;
+        open.push_back(marks.second);
+        i += font.size();
+        tag = true;
+      }
+    }
+    if (!tag && coloured.compare(i, kFontEnd.size(), kFontEnd) == 0) {
+      out += open.back();
+      open.pop_back();
+      i += kFontEnd.size();
+    } else if (!tag) {
+      out += coloured[i++];
+    }
+  }
+  return out;
+}
+
+TEST(SqlColoringCorpusTest, WordColouringEqualsThePlainForm) {
+  const char* files[] = {"first-responder-kit/sp_Blitz.sql", "maintenance-solution/MaintenanceSolution.sql"};
+  for (const char* file : files) {
+    const std::string text = RegionMarked(test::ReadFile(std::string(TESSARY_CORPUS_DIR) + "/" + file));
+    for (const auto& [word, whole] :
+         {std::pair{"select", true}, std::pair{"FROM", true}, std::pair{"@@ROWCOUNT", false},
+          std::pair{"sys.objects", true}, std::pair{"N", true}}) {
+      EXPECT_EQ(AddKeyWordColor(text, word, "c", whole), PlainAddKeyWordColor(text, word, "c", whole))
+          << file << " " << word;
+    }
+  }
+}
+
+std::string RegionsToMarkupForTest(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == kRegionCommentStart)
+      out += Font("'teal'");
+    else if (c == kRegionStringStart)
+      out += Font("'red'");
+    else if (c == kRegionQuotedStart)
+      out += Font("'black'");
+    else if (c == kRegionCommentEnd || c == kRegionStringEnd || c == kRegionQuotedEnd)
+      out += kFontEnd;
+    else
+      out += c;
+  }
+  return out;
+}
+
+// The word lists applied one word after another (the region flags carried along) give what the
+// plain form gives when it searches the marks again for every match of every word.
+TEST(SqlColoringCorpusTest, ColourCodeSourceEqualsThePlainChain) {
+  HTMLGenerator gen;  // the installed colour tables
+  // Prepared as the source pages get it: quote and comment marks inside strings and comments
+  // hidden, so that the regions never overlap.
+  const std::string source = HideQuotesInComments(
+      gen, PrepareSourceText(test::ReadFile(std::string(TESSARY_CORPUS_DIR) + "/first-responder-kit/sp_Blitz.sql"), 1));
+  std::string plain = RegionMarked(source);
+  const auto apply = [&](const Attributes& table, bool whole) {
+    for (const auto& item : table) plain = PlainAddKeyWordColor(plain, item->Key, item->Value, whole);
+  };
+  apply(gen.ColorSetTable, true);  // the script holds SET, @@ and sys
+  apply(gen.ColorTable, true);
+  apply(gen.ColorGlobal, false);
+  apply(gen.ColorSystem, true);
+  EXPECT_EQ(ColorCodeSource(gen, source, nullptr), RestoreHiddenMarks(RegionsToMarkupForTest(plain)));
 }
 
 }  // namespace

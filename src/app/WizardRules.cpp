@@ -1,0 +1,178 @@
+#include "app/WizardRules.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "analysis/Folders.h"
+#include "app/Project.h"
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
+
+namespace tessary {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<const char*, 4> kTabHeaders = {
+    "Select the location for the source files, the output directory and the name of the output HTML Help file.",
+    "Select the project options for this project.",
+    "Select the file type include options for this project.",
+    "Select the SQL objects to include in the project.",
+};
+
+bool LongEnough(const std::string& text) { return text.size() >= 3; }
+
+MsgResult Error(UserInterface& host, const std::string& text, const std::string& title = kValidationTitle) {
+  return host.Message(text, title, MsgButtons::OK, MsgIcon::Critical);
+}
+
+OptionsValidation Failed(OptionsBox focus) { return {false, focus}; }
+
+bool CanCreateFileIn(const std::string& folder) {
+  const fs::path probe = fs::path(folder) / "Test.morvane";
+  {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+  }
+  std::error_code ec;
+  fs::remove(probe, ec);
+  return true;
+}
+
+// Major and minor version from "major.minor.patch".
+std::pair<int, int> ProgramVersion() {
+  int major = 0, minor = 0;
+  std::sscanf(TESSARY_VERSION, "%d.%d", &major, &minor);
+  return {major, minor};
+}
+
+}  // namespace
+
+std::string StepHeader(int32_t step) {
+  switch (step) {
+    case 1: return "Welcome to the Tessary system.  Tessary will produce reference documentation for your SQL stored procedures.";
+    case 2: return kTabHeaders[0];
+    case 3: return "Select the files to include in this project.";
+    case 4: return "Click Finish to build the project";
+    default: return "Processing has completed.";
+  }
+}
+
+bool BackEnabled(int32_t step) { return step == 2 || step == 3; }
+
+std::string OptionsTabHeader(int32_t tab) {
+  return (tab >= 0 && tab < static_cast<int32_t>(kTabHeaders.size())) ? kTabHeaders[static_cast<size_t>(tab)] : "";
+}
+
+int32_t StepHelpContext(int32_t step) { return 1000 * step; }
+int32_t OptionsTabHelpContext(int32_t tab) { return 2000 + tab; }
+
+std::string WizardCaption(int32_t step) {
+  return "Tessary Step - " + std::to_string(step) + " Ver: " + ShortVersion();
+}
+
+std::string ShortVersion() {
+  const auto [major, minor] = ProgramVersion();
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%02d", major, minor);
+  return text;
+}
+
+bool IsAbsoluteLocation(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+bool LocationsComplete(const ProjectOptions& options) {
+  const std::string& input = options.ExternalList ? options.ExternalFileList : options.LoadDirectory;
+  return LongEnough(input) && LongEnough(options.SaveDirectory) && LongEnough(options.Project) &&
+         IsAbsoluteLocation(input) && IsAbsoluteLocation(options.SaveDirectory);
+}
+
+bool NextEnabled(int32_t step, const ProjectOptions& options) {
+  if (step == 1) return true;
+  if (step != 2) return false;
+  return LocationsComplete(options) && !options.Project.empty() && !options.ExternalList && !options.AllFiles;
+}
+
+bool FinishEnabled(int32_t step, const ProjectOptions& options, int32_t selectedFiles, int32_t tickedFiles) {
+  if (step == 1) return false;
+  if (options.Project.empty() || !LocationsComplete(options)) return false;
+  if (options.ExternalList) return !vb::Trim(options.ExternalFileList).empty();
+  return selectedFiles > 0 || options.AllFiles || tickedFiles > 0;
+}
+
+std::string MissingOutputFileNameMessage() {
+  return "The output filename has not been entered, or is blank.  Please correct before continuing.";
+}
+
+bool ValidateOutputFileName(std::string& name, UserInterface& host) {
+  if (name.empty()) {
+    Error(host, MissingOutputFileNameMessage());
+    return false;
+  }
+  const auto dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (extension.empty()) {
+    name += dot == std::string::npos ? ".chm" : "chm";
+    return true;
+  }
+  if (vb::EqualsNoCase(extension, "chm")) return true;
+  const std::string question =
+      "The output file ' " + name +
+      " ' does not have the standard compiled HTML Help file extension of 'chm'.  The HTML Help file viewer will not "
+      "be able to open this file by default.  Do you wish to continue with this file name?";
+  return host.Message(question, kValidationTitle, MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes;
+}
+
+OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInterface& host) {
+  ProjectOptions& o = project.Options;
+  o.LoadDirectory = vb::Trim(o.LoadDirectory);
+  o.SaveDirectory = vb::Trim(o.SaveDirectory);
+  o.Project = vb::Trim(o.Project);
+  std::error_code ec;
+  if (!o.ExternalList) {
+    if (o.LoadDirectory.empty()) {
+      Error(host, "The source folder has not been entered, or is blank.  Please correct before continuing.");
+      return Failed(OptionsBox::SourceFolder);
+    }
+    if (!fs::is_directory(o.LoadDirectory, ec)) {
+      Error(host, "The source folder ' " + o.LoadDirectory +
+                      " ' does not exist.  Unable to read source files.  Please correct this error before continuing.");
+      return Failed(OptionsBox::SourceFolder);
+    }
+  }
+  if (folderChanged) {
+    folderChanged = false;
+    project.Selection.ClearTree();
+  }
+  if (o.SaveDirectory.empty()) {
+    Error(host, "The output folder has not been entered, or is blank.  Please correct before continuing.");
+    return Failed(OptionsBox::OutputFolder);
+  }
+  if (!fs::is_directory(o.SaveDirectory, ec)) {
+    const std::string question = "The output folder ' " + o.SaveDirectory + " ' does not exist.  Do you wish to create it?";
+    if (host.Message(question, kValidationTitle, MsgButtons::YesNo, MsgIcon::Critical) != MsgResult::Yes)
+      return Failed(OptionsBox::OutputFolder);
+    try {
+      CreateFolders(o.SaveDirectory);
+    } catch (const TessaryError&) {
+      // reported below: the folder is still missing
+    }
+    if (!fs::is_directory(o.SaveDirectory, ec)) {
+      Error(host, "Unable to create folder.  Please verify that the folder name does not contain reserved characters.",
+            "Output folder creation");
+      return Failed(OptionsBox::OutputFolder);
+    }
+  } else if (!CanCreateFileIn(o.SaveDirectory)) {
+    Error(host, "You do not have sufficient access rights to create a file in the output folder [" + o.SaveDirectory +
+                    "].  Please select a different folder.",
+          "Output folder security");
+    return Failed(OptionsBox::OutputFolder);
+  }
+  if (!ValidateOutputFileName(o.Project, host)) return Failed(OptionsBox::OutputFileName);
+  return {true, OptionsBox::None};
+}
+
+}  // namespace tessary

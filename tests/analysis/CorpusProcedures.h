@@ -1,0 +1,71 @@
+#pragma once
+// The procedure bodies of a corpus script as the result-set search receives them (comments taken
+// out, literals joined, INSERT ... SELECT hidden, the nature flags set), for the corpus test and
+// the benchmark. Header-only so that bench/ can use it without the test support library.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/Batches.h"
+#include "analysis/Comments.h"
+#include "analysis/NatureAnalysis.h"
+#include "analysis/ProcedureRecognition.h"
+#include "analysis/ScriptReader.h"
+#include "analysis/SqlWords.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
+#include "run/HTMLGenerator.h"
+
+namespace tessary::test::resultsets {
+
+struct CorpusProcedure {
+  std::string Name;
+  std::string Body;
+  bool UsesCursors = false;
+  bool UsesExecuteSql = false;
+};
+
+inline std::vector<CorpusProcedure> CorpusProcedures(const std::filesystem::path& file) {
+  HTMLGenerator gen;
+  std::string text = ReadScriptFile(file.string());
+  text = HideQuotesInComments(gen, PrepareSourceText(text, gen.TabSize));
+  Batches batches;
+  batches.Split(text, file.string());
+  std::vector<CorpusProcedure> procedures;
+  for (const Batch& batch : batches) {
+    if (!IsProcedureBatch(batch.Text)) continue;
+    gen.ResetBatchState();
+    std::string comments;
+    const std::string code = ExtractComments(gen, batch.Text, comments);
+    for (const auto& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code)) {
+      CorpusProcedure p;
+      p.Body = vb::LTrim(vb::Mid(code, m.FirstIndex + m.Length + 1));
+      std::string formatted;
+      p.Name = GetIdentifer(p.Body, "Stored procedure", formatted);
+      gen.CurrentProcedure = p.Name;
+      CheckNature(gen, HasExecuteSQL(p.Body) ? p.Body : BlankStringLiterals(p.Body));
+      p.Body = AdjustInsertSelect(gen, ConcatenateStrings(p.Body));
+      p.UsesCursors = gen.UsesCursors;
+      p.UsesExecuteSql = gen.UsesExecuteSql;
+      procedures.push_back(std::move(p));
+    }
+  }
+  return procedures;
+}
+
+// Every script of the corpus, largest first.
+inline std::vector<std::filesystem::path> CorpusScripts(const std::filesystem::path& corpus) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(corpus, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec) && vb::EqualsNoCase(it->path().extension().string(), ".sql"))
+      files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    return std::filesystem::file_size(a) > std::filesystem::file_size(b);
+  });
+  return files;
+}
+
+}  // namespace tessary::test::resultsets

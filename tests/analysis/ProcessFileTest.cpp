@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "analysis/HiddenMarks.h"
+#include "analysis/ProcedureRecognition.h"
+#include "analysis/RecognitionTestSupport.h"
+#include "run/HTMLGenerator.h"
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+void SetUpFile(HTMLGenerator& gen, const std::string& fixture) {
+  gen.DocumentProcedures = true;
+  gen.InputFilePath(RecognitionFixture(fixture));
+}
+
+std::vector<std::string> Names(const HTMLGenerator& gen) {
+  std::vector<std::string> names;
+  for (const auto& p : *gen.Procs) names.push_back(p->Name);
+  return names;
+}
+
+// Asks for an abort while the first procedure is analysed.
+class AbortingEvents : public EventRecorder {
+ public:
+  HTMLGenerator* gen = nullptr;
+  void CurrentProc(const std::string& name) override {
+    EventRecorder::CurrentProc(name);
+    gen->AbortRequested = true;
+  }
+};
+
+}  // namespace
+
+TEST(ProcessFile, ReportsProgressAndRecordsEachProcedure) {
+  LogCapture log;
+  EventRecorder events;
+  HTMLGenerator gen(nullptr, &events);
+  SetUpFile(gen, "two-procedures.sql");
+  gen.ProcessFile();
+  EXPECT_EQ(Names(gen), (std::vector<std::string>{"dbo.GetOrders", "dbo.AddOrder"}));
+  EXPECT_EQ(events.Seen,
+            (std::vector<std::string>{
+                "FilePercentage(0)", "Status(Reading source file ... )", "Status(Preparing source file ... )",
+                "FilePercentage(0)", "Status(Searching for batches ... )", "Status(Validating batches ... (0 of 1))",
+                "Status(Searching batch for configured objects... )", "FilePercentage(0)", "CurrentProc(dbo.GetOrders)",
+                "FilePercentage(33)", "CurrentProc(dbo.AddOrder)", "FilePercentage(67)", "FilePercentage(100)"}));
+  const std::string path = RecognitionFixture("two-procedures.sql");
+  EXPECT_TRUE(log.Contains("Reading source file [" + path + "]"));
+  EXPECT_TRUE(log.Contains("Preparing source file [" + path + "]"));
+  EXPECT_TRUE(log.Contains("Processing batch [3] of [3] in file [" + path + "]."));
+  EXPECT_TRUE(log.Contains("Found stored procedure named [dbo.AddOrder] in file [two-procedures.sql]"));
+}
+
+TEST(ProcessFile, StatusAfterFiveBatchesWithoutProcedure) {
+  EventRecorder events;
+  HTMLGenerator gen(nullptr, &events);
+  SetUpFile(gen, "many-batches.sql");
+  gen.ProcessFile();
+  EXPECT_EQ(Names(gen), std::vector<std::string>{"p"});
+  // Batches 6 and 7 follow five without a procedure; the procedure in batch 8 starts the count again.
+  EXPECT_EQ(events.Count("Status(Searching file for configured objects... )"), 2);
+}
+
+TEST(ProcessFile, AbortStopsBeforeTheNextBatch) {
+  AbortingEvents events;
+  HTMLGenerator gen(nullptr, &events);
+  events.gen = &gen;
+  SetUpFile(gen, "two-procedures.sql");
+  gen.ProcessFile();
+  EXPECT_EQ(Names(gen), std::vector<std::string>{"dbo.GetOrders"});
+  EXPECT_EQ(events.Seen.back(), "FilePercentage(100)");
+  EXPECT_EQ(events.Count("FilePercentage(33)"), 0);
+}
+
+TEST(ProcessFile, ReadsEveryEncodingAndExpandsTabs) {
+  for (const char* name :
+       {"encoding-utf8.sql", "encoding-utf16le.sql", "encoding-utf16be.sql", "encoding-cp1252.sql"}) {
+    HTMLGenerator gen;
+    SetUpFile(gen, name);
+    gen.IncludeSource = true;
+    gen.SetTabSize(4);
+    gen.ProcessFile();
+    ASSERT_EQ(Names(gen), std::vector<std::string>{"dbo.GetOrders"}) << name;
+    const std::string source = RestoreHiddenMarks((*gen.Procs->begin())->Source);
+    EXPECT_NE(source.find("-- Orders of the caf\xC3\xA9, prices in \xE2\x82\xAC"), std::string::npos) << name;
+    EXPECT_NE(source.find("\r\n    SELECT 'd\xC3\xA9j\xC3\xA0' AS x"), std::string::npos) << name;
+  }
+}
+
+TEST(ProcessFile, FailureAsksWhetherToGoOn) {
+  struct Case {
+    bool stopAfterError;
+    std::vector<MsgResult> answers;
+    size_t questions;
+    bool aborted;
+  };
+  const std::vector<Case> cases = {
+      {false, {MsgResult::Yes}, 1, false},
+      {false, {MsgResult::No}, 1, true},
+      {true, {}, 0, true},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    TempDir dir;
+    ScriptedHost host;
+    host.Answers = c.answers;
+    EventRecorder events;
+    HTMLGenerator gen(&host, &events);
+    gen.StopAfterError = c.stopAfterError;
+    gen.InputFilePath(dir.Path().string());  // a folder: opens, but cannot be read
+    gen.ProcessFile();
+    ASSERT_EQ(host.Asked.size(), c.questions);
+    if (c.questions) {
+      EXPECT_EQ(host.Asked[0].Title, "Tessary Internal Exception");
+      EXPECT_EQ(host.Asked[0].Text.rfind("Tessary encountered an error processing file [" + gen.CurrentInputName +
+                                             "].\r\n\r\nPlease contact Morvane technical support (" + kSupportAddress +
+                                             ") with the following details: \r\n\r\nReading file [",
+                                         0),
+                0u)
+          << host.Asked[0].Text;
+      EXPECT_NE(host.Asked[0].Text.find("\r\n\r\nDo you wish to continue processing with the next file?"),
+                std::string::npos);
+    }
+    EXPECT_EQ(events.Count("AbortProcessing(1)"), c.aborted ? 1 : 0);
+    EXPECT_TRUE(log.Contains("HTMLGenerator::ProcessFile::Reading file ["));
+    EXPECT_TRUE(log.Contains(":: File: " + gen.CurrentInputName));
+    EXPECT_EQ(gen.Procs->Count(), 0);
+  }
+}
+
+TEST(ProcessFile, StopChosenInABatchEndsTheFileWithoutAskingAgain) {
+  class Failing : public EventRecorder {
+    void CurrentProc(const std::string&) override { throw TessaryError(5, "test", "boom"); }
+  } events;
+  ScriptedHost host;
+  host.Answers = {MsgResult::No};
+  HTMLGenerator gen(&host, &events);
+  SetUpFile(gen, "two-procedures.sql");
+  gen.ProcessFile();
+  EXPECT_EQ(host.Asked.size(), 1u);
+  EXPECT_TRUE(gen.StopAfterError);
+  EXPECT_EQ(events.Count("AbortProcessing(1)"), 1);
+  EXPECT_EQ(events.Count("FilePercentage(100)"), 0);
+}

@@ -1,0 +1,112 @@
+// The result-set search over the real procedures of the corpus: no crash, no hang, and the
+// one-pass candidate search gives what a count from the start of the text gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/CorpusProcedures.h"
+#include "analysis/ResultSetAnalysis.h"
+#include "analysis/ResultSetReader.h"
+#include "analysis/ResultSetTestSupport.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
+#include "run/HTMLGenerator.h"
+
+namespace tessary {
+namespace {
+
+// The candidate search as written: every string SELECT counts the apostrophes from the start.
+std::vector<size_t> PlainResultSetStatements(const std::string& text, bool usesCursors, bool usesExecuteSql) {
+  const char* pattern = usesCursors
+                            ? "\\(\\s*select\\s+|\\s+select\\s+|for\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|'\\s*select\\s+"
+                            : "\\(\\s*select\\s+|\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|'\\s*select\\s+";
+  std::vector<size_t> starts;
+  for (const auto& m : Regex(pattern).Execute(text)) {
+    std::string v = vb::LCase(vb::Trim(m.Value));
+    size_t start = static_cast<size_t>(m.FirstIndex);
+    if (!v.empty() && v[0] == '\'') {
+      const int32_t through = m.FirstIndex + vb::InStr(m.Value, "'");
+      const std::string head = vb::Left(text, through);
+      const auto count = std::count(head.begin(), head.end(), '\'');
+      if (usesExecuteSql || count % 2 == 0) {
+        v = vb::Mid(v, 2);
+        start = static_cast<size_t>(through);
+      }
+    }
+    if (!v.empty() && v[0] == 's') starts.push_back(start);
+  }
+  return starts;
+}
+
+class ResultSetCorpusTest : public ::testing::Test {
+ protected:
+  static const std::vector<test::resultsets::CorpusProcedure>& Procedures() {
+    static const std::vector<test::resultsets::CorpusProcedure> all = [] {
+      std::vector<test::resultsets::CorpusProcedure> procs;
+      for (const auto& file : test::resultsets::CorpusScripts(TESSARY_CORPUS_DIR))
+        for (auto& p : test::resultsets::CorpusProcedures(file)) procs.push_back(std::move(p));
+      return procs;
+    }();
+    return all;
+  }
+};
+
+TEST_F(ResultSetCorpusTest, CandidateSearchMatchesThePlainCount) {
+  test::resultsets::LogCapture log;
+  ASSERT_GT(Procedures().size(), 100u);
+  for (const auto& p : Procedures()) {
+    for (const bool executeSql : {false, true}) {
+      EXPECT_EQ(FindResultSetStatements(p.Body, p.UsesCursors, executeSql),
+                PlainResultSetStatements(p.Body, p.UsesCursors, executeSql))
+          << p.Name;
+    }
+  }
+}
+
+TEST_F(ResultSetCorpusTest, EveryProcedureIsReadWithoutFailure) {
+  test::resultsets::LogCapture log;
+  int32_t resultSets = 0;
+  for (const auto& p : Procedures()) {
+    HTMLGenerator gen;
+    gen.CurrentProcedure = p.Name;
+    gen.UsesCursors = p.UsesCursors;
+    gen.UsesExecuteSql = p.UsesExecuteSql;
+    EXPECT_NO_THROW(CheckResultSets(gen, p.Body)) << p.Name;
+    ASSERT_TRUE(gen.CurrentResultSets) << p.Name;
+    int32_t key = 0;
+    for (const auto& rs : *gen.CurrentResultSets) EXPECT_EQ(rs->Key, std::to_string(++key)) << p.Name;
+    resultSets += gen.CurrentResultSets->Count();
+  }
+  EXPECT_GT(resultSets, 0);
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+using namespace test::resultsets;
+
+TEST_F(ResultSetCorpusTest, RememberedSubQueriesGiveThePlainResult) {
+  LogCapture log;
+  int32_t statements = 0;
+  for (const auto& p : Procedures()) {
+    for (const size_t start : FindResultSetStatements(p.Body, p.UsesCursors, p.UsesExecuteSql)) {
+      const std::string_view text = std::string_view(p.Body).substr(start);
+      ResultSet remembered, plain;
+      ResultSetReader fast(p.Name, p.Body);
+      ResultSetReader slow(p.Name, p.Body);
+      slow.RememberSubQueries = false;
+      ASSERT_EQ(fast.ParseResultSet(remembered, text), slow.ParseResultSet(plain, text)) << p.Name;
+      ASSERT_EQ(ColumnNames(remembered), ColumnNames(plain)) << p.Name;
+      ASSERT_EQ(SourceNames(remembered), SourceNames(plain)) << p.Name;
+      ++statements;
+    }
+  }
+  EXPECT_GT(statements, 1000);
+}
+
+}  // namespace
+}  // namespace tessary

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Project.h"
+#include "app/WizardRules.h"
+#include "AppTestEnvironment.h"
+
+namespace tessary::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+ProjectOptions Locations(const std::string& source, const std::string& output, const std::string& name) {
+  ProjectOptions o;
+  o.LoadDirectory = source;
+  o.SaveDirectory = output;
+  o.Project = name;
+  return o;
+}
+
+TEST(WizardRules, LocationsMustBeFilledAndAbsolute) {
+  struct Case {
+    std::string Source, Output, Name;
+    bool External;
+    bool Complete;
+  };
+  const Case cases[] = {
+      {"/srv/sql", "/srv/out", "Help", false, true},
+      {"Scripts", "/srv/out", "Help", false, false},   // relative source folder
+      {"/srv/sql", "out", "Help", false, false},       // relative output folder
+      {"/srv/sql", "/srv/out", "He", false, false},    // name shorter than 3
+      {"/a", "/srv/out", "Help", false, false},        // folder shorter than 3
+      {"", "/srv/out", "Help", true, true},            // external list decides, not the source folder
+  };
+  for (const auto& c : cases) {
+    ProjectOptions o = Locations(c.Source, c.Output, c.Name);
+    o.ExternalList = c.External;
+    if (c.External) o.ExternalFileList = "/srv/list.txt";
+    EXPECT_EQ(LocationsComplete(o), c.Complete) << c.Source << " " << c.Output << " " << c.Name;
+  }
+}
+
+TEST(WizardRules, NextAndFinishFollowTheSelectionMode) {
+  ProjectOptions o = Locations("/srv/sql", "/srv/out", "Help");
+  EXPECT_TRUE(NextEnabled(1, o));
+  EXPECT_TRUE(NextEnabled(2, o));
+  EXPECT_FALSE(FinishEnabled(1, o, 5, 5));
+  EXPECT_FALSE(FinishEnabled(2, o, 0, 0));  // nothing selected yet
+  EXPECT_TRUE(FinishEnabled(3, o, 0, 1));   // one ticked file in the tree
+  o.AllFiles = true;                        // no selection step: Finish instead of Next
+  EXPECT_FALSE(NextEnabled(2, o));
+  EXPECT_TRUE(FinishEnabled(2, o, 0, 0));
+  o = Locations("Scripts", "/srv/out", "Help");
+  o.AllFiles = true;
+  EXPECT_FALSE(NextEnabled(2, o));
+  EXPECT_FALSE(FinishEnabled(2, o, 0, 0));
+  EXPECT_FALSE(NextEnabled(3, o));
+}
+
+TEST(WizardRules, OutputFileNameGetsTheHelpExtension) {
+  struct Case {
+    std::string Name;
+    MsgResult Answer;
+    bool Passes;
+    std::string After;
+    bool Asked;
+  };
+  const Case cases[] = {
+      {"Help", MsgResult::Yes, true, "Help.chm", false},
+      {"Help.", MsgResult::Yes, true, "Help.chm", false},
+      {"Help.CHM", MsgResult::Yes, true, "Help.CHM", false},
+      {"Help.txt", MsgResult::Yes, true, "Help.txt", true},
+      {"Help.txt", MsgResult::No, false, "Help.txt", true},
+      {"", MsgResult::Yes, false, "", true},
+  };
+  for (const auto& c : cases) {
+    ScriptedHost host;
+    host.Answers = {c.Answer};
+    std::string name = c.Name;
+    EXPECT_EQ(ValidateOutputFileName(name, host), c.Passes) << c.Name;
+    EXPECT_EQ(name, c.After);
+    EXPECT_EQ(!host.Asked.empty(), c.Asked) << c.Name;
+  }
+  ScriptedHost host;
+  std::string name = "Help.txt";
+  ValidateOutputFileName(name, host);
+  EXPECT_EQ(host.Asked.at(0).Text,
+            "The output file ' Help.txt ' does not have the standard compiled HTML Help file extension of 'chm'.  The "
+            "HTML Help file viewer will not be able to open this file by default.  Do you wish to continue with this "
+            "file name?");
+  EXPECT_EQ(host.Asked.at(0).Buttons, MsgButtons::YesNo);
+}
+
+class ValidateOptionsTest : public AppTest {};
+
+TEST_F(ValidateOptionsTest, StopsAtTheFirstFailureWithItsMessageAndFocus) {
+  fs::create_directories(Dir("src"));
+  struct Case {
+    std::string Source, Output;
+    MsgResult Answer;
+    std::string Message;
+    OptionsBox Focus;
+  };
+  const std::string src = Dir("src").string();
+  const Case cases[] = {
+      {"  ", "/x", MsgResult::OK,
+       "The source folder has not been entered, or is blank.  Please correct before continuing.",
+       OptionsBox::SourceFolder},
+      {Dir("nope").string(), "/x", MsgResult::OK,
+       "The source folder ' " + Dir("nope").string() +
+           " ' does not exist.  Unable to read source files.  Please correct this error before continuing.",
+       OptionsBox::SourceFolder},
+      {src, "", MsgResult::OK, "The output folder has not been entered, or is blank.  Please correct before continuing.",
+       OptionsBox::OutputFolder},
+      {src, Dir("new/out").string(), MsgResult::No,
+       "The output folder ' " + Dir("new/out").string() + " ' does not exist.  Do you wish to create it?",
+       OptionsBox::OutputFolder},
+  };
+  for (const auto& c : cases) {
+    Project project;
+    project.Options = Locations(c.Source, c.Output, "Help");
+    ScriptedHost host;
+    host.Answers = {c.Answer};
+    bool changed = false;
+    const OptionsValidation v = ValidateOptions(project, changed, host);
+    EXPECT_FALSE(v.Passed) << c.Message;
+    EXPECT_EQ(v.Focus, c.Focus) << c.Message;
+    ASSERT_EQ(host.Asked.size(), 1u) << c.Message;
+    EXPECT_EQ(host.Asked[0].Text, c.Message);
+    EXPECT_EQ(host.Asked[0].Title, "Tessary Validation Error");
+  }
+}
+
+TEST_F(ValidateOptionsTest, CreatesAMissingOutputFolderAndCompletesTheName) {
+  fs::create_directories(Dir("src"));
+  Project project;
+  project.Options = Locations(" " + Dir("src").string() + " ", Dir("a/b/out").string(), "Help");
+  ScriptedHost host;
+  host.Answers = {MsgResult::Yes};
+  bool changed = true;
+  const OptionsValidation v = ValidateOptions(project, changed, host);
+  EXPECT_TRUE(v.Passed);
+  EXPECT_TRUE(fs::is_directory(Dir("a/b/out")));
+  EXPECT_FALSE(fs::exists(Dir("a/b/out/Test.morvane")));
+  EXPECT_EQ(project.Options.Project, "Help.chm");
+  EXPECT_EQ(project.Options.LoadDirectory, Dir("src").string());  // trimmed
+  EXPECT_FALSE(changed);
+}
+
+TEST_F(ValidateOptionsTest, ExistingOutputFolderIsTestedForWritingAndLeftClean) {
+  fs::create_directories(Dir("src"));
+  fs::create_directories(Dir("out"));
+  Project project;
+  project.Options = Locations(Dir("src").string(), Dir("out").string(), "");
+  ScriptedHost host;
+  bool changed = false;
+  EXPECT_FALSE(ValidateOptions(project, changed, host).Passed);
+  ASSERT_EQ(host.Asked.size(), 1u);
+  EXPECT_EQ(host.Asked[0].Text, MissingOutputFileNameMessage());
+  EXPECT_TRUE(fs::is_empty(Dir("out")));
+}
+
+TEST(WizardRules, CaptionShowsStepAndTwoDigitMinorVersion) {
+  EXPECT_EQ(WizardCaption(2).rfind("Tessary Step - 2 Ver: ", 0), 0u);
+  EXPECT_EQ(ShortVersion().size(), ShortVersion().find('.') + 3);
+  EXPECT_EQ(StepHelpContext(3), 3000);
+  EXPECT_EQ(OptionsTabHelpContext(2), 2002);
+}
+
+}  // namespace
+}  // namespace tessary::test

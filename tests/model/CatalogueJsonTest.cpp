@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "analysis/HiddenMarks.h"
+#include "model/CatalogueJson.h"
+#include "run/HTMLGenerator.h"
+
+using namespace tessary;
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::string> Keys(const json& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.push_back(key);
+  return keys;
+}
+
+void FillRecord(ProcDetail& p) {
+  const std::string apostrophe(1, kHiddenApostrophe);
+  p.SourceFilename = "orders.sql";
+  p.Description = "Gets an order" + apostrophe + "s lines";
+  p.Source = "create proc dbo.GetOrder -- it" + apostrophe + "s";
+  p.Executes = true;
+  p.OutputParameter = true;
+  p.IconIndex = 3;
+  auto param = p.ParameterDetails->Add("id", "");
+  param->Name = "id";
+  param->DataType = "int";
+  param->Required = true;
+  p.ReturnValues->Add("0", "ok");
+  auto rs = p.ResultSets->Add("1", "");
+  rs->Columns->Add("a", "Alpha");
+  rs->DataSources->Add("t", "", "");
+  auto error = p.RaiseErrors->Add("Order not found");
+  error->Message = "Order not found";
+  error->Identifier = "Order not found";
+  error->MessageNumber = 50000;
+  error->Severity = "16";
+  error->State = "1";
+  p.Execs->Add("dbo.Other", "");
+  p.CalledProcedures->Add("dbo.Other", "", "2_0");
+}
+
+}  // namespace
+
+TEST(CatalogueJson, EmptyCatalogue) {
+  HTMLGenerator gen;
+  EXPECT_EQ(CatalogueToJson(gen, false), json::parse(R"({"procedures": []})"));
+}
+
+TEST(CatalogueJson, RecordAsTheContractNamesIt) {
+  HTMLGenerator gen;
+  FillRecord(*gen.Procs->Add("dbo.GetOrder", ""));
+  const json doc = CatalogueToJson(gen, false);
+  ASSERT_EQ(doc["procedures"].size(), 1u);
+  const json& p = doc["procedures"][0];
+  const std::vector<std::string> expectedKeys = {
+      "calledProcedures", "callingProcedures", "changesData",   "description",
+      "errors",           "example",           "execs",         "executes",
+      "htmlFileName",     "iconIndex",         "indexKey",      "name",
+      "outputParameter",  "override",          "pageHeader",    "parameters",
+      "resultSets",       "returnValues",      "seeAlso",       "sourceFilename",
+      "transactional",    "usesCursors",       "usesTempTables"};
+  EXPECT_EQ(Keys(p), expectedKeys);
+  EXPECT_EQ(p["name"], "dbo.GetOrder");
+  EXPECT_EQ(p["indexKey"], 1);
+  EXPECT_EQ(p["htmlFileName"], "1_0.html");
+  EXPECT_EQ(p["sourceFilename"], "orders.sql");
+  EXPECT_EQ(p["description"], "Gets an order's lines");
+  EXPECT_EQ(p["iconIndex"], 3);
+  EXPECT_EQ(p["executes"], true);
+  EXPECT_EQ(p["override"], false);
+  EXPECT_EQ(p["outputParameter"], true);
+  EXPECT_EQ(p["parameters"], json::parse(R"([{"name": "id", "dataType": "int", "defaultValue": "",
+      "required": true, "output": false, "description": ""}])"));
+  EXPECT_EQ(p["returnValues"], json::parse(R"([{"value": "0", "description": "ok"}])"));
+  EXPECT_EQ(p["resultSets"], json::parse(R"([{"key": "1", "description": "", "insertedTable": "",
+      "columns": [{"name": "a", "description": "Alpha"}], "dataSources": [{"name": "t", "description": ""}]}])"));
+  EXPECT_EQ(p["errors"], json::parse(R"([{"message": "Order not found", "identifier": "Order not found",
+      "messageNumber": 50000, "severity": "16", "state": "1"}])"));
+  EXPECT_EQ(p["execs"], json::parse(R"([{"name": "dbo.Other", "description": ""}])"));
+  EXPECT_EQ(p["calledProcedures"], json::parse(R"([{"name": "dbo.Other", "description": "", "indexKey": "2_0"}])"));
+  EXPECT_EQ(p["callingProcedures"], json::array());
+}
+
+TEST(CatalogueJson, SourceOnlyWhenAskedWithMarksRestored) {
+  HTMLGenerator gen;
+  FillRecord(*gen.Procs->Add("dbo.GetOrder", ""));
+  EXPECT_FALSE(CatalogueToJson(gen, false)["procedures"][0].contains("source"));
+  EXPECT_EQ(CatalogueToJson(gen, true)["procedures"][0]["source"], "create proc dbo.GetOrder -- it's");
+}
+
+TEST(CatalogueJson, ProceduresInCatalogueOrder) {
+  HTMLGenerator gen;
+  gen.Procs->Add("b", "");
+  gen.Procs->Add("a", "");
+  gen.Procs->Add("B", "");  // a later definition moves to the end
+  const json doc = CatalogueToJson(gen, false);
+  std::vector<std::string> order;
+  for (const auto& p : doc["procedures"]) order.push_back(p["htmlFileName"]);
+  EXPECT_EQ(order, (std::vector<std::string>{"2_0.html", "3_0.html"}));
+}
