@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
-#include "cli/CliHost.h"
 #include "cli/InputSelection.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Registry.h"
