@@ -58,7 +58,6 @@ void HTMLGenerator::ProcessFile() {
     Events().Status("Searching batch for configured objects... ");
     Yield();
 
-    Procs->CaseSensitive = CaseSensitive;  // the key rule follows the run's option
     const int32_t n = batches.Count();
     int32_t done = 0;
     BatchStatus status;
@@ -66,7 +65,6 @@ void HTMLGenerator::ProcessFile() {
       if (AbortRequested) break;
       Yield();
       ResetBatchState();
-      CurrentResultSets->SetCaseSensitive(CaseSensitive);
       Events().FilePercentage(Percent(done, n));
       WriteLog("Processing batch [" + std::to_string(done + 1) + "] of [" + std::to_string(n) + "] in file [" +
                    CurrentInputPath + "].",

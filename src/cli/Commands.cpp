@@ -8,6 +8,7 @@
 #include "cli/InputSelection.h"
 #include "foundation/Registry.h"
 #include "model/CatalogueJson.h"
+#include "output/ProcedurePages.h"
 
 namespace tessary::cli {
 
@@ -98,7 +99,10 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, s
   project.RecordProcessedFiles(result.InputFiles);
 
   if (!writeOutput) {
-    out << CatalogueToJson(*driver.Generator(), request.Options.IncludeSource).dump(2) << "\n";
+    LinkCalledProcedures(*driver.Generator()->Procs);
+    out << CatalogueToJson(*driver.Generator(), request.Options.IncludeSource)
+               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+        << "\n";
   } else if (!options.Quiet) {
     err << "tessary: wrote "
         << (fs::path(request.OutputDirectory) / OutputNamesFor(request.OutputFileName).HelpFileName).string() << " ("

@@ -149,6 +149,22 @@ TEST_F(TessaryCommand, AnalyzePrintsTheCatalogueAsJson) {
   EXPECT_TRUE(o.Err.empty()) << o.Err;
 }
 
+TEST_F(TessaryCommand, AnalyzeLinksCalledAndCallingProcedures) {
+  WriteFile(Path("calls/c.sql"),
+            "CREATE PROCEDURE dbo.Caller AS EXEC dbo.Callee 1\r\nGO\r\nCREATE PROCEDURE dbo.Callee @x int AS "
+            "SELECT @x\r\nGO\r\n");
+  const Outcome o = Run({"analyze", "--source", Path("calls"), "--quiet"});
+  ASSERT_EQ(o.Status, 0) << o.Err;
+  const auto procs = nlohmann::json::parse(o.Out).at("procedures");
+  ASSERT_EQ(procs.size(), 2u);
+  EXPECT_EQ(procs[0].at("name"), "dbo.Caller");
+  ASSERT_EQ(procs[0].at("calledProcedures").size(), 1u);
+  EXPECT_EQ(procs[0].at("calledProcedures")[0].at("name"), "dbo.Callee");
+  EXPECT_EQ(procs[0].at("calledProcedures")[0].at("indexKey"), "2_0");
+  ASSERT_EQ(procs[1].at("callingProcedures").size(), 1u);
+  EXPECT_EQ(procs[1].at("callingProcedures")[0].at("name"), "dbo.Caller");
+}
+
 TEST_F(TessaryCommand, LockedOutputFailsTheBuild) {
   WriteFile(dir_ / "out" / "Sales.chm", "old");
   fs::permissions(dir_ / "out" / "Sales.chm", fs::perms::owner_read);
