@@ -48,6 +48,10 @@ void AddOutputOptions(CLI::App& c, CliOptions& o) {
       ->type_name("DIR")
       ->group(group);
   c.add_option("--name", o.Name, "Name of the compiled help file (Sales or Sales.chm; default Project.chm)")
+      ->check([](const std::string& name) {
+        // The help file and its project files must land inside the output folder.
+        return name.find('/') == std::string::npos ? std::string() : std::string("a name, not a path, is expected");
+      })
       ->type_name("NAME")
       ->group(group);
 }

@@ -109,6 +109,7 @@ TEST_F(TessaryCommand, BadUsageExitsWith2) {
       {"analyze", "--source", src, "--types", "prc"},
       {"analyze", "--source", src, "--files", "a.sql", "--all"},
       {"analyze", "--source", src, "--tab-size", "0"},
+      {"build", "--source", src, "--output", Path("out"), "--name", "../escape.chm"},
   };
   for (const auto& args : cases) {
     const Outcome o = Run(args);
