@@ -112,8 +112,7 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
     const std::vector<int32_t> openers = MatchStarts(R"(/\*)", text);
     const std::vector<int32_t> closers = MatchStarts(R"(\*/)", text);
     RemoveAll();
-    const auto separators =
-        Regex(R"([\n\r]{1}[ \t]*(go)[ \t]*[-/\n\r]{1}|[\n\r]{1}[ \t]*(go)[ \t]*$)").Execute(text);
+    const auto separators = Regex(R"([\n\r]{1}[ \t]*(go)[ \t]*[-/\n\r]{1}|[\n\r]{1}[ \t]*(go)[ \t]*$)").Execute(text);
     if (separators.empty()) {
       Add(text);
       return;

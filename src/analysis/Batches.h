@@ -11,7 +11,7 @@ class HTMLGenerator;
 
 class Batch {
  public:
-  std::string Key;   // 0-based position in the file, in decimal
+  std::string Key;  // 0-based position in the file, in decimal
   std::string Text;
 };
 

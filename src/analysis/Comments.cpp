@@ -1,6 +1,7 @@
 #include "analysis/Comments.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "analysis/SqlQuotesAndComments.h"
@@ -13,69 +14,97 @@ namespace tessary {
 
 namespace {
 
-// Quote counts of every prefix of a text, so that IsInString of a prefix costs nothing.
-class QuoteCounts {
+// Where the quotes and line feeds of a text are, less what was blanked since, so that the quote
+// parity of a prefix and the line feeds of a range cost a binary search.
+class MarkPositions {
  public:
-  explicit QuoteCounts(const std::string& text) : single_(text.size() + 1), double_(text.size() + 1) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      single_[i + 1] = single_[i] + (text[i] == '\'');
-      double_[i + 1] = double_[i] + (text[i] == '"');
+  explicit MarkPositions(const std::string& text) {
+    for (size_t i = text.find_first_of("'\"\n"); i != std::string::npos; i = text.find_first_of("'\"\n", i + 1)) {
+      (text[i] == '\'' ? single_ : text[i] == '"' ? double_ : lineFeeds_).push_back(i);
     }
   }
-  // IsInString of the first length characters, less the quotes removed from them so far.
+  // IsInString of the first length characters. Blanked spans all lie inside any prefix asked for.
   bool IsInStringLeft(int32_t length) const {
-    const auto n = static_cast<size_t>(std::clamp<int32_t>(length, 0, static_cast<int32_t>(single_.size()) - 1));
-    return (single_[n] - removedSingle_) % 2 != 0 || (double_[n] - removedDouble_) % 2 != 0;
+    const size_t n = length < 0 ? 0 : static_cast<size_t>(length);
+    return (Before(single_, n) - removedSingle_) % 2 != 0 || (Before(double_, n) - removedDouble_) % 2 != 0;
   }
-  // Quotes of [from, to) (0-based) that are no longer in the text; every later question covers them.
-  void Removed(size_t from, size_t to) {
-    removedSingle_ += single_[to] - single_[from];
-    removedDouble_ += double_[to] - double_[from];
+  // Whether a line feed is left in [from, to) (0-based).
+  bool LineFeedBetween(size_t from, size_t to) const {
+    if (from >= to) return false;
+    return Before(lineFeeds_, to) - Before(lineFeeds_, from) >
+           Before(blankedLineFeeds_, to) - Before(blankedLineFeeds_, from);
+  }
+  // [from, to) became blanks; it ends with its line feed.
+  void Blanked(size_t from, size_t to) {
+    removedSingle_ += Before(single_, to) - Before(single_, from);
+    removedDouble_ += Before(double_, to) - Before(double_, from);
+    blankedLineFeeds_.push_back(to - 1);
   }
 
  private:
-  std::vector<int32_t> single_, double_;
+  static int32_t Before(const std::vector<size_t>& positions, size_t n) {
+    return static_cast<int32_t>(std::lower_bound(positions.begin(), positions.end(), n) - positions.begin());
+  }
+  std::vector<size_t> single_, double_, lineFeeds_;
   int32_t removedSingle_ = 0, removedDouble_ = 0;
+  std::vector<size_t> blankedLineFeeds_;  // ascending
 };
 
-// The two questions of the line-comment scan over the working copy W, which loses its comments
-// as the scan goes. The index is built on the text before any comment was blanked; its answers
-// stay those of W as long as every blanked comment held no visible quote or block mark and every
-// "--" the scan passed over was blanked (so W lost only whole "--" ... line-feed spans). Once that
-// no longer holds, W is asked directly.
+// The questions of the line-comment scan over the working copy W, which loses its comments (from
+// "--" through the line feed) as the scan goes. The index describes W as it was when built, and
+// stays right while each blanked comment holds no visible quote or block mark and no "--" left
+// in W stands on the line that the blanking joins to the next; otherwise it is built again.
 class LineCommentOracle {
  public:
-  LineCommentOracle(const std::string& text, CommentScan scan)
-      : stale_(scan == CommentScan::Plain),
-        index_(scan == CommentScan::Indexed ? text : std::string_view()),
-        counts_(text) {}
+  LineCommentOracle(const std::string& w, CommentScan scan) : w_(w), plain_(scan == CommentScan::Plain) {
+    if (w.compare(0, 2, "--") == 0) lastPassed_ = 0;  // never matched, so never taken
+  }
 
-  bool IsValidSQL(const std::string& w, int32_t position) const {
-    return stale_ ? tessary::IsValidSQL(w, position, 0, false, true) : index_.IsValidSQL(position, 0, false, true);
+  bool IsValidSQL(int32_t position) {
+    if (plain_) return tessary::IsValidSQL(w_, position, 0, false, true);
+    if (dirty_) Build();
+    return index_->IsValidSQL(position, 0, false, true);
   }
-  bool IsInStringLeft(const std::string& w, int32_t length) const {
-    return stale_ ? IsInString(vb::Left(w, length)) : counts_.IsInStringLeft(length);
+  bool IsInStringLeft(int32_t length) {
+    if (plain_) return IsInString(vb::Left(w_, length));
+    if (dirty_) Build();
+    return counts_->IsInStringLeft(length);
   }
-  // W[from, to) (0-based) became blanks.
-  void Blanked(const std::string& w, size_t from, size_t to) {
-    counts_.Removed(from, to);
-    const std::string_view span(w.data() + from, to - from);
-    if (span.find_first_of("'\"") != std::string_view::npos || span.find("/*") != std::string_view::npos ||
-        span.find("*/") != std::string_view::npos) {
-      stale_ = true;
+  // Called before W[from, to) (0-based, ending with its line feed) becomes blanks.
+  void Blanking(size_t from, size_t to) {
+    blankedEnd_ = to;
+    if (plain_ || dirty_) return;
+    const std::string_view span(w_.data() + from, to - from);
+    const bool marks = span.find_first_of("'\"") != std::string_view::npos ||
+                       span.find("/*") != std::string_view::npos || span.find("*/") != std::string_view::npos;
+    const bool joinsDashLine =
+        lastPassed_ != kNone && (lastPassed_ >= from || !counts_->LineFeedBetween(lastPassed_ + 1, from));
+    if (marks || joinsDashLine) {
+      dirty_ = true;
+    } else {
+      counts_->Blanked(from, to);
     }
-    blankedEnd_ = static_cast<int32_t>(to);
   }
-  // The dashes at the 1-based position stay in W.
+  // The dashes at the 1-based position stay in W (unless a blanked comment already covers them).
   void PassedOver(int32_t position) {
-    if (position > blankedEnd_) stale_ = true;
+    if (static_cast<size_t>(position) > blankedEnd_) lastPassed_ = static_cast<size_t>(position - 1);
   }
 
  private:
-  bool stale_;
-  SqlTextIndex index_;
-  QuoteCounts counts_;
-  int32_t blankedEnd_ = 0;  // 1-based end of the last blanked span
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  void Build() {
+    index_.emplace(w_);
+    counts_.emplace(w_);
+    dirty_ = false;
+  }
+
+  const std::string& w_;
+  bool plain_;
+  bool dirty_ = true;  // built at the first question
+  std::optional<SqlTextIndex> index_;
+  std::optional<MarkPositions> counts_;
+  size_t blankedEnd_ = 0;      // 0-based end (exclusive) of the last blanked comment
+  size_t lastPassed_ = kNone;  // 0-based position of the last "--" left in W
 };
 
 }  // namespace
@@ -84,18 +113,18 @@ std::string ExtractSingleLineComments(HTMLGenerator& gen, const std::string& tex
                                       CommentScan scan) {
   try {
     std::string w = text;
-    LineCommentOracle oracle(text, scan);
+    LineCommentOracle oracle(w, scan);
     int32_t lastEnd = 0;
     for (const auto& m : Regex("[^-]--").Execute(text)) {
       gen.Yield();
       const int32_t d = m.FirstIndex + 2;  // 1-based position of the first dash
-      if (lastEnd >= d || !oracle.IsValidSQL(w, d)) {
+      if (lastEnd >= d || !oracle.IsValidSQL(d)) {
         oracle.PassedOver(d);
         continue;
       }
-      const bool beforeInString = oracle.IsInStringLeft(w, m.FirstIndex + 1);
+      const bool beforeInString = oracle.IsInStringLeft(m.FirstIndex + 1);
       lastEnd = vb::InStr(d, w, "\n");
-      const bool isComment = !beforeInString || oracle.IsInStringLeft(w, lastEnd);
+      const bool isComment = !beforeInString || oracle.IsInStringLeft(lastEnd);
       if (!isComment) {
         oracle.PassedOver(d);
         continue;
@@ -103,7 +132,7 @@ std::string ExtractSingleLineComments(HTMLGenerator& gen, const std::string& tex
       if (lastEnd > 0) {
         const auto from = static_cast<size_t>(d - 1), len = static_cast<size_t>(lastEnd - d + 1);
         comments += "\n" + w.substr(from, len);
-        oracle.Blanked(w, from, from + len);
+        oracle.Blanking(from, from + len);
         w.replace(from, len, len, ' ');
       } else {
         // The comment runs to the end of the text: every later match lies inside it.

@@ -415,6 +415,7 @@ const std::vector<LinkDetail>& ResultSetReader::SubQuerySources(const ResultSet&
     for (const auto& source : *inner.DataSources) sources.push_back(*source);
     return sources;
   };
+  if (!RememberSubQueries) return unremembered_ = read();
   if (InRoot(subQuery)) return Remembered(placedSubQueries_, std::make_pair(subQuery.data(), subQuery.size()), read);
   return Remembered(copiedSubQueries_, std::string(subQuery), read);
 }

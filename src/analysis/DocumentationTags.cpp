@@ -113,8 +113,8 @@ struct ResultSetTag {
   std::string text;
 };
 
-std::vector<ResultSetTag> ReadResultSetTags(HTMLGenerator& gen, const std::string& comments,
-                                            const std::string& pattern, const std::string& endPattern) {
+std::vector<ResultSetTag> ReadResultSetTags(HTMLGenerator& gen, const std::string& comments, const std::string& pattern,
+                                            const std::string& endPattern) {
   std::vector<ResultSetTag> tags;
   for (const auto& m : Regex(pattern).Execute(comments)) {
     gen.Yield();
@@ -268,8 +268,7 @@ void AddHelp(HTMLGenerator& gen, ProcDetail& proc, const std::string& comments) 
     AppendTrimmed(proc.SeeAlso, seeAlso);
 
     std::string description = GetSingleItemComment(gen, "##BD\\b", " ", comments);
-    if (description.empty())
-      description = GetBlockComment(gen, "##BD_BEGIN\\s+", "(--)?\\s*##BD_END\\b", comments);
+    if (description.empty()) description = GetBlockComment(gen, "##BD_BEGIN\\s+", "(--)?\\s*##BD_END\\b", comments);
     AppendTrimmed(proc.Description, description);
 
     Attributes parameters;
@@ -300,8 +299,8 @@ std::string GetPageHeaderHelp(HTMLGenerator& gen, const std::string& comments) {
     }
     std::string header;
     for (const auto& m : lines) {
-      const std::string_view t =
-          BeforeLineBreakAfterFirst(TrimSpaces(std::string_view(comments).substr(static_cast<size_t>(m.FirstIndex) + 4)));
+      const std::string_view t = BeforeLineBreakAfterFirst(
+          TrimSpaces(std::string_view(comments).substr(static_cast<size_t>(m.FirstIndex) + 4)));
       header += " " + std::string(t);
     }
     return header;

@@ -71,7 +71,8 @@ std::string Stripped(std::string text, bool stripAt) {
 std::string ParameterName(const std::string& text) { return Stripped(Stripped(text, true), true); }
 
 void LogUnsupportedLevel1(const std::string& type) {
-  WriteLog("The MS_Description level 1 operand of [" + type + "] is not supported.  Associated documentation will not be added",
+  WriteLog("The MS_Description level 1 operand of [" + type +
+               "] is not supported.  Associated documentation will not be added",
            LogAlways);
 }
 
@@ -84,7 +85,8 @@ ProcDetailPtr DescribedProcedure(HTMLGenerator& gen, const std::string& type, co
     return nullptr;
   }
   if (!gen.Procs->Exists(name, true)) {
-    WriteLog("The procedure [" + name + "] has not be processed.  Enterprise manager documentation will not be added for it.",
+    WriteLog("The procedure [" + name +
+                 "] has not be processed.  Enterprise manager documentation will not be added for it.",
              LogAlways);
     return nullptr;
   }

@@ -205,8 +205,11 @@ void CheckReturnValues(HTMLGenerator& gen, const std::string& text) {
       const size_t afterReturn = static_cast<size_t>(match.FirstIndex) + match.SubMatches[0].size();
       const std::string value =
           GetExpression(AfterBlanks(std::string_view(text).substr(afterReturn)), gen.CurrentProcedure, false);
-      if (value.empty()) continue;
-      gen.CurrentReturnValues->Add(vb::Trim(vb::Replace(vb::Replace(value, "(", ""), ")", "")), "");
+      // The statement's own terminator is no part of the value: RETURN 0; returns 0.
+      std::string cleaned = vb::Trim(vb::Replace(vb::Replace(value, "(", ""), ")", ""));
+      while (!cleaned.empty() && cleaned.back() == ';') cleaned = vb::Trim(cleaned.substr(0, cleaned.size() - 1));
+      if (cleaned.empty()) continue;
+      gen.CurrentReturnValues->Add(cleaned, "");
     }
   } catch (...) {
     RethrowCheck(gen, "CheckReturnValues");

@@ -99,7 +99,6 @@ void Record(HTMLGenerator& gen, const std::string& name, const ParameterDetailsP
   if (gen.IncludeRaiseErrors) ProcessSystemMessage(*p->RaiseErrors, name, body);
 }
 
-
 // A piece "present" at p: after nothing but blanks. Moves p past it when found.
 bool SkipPiece(std::string_view t, int32_t& p, std::string_view piece, bool lowerCase) {
   if (piece.empty()) return false;
@@ -124,8 +123,11 @@ int32_t InsertedSelect(std::string_view t, int32_t p) {
   SkipPiece(t, p, "into ", true);
   SkipPiece(t, p, GetStartPhrase(TrimmedRest(t, p), "<blank/>"), false);
   SkipPiece(t, p, "with ", true);
+  // The column or hint list, as GetParamList reads it: "(" through the first ")".
   if (const std::string_view rest = TrimmedRest(t, p); !rest.empty() && rest.front() == '(') {
-    SkipPiece(t, p, GetParamList(std::string(rest)), false);
+    if (const size_t close = rest.find(')'); close != std::string_view::npos) {
+      SkipPiece(t, p, rest.substr(0, close + 1), false);
+    }
   }
   const std::string phrase = GetStartPhrase(TrimmedRest(t, p), "<blank/>");
   int32_t after = p;
@@ -259,9 +261,9 @@ void ProcessBatch(HTMLGenerator& gen, const std::string& batchText) {
   } catch (...) {
     const TessaryError error = CurrentError();
     const std::string source = "HTMLGenerator::ProcessBatch::";
-    const std::string message =
-        InternalErrorMessage("Brellwick encountered an error processing a batch in file", gen.CurrentInputName,
-                         error.Description, "Do you wish to continue processing with the next batch in the project?");
+    const std::string message = InternalErrorMessage(
+        "Brellwick encountered an error processing a batch in file", gen.CurrentInputName, error.Description,
+        "Do you wish to continue processing with the next batch in the project?");
     if (gen.Ask(message, "Brellwick Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) {
       LogError(error.Number, source, message);
       return;

@@ -66,6 +66,7 @@ void CheckResultSets(HTMLGenerator& gen, const std::string& text) {
       // One reader per statement: what it remembers of sub-queries holds within the statement.
       ResultSetReader reader(gen.CurrentProcedure, text, [&gen] { gen.Yield(); });
       ResultSet rs;
+      rs.SetCaseSensitive(sets.CaseSensitive());
       rs.Key = std::to_string(sets.Count() + 1);
       if (!reader.ParseResultSet(rs, std::string_view(text).substr(start))) sets.AddResultSet(&rs);
     }

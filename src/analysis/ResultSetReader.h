@@ -57,7 +57,9 @@ class ResultSetReader {
   // The length of ParsePredicate's result.
   size_t PredicateLength(std::string_view text) const;
 
-  const std::string& ObjectName() const { return object_; }
+  // Off: every sub-query is read again wherever it is found, as the plain algorithm does (the
+  // tests compare the two).
+  bool RememberSubQueries = true;
 
   // The toolkit with this reader's object name.
   std::string Expression(std::string_view text) const;
@@ -113,6 +115,7 @@ class ResultSetReader {
   std::map<std::pair<const char*, size_t>, std::vector<LinkDetail>> placedSubQueries_;
   std::unordered_map<std::string, std::vector<LinkDetail>> copiedSubQueries_;
   std::unordered_map<const char*, size_t> groupLengths_;
+  std::vector<LinkDetail> unremembered_;
 };
 
 // Helpers shared by the two halves of the reader.

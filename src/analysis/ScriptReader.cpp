@@ -57,10 +57,10 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 }
 
 // Windows-1252 bytes 0x80 to 0x9F; the five unassigned ones keep their C1 code points.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 std::string DecodeWindows1252(std::string_view bytes) {
   std::string out;
@@ -126,8 +126,9 @@ std::string ReadScriptFile(const std::string& path, const std::function<void()>&
     in.read(chunk, kChunkSize);
     bytes.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad() || (in.fail() && !in.eof())) {
-      RaiseError(57, "ReadScriptFile", "Reading file [" + path + "] failed after " + std::to_string(bytes.size()) +
-                                           " bytes: " + std::strerror(errno));
+      RaiseError(57, "ReadScriptFile",
+                 "Reading file [" + path + "] failed after " + std::to_string(bytes.size()) +
+                     " bytes: " + std::strerror(errno));
     }
     if (in.eof()) break;
     if (yield && count % 5 == 2) yield();

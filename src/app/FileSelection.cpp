@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "analysis/ScriptReader.h"
 #include "app/AppFiles.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "run/RunDriver.h"
 
 namespace tessary {
 
@@ -256,25 +258,31 @@ std::string FileSelection::GetIconKey(const std::string& filePath) {
   return "Key: " + (dot == std::string::npos ? std::string() : name.substr(dot));
 }
 
-void FileSelection::LoadExternalFileList(const std::string& listPath, const std::string& baseFolder) {
+std::vector<std::string> FileSelection::LoadExternalFileList(const std::string& listPath,
+                                                            const std::string& sourceFolder) {
   ExternalFiles.RemoveAll();
+  std::vector<std::string> missing;
   const auto bytes = ReadWholeFile(listPath, kMaxListFileSize);
   if (!bytes) {
     WriteLog("The external file list [" + listPath + "] could not be read.", LogAlways);
-    return;
+    return missing;
   }
-  const fs::path base = baseFolder.empty() ? fs::current_path() : fs::path(baseFolder);
-  for (const auto& raw : vb::Split(vb::Replace(DecodeText(*bytes), "\r", ""), "\n")) {
+  for (const auto& raw : vb::Split(vb::Replace(DecodeScript(*bytes), "\r", ""), "\n")) {
     const std::string line = vb::Trim(raw);
     if (line.empty() || line.rfind("--", 0) == 0) continue;
-    const fs::path path(line);
+    // Looked up where the run will read it from.
     std::error_code ec;
-    if (fs::exists(path.is_absolute() ? path : base / path, ec)) ExternalFiles.Add(line, line);
-    else WriteLog("While loading the external file list, [" + line + "] was not found.", LogAlways);
+    if (fs::exists(ResolveExternalEntry(sourceFolder, line), ec)) {
+      ExternalFiles.Add(line, line);
+    } else {
+      WriteLog("While loading the external file list, [" + line + "] was not found.", LogAlways);
+      missing.push_back(line);
+    }
   }
+  return missing;
 }
 
-std::string FileSelection::FileFilter() const {
+std::string FileSelection::MaskText() const {
   const std::pair<bool, const char*> masks[] = {{options_.SQL, "*.sql"}, {options_.SP, "*.sp"},
                                                 {options_.SSQ, "*.ssq"}, {options_.TSQ, "*.tsq"},
                                                 {options_.TXT, "*.txt"}, {options_.QUERY, "*.query"},
@@ -285,6 +293,11 @@ std::string FileSelection::FileFilter() const {
   const std::string& custom = options_.Extension;
   if (custom.size() > 1 && vb::InStr(selected, custom, vb::Compare::Text) == 0)
     selected += (selected.empty() ? "*" : ";*") + custom;
+  return selected;
+}
+
+std::string FileSelection::FileFilter() const {
+  const std::string selected = MaskText();
   const std::string fixed = "SQL Files (*.sql)|*.sql|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
   return selected.empty() ? fixed : "Selected Files (" + selected + ")|" + selected + "|" + fixed;
 }

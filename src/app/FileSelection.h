@@ -69,10 +69,12 @@ class FileSelection {
 
   // The external file list entries: key and value are the line as written.
   Attributes ExternalFiles;
-  // Reads the list file; relative lines are looked up under baseFolder (the current folder
-  // when it is empty). Comment lines ("--") and blank lines are skipped; missing files are logged.
-  void LoadExternalFileList(const std::string& listPath, const std::string& baseFolder);
+  // Reads the list file; relative lines are looked up below the source folder, as the run reads
+  // them. Comment lines ("--") and blank lines are skipped; missing files are logged and returned.
+  std::vector<std::string> LoadExternalFileList(const std::string& listPath, const std::string& sourceFolder);
 
+  // The masks of the selected types and the custom extension: "*.sql;*.txt;*.prc".
+  std::string MaskText() const;
   // The filter of the source-folder browse dialog: the selected types first.
   std::string FileFilter() const;
 

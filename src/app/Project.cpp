@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "analysis/ScriptReader.h"
 #include "app/AppFiles.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
@@ -94,7 +95,21 @@ void Project::LoadUserOrMachineSettings(bool logUserSettings) {
   } else {
     SourceFolder = ReadSetting(RegistryRoot::LocalMachine, "LoadDirectory").value_or("");
     LoadSettings(RegistryRoot::LocalMachine);
+    if (!MachineDefaultsWritten()) ApplyFreshInstallDefaults();
   }
+}
+
+// An installation writes its defaults under the machine root; where none were written (a build
+// run from its own folder), a new project still reads .sql files into the modern layout.
+bool Project::MachineDefaultsWritten() const {
+  for (const auto& field : OptionTable())
+    if (ReadSetting(RegistryRoot::LocalMachine, field.Name)) return true;
+  return false;
+}
+
+void Project::ApplyFreshInstallDefaults() {
+  Options.SQL = true;
+  Options.Modern = true;
 }
 
 void Project::LoadSettings(RegistryRoot root) {
@@ -157,7 +172,7 @@ bool Project::LoadProjectFile() {
   }
   Attributes outer;
   outer.SetTrimString(false);
-  outer.SetAttributeString(WithCrLf(DecodeText(*bytes)));
+  outer.SetAttributeString(WithCrLf(DecodeScript(*bytes)));
   if (!outer.Exists("AppSettings")) {
     WriteLog("The file [" + ProjectFilePath + "] is not a Tessary project file; the project was not changed.", LogAlways);
     return false;
@@ -222,7 +237,7 @@ bool Project::ReadHistoryFile() {
     WriteLog("The recent-projects file [" + path + "] could not be read; it is left as it is.", LogAlways);
     return true;
   }
-  if (const int32_t skipped = RecentProjects.SetFileList(DecodeText(*bytes)))
+  if (const int32_t skipped = RecentProjects.SetFileList(DecodeScript(*bytes)))
     WriteLog("Skipped " + std::to_string(skipped) + " unreadable line(s) of the recent-projects file [" + path + "].",
              LogAlways);
   return true;
@@ -256,11 +271,8 @@ void Project::ClearFileSelection() {
   ProjectFiles.RemoveAll();
 }
 
-void Project::CollectFiles() {
-  if (Options.ExternalList) {
-    Selection.LoadExternalFileList(Options.ExternalFileList, SourceFolder);
-    return;
-  }
+std::vector<std::string> Project::CollectFiles() {
+  if (Options.ExternalList) return Selection.LoadExternalFileList(Options.ExternalFileList, SourceFolder);
   if (Options.AllFiles) {
     ReadLocationBoxes();
     if (!Selection.BuildFileTree(SourceFolder)) SourceFolder.clear();
@@ -268,6 +280,7 @@ void Project::CollectFiles() {
     ProjectFiles.RemoveAll();
   }
   Selection.CollectTickedFiles(Selection.Root());
+  return {};
 }
 
 const Attributes& Project::RunFiles() const { return Options.ExternalList ? Selection.ExternalFiles : ProjectFiles; }

@@ -70,8 +70,9 @@ class Project {
   // Empties the file tree and the selected-file list.
   void ClearFileSelection();
   // Produces the list the run uses: ProjectFiles in source-folder mode (every matching file
-  // with "all files"), Selection.ExternalFiles in external-list mode.
-  void CollectFiles();
+  // with "all files"), Selection.ExternalFiles in external-list mode. Returns the external
+  // list's entries that name no file.
+  std::vector<std::string> CollectFiles();
   // The list the run processes and whether its entries are relative to the source folder.
   const Attributes& RunFiles() const;
   bool UsesExternalList() const { return Options.ExternalList; }
@@ -85,6 +86,8 @@ class Project {
  private:
   void SaveOrRemember(bool writeProjectFile);
   void LoadUserOrMachineSettings(bool logUserSettings);
+  bool MachineDefaultsWritten() const;
+  void ApplyFreshInstallDefaults();
   std::optional<std::string> ReadSetting(RegistryRoot root, const std::string& name) const;
   // Reads the history file into the list when it exists; false when there is none.
   bool ReadHistoryFile();

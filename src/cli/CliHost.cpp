@@ -1,8 +1,32 @@
 #include "cli/CliHost.h"
 
+#include <csignal>
+
 #include "foundation/VbText.h"
 
 namespace tessary::cli {
+
+namespace {
+
+volatile std::sig_atomic_t g_interruptPending = 0;
+
+extern "C" void OnSigInt(int) {
+  g_interruptPending = 1;
+  std::signal(SIGINT, SIG_DFL);
+}
+
+}  // namespace
+
+void CatchInterrupt() { std::signal(SIGINT, OnSigInt); }
+
+void CliHost::Yield() {
+  if (!g_interruptPending || interrupted_) return;
+  interrupted_ = true;
+  const bool stopping = onInterrupt_ && onInterrupt_();
+  err_ << (stopping ? "\ntessary: interrupted; stopping after the current file"
+                    : "\ntessary: interrupted while the output is written; it goes on")
+       << " (Ctrl-C again stops at once)\n";
+}
 
 const char* ButtonName(MsgResult result) {
   switch (result) {

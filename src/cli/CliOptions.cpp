@@ -81,12 +81,18 @@ void AddProcessingOptions(CLI::App& c, CliOptions& o) {
   c.add_flag("--stop-on-error", o.StopOnError, "Stop at the first file or batch that fails (default: report it and go on)")
       ->group("Run");
   c.add_flag("-q,--quiet", o.Quiet, "Print nothing but errors")->group("Run");
+  c.add_option("--save-project", o.SaveProject,
+               "Write the options in use and the files read as a project file (*.Tessary)")
+      ->type_name("FILE")
+      ->group("Run");
 }
 
 }  // namespace
 
 void AddRunOptions(CLI::App& command, CliOptions& options) {
-  command.add_option("project", options.Project, "A saved project file (*.Tessary)");
+  command.add_option("project", options.Project,
+                     "A saved project file (*.Tessary): its options and files, unless options below are given");
+  options.Command = &command;
   AddInputOptions(command, options);
   AddOutputOptions(command, options);
   AddProcessingOptions(command, options);

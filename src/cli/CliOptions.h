@@ -26,6 +26,11 @@ struct CliOptions {
   bool Cleanup = false;
   bool StopOnError = false;
   bool Quiet = false;
+  std::string SaveProject;  // write the options in use as a project file
+  // The parsed subcommand, to tell the options given from their defaults (a project file's
+  // values hold unless an option is given).
+  const CLI::App* Command = nullptr;
+  bool Given(const std::string& name) const { return Command && Command->count(name) > 0; }
 };
 
 // The file types that --types accepts and the extension each stands for.

@@ -8,6 +8,7 @@
 #include "cli/InputSelection.h"
 #include "foundation/Registry.h"
 #include "model/CatalogueJson.h"
+#include "output/ProcedurePages.h"
 
 namespace tessary::cli {
 
@@ -20,40 +21,26 @@ int Fail(std::ostream& err, const std::string& message) {
   return kExitFailed;
 }
 
-std::string NoFilesMessage(const CliOptions& options) {
-  if (!options.ExternalList.empty())
-    return "no input files: the external file list '" + options.ExternalList + "' names no existing file.";
-  std::string mask;
-  for (const auto& ext : FileMask(options)) mask += (mask.empty() ? "*" : ", *") + ext;
-  return "no input files: no file in '" + options.Source + "' matches " + (mask.empty() ? "the file types" : mask) +
-         (options.Recurse ? "" : " (add --recurse to look in sub-folders)") + ".";
+std::string NoFilesMessage(const Project& project) {
+  if (project.UsesExternalList())
+    return "no input files: the external file list '" + project.Options.ExternalFileList + "' names no existing file.";
+  if (!project.Options.AllFiles)
+    return "no input files: the project selects no files (give --all or --files).";
+  const std::string mask = project.Selection.MaskText();
+  return "no input files: no file in '" + project.SourceFolder + "' matches " + (mask.empty() ? "the file types" : mask) +
+         (project.Options.Recurse ? "" : " (add --recurse to look in sub-folders)") + ".";
 }
 
-// The compiled file's place: where --output says, created when missing.
-std::string PrepareOutputFolder(const CliOptions& options) {
+// The compiled file's place: the project's output folder, created when missing.
+std::string PrepareOutputFolder(const std::string& folder) {
+  if (folder.empty()) return "the project names no output folder; give --output.";
   std::error_code ec;
-  if (fs::is_directory(options.Output, ec)) return {};
-  fs::create_directories(options.Output, ec);
-  return ec ? "cannot create the output folder '" + options.Output + "': " + ec.message() + "." : std::string();
+  if (fs::is_directory(folder, ec)) return {};
+  fs::create_directories(folder, ec);
+  return ec ? "cannot create the output folder '" + folder + "': " + ec.message() + "." : std::string();
 }
 
-RunRequest MakeRequest(const CliOptions& options, const InputSelection& selection, bool writeOutput) {
-  RunRequest request;
-  request.SourceDirectory = options.Source;
-  while (request.SourceDirectory.size() > 1 && request.SourceDirectory.back() == '/') request.SourceDirectory.pop_back();
-  request.OutputDirectory = options.Output;
-  while (request.OutputDirectory.size() > 1 && request.OutputDirectory.back() == '/') request.OutputDirectory.pop_back();
-  request.OutputFileName = options.Name;
-  request.Files = selection.Files;
-  request.UseExternalList = selection.External;
-  request.AllFilesOption = options.Files.empty();
-  request.Options = options.Processing;
-  request.Cleanup = options.Cleanup;
-  request.WriteOutput = writeOutput;
-  return request;
-}
-
-std::string FailureMessage(const RunResult& result, const RunRequest& request) {
+std::string FailureMessage(const RunResult& result, const RunRequest& request, bool interrupted) {
   switch (result.Status) {
     case RunStatus::Completed: break;
     case RunStatus::NoInputFiles: return "no input files.";
@@ -62,8 +49,9 @@ std::string FailureMessage(const RunResult& result, const RunRequest& request) {
              (fs::path(request.OutputDirectory) / OutputNamesFor(request.OutputFileName).HelpFileName).string() +
              "' is read-only or cannot be written.";
     case RunStatus::ConfigurationError: return "support files are missing (see `tessary check`).";
-    case RunStatus::Aborted: return "processing stopped after a failure (--stop-on-error).";
-    case RunStatus::Failed: return "processing failed: " + result.Message;
+    case RunStatus::Aborted:
+      return interrupted ? "interrupted; no output was written." : "processing stopped after a failure (--stop-on-error).";
+    case RunStatus::Failed: return "the run failed (the reason is above).";
   }
   return {};
 }
@@ -78,26 +66,43 @@ std::string UsageProblem(const CliOptions& options, bool writeOutput) {
 }
 
 int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, std::ostream& err) {
-  if (!options.Project.empty()) return Fail(err, "project files are not supported yet.");
   LoadErrorLevel();
-  const InputSelection selection = SelectInputFiles(options);
-  if (!selection.Problem.empty()) return Fail(err, selection.Problem);
+  Project project;
+  std::vector<std::string> warnings;
+  if (const std::string problem = MakeProject(options, project, warnings); !problem.empty()) return Fail(err, problem);
+  // --save-project writes the options in use whatever becomes of the run.
+  const auto finish = [&](int status) {
+    if (options.SaveProject.empty()) return status;
+    const std::string problem = SaveProjectAs(options.SaveProject, project);
+    return problem.empty() ? status : Fail(err, problem);
+  };
+  const InputSelection selection = SelectInputFiles(project);
+  if (!selection.Problem.empty()) return finish(Fail(err, selection.Problem));
+  warnings.insert(warnings.end(), selection.Warnings.begin(), selection.Warnings.end());
   if (!options.Quiet)
-    for (const auto& warning : selection.Warnings) err << "tessary: " << warning << "\n";
-  if (selection.Files.empty()) return Fail(err, NoFilesMessage(options));
+    for (const auto& warning : warnings) err << "tessary: " << warning << "\n";
+  if (selection.Files.empty()) return finish(Fail(err, NoFilesMessage(project)));
   if (writeOutput)
-    if (const std::string problem = PrepareOutputFolder(options); !problem.empty()) return Fail(err, problem);
+    if (const std::string problem = PrepareOutputFolder(project.OutputFolder); !problem.empty())
+      return finish(Fail(err, problem));
 
-  const RunRequest request = MakeRequest(options, selection, writeOutput);
+  const RunRequest request = MakeRequest(options, project, writeOutput);
   CliHost host(err, options.StopOnError, options.Quiet);
   ConsoleProgress progress(err, StderrIsTerminal(), options.Quiet, TerminalWidth());
   RunDriver driver(host, progress);
+  host.OnInterrupt([&driver] { return driver.RequestAbort(); });
+  CatchInterrupt();
   const RunResult result = driver.Run(request);
   progress.Finish();
-  if (result.Status != RunStatus::Completed) return Fail(err, FailureMessage(result, request));
+  if (result.Status != RunStatus::Completed)
+    return finish(Fail(err, FailureMessage(result, request, host.Interrupted())));
+  project.RecordProcessedFiles(result.InputFiles);
 
   if (!writeOutput) {
-    out << CatalogueToJson(*driver.Generator(), options.Processing.IncludeSource).dump(2) << "\n";
+    LinkCalledProcedures(*driver.Generator()->Procs);
+    out << CatalogueToJson(*driver.Generator(), request.Options.IncludeSource)
+               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+        << "\n";
   } else if (!options.Quiet) {
     err << "tessary: wrote "
         << (fs::path(request.OutputDirectory) / OutputNamesFor(request.OutputFileName).HelpFileName).string() << " ("
@@ -105,7 +110,7 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, s
     if (host.Problems() > 0) err << ", " << host.Problems() << " problems reported above";
     err << ")\n";
   }
-  return kExitDone;
+  return finish(kExitDone);
 }
 
 int RunCheck(std::ostream& out) { return PrintComponentTable(CheckComponents(), out); }

@@ -1,107 +1,153 @@
 #include "cli/InputSelection.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
-#include "run/RunDriver.h"
 
 namespace tessary::cli {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> FileMask(const CliOptions& options) {
-  std::vector<std::string> mask;
-  for (const auto& type : options.Types)
-    for (const auto& [name, ext] : FileTypes())
-      if (vb::EqualsNoCase(type, name)) mask.push_back(ext);
-  if (!options.Extension.empty() && options.Extension != ".")
-    mask.push_back(vb::LCase(options.Extension[0] == '.' ? options.Extension : "." + options.Extension));
-  return mask;
-}
-
-std::vector<std::string> MatchingFiles(const std::string& folder, const std::vector<std::string>& mask, bool recurse) {
-  std::vector<std::string> files;
-  const auto take = [&](const fs::directory_entry& entry) {
-    std::error_code ec;
-    if (!entry.is_regular_file(ec)) return;
-    const std::string ext = vb::LCase(entry.path().extension().string());
-    if (std::find(mask.begin(), mask.end(), ext) != mask.end())
-      files.push_back(entry.path().lexically_relative(folder).generic_string());
-  };
-  // Unreadable folders are skipped; symbolic links to folders are not followed (no cycles).
-  std::error_code ec;
-  const auto options = fs::directory_options::skip_permission_denied;
-  if (recurse) {
-    for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) take(*it);
-  } else {
-    for (fs::directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) take(*it);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::vector<std::string> ExternalListEntries(const std::string& text) {
-  std::vector<std::string> entries;
-  for (const auto& line : vb::Split(vb::Replace(text, "\r", ""), "\n")) {
-    const std::string entry = vb::Trim(line);
-    if (!entry.empty() && entry.rfind("--", 0) != 0) entries.push_back(entry);
-  }
-  return entries;
-}
-
 namespace {
 
-InputSelection FromExternalList(const CliOptions& options) {
-  InputSelection selection;
-  selection.External = true;
-  std::ifstream in(options.ExternalList, std::ios::binary);
+std::string Absolute(const std::string& path) {
   std::error_code ec;
-  if (!in || fs::is_directory(options.ExternalList, ec)) {
-    selection.Problem = "The external file list '" + options.ExternalList + "' does not exist or cannot be read.";
-    return selection;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const auto& entry : ExternalListEntries(text)) {
-    // Entries that name no file are logged and left out, as the wizard leaves them out.
-    if (fs::exists(ResolveExternalEntry(options.Source, entry), ec)) {
-      selection.Files.push_back(entry);
-    } else {
-      WriteLog("While loading the external file list, [" + entry + "] was not found.", LogAlways);
-      selection.Warnings.push_back("The external file list names '" + entry + "', which was not found.");
-    }
-  }
-  return selection;
+  const fs::path p = fs::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
 }
 
-InputSelection FromSourceFolder(const CliOptions& options) {
-  InputSelection selection;
-  std::error_code ec;
-  if (!fs::is_directory(options.Source, ec)) {
-    selection.Problem = "The source folder '" + options.Source + "' does not exist.";
-    return selection;
+// The processing flags and the options they set.
+struct FlagOption {
+  const char* Flag;
+  bool ProjectOptions::*Option;
+  bool GeneratorOptions::*Value;
+};
+
+constexpr FlagOption kFlags[] = {
+    {"--override", &ProjectOptions::Override, &GeneratorOptions::OverrideMode},
+    {"--show-source-filename", &ProjectOptions::ShowSource, &GeneratorOptions::ShowSourceFileName},
+    {"--case-sensitive", &ProjectOptions::CaseSensitive, &GeneratorOptions::CaseSensitive},
+    {"--include-source", &ProjectOptions::Source, &GeneratorOptions::IncludeSource},
+    {"--colorize", &ProjectOptions::Colorize, &GeneratorOptions::ColorizeSource},
+    {"--raiserror", &ProjectOptions::RAISEERROR, &GeneratorOptions::IncludeRaiseErrors},
+    {"--extended-properties", &ProjectOptions::ExtendedProperties, &GeneratorOptions::UseExtendedProperties},
+    {"--launch", &ProjectOptions::Launch, &GeneratorOptions::LaunchHelp},
+};
+
+void ApplyTypes(const CliOptions& options, ProjectOptions& o) {
+  const std::pair<const char*, bool ProjectOptions::*> types[] = {
+      {"sql", &ProjectOptions::SQL}, {"sp", &ProjectOptions::SP}, {"ssq", &ProjectOptions::SSQ},
+      {"tsq", &ProjectOptions::TSQ}, {"txt", &ProjectOptions::TXT}, {"db", &ProjectOptions::DB},
+      {"query", &ProjectOptions::QUERY}};
+  for (const auto& [name, member] : types) {
+    o.*member = false;
+    for (const auto& type : options.Types) o.*member = o.*member || vb::EqualsNoCase(type, name);
   }
-  if (options.Files.empty()) {
-    selection.Files = MatchingFiles(options.Source, FileMask(options), options.Recurse);
-    return selection;
+}
+
+// Input options. A changed mask or source folder clears a project's selected files, as the
+// wizard clears them.
+void ApplyInput(const CliOptions& options, bool onlyGiven, Project& project) {
+  auto use = [&](const char* name) { return !onlyGiven || options.Given(name); };
+  ProjectOptions& o = project.Options;
+  bool maskChanged = false;
+  if (use("--source") && !options.Source.empty()) {
+    maskChanged = Absolute(options.Source) != Absolute(o.LoadDirectory);
+    o.LoadDirectory = Absolute(options.Source);
+    o.ExternalList = false;
   }
-  for (const auto& file : options.Files) {
-    if (!fs::is_regular_file(fs::path(options.Source) / file, ec)) {
-      selection.Problem = "The file '" + file + "' was not found in the source folder '" + options.Source + "'.";
-      return selection;
-    }
-    selection.Files.push_back(file);
+  if (use("--types")) ApplyTypes(options, o), maskChanged = true;
+  if (use("--ext")) o.SetCustomExtensionBox(options.Extension), maskChanged = true;
+  if (use("--recurse")) o.Recurse = options.Recurse, maskChanged = true;
+  if (maskChanged && onlyGiven) project.ProjectFiles.RemoveAll();
+  if (use("--all")) o.AllFiles = options.All || !onlyGiven;
+  if (use("--files") && !options.Files.empty()) {
+    o.AllFiles = false;
+    project.ProjectFiles.RemoveAll();
+    for (const auto& f : options.Files) project.ProjectFiles.Add(f, f);
   }
-  return selection;
+  if (use("--external-list") && !options.ExternalList.empty()) {
+    o.ExternalList = true;
+    o.ExternalFileList = Absolute(options.ExternalList);
+  }
+}
+
+void ApplyOutputAndProcessing(const CliOptions& options, bool onlyGiven, Project& project,
+                              std::vector<std::string>& warnings) {
+  auto use = [&](const char* name) { return !onlyGiven || options.Given(name); };
+  ProjectOptions& o = project.Options;
+  if (use("--output") && !options.Output.empty()) o.SaveDirectory = Absolute(options.Output);
+  if (use("--name")) o.Project = options.Name;
+  for (const auto& flag : kFlags)
+    if (use(flag.Flag)) o.*flag.Option = options.Processing.*flag.Value;
+  if (use("--classic")) o.Modern = !options.Processing.ClassicOutput;
+  if (use("--cleanup")) o.Cleanup = options.Cleanup;
+  // A project file holds the tab-size items "1" to "6" (sizes up to 5).
+  if (use("--tab-size")) o.Tabs = std::min(options.Processing.TabSize, kTabItemCount - 1);
+  if (use("--any-user")) {
+    o.AnyUser = options.Processing.AllowAnyUser && project.AnyUserAllowed;
+    if (options.Processing.AllowAnyUser && !project.AnyUserAllowed)
+      warnings.push_back("--any-user is not available on this machine (the machine setting \"ACL\" is not set); "
+                         "the compiled file keeps its usual permissions.");
+  }
 }
 
 }  // namespace
 
-InputSelection SelectInputFiles(const CliOptions& options) {
-  return options.ExternalList.empty() ? FromSourceFolder(options) : FromExternalList(options);
+std::string MakeProject(const CliOptions& options, Project& project, std::vector<std::string>& warnings) {
+  project.ReadMachinePolicy();
+  project.Options.AnyUser = false;  // only a project or --any-user asks for it
+  const bool fromFile = !options.Project.empty();
+  if (fromFile) {
+    project.ProjectFilePath = Absolute(options.Project);
+    if (!project.LoadProjectFile())
+      return "cannot use the project file '" + options.Project + "': it is missing, unreadable or not a project file.";
+  }
+  ApplyInput(options, fromFile, project);
+  ApplyOutputAndProcessing(options, fromFile, project, warnings);
+  project.ReadLocationBoxes();
+  if (project.SourceFolder.empty() && !project.UsesExternalList()) return "the project names no source folder; give --source.";
+  return {};
+}
+
+InputSelection SelectInputFiles(Project& project) {
+  InputSelection selection;
+  selection.External = project.UsesExternalList();
+  std::error_code ec;
+  if (selection.External) {
+    const std::string& list = project.Options.ExternalFileList;
+    if (!fs::is_regular_file(list, ec)) {
+      selection.Problem = "The external file list '" + list + "' does not exist or cannot be read.";
+      return selection;
+    }
+  } else if (!fs::is_directory(project.SourceFolder, ec)) {
+    selection.Problem = "The source folder '" + project.SourceFolder + "' does not exist.";
+    return selection;
+  }
+  for (const auto& entry : project.CollectFiles())
+    selection.Warnings.push_back("The external file list names '" + entry + "', which was not found.");
+  for (const auto& item : project.RunFiles()) {
+    if (!selection.External && !fs::is_regular_file(fs::path(project.SourceFolder) / item->Value, ec)) {
+      selection.Problem =
+          "The file '" + item->Value + "' was not found in the source folder '" + project.SourceFolder + "'.";
+      return selection;
+    }
+    selection.Files.push_back(item->Value);
+  }
+  return selection;
+}
+
+RunRequest MakeRequest(const CliOptions& options, const Project& project, bool writeOutput) {
+  RunRequest request = project.MakeRunRequest();
+  if (options.Project.empty() || options.Given("--tab-size")) request.Options.TabSize = options.Processing.TabSize;
+  request.WriteOutput = writeOutput;
+  return request;
+}
+
+std::string SaveProjectAs(const std::string& path, Project& project) {
+  project.ProjectFilePath = Absolute(path);
+  if (project.SaveProjectFile()) return {};
+  return "cannot write the project file '" + path + "'.";
 }
 
 }  // namespace tessary::cli

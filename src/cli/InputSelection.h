@@ -1,9 +1,10 @@
 #pragma once
-// The input files that the command-line options name: the matching files of the source folder,
-// the --files given, or the entries of an external list.
+// The project of a run on the command line: a project file's options and file list with the
+// options given on top (or the options alone), and the input files that it selects.
 #include <string>
 #include <vector>
 
+#include "app/Project.h"
 #include "cli/CliOptions.h"
 
 namespace tessary::cli {
@@ -15,14 +16,17 @@ struct InputSelection {
   std::vector<std::string> Warnings;  // entries left out
 };
 
-InputSelection SelectInputFiles(const CliOptions& options);
+// Loads the project file when one is named, then applies the options: all of them without a
+// project file, only those given with one. Returns why the project cannot be used, or "".
+std::string MakeProject(const CliOptions& options, Project& project, std::vector<std::string>& warnings);
 
-// The extensions of the file mask, lower case with their dots (".sql", ".prc").
-std::vector<std::string> FileMask(const CliOptions& options);
-// Every file below folder whose extension is in the mask, relative to folder, sorted.
-std::vector<std::string> MatchingFiles(const std::string& folder, const std::vector<std::string>& mask, bool recurse);
-// The entries of an external list file: one path per line, spaces at both ends removed;
-// empty lines and lines starting with "--" are skipped.
-std::vector<std::string> ExternalListEntries(const std::string& text);
+InputSelection SelectInputFiles(Project& project);
+
+// The run request for the project; a tab size beyond what a project file holds is kept.
+RunRequest MakeRequest(const CliOptions& options, const Project& project, bool writeOutput);
+
+// --save-project: writes the project (after a run in source-folder mode, with the files the run
+// read). Returns why it could not be written, or "".
+std::string SaveProjectAs(const std::string& path, Project& project);
 
 }  // namespace tessary::cli

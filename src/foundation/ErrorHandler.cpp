@@ -37,14 +37,14 @@ TessaryError::TessaryError(int32_t number, std::string source, std::string descr
 int32_t ErrorLevel() { return g_errorLevel; }
 void SetErrorLevel(int32_t mask) { g_errorLevel = mask; }
 
-std::string LogTimestamp() {
-  const std::time_t now = std::time(nullptr);
+std::string FormatLocalTime(std::time_t t, const char* format) {
   std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%m/%d/%y %H:%M:%S", &tm);
-  return buf;
+  localtime_r(&t, &tm);
+  char buf[64];
+  return std::strftime(buf, sizeof buf, format, &tm) ? std::string(buf) : std::string();
 }
+
+std::string LogTimestamp() { return FormatLocalTime(std::time(nullptr), "%m/%d/%y %H:%M:%S"); }
 
 static void WriteLogLocked(const std::string& text) {
   try {

@@ -3,6 +3,7 @@
 // description with "Class::Procedure::", logs it once and rethrows; the outermost handler of a
 // chain logs without rethrowing and decides whether to go on.
 #include <cstdint>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -62,5 +63,7 @@ TessaryError CurrentError();
 
 // Formats the timestamp of a log line: "MM/DD/YY HH:NN:SS".
 std::string LogTimestamp();
+// A moment in local time, in a strftime format.
+std::string FormatLocalTime(std::time_t t, const char* format);
 
 }  // namespace tessary

@@ -97,15 +97,6 @@ auto FindNoCase(Json& object, const std::string& name) -> decltype(&object.begin
   return nullptr;
 }
 
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 [[noreturn]] void Fail(const std::string& description) {
   throw TessaryError(ErrInvalidArgument, "modRegistry", description);
 }
@@ -114,7 +105,7 @@ std::string TimeStamp() {
 void KeepCorruptCopy(const fs::path& file) {
   fs::path copy;
   for (int n = 0;; ++n) {
-    copy = file.string() + ".corrupt-" + TimeStamp() + (n ? "-" + std::to_string(n) : "");
+    copy = file.string() + ".corrupt-" + FormatLocalTime(std::time(nullptr), "%Y%m%d-%H%M%S") + (n ? "-" + std::to_string(n) : "");
     std::error_code ec;
     if (!fs::exists(copy, ec)) break;
   }

@@ -807,10 +807,14 @@ void WizardDialog::OpenHelp() {
 }
 
 std::string WizardDialog::HelpTopic(int32_t context) {
+  // The manual documents one topic per context, in this order, so its pages are 1_0.html, 2_0.html ...
+  static constexpr int32_t kTopicContexts[] = {1000, 2000, 2001, 2002, 2003, 3000, 4000, 5000};
   const fs::path manual = ProgramFolder() / "Manual";
   std::error_code ec;
-  const fs::path page = manual / "topics" / (std::to_string(context) + ".html");
-  if (fs::is_regular_file(page, ec)) return page.string();
+  for (size_t i = 0; i < std::size(kTopicContexts); ++i) {
+    const fs::path page = manual / (std::to_string(i + 1) + "_0.html");
+    if (kTopicContexts[i] == context && fs::is_regular_file(page, ec)) return page.string();
+  }
   const fs::path chm = manual / "Tessary.chm";
   return fs::is_regular_file(chm, ec) ? chm.string() : "";
 }

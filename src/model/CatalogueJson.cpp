@@ -11,57 +11,57 @@ using nlohmann::json;
 
 std::string Shown(const std::string& text) { return RestoreHiddenMarks(text); }
 
-json KeyedTexts(const Attributes& list, const char* keyName) {
+// One JSON object per item, in collection order.
+template <class Items, class ToJson>
+json ArrayOf(const Items& items, ToJson toJson) {
   json out = json::array();
-  for (const auto& item : list) out.push_back({{keyName, Shown(item->Key)}, {"description", Shown(item->Value)}});
+  for (const auto& item : items) out.push_back(toJson(*item));
   return out;
+}
+
+json KeyedTexts(const Attributes& list, const char* keyName) {
+  return ArrayOf(list, [keyName](const AttributeItem& item) {
+    return json{{keyName, Shown(item.Key)}, {"description", Shown(item.Value)}};
+  });
 }
 
 json Parameters(const ParameterDetails& params) {
-  json out = json::array();
-  for (const auto& p : params) {
-    out.push_back({{"name", Shown(p->Name)},
-                   {"dataType", Shown(p->DataType)},
-                   {"defaultValue", Shown(p->DefaultValue)},
-                   {"required", p->Required},
-                   {"output", p->Output},
-                   {"description", Shown(p->Description)}});
-  }
-  return out;
+  return ArrayOf(params, [](const ParameterDetail& p) {
+    return json{{"name", Shown(p.Name)},
+                {"dataType", Shown(p.DataType)},
+                {"defaultValue", Shown(p.DefaultValue)},
+                {"required", p.Required},
+                {"output", p.Output},
+                {"description", Shown(p.Description)}};
+  });
 }
 
 json Links(const LinkDetails& links, bool withIndexKey) {
-  json out = json::array();
-  for (const auto& link : links) {
-    json entry = {{"name", Shown(link->Name)}, {"description", Shown(link->Description)}};
-    if (withIndexKey) entry["indexKey"] = link->IndexKey;
-    out.push_back(std::move(entry));
-  }
-  return out;
+  return ArrayOf(links, [withIndexKey](const LinkDetail& link) {
+    json entry = {{"name", Shown(link.Name)}, {"description", Shown(link.Description)}};
+    if (withIndexKey) entry["indexKey"] = link.IndexKey;
+    return entry;
+  });
 }
 
 json ResultSetsJson(const ResultSets& sets) {
-  json out = json::array();
-  for (const auto& rs : sets) {
-    out.push_back({{"key", rs->Key},
-                   {"description", Shown(rs->Description)},
-                   {"insertedTable", Shown(rs->InsertedTable)},
-                   {"columns", KeyedTexts(*rs->Columns, "name")},
-                   {"dataSources", Links(*rs->DataSources, false)}});
-  }
-  return out;
+  return ArrayOf(sets, [](const ResultSet& rs) {
+    return json{{"key", rs.Key},
+                {"description", Shown(rs.Description)},
+                {"insertedTable", Shown(rs.InsertedTable)},
+                {"columns", KeyedTexts(*rs.Columns, "name")},
+                {"dataSources", Links(*rs.DataSources, false)}};
+  });
 }
 
 json Errors(const ErrorDetails& errors) {
-  json out = json::array();
-  for (const auto& e : errors) {
-    out.push_back({{"message", Shown(e->Message)},
-                   {"identifier", Shown(e->Identifier)},
-                   {"messageNumber", e->MessageNumber},
-                   {"severity", Shown(e->Severity)},
-                   {"state", Shown(e->State)}});
-  }
-  return out;
+  return ArrayOf(errors, [](const ErrorDetail& e) {
+    return json{{"message", Shown(e.Message)},
+                {"identifier", Shown(e.Identifier)},
+                {"messageNumber", e.MessageNumber},
+                {"severity", Shown(e.Severity)},
+                {"state", Shown(e.State)}};
+  });
 }
 
 json Procedure(const ProcDetail& p, bool includeSource) {
@@ -96,9 +96,8 @@ json Procedure(const ProcDetail& p, bool includeSource) {
 
 nlohmann::json CatalogueToJson(const HTMLGenerator& gen, bool includeSource) {
   json procedures = json::array();
-  if (gen.Procs) {
-    for (const auto& p : *gen.Procs) procedures.push_back(Procedure(*p, includeSource));
-  }
+  if (gen.Procs)
+    procedures = ArrayOf(*gen.Procs, [includeSource](const ProcDetail& p) { return Procedure(p, includeSource); });
   return {{"procedures", std::move(procedures)}};
 }
 

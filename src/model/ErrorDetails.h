@@ -10,11 +10,11 @@ namespace tessary {
 
 class ErrorDetail {
  public:
-  std::string Message;         // empty when raised by number alone
-  std::string Identifier;      // shown in the ID column
-  int32_t MessageNumber = 0;   // 50000 for an error raised with a message text
-  std::string Severity;        // as written; may be empty
-  std::string State;           // as written; may be empty
+  std::string Message;        // empty when raised by number alone
+  std::string Identifier;     // shown in the ID column
+  int32_t MessageNumber = 0;  // 50000 for an error raised with a message text
+  std::string Severity;       // as written; may be empty
+  std::string State;          // as written; may be empty
   std::string CollectionKey;
   const std::string& HRef() const { return Identifier; }
 };

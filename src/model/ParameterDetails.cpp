@@ -31,8 +31,8 @@ std::string TableHead(bool showRequired, bool showOutput, const std::string& col
   if (showOutput) html += "<col width='10%'>  ";
   if (showRequired) html += "<col width='10%'>  ";
   html += "<col> </colgroup>";
-  html += " <TR VALIGN=\"top\"> <TD class='clsTableHeader'>" + column +
-          "</TD> <TD class='clsTableHeader'>Data type</TD> ";
+  html +=
+      " <TR VALIGN=\"top\"> <TD class='clsTableHeader'>" + column + "</TD> <TD class='clsTableHeader'>Data type</TD> ";
   if (showRequired) html += "<TD align=\"center\" class='clsTableHeader'>Required</TD> ";
   if (showOutput) html += "<TD align=\"center\" class='clsTableHeader'>Output</TD> ";
   html += "<TD class='clsTableHeader'>Description</TD> </TR> ";
@@ -76,20 +76,22 @@ std::string ParameterDetails::HTMLString(std::string& syntax, bool showRequired,
 std::string ParameterDetails::HTMLLayoutWithRequiredAndOutput(std::string& syntax, const std::string& section,
                                                               const std::string& intro,
                                                               const std::string& column) const {
-  try {
-    return HTMLString(syntax, true, true, section, intro, column);
-  } catch (...) {
-    RethrowWithPrefix("ParameterDetails::HTMLLayoutWithRequiredAndOutput::");
-  }
+  return Layout(syntax, true, section, intro, column, "ParameterDetails::HTMLLayoutWithRequiredAndOutput::");
 }
 
 std::string ParameterDetails::HTMLLayoutWithoutRequiredAndOutput(std::string& syntax, const std::string& section,
                                                                  const std::string& intro,
                                                                  const std::string& column) const {
+  return Layout(syntax, false, section, intro, column, "ParameterDetails::HTMLLayoutWithoutRequiredAndOutput::");
+}
+
+std::string ParameterDetails::Layout(std::string& syntax, bool flags, const std::string& section,
+                                     const std::string& intro, const std::string& column,
+                                     const std::string& errorPrefix) const {
   try {
-    return HTMLString(syntax, false, false, section, intro, column);
+    return HTMLString(syntax, flags, flags, section, intro, column);
   } catch (...) {
-    RethrowWithPrefix("ParameterDetails::HTMLLayoutWithoutRequiredAndOutput::");
+    RethrowWithPrefix(errorPrefix);
   }
 }
 

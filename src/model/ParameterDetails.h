@@ -29,10 +29,15 @@ class ParameterDetails : public NamedDetails<ParameterDetail> {
   // "a <i>[,b]</i>, c" when b has a default and showRequired is set.
   std::string HTMLString(std::string& syntax, bool showRequired, bool showOutput, const std::string& section,
                          const std::string& intro, const std::string& column) const;
-  std::string HTMLLayoutWithRequiredAndOutput(std::string& syntax, const std::string& section,
-                                              const std::string& intro, const std::string& column) const;
+  std::string HTMLLayoutWithRequiredAndOutput(std::string& syntax, const std::string& section, const std::string& intro,
+                                              const std::string& column) const;
   std::string HTMLLayoutWithoutRequiredAndOutput(std::string& syntax, const std::string& section,
                                                  const std::string& intro, const std::string& column) const;
+
+ private:
+  // HTMLString with both flags set or both clear; a failure gets errorPrefix in front.
+  std::string Layout(std::string& syntax, bool flags, const std::string& section, const std::string& intro,
+                     const std::string& column, const std::string& errorPrefix) const;
 };
 using ParameterDetailsPtr = std::shared_ptr<ParameterDetails>;
 

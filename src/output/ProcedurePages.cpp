@@ -31,26 +31,6 @@ std::string RemoveBracketsAndApostrophes(const std::string& name) {
   return out;
 }
 
-// Each EXEC of a catalogued procedure becomes a called link on the caller and a calling link on
-// the callee; names outside the catalogue stay plain text.
-void LinkCalledProcedures(ProcDetails& procs) {
-  for (const auto& proc : procs) {
-    if (!proc->Executes) continue;
-    for (const auto& exec : *proc->Execs) {
-      const std::string name = RemoveBracketsAndApostrophes(exec->Key);
-      std::string description = vb::Trim(exec->Value);
-      if (!procs.Exists(name, true)) {
-        proc->CalledProcedures->Add(name, description, "")->Linkable = false;
-        continue;
-      }
-      const auto target = procs.Item(name, true);
-      if (description.empty()) description = target->Description;
-      target->CallingProcedures->Add(proc->Name, proc->Description, proc->IndexKeyString());
-      proc->CalledProcedures->Add(target->Name, description, target->IndexKeyString());
-    }
-  }
-}
-
 std::string ReturnValuesTable(const Attributes& values) {
   std::string html =
       "<p class='clsSectionHeader'>Return Values</p><blockquote> <TABLE border=\"0\" cellpadding=\"5\" cols=\"2\" "
@@ -92,6 +72,26 @@ std::string ClassicMenu(const std::string& name, const std::string& seeAlso,
 }
 
 }  // namespace
+
+// Each EXEC of a catalogued procedure becomes a called link on the caller and a calling link on
+// the callee; names outside the catalogue stay plain text.
+void LinkCalledProcedures(ProcDetails& procs) {
+  for (const auto& proc : procs) {
+    if (!proc->Executes) continue;
+    for (const auto& exec : *proc->Execs) {
+      const std::string name = RemoveBracketsAndApostrophes(exec->Key);
+      std::string description = vb::Trim(exec->Value);
+      if (!procs.Exists(name, true)) {
+        proc->CalledProcedures->Add(name, description, "")->Linkable = false;
+        continue;
+      }
+      const auto target = procs.Item(name, true);
+      if (description.empty()) description = target->Description;
+      target->CallingProcedures->Add(proc->Name, proc->Description, proc->IndexKeyString());
+      proc->CalledProcedures->Add(target->Name, description, target->IndexKeyString());
+    }
+  }
+}
 
 std::string GetObjectTypeLabel(const std::string& type) {
   return "<font class='clsLabelHeader'>Object type:</font> <font class='clsLabelDescription'>" + type + "</font>";

@@ -14,6 +14,9 @@ class ProcDetails;
 
 inline constexpr const char* kSupportAddress = "support@morvane.example";
 
+// The link pass: each EXEC of a catalogued procedure becomes a called link on the caller and a
+// calling link on the callee (also what `tessary analyze` reports).
+void LinkCalledProcedures(ProcDetails& procs);
 // Resolves every record's "##SA" names against the catalogue into its SeeAlsoList.
 void ValidateSeeAlso(ProcDetails& procs);
 // Turns the executed procedures into called/calling links, then writes every page; a page that

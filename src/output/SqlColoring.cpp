@@ -16,11 +16,13 @@ namespace tessary {
 
 namespace {
 
-constexpr char kColouringMarks[] = {kRegionCommentStart, kRegionCommentEnd, kRegionStringStart,
+constexpr char kColouringMarks[] = {kRegionCommentStart, kRegionCommentEnd,  kRegionStringStart,
                                     kRegionStringEnd,    kRegionQuotedStart, kRegionQuotedEnd,
                                     kMarkupOpen,         kMarkupClose,       kMarkupBlank};
 
-bool IsColouringMark(char c) { return std::find(std::begin(kColouringMarks), std::end(kColouringMarks), c) != std::end(kColouringMarks); }
+bool IsColouringMark(char c) {
+  return std::find(std::begin(kColouringMarks), std::end(kColouringMarks), c) != std::end(kColouringMarks);
+}
 
 std::string WithoutColouringMarks(const std::string& text) {
   std::string out;
@@ -35,16 +37,16 @@ struct RegionKind {
   char start, end;
 };
 constexpr RegionKind kCommentRegions{kRegionCommentStart, kRegionCommentEnd};
-constexpr RegionKind kAllRegions[] = {kCommentRegions,
-                                      {kRegionStringStart, kRegionStringEnd},
-                                      {kRegionQuotedStart, kRegionQuotedEnd}};
+constexpr RegionKind kAllRegions[] = {
+    kCommentRegions, {kRegionStringStart, kRegionStringEnd}, {kRegionQuotedStart, kRegionQuotedEnd}};
 
 // inside[i] is 1 when, looking forward from index i, the next mark of one of the kinds is an end
 // mark: the character lies in a marked region. One backward scan answers every index (plus one
 // entry for the end of the text), instead of a forward search per question.
 std::vector<char> InsideRegions(const std::string& text, const RegionKind* kinds, size_t kindCount) {
   std::vector<char> inside(text.size() + 1, 0);
-  std::array<bool, 3> endNearest{};
+  std::array<bool, std::size(kAllRegions)> endNearest{};
+  kindCount = std::min(kindCount, endNearest.size());
   for (size_t i = text.size(); i-- > 0;) {
     bool any = false;
     for (size_t k = 0; k < kindCount; ++k) {
@@ -106,14 +108,21 @@ std::string MarkRegions(const std::string& text, const char* pattern, char start
   return writer.Finish();
 }
 
+// Where the line that holds position p ends (1-based, exclusive of the CR LF or of a lone LF, as
+// scripts saved on Linux have), or after the text.
+int32_t LineEnd(const std::string& text, int32_t p) {
+  const int32_t lf = vb::InStr(p, text, "\n");
+  if (lf == 0) return vb::Len(text) + 1;
+  return lf > p && text[lf - 2] == '\r' ? lf - 1 : lf;
+}
+
 // Both tests are made for every region, so that the validity test writes its log lines either way.
 std::string MarkLineComments(const std::string& text) {
   return MarkRegions(
       text, "[^-]--|^--", kRegionCommentStart, kRegionCommentEnd,
       [&](const RegexMatch& m) {
         const int32_t f = m.FirstIndex + (m.Value[0] == '-' ? 1 : 2);
-        const int32_t e = vb::InStr(f, text, "\r\n");
-        return Span{f, e ? e : vb::Len(text) + 1};
+        return Span{f, LineEnd(text, f)};
       },
       [](const SqlTextIndex& index, int32_t f) {
         const bool valid = index.IsValidSQL(f, 1, true, true);
@@ -176,13 +185,22 @@ std::string RegionsToMarkup(const std::string& text) {
   out.reserve(text.size() + text.size() / 4);
   for (const char c : text) {
     switch (c) {
-      case kRegionCommentStart: out += FontStart("'teal'"); break;
-      case kRegionStringStart: out += FontStart("'red'"); break;
-      case kRegionQuotedStart: out += FontStart("'black'"); break;
+      case kRegionCommentStart:
+        out += FontStart("'teal'");
+        break;
+      case kRegionStringStart:
+        out += FontStart("'red'");
+        break;
+      case kRegionQuotedStart:
+        out += FontStart("'black'");
+        break;
       case kRegionCommentEnd:
       case kRegionStringEnd:
-      case kRegionQuotedEnd: out += FontEnd(); break;
-      default: out += c;
+      case kRegionQuotedEnd:
+        out += FontEnd();
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -369,15 +387,14 @@ void ProcessMorvaneTag(const HTMLGenerator& gen, std::string& text, const std::s
     }
     const std::string open = "<morvane:" + tag + ">", close = "</morvane:" + tag + ">";
     const std::string pattern = open + "|^" + open + "|" + close + "|" + close + "$";
-    WalkSections(text, pattern,
-                 [&](std::string& t, int32_t openAt, int32_t closeAt, int32_t closeLength) -> int32_t {
-                   const int32_t from = openAt + vb::Len(open);
-                   std::string sql = RestoreHiddenMarks(ColorCodeSource(gen, vb::Mid(t, from, closeAt - from), nullptr));
-                   SectionSQLCode(sql, true);
-                   const int32_t replaced = closeAt + closeLength - openAt;
-                   t = vb::Left(t, openAt - 1) + sql + vb::Mid(t, closeAt + closeLength);
-                   return vb::Len(sql) - replaced;
-                 });
+    WalkSections(text, pattern, [&](std::string& t, int32_t openAt, int32_t closeAt, int32_t closeLength) -> int32_t {
+      const int32_t from = openAt + vb::Len(open);
+      std::string sql = RestoreHiddenMarks(ColorCodeSource(gen, vb::Mid(t, from, closeAt - from), nullptr));
+      SectionSQLCode(sql, true);
+      const int32_t replaced = closeAt + closeLength - openAt;
+      t = vb::Left(t, openAt - 1) + sql + vb::Mid(t, closeAt + closeLength);
+      return vb::Len(sql) - replaced;
+    });
   } catch (...) {
     RethrowWithPrefix("modHelper::ProcessMorvaneTag::");
   }

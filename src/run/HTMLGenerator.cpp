@@ -17,7 +17,10 @@ void HTMLGenerator::SetTabSize(int32_t value) {
   if (value > 0) TabSize = value;
 }
 
-void HTMLGenerator::SetCaseSensitive(bool value) { CaseSensitive = value; }
+void HTMLGenerator::SetCaseSensitive(bool value) {
+  CaseSensitive = value;
+  Procs->CaseSensitive = value;  // the catalogue's key rule follows the run's option
+}
 
 OutputNames OutputNamesFor(const std::string& name) {
   if (name.empty()) return {"Project", "Project.chm"};
@@ -53,6 +56,7 @@ void HTMLGenerator::ResetBatchState() {
   CurrentProcedure.clear();
   CurrentOverride = false;
   CurrentResultSets = std::make_shared<ResultSets>();
+  CurrentResultSets->SetCaseSensitive(CaseSensitive);
   CurrentReturnValues = std::make_shared<Attributes>();
   CurrentReturnValues->SetCaseSensitive(CaseSensitive);
   CurrentExecs = std::make_shared<Attributes>();

@@ -25,8 +25,7 @@ bool ReadConfigurationText(const std::filesystem::path& path, std::string& text)
 enum class LineCut { BeforeLineBreak, AfterCarriageReturn };
 
 // Every "##TAG text" line, each appended to value as a space and the text after the tag name.
-bool ReadLineTags(const std::string& text, const std::string& tagName, LineCut cut, bool trimEach,
-                  std::string& value) {
+bool ReadLineTags(const std::string& text, const std::string& tagName, LineCut cut, bool trimEach, std::string& value) {
   const auto matches = Regex(tagName + "\\s+").Execute(text);
   for (const auto& m : matches) {
     std::string t = vb::Trim(vb::Mid(text, m.FirstIndex + vb::Len(tagName) + 1));
@@ -59,8 +58,7 @@ struct GroupTag {
 };
 
 GroupTag SplitGroupTag(const std::string& line) {
-  if (const int32_t p = vb::InStr(line, "^^"))
-    return {vb::Trim(vb::Left(line, p - 1)), vb::Trim(vb::Mid(line, p + 2))};
+  if (const int32_t p = vb::InStr(line, "^^")) return {vb::Trim(vb::Left(line, p - 1)), vb::Trim(vb::Mid(line, p + 2))};
   if (const int32_t p = vb::InStr(line, " ")) return {vb::Left(line, p - 1), vb::Trim(vb::Mid(line, p + 1))};
   return {line, {}};
 }

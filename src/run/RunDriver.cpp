@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 
 #include "foundation/ErrorHandler.h"
@@ -100,12 +99,7 @@ std::string ResolveExternalEntry(const std::string& sourceDirectory, const std::
 }
 
 std::string FinishEstimateText(std::chrono::system_clock::time_point finish) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(finish);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[64];
-  std::strftime(buf, sizeof buf, "%x %X", &tm);
-  return std::string("Est. Finish: ") + buf;
+  return "Est. Finish: " + FormatLocalTime(std::chrono::system_clock::to_time_t(finish), "%x %X");
 }
 
 std::string OutputLockedMessage(const std::string& path) {

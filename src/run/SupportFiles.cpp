@@ -76,7 +76,8 @@ namespace {
 // The seven built-in categories and their summary texts, in the order the summary pages list them.
 const std::vector<std::pair<std::string, std::string>>& BuiltInCategories() {
   static const std::vector<std::pair<std::string, std::string>> categories = {
-      {"Cursors", "The procedures listed all make use of at least one cursor to perform their operations. <br><hr><br>"},
+      {"Cursors",
+       "The procedures listed all make use of at least one cursor to perform their operations. <br><hr><br>"},
       {"Modifies data", "The procedures listed all modify at least one row in at least one table. <br><hr><br>"},
       {"Returns data",
        "The procedures listed all return data by way of a result set or output parameters.  If the return method "
@@ -107,9 +108,11 @@ void HTMLGenerator::LoadSupportFiles() {
   NoticeText.clear();
   ProjectPageHeader.clear();
 
-  const std::pair<const char*, std::string*> templates[] = {
-      {"template.nhhk", &TemplateHHK}, {"template_at.nhtml", &TemplateAt}, {"template.nhhc", &TemplateHHC},
-      {"template.nhhp", &TemplateHHP}, {"template_sp.nhtml", &TemplateSP}};
+  const std::pair<const char*, std::string*> templates[] = {{"template.nhhk", &TemplateHHK},
+                                                            {"template_at.nhtml", &TemplateAt},
+                                                            {"template.nhhc", &TemplateHHC},
+                                                            {"template.nhhp", &TemplateHHP},
+                                                            {"template_sp.nhtml", &TemplateSP}};
   for (const auto& [name, target] : templates) {
     std::string hex;
     target->clear();

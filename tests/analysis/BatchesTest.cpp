@@ -34,19 +34,24 @@ TEST(Batches, SplitsAtGoLines) {
   };
   const std::vector<Case> cases = {
       {"GO on the first line", " \r\nGO\r\nselect 1", {" \r\n", "\nselect 1"}},
-      {"last GO without line break", " \r\nselect 1\r\nGO\r\nselect 2\r\nGO",
+      {"last GO without line break",
+       " \r\nselect 1\r\nGO\r\nselect 2\r\nGO",
        {" \r\nselect 1\r\n", "\r\nselect 2\r\n"}},
       {"no GO", " \r\nselect 1\r\nselect 2", {" \r\nselect 1\r\nselect 2"}},
-      {"GO inside a block comment", " \r\n/* x\r\nGO\r\n*/ select 1\r\nGO\r\nselect 2",
+      {"GO inside a block comment",
+       " \r\n/* x\r\nGO\r\n*/ select 1\r\nGO\r\nselect 2",
        {" \r\n/* x\r\nGO\r\n*/ select 1\r\n", "\nselect 2"}},
       // The last batch keeps the comment after its GO whole, like a middle batch.
       {"last GO followed by a comment", " \r\nselect 1\r\nGO -- done", {" \r\nselect 1\r\n", "-- done"}},
-      {"middle GO followed by a comment", " \r\nselect 1\r\nGO -- x\r\nselect 2\r\nGO\r\n",
+      {"middle GO followed by a comment",
+       " \r\nselect 1\r\nGO -- x\r\nselect 2\r\nGO\r\n",
        {" \r\nselect 1\r\n", "-- x\r\nselect 2\r\n", "\n"}},
-      {"GO followed by a block comment", " \r\nselect 1\r\n\tgo/* c */\r\nselect 2",
+      {"GO followed by a block comment",
+       " \r\nselect 1\r\n\tgo/* c */\r\nselect 2",
        {" \r\nselect 1\r\n", "/* c */\r\nselect 2"}},
       {"lower case go with blanks at the end", " \r\nselect 1\r\n  go  ", {" \r\nselect 1\r\n"}},
-      {"GOTO, GO with a count and go; do not split", " \r\nGOTO x\r\nGO 5\r\ngo;\r\n",
+      {"GOTO, GO with a count and go; do not split",
+       " \r\nGOTO x\r\nGO 5\r\ngo;\r\n",
        {" \r\nGOTO x\r\nGO 5\r\ngo;\r\n"}},
       {"empty", "", {}},
   };
@@ -59,8 +64,9 @@ TEST(Batches, SeparatorsInsideCommentsAreLogged) {
   EXPECT_EQ(SplitTexts(text), Texts{text});
   EXPECT_TRUE(log.Contains("Block [0] is not valid SQL, skipping"));
   EXPECT_TRUE(log.Contains("IsValidBatchSQL: We are contained within a multiline comment block."));
-  EXPECT_TRUE(log.Contains("Split: We have no more sections to work with. No sections contain SQL in file [f.sql]."
-                           "  Entire file will be considered a batch."));
+  EXPECT_TRUE(
+      log.Contains("Split: We have no more sections to work with. No sections contain SQL in file [f.sql]."
+                   "  Entire file will be considered a batch."));
 }
 
 TEST(Batches, StatusEveryTenSeparators) {
@@ -71,7 +77,8 @@ TEST(Batches, StatusEveryTenSeparators) {
   Batches batches([&](const std::string& s) { statuses.push_back(s); }, [&] { ++yields; });
   batches.Split(text, "f.sql");
   EXPECT_EQ(batches.Count(), 13);
-  EXPECT_EQ(statuses, (std::vector<std::string>{"Validating batches ... (0 of 11)", "Validating batches ... (10 of 11)", ""}));
+  EXPECT_EQ(statuses,
+            (std::vector<std::string>{"Validating batches ... (0 of 11)", "Validating batches ... (10 of 11)", ""}));
   EXPECT_EQ(yields, 14);
   batches.RemoveAll();
   EXPECT_EQ(batches.Count(), 0);

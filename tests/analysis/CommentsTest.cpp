@@ -104,6 +104,10 @@ TEST(ExtractComments, IndexedAndPlainScansAgree) {
       "a \"q -- r\n\" s -- t\n",
       "-- x\n-- y\n--- z",
       "a 'b\n-- c\n' d /* e\n-- f */ g 'h /* i' j */ k",
+      // Dashes left in the code on a line that the blanking of a later comment joins to the next.
+      "a 'x -- y' -- z\n/* c */ d -- e\nf",
+      "a 'x -- y -- z\n/* c */ d' -- e\n/* g */ h",
+      "--x\n a -- b\n/* c */ d",
   };
   HTMLGenerator gen;
   for (const auto& raw : texts) {

@@ -175,6 +175,25 @@ TEST(ResultSetNesting, NestedSubQueriesAreReadOnce) {
   EXPECT_FALSE(log.Holds("nested deeper"));
 }
 
+TEST(ResultSetNesting, RememberedSubQueriesGiveThePlainResult) {
+  const std::string texts[] = {
+      NestedInSubQueries(12),
+      "SELECT a FROM t0 WHERE a IN (SELECT b FROM (SELECT c FROM t1 WHERE c IN (SELECT d FROM t2)) x "
+      "WHERE EXISTS (SELECT 1 FROM t3 WHERE e IN (SELECT f FROM t2 JOIN t4 ON t2.k = t4.k))) OR a IN (SELECT h FROM t5)",
+  };
+  LogCapture log;
+  for (const std::string& text : texts) {
+    ResultSet remembered, plain;
+    ResultSetReader fast("dbo.P", text);
+    ResultSetReader slow("dbo.P", text);
+    slow.RememberSubQueries = false;
+    fast.ParseResultSet(remembered, text);
+    slow.ParseResultSet(plain, text);
+    EXPECT_EQ(SourceNames(remembered), SourceNames(plain)) << text;
+    EXPECT_GE(remembered.DataSources->Count(), 6);
+  }
+}
+
 TEST(ResultSetNesting, DeepSubQueriesStopAtTheBound) {
   LogCapture log;
   ResultSet rs;

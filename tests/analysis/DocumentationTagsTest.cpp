@@ -51,8 +51,8 @@ TEST_F(DocumentationTagsTest, TextFields) {
       {"see also, untargeted", Comments({"-- ##SA dbo.Other", "-- ##SA dbo.Third"}), "", ";dbo.Other;dbo.Third", ""},
       {"see also, targeted first", Comments({"-- ##SA dbo.GetOrder ^^ dbo.Mine", "-- ##SA dbo.B ^^ dbo.Theirs"}), "",
        ";dbo.Mine", ""},
-      {"description line", Comments({"-- ##BD Reads one order.", "-- ##BD_BEGIN", "-- ignored", "-- ##BD_END"}), "",
-       "", "Reads one order."},
+      {"description line", Comments({"-- ##BD Reads one order.", "-- ##BD_BEGIN", "-- ignored", "-- ##BD_END"}), "", "",
+       "Reads one order."},
       {"description block in line comments keeps dashes",
        Comments({"-- ##BD_BEGIN", "-- Reads orders.", "-- ##BD_END"}), "", "", "-- Reads orders."},
       {"description block in a block comment",
@@ -141,8 +141,8 @@ TEST_F(DocumentationTagsTest, ResultSets) {
       {"column with a space is quoted", Comments({"-- ##RS [Order Total] ^^ x"}), true, "1", "'Order Total'", "x", ""},
       {"block form", Comments({"/* ##RS_BEGIN Total first", "second ##RS_END */"}), false, "1", "Total",
        "first \r\nsecond", ""},
-      {"set description", Comments({"-- ##RSD The order lines", "-- ##RSD_BEGIN2 none ##RSD_END"}), false, "1",
-       "Total", "", "The order lines "},
+      {"set description", Comments({"-- ##RSD The order lines", "-- ##RSD_BEGIN2 none ##RSD_END"}), false, "1", "Total",
+       "", "The order lines "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,9 +166,11 @@ TEST_F(DocumentationTagsTest, IconIndex) {
     int32_t icon;
   };
   const Case cases[] = {
-      {"-- ##II dbo.GetOrder ^^ 5", 5},  {"-- ##II dbo.GetOrder ^^ 42", 42}, {"-- ##II dbo.GetOrder ^^ 43", 0},
-      {"-- ##II dbo.GetOrder ^^ 0", 0},  {"-- ##II dbo.GetOrder ^^ 4.6", 5}, {"-- ##II dbo.GetOrder ^^ 2.5", 2},
-      {"-- ##II dbo.GetOrder ^^ x", 0},  {"-- ##II 5", 0},                   {"-- ##II dbo.Other ^^ 5", 0},
+      {"-- ##II dbo.GetOrder ^^ 5", 5},   {"-- ##II dbo.GetOrder ^^ 42", 42},
+      {"-- ##II dbo.GetOrder ^^ 43", 0},  {"-- ##II dbo.GetOrder ^^ 0", 0},
+      {"-- ##II dbo.GetOrder ^^ 4.6", 5}, {"-- ##II dbo.GetOrder ^^ 2.5", 2},
+      {"-- ##II dbo.GetOrder ^^ x", 0},   {"-- ##II 5", 0},
+      {"-- ##II dbo.Other ^^ 5", 0},
   };
   for (const auto& c : cases) {
     auto proc = Proc("dbo.GetOrder");
@@ -211,8 +213,9 @@ TEST_F(DocumentationTagsTest, AppliesToGroups) {
 TEST_F(DocumentationTagsTest, SingleItemAndBlockReaders) {
   EXPECT_EQ(GetSingleItemComment(gen, "##X\\b", "|", Comments({"##X a", "##x b", "##X", "##Xs c"}) + "##X last"),
             "|a|b");
-  EXPECT_EQ(GetBlockComment(gen, "##B_BEGIN\\s+", "##B_END\\b", Comments({"##B_BEGIN one ##B_END ##B_BEGIN two", "##B_END"})),
-            " one  two ");
+  EXPECT_EQ(
+      GetBlockComment(gen, "##B_BEGIN\\s+", "##B_END\\b", Comments({"##B_BEGIN one ##B_END ##B_BEGIN two", "##B_END"})),
+      " one  two ");
   EXPECT_EQ(GetBlockComment(gen, "##B_BEGIN\\s+", "##B_END\\b", "no blocks"), "");
   EXPECT_GT(host.Yields, 0);
 }

@@ -58,7 +58,10 @@ TEST_F(ExtendedPropertiesTest, DescriptionTexts) {
     std::string value, description;
   };
   const Case cases[] = {
-      {"N'It''s'", "It's"}, {"'plain'", "plain"}, {"n' padded '", "padded"}, {"N'Заказ — café'", "Заказ — café"},
+      {"N'It''s'", "It's"},
+      {"'plain'", "plain"},
+      {"n' padded '", "padded"},
+      {"N'Заказ — café'", "Заказ — café"},
   };
   for (const auto& c : cases) {
     proc->Description.clear();

@@ -130,6 +130,7 @@ TEST(NatureAnalysis, CheckReturnValues) {
       {" IF 1 = 1 RETURN END", {}},
       {" RETURN @rc ", {"@rc"}},
       {" RETURN(@@ERROR)", {"@@ERROR"}},
+      {" RETURN 0; END", {"0"}},  // the statement terminator is not part of the value
   };
   for (const auto& [text, expected] : cases) {
     HTMLGenerator gen;

@@ -40,13 +40,12 @@ TEST(ProcessFile, ReportsProgressAndRecordsEachProcedure) {
   SetUpFile(gen, "two-procedures.sql");
   gen.ProcessFile();
   EXPECT_EQ(Names(gen), (std::vector<std::string>{"dbo.GetOrders", "dbo.AddOrder"}));
-  EXPECT_EQ(events.Seen, (std::vector<std::string>{
-                             "FilePercentage(0)", "Status(Reading source file ... )",
-                             "Status(Preparing source file ... )", "FilePercentage(0)",
-                             "Status(Searching for batches ... )", "Status(Validating batches ... (0 of 1))",
-                             "Status(Searching batch for configured objects... )",
-                             "FilePercentage(0)", "CurrentProc(dbo.GetOrders)", "FilePercentage(33)",
-                             "CurrentProc(dbo.AddOrder)", "FilePercentage(67)", "FilePercentage(100)"}));
+  EXPECT_EQ(events.Seen,
+            (std::vector<std::string>{
+                "FilePercentage(0)", "Status(Reading source file ... )", "Status(Preparing source file ... )",
+                "FilePercentage(0)", "Status(Searching for batches ... )", "Status(Validating batches ... (0 of 1))",
+                "Status(Searching batch for configured objects... )", "FilePercentage(0)", "CurrentProc(dbo.GetOrders)",
+                "FilePercentage(33)", "CurrentProc(dbo.AddOrder)", "FilePercentage(67)", "FilePercentage(100)"}));
   const std::string path = RecognitionFixture("two-procedures.sql");
   EXPECT_TRUE(log.Contains("Reading source file [" + path + "]"));
   EXPECT_TRUE(log.Contains("Preparing source file [" + path + "]"));
@@ -76,7 +75,8 @@ TEST(ProcessFile, AbortStopsBeforeTheNextBatch) {
 }
 
 TEST(ProcessFile, ReadsEveryEncodingAndExpandsTabs) {
-  for (const char* name : {"encoding-utf8.sql", "encoding-utf16le.sql", "encoding-utf16be.sql", "encoding-cp1252.sql"}) {
+  for (const char* name :
+       {"encoding-utf8.sql", "encoding-utf16le.sql", "encoding-utf16be.sql", "encoding-cp1252.sql"}) {
     HTMLGenerator gen;
     SetUpFile(gen, name);
     gen.IncludeSource = true;
@@ -115,8 +115,8 @@ TEST(ProcessFile, FailureAsksWhetherToGoOn) {
     if (c.questions) {
       EXPECT_EQ(host.Asked[0].Title, "Tessary Internal Exception");
       EXPECT_EQ(host.Asked[0].Text.rfind("Tessary encountered an error processing file [" + gen.CurrentInputName +
-                                             "].\r\n\r\nPlease contact Morvane technical support (" +
-                                             kSupportAddress + ") with the following details: \r\n\r\nReading file [",
+                                             "].\r\n\r\nPlease contact Morvane technical support (" + kSupportAddress +
+                                             ") with the following details: \r\n\r\nReading file [",
                                          0),
                 0u)
           << host.Asked[0].Text;
@@ -143,4 +143,20 @@ TEST(ProcessFile, StopChosenInABatchEndsTheFileWithoutAskingAgain) {
   EXPECT_TRUE(gen.StopAfterError);
   EXPECT_EQ(events.Count("AbortProcessing(1)"), 1);
   EXPECT_EQ(events.Count("FilePercentage(100)"), 0);
+}
+
+TEST(ProcessFile, CaseSensitiveRunKeepsNamesDifferingInCase) {
+  for (bool caseSensitive : {false, true}) {
+    TempDir dir;
+    WriteFile(dir / "case.sql",
+              "create proc dbo.P as select 1 as a\r\nGO\r\ncreate proc dbo.p as select 1 as A, 2 as a\r\n");
+    HTMLGenerator gen;
+    gen.DocumentProcedures = true;
+    gen.SetCaseSensitive(caseSensitive);
+    gen.InputFilePath((dir / "case.sql").string());
+    gen.ProcessFile();
+    EXPECT_EQ(gen.Procs->Count(), caseSensitive ? 2 : 1);
+    const auto last = gen.Procs->Item("dbo.p");
+    EXPECT_EQ(last->ResultSets->CaseSensitive(), caseSensitive);
+  }
 }

@@ -8,6 +8,7 @@
 
 #include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
+#include "run/HTMLGenerator.h"
 #include "support/TestSupport.h"
 
 namespace tessary {
@@ -85,6 +86,20 @@ TEST_F(RaisedErrorLog, StatementWithoutANumberIsSkipped) {
   EXPECT_NE(Log().find("ParseTSQLDetails skipped a RAISERROR statement whose message number [] is not a 32-bit "
                        "number in object [dbo.Proc]."),
             std::string::npos);
+}
+
+TEST(RaisedErrors, DynamicSqlRaiserrorDoesNotFailTheBatch) {
+  test::ScriptedHost host;
+  HTMLGenerator gen(&host);
+  gen.DocumentProcedures = true;
+  gen.IncludeRaiseErrors = true;
+  gen.InputFilePath(std::string(TESSARY_FIXTURES_DIR) + "/nature/DynamicRaiserror.sql");
+  gen.ProcessFile();
+  EXPECT_TRUE(host.Asked.empty());
+  ASSERT_TRUE(gen.Procs->Exists("dbo.RunCleanup"));
+  std::vector<std::string> messages;
+  for (const auto& error : *gen.Procs->Item("dbo.RunCleanup")->RaiseErrors) messages.push_back(error->Message);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Cleanup started", "Cleanup failed"}));
 }
 
 TEST_F(RaisedErrorLog, NumberBeyondThirtyTwoBitsIsSkipped) {

@@ -100,7 +100,8 @@ std::string WithoutBlanksAroundDots(const std::string& name) {
 // The names after CREATE/ALTER PROCEDURE in the code, counted on their own.
 std::multiset<std::string> DefinedProcedures(const std::string& text) {
   std::multiset<std::string> names;
-  const auto& re = Regex(R"(\b(create|alter)\s+proc(edure)?\s+((\[[^\]]+\]|"[^"]+"|[\w#@$]+)([ \t]*\.[ \t]*(\[[^\]]+\]|"[^"]+"|[\w#@$]+)|\.)*))");
+  const auto& re = Regex(
+      R"(\b(create|alter)\s+proc(edure)?\s+((\[[^\]]+\]|"[^"]+"|[\w#@$]+)([ \t]*\.[ \t]*(\[[^\]]+\]|"[^"]+"|[\w#@$]+)|\.)*))");
   for (const auto& m : re.Execute(CodeOnly(text))) {
     const std::string name = WithoutBlanksAroundDots(m.SubMatches[2]);
     names.insert(name.find("]]") != std::string::npos ? name : Key(name));
@@ -158,7 +159,7 @@ TEST(RecognitionCorpus, IndexedCommentScansMatchThePlainForm) {
     Batches split;
     split.Split(text, file.string());
     for (const auto& batch : split) {
-      if (batch.Text.size() > 200000) continue;  // the plain form is quadratic
+      if (batch.Text.size() > 1000000) continue;  // the plain form is quadratic
       std::string indexedComments, plainComments;
       const std::string indexed = ExtractComments(gen, batch.Text, indexedComments, CommentScan::Indexed);
       const std::string plain = ExtractComments(gen, batch.Text, plainComments, CommentScan::Plain);

@@ -49,17 +49,25 @@ TEST(ProcessBatch, RecognisesProceduresAndTheirParameterText) {
     Names parameters;
   };
   const std::vector<Case> cases = {
-      {"create with parameter", "\r\ncreate procedure dbo.GetOrder @id int as select 1 as a\r\n", "dbo.GetOrder",
+      {"create with parameter",
+       "\r\ncreate procedure dbo.GetOrder @id int as select 1 as a\r\n",
+       "dbo.GetOrder",
        {"id"}},
-      {"alter with bracketed name and parenthesised list", "alter proc [dbo].[GetOrder] (@id int) as select 1",
-       "dbo.GetOrder", {"id"}},
+      {"alter with bracketed name and parenthesised list",
+       "alter proc [dbo].[GetOrder] (@id int) as select 1",
+       "dbo.GetOrder",
+       {"id"}},
       {"no parameters", "create proc GetAll as select * from t", "GetAll", {}},
-      {"create or alter", "CREATE OR ALTER PROCEDURE dbo.X\r\n  @a int = 1,\r\n  @b varchar(10) OUTPUT\r\nAS\r\nSET @b = 'x'",
-       "dbo.X", {"a", "b"}},
+      {"create or alter",
+       "CREATE OR ALTER PROCEDURE dbo.X\r\n  @a int = 1,\r\n  @b varchar(10) OUTPUT\r\nAS\r\nSET @b = 'x'",
+       "dbo.X",
+       {"a", "b"}},
       {"list written against the name", "create proc p(@a int) as select 1", "p", {"a"}},
       {"comment before the name", "create procedure /* note */ dbo.P as select 1", "dbo.P", {}},
       {"quoted name", "create procedure \"dbo\".\"Q\" as select 1", "dbo.Q", {}},
-      {"parenthesis inside a bracketed name", "create procedure t.[test x (a)] @p int as select 1", "t.test x (a)",
+      {"parenthesis inside a bracketed name",
+       "create procedure t.[test x (a)] @p int as select 1",
+       "t.test x (a)",
        {"p"}},
       {"list against a bracketed name", "create procedure [dbo].[p](@a int) as select 1", "dbo.p", {"a"}},
   };
@@ -125,8 +133,8 @@ TEST(ProcessBatch, OverrideFollowsTheTagsAndTheMode) {
     bool overridden;
   };
   const std::vector<Case> cases = {
-      {false, "", false},          {false, "-- ##OV\r\n", true},        {false, "-- ##OV ##NOV\r\n", false},
-      {true, "", true},            {true, "-- ##NOV\r\n", false},
+      {false, "", false}, {false, "-- ##OV\r\n", true},  {false, "-- ##OV ##NOV\r\n", false},
+      {true, "", true},   {true, "-- ##NOV\r\n", false},
   };
   for (const auto& c : cases) {
     BatchRun run;
@@ -206,9 +214,11 @@ TEST(ProcessBatch, FailureAsksAndGoesOnOrStops) {
     EXPECT_EQ(host.Asked[0].Buttons, MsgButtons::YesNo);
     EXPECT_EQ(host.Asked[0].Text,
               "Brellwick encountered an error processing a batch in file [orders.sql].\r\n\r\nPlease contact Morvane "
-              "technical support (" + std::string(kSupportAddress) + ") with the following details: \r\n\r\n"
-              "HTMLGenerator::ProcessProcedure::$boom$ Procedure: p\r\n\r\nDo you wish to continue processing with "
-              "the next batch in the project?");
+              "technical support (" +
+                  std::string(kSupportAddress) +
+                  ") with the following details: \r\n\r\n"
+                  "HTMLGenerator::ProcessProcedure::$boom$ Procedure: p\r\n\r\nDo you wish to continue processing with "
+                  "the next batch in the project?");
     EXPECT_EQ(raised, answer == MsgResult::No);
     EXPECT_EQ(run.gen.StopAfterError, answer == MsgResult::No);
     EXPECT_TRUE(log.Contains("Source = HTMLGenerator::ProcessBatch::"));
@@ -221,8 +231,8 @@ TEST(IsProcedureBatch, MatchesCreateAndAlterProcedure) {
     bool procedure;
   };
   const std::vector<Case> cases = {
-      {"create procedure p", true}, {"ALTER PROC p", true},        {"create\r\n\tproc", true},
-      {"create proc", true},        {"create procedures", false},   {"recreate proc p", false},
+      {"create procedure p", true}, {"ALTER PROC p", true},          {"create\r\n\tproc", true},
+      {"create proc", true},        {"create procedures", false},    {"recreate proc p", false},
       {"create function f", false}, {"-- create procedure x", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsProcedureBatch(c.text), c.procedure) << c.text;

@@ -21,7 +21,9 @@ class EventRecorder : public GeneratorEvents {
   void FilePercentage(int32_t percent) override { Seen.push_back("FilePercentage(" + std::to_string(percent) + ")"); }
   void Status(const std::string& text) override { Seen.push_back("Status(" + text + ")"); }
   void CurrentProc(const std::string& name) override { Seen.push_back("CurrentProc(" + name + ")"); }
-  void AbortProcessing(bool abort) override { Seen.push_back(std::string("AbortProcessing(") + (abort ? "1" : "0") + ")"); }
+  void AbortProcessing(bool abort) override {
+    Seen.push_back(std::string("AbortProcessing(") + (abort ? "1" : "0") + ")");
+  }
   int Count(const std::string& event) const {
     int n = 0;
     for (const auto& s : Seen) n += s == event;

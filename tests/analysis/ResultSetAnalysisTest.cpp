@@ -96,3 +96,30 @@ TEST(ResultSetSearch, StatementStartsAfterTheOpeningApostrophe) {
 
 }  // namespace
 }  // namespace tessary
+
+namespace tessary {
+namespace {
+
+using namespace test::resultsets;
+
+TEST(ResultSetSearch, ProcedureFileThroughTheWholeInputStage) {
+  // Comments, INSERT ... SELECT, variable assignment, aliases of every form, a WHERE sub-query
+  // and a UNION, as a script file hands them over.
+  LogCapture log;
+  HTMLGenerator gen;
+  gen.DocumentProcedures = true;
+  gen.InputFilePath(std::string(TESSARY_FIXTURES_DIR) + "/resultsets/GetOrders.sql");
+  gen.ProcessFile();
+  ASSERT_TRUE(gen.Procs->Exists("dbo.GetOrders"));
+  const ResultSets& sets = *gen.Procs->Item("dbo.GetOrders")->ResultSets;
+  ASSERT_EQ(sets.Count(), 2);
+  const auto first = sets.Item("1");
+  EXPECT_EQ(ColumnNames(*first), (Names{"Id", "Placed", "CustomerName", "Unnamed column #4"}));
+  EXPECT_EQ(SourceNames(*first), (Names{"dbo.Orders", "dbo.Customers", "#Lines"}));
+  const auto second = sets.Item("2");
+  EXPECT_EQ(ColumnNames(*second), (Names{"dbo.Customers.*"}));
+  EXPECT_EQ(SourceNames(*second), (Names{"dbo.Customers", "dbo.FormerCustomers"}));
+}
+
+}  // namespace
+}  // namespace tessary

@@ -7,6 +7,7 @@
 
 #include "analysis/CorpusProcedures.h"
 #include "analysis/ResultSetAnalysis.h"
+#include "analysis/ResultSetReader.h"
 #include "analysis/ResultSetTestSupport.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
@@ -38,7 +39,7 @@ std::vector<size_t> PlainResultSetStatements(const std::string& text, bool usesC
   return starts;
 }
 
-class ResultSetCorpus : public ::testing::Test {
+class ResultSetCorpusTest : public ::testing::Test {
  protected:
   static const std::vector<test::resultsets::CorpusProcedure>& Procedures() {
     static const std::vector<test::resultsets::CorpusProcedure> all = [] {
@@ -51,7 +52,7 @@ class ResultSetCorpus : public ::testing::Test {
   }
 };
 
-TEST_F(ResultSetCorpus, CandidateSearchMatchesThePlainCount) {
+TEST_F(ResultSetCorpusTest, CandidateSearchMatchesThePlainCount) {
   test::resultsets::LogCapture log;
   ASSERT_GT(Procedures().size(), 100u);
   for (const auto& p : Procedures()) {
@@ -63,7 +64,7 @@ TEST_F(ResultSetCorpus, CandidateSearchMatchesThePlainCount) {
   }
 }
 
-TEST_F(ResultSetCorpus, EveryProcedureIsReadWithoutFailure) {
+TEST_F(ResultSetCorpusTest, EveryProcedureIsReadWithoutFailure) {
   test::resultsets::LogCapture log;
   int32_t resultSets = 0;
   for (const auto& p : Procedures()) {
@@ -78,6 +79,33 @@ TEST_F(ResultSetCorpus, EveryProcedureIsReadWithoutFailure) {
     resultSets += gen.CurrentResultSets->Count();
   }
   EXPECT_GT(resultSets, 0);
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+using namespace test::resultsets;
+
+TEST_F(ResultSetCorpusTest, RememberedSubQueriesGiveThePlainResult) {
+  LogCapture log;
+  int32_t statements = 0;
+  for (const auto& p : Procedures()) {
+    for (const size_t start : FindResultSetStatements(p.Body, p.UsesCursors, p.UsesExecuteSql)) {
+      const std::string_view text = std::string_view(p.Body).substr(start);
+      ResultSet remembered, plain;
+      ResultSetReader fast(p.Name, p.Body);
+      ResultSetReader slow(p.Name, p.Body);
+      slow.RememberSubQueries = false;
+      ASSERT_EQ(fast.ParseResultSet(remembered, text), slow.ParseResultSet(plain, text)) << p.Name;
+      ASSERT_EQ(ColumnNames(remembered), ColumnNames(plain)) << p.Name;
+      ASSERT_EQ(SourceNames(remembered), SourceNames(plain)) << p.Name;
+      ++statements;
+    }
+  }
+  EXPECT_GT(statements, 1000);
 }
 
 }  // namespace

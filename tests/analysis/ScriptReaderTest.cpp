@@ -8,8 +8,8 @@ using namespace tessary::test;
 
 TEST(ScriptReader, EveryEncodingReadsAsTheSameUtf8Text) {
   const std::string expected = ReadFile(RecognitionFixture("encoding-expected.txt"));
-  for (const char* name : {"encoding-utf8.sql", "encoding-utf8-bom.sql", "encoding-utf16le.sql",
-                           "encoding-utf16be.sql", "encoding-cp1252.sql"}) {
+  for (const char* name : {"encoding-utf8.sql", "encoding-utf8-bom.sql", "encoding-utf16le.sql", "encoding-utf16be.sql",
+                           "encoding-cp1252.sql"}) {
     EXPECT_EQ(ReadScriptFile(RecognitionFixture(name)), expected) << name;
   }
 }
@@ -25,7 +25,9 @@ TEST(ScriptReader, DecodesByteSequences) {
       {"UTF-8 mark only", "\xEF\xBB\xBF", ""},
       {"UTF-16 LE surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
       {"UTF-16 BE", std::string("\xFE\xFF\x00\x41\x20\xAC", 6), "A\xE2\x82\xAC"},
-      {"UTF-16 lone high surrogate", std::string("\xFF\xFE\x3D\xD8\x41\x00", 6), "\xEF\xBF\xBD" "A"},
+      {"UTF-16 lone high surrogate", std::string("\xFF\xFE\x3D\xD8\x41\x00", 6),
+       "\xEF\xBF\xBD"
+       "A"},
       {"UTF-16 lone low surrogate", std::string("\xFF\xFE\x00\xDE", 4), "\xEF\xBF\xBD"},
       {"UTF-16 odd last byte", std::string("\xFF\xFE\x41\x00\x42", 5), "A\xEF\xBF\xBD"},
       {"UTF-16 NUL kept", std::string("\xFF\xFE\x00\x00", 4), std::string(1, '\0')},

@@ -100,9 +100,9 @@ TEST_F(TaggedSampleTest, OverrideTags) {
 TEST_F(TaggedSampleTest, AppliesToMembers) {
   EXPECT_EQ(gen_->AppliesToMembers.Item("Customers")->Value,
             "\r\ndbo.GetCustomer\t" + Proc("dbo.GetCustomer").HTMLFileName());
-  EXPECT_EQ(gen_->AppliesToMembers.Item("Reports")->Value, "\r\ndbo.ListCustomers\t" +
-                                                               Proc("dbo.ListCustomers").HTMLFileName() +
-                                                               "\r\ndbo.AddOrder\t" + Proc("dbo.AddOrder").HTMLFileName());
+  EXPECT_EQ(gen_->AppliesToMembers.Item("Reports")->Value,
+            "\r\ndbo.ListCustomers\t" + Proc("dbo.ListCustomers").HTMLFileName() + "\r\ndbo.AddOrder\t" +
+                Proc("dbo.AddOrder").HTMLFileName());
   EXPECT_FALSE(gen_->AppliesToMembers.Exists("Cursors"));
 }
 

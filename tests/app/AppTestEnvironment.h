@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+
+#include "app/Project.h"
 
 #include "foundation/ErrorHandler.h"
 #include "support/TestSupport.h"
@@ -21,6 +24,16 @@ class AppTest : public ::testing::Test {
   }
   std::string Log() const { return ReadFile(temp_ / "program" / "tessary.log"); }
   std::filesystem::path Dir(const std::string& name) const { return temp_ / name; }
+  // Saves a project of the folder "src" under an output name, as the wizard's completion does.
+  void SaveSourceProject(const std::string& outputName, const std::function<void(ProjectOptions&)>& set) {
+    std::filesystem::create_directories(Dir("src"));
+    Project p;
+    p.Options.LoadDirectory = Dir("src").string();
+    p.Options.Project = outputName;
+    set(p.Options);
+    p.ReadLocationBoxes();
+    p.SaveProject();
+  }
 
   TempDir temp_;
 };

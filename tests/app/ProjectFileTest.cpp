@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -355,7 +356,12 @@ TEST_F(ProjectFile, TheExampleProjectTakesEverySqlFileOfItsFolder) {
   EXPECT_EQ(p.OutputFileName, "Example.chm");
   EXPECT_TRUE(p.Options.SQL && p.Options.AllFiles && p.Options.Modern);
   p.CollectFiles();
-  EXPECT_EQ(Keys(p.RunFiles()), std::vector<std::string>{"orders.sql"});
+  std::vector<std::string> sqlFiles;
+  for (const auto& e : fs::directory_iterator(examples))
+    if (e.path().extension() == ".sql") sqlFiles.push_back(e.path().filename().string());
+  std::sort(sqlFiles.begin(), sqlFiles.end());
+  EXPECT_FALSE(sqlFiles.empty());
+  EXPECT_EQ(Keys(p.RunFiles()), sqlFiles);
 }
 
 TEST_F(ProjectFile, OpensAProjectOfAnOlderVersion) {

@@ -179,13 +179,7 @@ TEST_F(RecentProjects, RecordingWithoutLoadingFirstKeepsTheOtherEntries) {
 }
 
 TEST_F(RecentProjects, LoadingARecentProjectOpensItsFile) {
-  fs::create_directories(Dir("src"));
-  Project saver;
-  saver.Options.LoadDirectory = Dir("src").string();
-  saver.Options.Project = "Sales.chm";
-  saver.Options.DB = true;
-  saver.ReadLocationBoxes();
-  saver.SaveProject();
+  SaveSourceProject("Sales.chm", [](ProjectOptions& o) { o.DB = true; });
 
   Project p;
   p.LoadRecentProjects();

@@ -63,6 +63,8 @@ TEST_F(Settings, FirstStartTakesMachineDefaultsOrNothing) {
   EXPECT_EQ(SettingsTexts(empty.Options)[3], "Project=");
   EXPECT_FALSE(empty.Options.Launch);
   EXPECT_EQ(empty.SourceFolder, "");
+  EXPECT_TRUE(empty.Options.SQL) << "a fresh installation reads .sql scripts";
+  EXPECT_TRUE(empty.Options.Modern) << "and writes the modern layout";
 
   WriteRegistryValue(RegistryRoot::LocalMachine, kSettingsKey, "LoadDirectory", "/machine/src", RegistryType::String);
   WriteRegistryValue(RegistryRoot::LocalMachine, kSettingsKey, "Colorize", "1", RegistryType::Number);
@@ -72,6 +74,7 @@ TEST_F(Settings, FirstStartTakesMachineDefaultsOrNothing) {
   EXPECT_EQ(machine.Options.LoadDirectory, "/machine/src");
   EXPECT_TRUE(machine.Options.Colorize);
   EXPECT_FALSE(machine.Options.AnyUser);  // "ACL" is absent: the option stays off
+  EXPECT_FALSE(machine.Options.SQL) << "written machine defaults are taken as they are";
 }
 
 TEST_F(Settings, AnUnwritableSettingsStoreLosesNothingElse) {
@@ -90,13 +93,7 @@ TEST_F(Settings, AnUnwritableSettingsStoreLosesNothingElse) {
 }
 
 TEST_F(Settings, CommandLineProjectIsLoadedAtStart) {
-  fs::create_directories(Dir("src"));
-  Project first;
-  first.Options.LoadDirectory = Dir("src").string();
-  first.Options.Project = "Sales.chm";
-  first.Options.TXT = true;
-  first.ReadLocationBoxes();
-  first.SaveProject();
+  SaveSourceProject("Sales.chm", [](ProjectOptions& o) { o.TXT = true; });
 
   Project p;
   EXPECT_TRUE(p.LoadStartupSettings("\"" + (Dir("src") / "Sales.Tessary").string() + "\""));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ComponentCheck.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -39,14 +40,16 @@ class TessaryCommand : public ::testing::Test {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("TESSARY_MACHINE_CONFIG");
   }
+  // Runs in the test's folder, so relative paths name its files.
   Outcome Run(std::vector<std::string> args) {
     args.insert(args.begin(), TESSARY_BINARY_DIR "/tessary");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
+    const std::string out = (dir_ / "stdout.txt").string(), err = (dir_ / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.Path().c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -127,7 +130,7 @@ TEST_F(TessaryCommand, RunFailuresExitWith1AndSayWhy) {
       {{"analyze", "--source", Path("src"), "--files", "zzz.sql"}, "The file 'zzz.sql' was not found"},
       {{"analyze", "--external-list", Path("nolist.txt")}, "The external file list '" + Path("nolist.txt") + "'"},
       {{"analyze", "--source", Path("src"), "--external-list", Path("list.txt")}, "no input files"},
-      {{"build", Path("p.Tessary")}, "project files are not supported yet"},
+      {{"build", Path("p.Tessary")}, "cannot use the project file '" + Path("p.Tessary") + "'"},
   };
   for (const auto& c : cases) {
     const Outcome o = Run(c.args);
@@ -144,6 +147,22 @@ TEST_F(TessaryCommand, AnalyzePrintsTheCatalogueAsJson) {
   ASSERT_FALSE(doc.is_discarded()) << o.Out;
   EXPECT_TRUE(doc.at("procedures").is_array());
   EXPECT_TRUE(o.Err.empty()) << o.Err;
+}
+
+TEST_F(TessaryCommand, AnalyzeLinksCalledAndCallingProcedures) {
+  WriteFile(Path("calls/c.sql"),
+            "CREATE PROCEDURE dbo.Caller AS EXEC dbo.Callee 1\r\nGO\r\nCREATE PROCEDURE dbo.Callee @x int AS "
+            "SELECT @x\r\nGO\r\n");
+  const Outcome o = Run({"analyze", "--source", Path("calls"), "--quiet"});
+  ASSERT_EQ(o.Status, 0) << o.Err;
+  const auto procs = nlohmann::json::parse(o.Out).at("procedures");
+  ASSERT_EQ(procs.size(), 2u);
+  EXPECT_EQ(procs[0].at("name"), "dbo.Caller");
+  ASSERT_EQ(procs[0].at("calledProcedures").size(), 1u);
+  EXPECT_EQ(procs[0].at("calledProcedures")[0].at("name"), "dbo.Callee");
+  EXPECT_EQ(procs[0].at("calledProcedures")[0].at("indexKey"), "2_0");
+  ASSERT_EQ(procs[1].at("callingProcedures").size(), 1u);
+  EXPECT_EQ(procs[1].at("callingProcedures")[0].at("name"), "dbo.Caller");
 }
 
 TEST_F(TessaryCommand, LockedOutputFailsTheBuild) {
@@ -165,4 +184,58 @@ TEST_F(TessaryCommand, CheckPrintsTheComponentTable) {
                                  std::string("Regular expressions (PCRE2)"), std::string("Support files"),
                                  std::string("User settings"), settings})
     EXPECT_TRUE(Contains(o.Out, row)) << row;
+}
+
+TEST_F(TessaryCommand, ASavedProjectRunsAsTheOptionsThatMadeIt) {
+  const Outcome direct = Run({"analyze", "--source", Path("src"), "--recurse", "--quiet", "--save-project",
+                              Path("saved.Tessary")});
+  ASSERT_EQ(direct.Status, 0) << direct.Err;
+  const std::string project = ReadFile(dir_ / "saved.Tessary");
+  EXPECT_TRUE(Contains(project, "sub/b.sql")) << project;  // the files the run read
+
+  const Outcome fromProject = Run({"analyze", Path("saved.Tessary"), "--quiet"});
+  EXPECT_EQ(fromProject.Status, 0) << fromProject.Err;
+  EXPECT_EQ(fromProject.Out, direct.Out);
+
+  // An option given on the command line wins over the project's.
+  const Outcome narrowed = Run({"analyze", Path("saved.Tessary"), "--files", "a.sql", "--quiet"});
+  EXPECT_EQ(narrowed.Status, 0) << narrowed.Err;
+  const auto doc = nlohmann::json::parse(narrowed.Out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  ASSERT_EQ(doc.at("procedures").size(), 1u);
+  EXPECT_EQ(doc["procedures"][0]["name"], "dbo.A");
+}
+
+TEST_F(TessaryCommand, TheExampleProjectAnalysesAsItsOptions) {
+  const std::string examples = std::string(TESSARY_SOURCE_DIR) + "/examples";
+  const Outcome project = Run({"analyze", examples + "/Example.Tessary", "--quiet"});
+  const Outcome options = Run({"analyze", "--source", examples, "--all", "--quiet"});
+  EXPECT_EQ(project.Status, 0) << project.Err;
+  EXPECT_EQ(project.Out, options.Out);
+  EXPECT_FALSE(project.Out.empty());
+}
+
+TEST_F(TessaryCommand, FailingFileIsReportedAndSkippedUnlessStopOnError) {
+  fs::create_directories(dir_ / "src" / "dir.sql");  // names a file that cannot be read
+  WriteFile(dir_ / "list.txt", "dir.sql\na.sql\n");
+  const Outcome goOn = Run({"analyze", "--source", "src", "--external-list", "list.txt", "--quiet"});
+  EXPECT_EQ(goOn.Status, 0) << goOn.Err;
+  EXPECT_TRUE(Contains(goOn.Err, "Tessary encountered an error processing file [dir.sql]")) << goOn.Err;
+  EXPECT_TRUE(Contains(goOn.Err, "-> Yes")) << goOn.Err;
+  EXPECT_TRUE(Contains(goOn.Out, "\"procedures\"")) << goOn.Out;
+
+  const Outcome stop = Run({"analyze", "--source", "src", "--external-list", "list.txt", "--stop-on-error"});
+  EXPECT_EQ(stop.Status, 1);
+  EXPECT_TRUE(Contains(stop.Err, "-> No")) << stop.Err;
+  EXPECT_TRUE(Contains(stop.Err, "processing stopped after a failure")) << stop.Err;
+  EXPECT_TRUE(stop.Out.empty());
+}
+
+TEST_F(TessaryCommand, BuildWritesTheCompiledHelpFromRelativeFolders) {
+  if (tessary::cli::FindOnPath("chmcmd").empty()) GTEST_SKIP() << "chmcmd is not installed";
+  const Outcome o = Run({"build", "--source", "src", "--recurse", "--output", "out/help", "--name", "Sales"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "out" / "help" / "Sales.chm"));
+  EXPECT_TRUE(Contains(o.Err, "tessary: wrote " + (dir_ / "out" / "help" / "Sales.chm").string() + " (2 files read)"))
+      << o.Err;
 }

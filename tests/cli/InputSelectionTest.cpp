@@ -1,73 +1,171 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cstdlib>
 
-#include "cli/CliHost.h"
 #include "cli/InputSelection.h"
+#include "foundation/ErrorHandler.h"
+#include "foundation/Registry.h"
 #include "support/TestSupport.h"
 
 using namespace tessary;
 using namespace tessary::cli;
 
-TEST(CliInput, MatchingFilesFollowTheMaskAndRecursion) {
+namespace {
+
+// The options of one command line, parsed as `tessary analyze` parses them.
+struct Parsed {
+  explicit Parsed(std::vector<std::string> args) {
+    AddRunOptions(app, options);
+    args.insert(args.begin(), "tessary");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  }
+  CLI::App app;
+  CliOptions options;
+};
+
+InputSelection Select(const std::vector<std::string>& args, Project& project, std::string& problem) {
+  Parsed parsed(args);
+  std::vector<std::string> warnings;
+  problem = MakeProject(parsed.options, project, warnings);
+  return problem.empty() ? SelectInputFiles(project) : InputSelection{};
+}
+
+class CliProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", (dir / "user").c_str(), 1);
+    setenv("TESSARY_MACHINE_CONFIG", (dir / "machine").c_str(), 1);
+    SetLogFilePath((dir / "tessary.log").string());
+    for (const char* f : {"src/a.sql", "src/B.SQL", "src/c.txt", "src/d.PRC", "src/sub/e.sql", "src/sub/deeper/f.prc",
+                          "src/sub/g.sp"})
+      test::WriteFile(dir / f, "x");
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("TESSARY_MACHINE_CONFIG");
+  }
+  std::string Src() const { return (dir / "src").string(); }
   test::TempDir dir;
-  for (const char* f : {"a.sql", "B.SQL", "c.txt", "d.PRC", "sub/e.sql", "sub/deeper/f.prc", "sub/g.sp"})
-    test::WriteFile(dir / f, "x");
-  const std::string folder = dir.Path().string();
+};
+
+}  // namespace
+
+TEST_F(CliProject, OptionsSelectFilesByMaskAndRecursion) {
   struct Case {
-    std::vector<std::string> types;
-    std::string ext;
-    bool recurse;
+    std::vector<std::string> args;
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {{"sql"}, "", false, {"B.SQL", "a.sql"}},
-      {{"sql"}, "", true, {"B.SQL", "a.sql", "sub/e.sql"}},
-      {{"sql", "txt"}, ".prc", false, {"B.SQL", "a.sql", "c.txt", "d.PRC"}},
-      {{"SP"}, "prc", true, {"d.PRC", "sub/deeper/f.prc", "sub/g.sp"}},
-      {{}, "", true, {}},
+      {{}, {"B.SQL", "a.sql"}},
+      {{"--recurse"}, {"sub/e.sql", "B.SQL", "a.sql"}},
+      {{"--types", "sql,txt", "--ext", ".prc"}, {"B.SQL", "a.sql", "c.txt", "d.PRC"}},
+      {{"--types", "SP", "--ext", "prc", "--recurse"}, {"sub/deeper/f.prc", "sub/g.sp", "d.PRC"}},
+      {{"--files", "c.txt", "sub/g.sp"}, {"c.txt", "sub/g.sp"}},
   };
   for (const auto& c : cases) {
-    CliOptions options;
-    options.Types = c.types;
-    options.Extension = c.ext;
-    EXPECT_EQ(MatchingFiles(folder, FileMask(options), c.recurse), c.expected);
+    std::vector<std::string> args = {"--source", Src() + "/"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Project project;
+    std::string problem;
+    const InputSelection selection = Select(args, project, problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(selection.Problem, "");
+    EXPECT_FALSE(selection.External);
+    EXPECT_EQ(selection.Files, c.expected) << c.args.size();
   }
-  EXPECT_TRUE(MatchingFiles(folder + "/missing", {".sql"}, true).empty());
 }
 
-TEST(CliInput, ExternalListSkipsCommentsAndEmptyLines) {
-  EXPECT_EQ(ExternalListEntries("  -- a comment\r\n\r\n /x/a.sql \r\nsub/b.sql\n--c.sql\nlast.sql"),
-            (std::vector<std::string>{"/x/a.sql", "sub/b.sql", "last.sql"}));
-  EXPECT_TRUE(ExternalListEntries("").empty());
+TEST_F(CliProject, ExternalListTakesExistingEntriesAndWarnsOfTheRest) {
+  test::WriteFile(dir / "list.txt", "  -- a comment\r\n\r\n " + Src() + "/a.sql \r\nsub/e.sql\n--c.sql\nmissing.sql");
+  Project project;
+  std::string problem;
+  const InputSelection selection =
+      Select({"--source", Src(), "--external-list", (dir / "list.txt").string()}, project, problem);
+  EXPECT_TRUE(selection.External);
+  EXPECT_EQ(selection.Files, (std::vector<std::string>{Src() + "/a.sql", "sub/e.sql"}));
+  EXPECT_EQ(selection.Warnings, std::vector<std::string>{"The external file list names 'missing.sql', which was not found."});
 }
 
-TEST(CliHostAnswers, AnswersFollowTheOptions) {
+TEST_F(CliProject, GivenOptionsOverrideTheProjectFile) {
+  Project saved;
+  saved.Options.LoadDirectory = Src();
+  saved.Options.SaveDirectory = (dir / "out").string();
+  saved.Options.Project = "Sales.chm";
+  saved.Options.SQL = saved.Options.Modern = saved.Options.RAISEERROR = true;
+  saved.Options.Tabs = 3;
+  saved.ProjectFiles.Add("a.sql", "a.sql");
+  saved.ProjectFilePath = (dir / "Sales.Tessary").string();
+  ASSERT_TRUE(saved.SaveProjectFile());
+  const std::string file = saved.ProjectFilePath;
+
   struct Case {
-    MsgButtons buttons;
-    bool stopOnError;
-    MsgResult answer;
+    std::vector<std::string> args;
+    std::vector<std::string> files;
+    int32_t tabSize;
+    bool classic, raiseErrors;
   };
   const std::vector<Case> cases = {
-      {MsgButtons::YesNo, false, MsgResult::Yes},        {MsgButtons::YesNo, true, MsgResult::No},
-      {MsgButtons::AbortRetryIgnore, false, MsgResult::Abort}, {MsgButtons::RetryCancel, false, MsgResult::Cancel},
-      {MsgButtons::OK, true, MsgResult::OK},             {MsgButtons::OKCancel, false, MsgResult::OK},
+      {{file}, {"a.sql"}, 3, false, true},
+      {{file, "--all"}, {"B.SQL", "a.sql"}, 3, false, true},
+      {{file, "--files", "c.txt"}, {"c.txt"}, 3, false, true},
+      {{file, "--recurse"}, {}, 3, false, true},  // a new mask clears the selected files
+      {{file, "--classic", "--tab-size", "8"}, {"a.sql"}, 8, true, true},
+      {{file, "--types", "txt", "--all"}, {"c.txt"}, 3, false, true},
   };
   for (const auto& c : cases) {
-    std::ostringstream err;
-    CliHost host(err, c.stopOnError, false);
-    EXPECT_EQ(host.Message("line one\r\nline two", "Title", c.buttons, MsgIcon::None), c.answer);
-    EXPECT_NE(err.str().find("tessary: Title\n  line one\n  line two\n"), std::string::npos) << err.str();
+    Parsed parsed(c.args);
+    Project project;
+    std::vector<std::string> warnings;
+    ASSERT_EQ(MakeProject(parsed.options, project, warnings), "");
+    const InputSelection selection = SelectInputFiles(project);
+    EXPECT_EQ(selection.Files, c.files) << c.args.back();
+    const RunRequest request = MakeRequest(parsed.options, project, true);
+    EXPECT_EQ(request.Options.TabSize, c.tabSize) << c.args.back();
+    EXPECT_EQ(request.Options.ClassicOutput, c.classic) << c.args.back();
+    EXPECT_EQ(request.Options.IncludeRaiseErrors, c.raiseErrors) << c.args.back();
+    EXPECT_EQ(request.OutputDirectory, (dir / "out").string());
+    EXPECT_EQ(request.OutputFileName, "Sales.chm");
   }
+
+  Parsed missing({(dir / "none.Tessary").string()});
+  Project project;
+  std::vector<std::string> warnings;
+  EXPECT_NE(MakeProject(missing.options, project, warnings).find("cannot use the project file"), std::string::npos);
 }
 
-TEST(CliHostAnswers, QuietKeepsOnlyProblems) {
-  std::ostringstream err;
-  CliHost host(err, false, true);
-  host.Message("notice", "Tessary", MsgButtons::OK, MsgIcon::Information);
-  EXPECT_TRUE(err.str().empty());
-  host.Message("Tessary encountered an error processing file [a.sql].", "Tessary Internal Exception",
-               MsgButtons::YesNo, MsgIcon::None);
-  EXPECT_NE(err.str().find("-> Yes"), std::string::npos);
-  EXPECT_EQ(host.Problems(), 1);
+TEST_F(CliProject, SavedProjectHoldsTheOptionsAndTheFilesRead) {
+  Parsed parsed({"--source", Src(), "--recurse", "--colorize", "--tab-size", "2", "--output", (dir / "out").string(),
+                 "--name", "Docs"});
+  Project project;
+  std::vector<std::string> warnings;
+  ASSERT_EQ(MakeProject(parsed.options, project, warnings), "");
+  SelectInputFiles(project);
+  project.RecordProcessedFiles({"sub/e.sql", "a.sql"});
+  ASSERT_EQ(SaveProjectAs((dir / "saved.Tessary").string(), project), "");
+
+  Project loaded;
+  loaded.ProjectFilePath = (dir / "saved.Tessary").string();
+  ASSERT_TRUE(loaded.LoadProjectFile());
+  EXPECT_EQ(loaded.SourceFolder, Src());
+  EXPECT_EQ(loaded.OutputFolder, (dir / "out").string());
+  EXPECT_EQ(loaded.OutputFileName, "Docs");
+  EXPECT_TRUE(loaded.Options.Recurse && loaded.Options.Colorize && loaded.Options.SQL && loaded.Options.Modern);
+  EXPECT_EQ(loaded.Options.Tabs, 2);
+  EXPECT_EQ(loaded.ProjectFiles.Count(), 2);
+  EXPECT_TRUE(loaded.ProjectFiles.Exists("sub/e.sql"));
+  EXPECT_NE(SaveProjectAs((dir / "no" / "where.Tessary").string(), project), "");
+}
+
+TEST_F(CliProject, AnyUserNeedsTheMachineSetting) {
+  for (const bool acl : {false, true}) {
+    if (acl) WriteRegistryValue(RegistryRoot::LocalMachine, kSettingsKey, "ACL", "1", RegistryType::Number);
+    Parsed parsed({"--source", Src(), "--any-user"});
+    Project project;
+    std::vector<std::string> warnings;
+    ASSERT_EQ(MakeProject(parsed.options, project, warnings), "");
+    EXPECT_EQ(MakeRequest(parsed.options, project, true).Options.AllowAnyUser, acl);
+    EXPECT_EQ(warnings.empty(), acl);
+  }
 }

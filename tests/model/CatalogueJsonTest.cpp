@@ -55,10 +55,12 @@ TEST(CatalogueJson, RecordAsTheContractNamesIt) {
   ASSERT_EQ(doc["procedures"].size(), 1u);
   const json& p = doc["procedures"][0];
   const std::vector<std::string> expectedKeys = {
-      "calledProcedures", "callingProcedures", "changesData", "description", "errors", "example", "execs",
-      "executes", "htmlFileName", "iconIndex", "indexKey", "name", "outputParameter", "override", "pageHeader",
-      "parameters", "resultSets", "returnValues", "seeAlso", "sourceFilename", "transactional", "usesCursors",
-      "usesTempTables"};
+      "calledProcedures", "callingProcedures", "changesData",   "description",
+      "errors",           "example",           "execs",         "executes",
+      "htmlFileName",     "iconIndex",         "indexKey",      "name",
+      "outputParameter",  "override",          "pageHeader",    "parameters",
+      "resultSets",       "returnValues",      "seeAlso",       "sourceFilename",
+      "transactional",    "usesCursors",       "usesTempTables"};
   EXPECT_EQ(Keys(p), expectedKeys);
   EXPECT_EQ(p["name"], "dbo.GetOrder");
   EXPECT_EQ(p["indexKey"], 1);

@@ -69,12 +69,9 @@ TEST(ProcDetails, OwnerRetryOnlyWhenAsked) {
     bool retry, found;
   };
   const std::vector<Case> cases = {
-      {"dbo.GetOrder", "GetOrder", true, true},
-      {"dbo.GetOrder", "GetOrder", false, false},
-      {"GetOrder", "dbo.GetOrder", true, true},
-      {"GetOrder", "DBO.GetOrder", true, true},
-      {"GetOrder", "[dbo].[GetOrder]", true, true},
-      {"GetOrder", "sales.GetOrder", true, false},
+      {"dbo.GetOrder", "GetOrder", true, true},        {"dbo.GetOrder", "GetOrder", false, false},
+      {"GetOrder", "dbo.GetOrder", true, true},        {"GetOrder", "DBO.GetOrder", true, true},
+      {"GetOrder", "[dbo].[GetOrder]", true, true},    {"GetOrder", "sales.GetOrder", true, false},
       {"dbo.GetOrder", "sales.GetOrder", true, false},
   };
   for (const auto& c : cases) {

@@ -44,9 +44,10 @@ TEST(ResultSets, NumberedHeadersDescriptionAndEscapedNames) {
   sets.Add("1", "<b>All</b> rows")->Columns->Add("a", "");
   EXPECT_EQ(Html(sets),
             "<p class='clsSectionHeader'>Output recordset 1 </p><p><blockquote class='clsObjectDescription'>"
-            "<b>All</b> rows</blockquote>" + kHead + Row("a", "&nbsp;") + "</TABLE></blockquote>" +
-            "<p class='clsSectionHeader'>Output recordset 2 </p><p>" + kHead + Row("x&lt;y", "&nbsp;") +
-            "</TABLE></blockquote>");
+            "<b>All</b> rows</blockquote>" +
+                kHead + Row("a", "&nbsp;") + "</TABLE></blockquote>" +
+                "<p class='clsSectionHeader'>Output recordset 2 </p><p>" + kHead + Row("x&lt;y", "&nbsp;") +
+                "</TABLE></blockquote>");
 }
 
 TEST(ResultSets, NumbersWithoutARecordAreSkipped) {

@@ -55,21 +55,21 @@ TEST(SqlColoringTest, ColourCodeSource) {
        "<font color='teal'>/* select */</font> <font color=blue>select</font>;"},
       {"line comment ends at the line break", "a -- x\r\nFROM b",
        "a <font color='teal'>-- x</font> <br><font color=blue>FROM</font> b"},
+      {"line comment ends at a Unix line break too", "a -- x\nFROM b",
+       "a <font color='teal'>-- x</font> <br><font color=blue>FROM</font> b"},
       {"a comment at the very start", "-- head\r\nx", "<font color='teal'>-- head</font> <br>x"},
       {"double-quoted names", "SELECT \"a b\" FROM t",
        "<font color=blue>SELECT</font> <font color='black'>\"a b\"</font> <font color=blue>FROM</font> t"},
       {"an unclosed string is left as it is", "x = 'abc", "x = 'abc"},
       {"an unclosed block comment is left as it is", "x /* abc", "x /* abc"},
       {"an unclosed bracket is left as it is", "x [abc", "x [abc"},
-      {"comparisons are escaped", "WHERE a < b AND c > d",
-       "<font color=blue>WHERE</font> a &lt; b AND c &gt; d"},
+      {"comparisons are escaped", "WHERE a < b AND c > d", "<font color=blue>WHERE</font> a &lt; b AND c &gt; d"},
       {"indentation keeps its width", "    x", "&nbsp; &nbsp; x"},
       {"SET options only after SET", "NOCOUNT", "NOCOUNT"},
       {"SET options after SET; a word needs a character after it", "SET NOCOUNT ON",
        "SET <font color=blue>NOCOUNT</font> ON"},
       {"global variables inside words", "x=@@rowcount;", "x=<font color=magenta>@@rowcount</font>;"},
-      {"system objects", "FROM sys.objects o",
-       "<font color=blue>FROM</font> <font color=green>sys.objects</font> o"},
+      {"system objects", "FROM sys.objects o", "<font color=blue>FROM</font> <font color=green>sys.objects</font> o"},
       {"names that look like words are not split", "SELECT selected, #select, @select",
        "<font color=blue>SELECT</font> selected, #select, @select"},
   };
@@ -236,9 +236,9 @@ std::string PlainAddKeyWordColor(const std::string& text, const std::string& wor
   size_t copied = 0;
   for (const auto& m : Regex(whole ? "[^\\w#@](" + w + "[^\\w#@])+|^" + w + "[^\\w#@]" : w).Execute(text)) {
     bool inside = false;
-    for (const auto& [start, end] : {std::pair{kRegionCommentStart, kRegionCommentEnd},
-                                     std::pair{kRegionStringStart, kRegionStringEnd},
-                                     std::pair{kRegionQuotedStart, kRegionQuotedEnd}}) {
+    for (const auto& [start, end] :
+         {std::pair{kRegionCommentStart, kRegionCommentEnd}, std::pair{kRegionStringStart, kRegionStringEnd},
+          std::pair{kRegionQuotedStart, kRegionQuotedEnd}}) {
       const size_t e = text.find(end, m.FirstIndex), s = text.find(start, m.FirstIndex);
       inside = inside || (e != std::string::npos && (s == std::string::npos || e < s));
     }
@@ -291,8 +291,9 @@ TEST(SqlColoringCorpusTest, WordColouringEqualsThePlainForm) {
   const char* files[] = {"first-responder-kit/sp_Blitz.sql", "maintenance-solution/MaintenanceSolution.sql"};
   for (const char* file : files) {
     const std::string text = RegionMarked(test::ReadFile(std::string(TESSARY_CORPUS_DIR) + "/" + file));
-    for (const auto& [word, whole] : {std::pair{"select", true}, std::pair{"FROM", true}, std::pair{"@@ROWCOUNT", false},
-                                      std::pair{"sys.objects", true}, std::pair{"N", true}}) {
+    for (const auto& [word, whole] :
+         {std::pair{"select", true}, std::pair{"FROM", true}, std::pair{"@@ROWCOUNT", false},
+          std::pair{"sys.objects", true}, std::pair{"N", true}}) {
       EXPECT_EQ(AddKeyWordColor(text, word, "c", whole), PlainAddKeyWordColor(text, word, "c", whole))
           << file << " " << word;
     }
@@ -302,11 +303,16 @@ TEST(SqlColoringCorpusTest, WordColouringEqualsThePlainForm) {
 std::string RegionsToMarkupForTest(const std::string& text) {
   std::string out;
   for (const char c : text) {
-    if (c == kRegionCommentStart) out += Font("'teal'");
-    else if (c == kRegionStringStart) out += Font("'red'");
-    else if (c == kRegionQuotedStart) out += Font("'black'");
-    else if (c == kRegionCommentEnd || c == kRegionStringEnd || c == kRegionQuotedEnd) out += kFontEnd;
-    else out += c;
+    if (c == kRegionCommentStart)
+      out += Font("'teal'");
+    else if (c == kRegionStringStart)
+      out += Font("'red'");
+    else if (c == kRegionQuotedStart)
+      out += Font("'black'");
+    else if (c == kRegionCommentEnd || c == kRegionStringEnd || c == kRegionQuotedEnd)
+      out += kFontEnd;
+    else
+      out += c;
   }
   return out;
 }

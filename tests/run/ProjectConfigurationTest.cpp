@@ -33,8 +33,8 @@ TEST(ProjectConfigurationTest, ValueTags) {
       {"tabs count as spaces", "##PR\tSales\tdatabase\r\n", " Sales database", " ", ""},
       {"tag anywhere, any case", "x ##pr Sales\r\n", " Sales", " ", ""},
       {"last line without a line break keeps the rest", "##PR Sales", " Sales", " ", ""},
-      {"block read when no line tag", "##PR_BEGIN\r\nline one \r\nline two\r\n##PR_END\r\n", "  line one line two",
-       " ", ""},
+      {"block read when no line tag", "##PR_BEGIN\r\nline one \r\nline two\r\n##PR_END\r\n", "  line one line two", " ",
+       ""},
       {"block ignored when a line tag exists", "##PR_BEGIN\r\nblock\r\n##PR_END\r\n##PR line\r\n", " line", " ", ""},
       {"notice keeps its carriage return", "##CO (c) Example Ltd\r\n##CO All rights reserved.\r\n", " ",
        " (c) Example Ltd\r All rights reserved.\r", ""},
@@ -112,11 +112,24 @@ TEST(ProjectConfigurationTest, SafeGroupNames) {
     bool safe;
   };
   const Case cases[] = {
-      {"Reports", true},       {"Month end", true},      {"Отчёты", true},     {"v1.2", true},
-      {"", false},             {".", false},             {"..", false},        {"../x", false},
-      {"a/b", false},          {"a\\b", false},          {"c:x", false},       {"a*", false},
-      {"a\"b", false},         {"<b>", false},           {"a|b", false},       {std::string("a\nb"), false},
-      {std::string(247, 'x'), true}, {std::string(248, 'x'), false},
+      {"Reports", true},
+      {"Month end", true},
+      {"Отчёты", true},
+      {"v1.2", true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"../x", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"c:x", false},
+      {"a*", false},
+      {"a\"b", false},
+      {"<b>", false},
+      {"a|b", false},
+      {std::string("a\nb"), false},
+      {std::string(247, 'x'), true},
+      {std::string(248, 'x'), false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafeGroupName(c.name), c.safe) << c.name;
 }

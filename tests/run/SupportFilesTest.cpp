@@ -13,10 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSupportFiles[] = {"template.nhhk",     "template_at.nhtml", "template.nhhc",
-                                     "template.nhhp",     "template_sp.nhtml", "ColorTable.txt",
-                                     "ColorProcTable.txt", "ColorSetTable.txt", "ColorGlobal.txt",
-                                     "ColorSystem.txt"};
+const char* const kSupportFiles[] = {
+    "template.nhhk",  "template_at.nhtml",  "template.nhhc",     "template.nhhp",   "template_sp.nhtml",
+    "ColorTable.txt", "ColorProcTable.txt", "ColorSetTable.txt", "ColorGlobal.txt", "ColorSystem.txt"};
 
 // Points the program folder at a folder for the lifetime of the object.
 class ProgramHome {
@@ -79,8 +78,8 @@ TEST(SupportFilesTest, EachMissingFileIsReportedAndTheOthersStillLoad) {
     test::ScriptedHost host;
     HTMLGenerator gen(&host);
     ASSERT_EQ(host.Asked.size(), 1u);
-    EXPECT_EQ(host.Asked[0].Text,
-              std::string("Missing configuration file ") + missing + ".  Please contact Morvane Support for assistance.");
+    EXPECT_EQ(host.Asked[0].Text, std::string("Missing configuration file ") + missing +
+                                      ".  Please contact Morvane Support for assistance.");
     EXPECT_EQ(host.Asked[0].Title, "Missing Configuration file.");
     EXPECT_EQ(host.Asked[0].Icon, MsgIcon::Critical);
     const bool isTemplate = std::string(missing).rfind("template", 0) == 0;
