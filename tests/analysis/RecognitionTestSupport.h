@@ -1,5 +1,6 @@
 #pragma once
-// Helpers of the recognition tests: the run log of one test, fixture paths, an event recorder.
+// Helpers of the recognition tests: fixture paths, an event recorder (the run log of one test is
+// test::LogCapture, every trace level by default).
 #include <string>
 #include <vector>
 
@@ -8,23 +9,6 @@
 #include "support/TestSupport.h"
 
 namespace tessary::test {
-
-// Sends the run log to a fresh file, with every trace level switched on, for one test.
-class LogCapture {
- public:
-  explicit LogCapture(int32_t mask = 0x7FFFFFFF) : path_((dir_ / "run.log").string()), oldMask_(ErrorLevel()) {
-    SetLogFilePath(path_);
-    SetErrorLevel(mask);
-  }
-  ~LogCapture() { SetErrorLevel(oldMask_); }
-  std::string Text() const { return ReadFile(path_); }
-  bool Contains(const std::string& fragment) const { return Text().find(fragment) != std::string::npos; }
-
- private:
-  TempDir dir_;
-  std::string path_;
-  int32_t oldMask_;
-};
 
 inline std::string RecognitionFixture(const std::string& name) {
   return std::string(TESSARY_FIXTURES_DIR) + "/recognition/" + name;

@@ -29,23 +29,11 @@ inline std::vector<std::string> Keys(const Attributes& list) {
   return keys;
 }
 
-// Sends the run log to a fresh file with the given trace levels for the life of the object.
-class LogCapture {
+// The shared log capture with no trace level unless asked for.
+class LogCapture : public test::LogCapture {
  public:
-  explicit LogCapture(int32_t levels = 0) : oldLevel_(ErrorLevel()) {
-    SetLogFilePath((dir_ / "run.log").string());
-    SetErrorLevel(levels);
-  }
-  ~LogCapture() { SetErrorLevel(oldLevel_); }
-  std::string Text() const {
-    std::error_code ec;
-    return std::filesystem::exists(dir_ / "run.log", ec) ? ReadFile(dir_ / "run.log") : std::string();
-  }
-  bool Holds(const std::string& fragment) const { return Text().find(fragment) != std::string::npos; }
-
- private:
-  TempDir dir_;
-  int32_t oldLevel_;
+  explicit LogCapture(int32_t levels = 0) : test::LogCapture(levels) {}
+  bool Holds(const std::string& fragment) const { return Contains(fragment); }
 };
 
 }  // namespace tessary::test::resultsets

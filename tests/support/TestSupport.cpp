@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "foundation/ErrorHandler.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -30,6 +32,34 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary);
   out << content;
 }
+
+LogCapture::LogCapture(int32_t levels) : path_(dir_ / "run.log"), oldLevels_(ErrorLevel()) {
+  SetLogFilePath(path_.string());
+  SetErrorLevel(levels);
+}
+
+LogCapture::~LogCapture() { SetErrorLevel(oldLevels_); }
+
+std::string LogCapture::Text() const {
+  std::error_code ec;
+  return std::filesystem::exists(path_, ec) ? ReadFile(path_) : std::string();
+}
+
+bool LogCapture::Contains(const std::string& fragment) const { return Text().find(fragment) != std::string::npos; }
+
+std::vector<std::string> LogCapture::Lines() const {
+  std::vector<std::string> lines;
+  const std::string content = Text();
+  size_t from = 0;
+  for (size_t end; (end = content.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    const std::string line = content.substr(from, end - from);
+    const auto comma = line.find(", ");
+    lines.push_back(comma == std::string::npos ? line : line.substr(comma + 2));
+  }
+  return lines;
+}
+
+void LogCapture::Clear() const { WriteFile(path_, ""); }
 
 MsgResult ScriptedHost::Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) {
   Asked.push_back({text, title, buttons, icon});

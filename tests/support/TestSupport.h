@@ -1,5 +1,7 @@
 #pragma once
-// Shared helpers of the tests: temporary folders, reading and writing files, a scripted host.
+// Shared helpers of the tests: temporary folders, reading and writing files, a captured run log,
+// a scripted host.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +24,31 @@ class TempDir {
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
+
+// Every trace level of the run log.
+constexpr int32_t AllLogLevels = 0x7FFFFFFF;
+
+// Sends the run log to a fresh file with the given trace levels for the life of the object, then
+// puts the previous level mask back (the log path stays: every capture sets its own).
+class LogCapture {
+ public:
+  explicit LogCapture(int32_t levels = AllLogLevels);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  // The whole log as written, time stamps included ("" before the first line).
+  std::string Text() const;
+  bool Contains(const std::string& fragment) const;
+  // The lines written since the capture began (or since Clear), without "MM/DD/YY HH:NN:SS, ".
+  std::vector<std::string> Lines() const;
+  void Clear() const;
+
+ private:
+  TempDir dir_;
+  std::filesystem::path path_;
+  int32_t oldLevels_;
+};
 
 // Answers every question from a script (default: the first button) and records what was asked.
 class ScriptedHost : public UserInterface {
