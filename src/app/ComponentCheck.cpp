@@ -1,5 +1,8 @@
 #include "app/ComponentCheck.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -7,8 +10,10 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/Regex.h"
+#include "foundation/Registry.h"
 #include "output/Compilation.h"
 #include "output/ProcessRunner.h"
+#include "run/SupportFiles.h"
 
 namespace tessary {
 
@@ -18,103 +23,106 @@ namespace {
 
 constexpr const char* kMakerSite = "https://www.morvane.com";
 constexpr const char* kBrowserOpener = "xdg-open";
-// Programs that show a compiled help file when no desktop handler is registered.
-constexpr const char* kHelpViewers[] = {"xdg-open", "xchm", "kchmviewer"};
-constexpr const char* kSupportFiles[] = {"template.nhhk", "template_at.nhtml", "template.nhhc", "template.nhhp",
-                                         "template_sp.nhtml"};
 
-std::string FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return {};
-  std::string list = path;
-  size_t from = 0;
-  while (from <= list.size()) {
-    const size_t to = std::min(list.find(':', from), list.size());
-    const fs::path dir = list.substr(from, to - from);
-    std::error_code ec;
-    const fs::path candidate = dir / program;
-    if (!dir.empty() && fs::is_regular_file(candidate, ec) &&
-        (fs::status(candidate, ec).permissions() & fs::perms::others_exec) != fs::perms::none)
-      return dir.string();
-    from = to + 1;
-  }
-  return {};
-}
-
-bool RegexEngineWorks(std::string& why) {
+// A multi-line pattern compiles and matches: the engine the analysis is written in works.
+bool RegexEngineWorks(std::string& detail) {
   try {
-    return Regex("^go$", RxMultiLine | RxIgnoreCase).Test("x\nGO\ny");
+    if (!Regex("^go$", RxMultiLine | RxIgnoreCase).Test("x\nGO\ny")) {
+      detail = "multi-line matching failed";
+      return false;
+    }
   } catch (const std::exception& e) {
-    why = e.what();
+    detail = e.what();
     return false;
   }
+  char version[64] = {};
+  pcre2_config(PCRE2_CONFIG_VERSION, version);
+  uint32_t jit = 0;
+  pcre2_config(PCRE2_CONFIG_JIT, &jit);
+  detail = std::string(version) + (jit ? ", JIT" : ", no JIT");
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text;
 }
 
 }  // namespace
 
+std::string HelpViewerProgram() {
+  const auto configured = ReadRegistryValue(RegistryRoot::CurrentUser, "SOFTWARE\\Morvane\\Tessary", "HelpViewer");
+  return configured && !configured->empty() ? *configured : kBrowserOpener;
+}
+
 ComponentProbes ComponentProbes::Real() {
   ComponentProbes p;
   p.FindProgram = FindOnPath;
-  p.WindowSystem = [] { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM"); };
+  p.WindowSystem = [] { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); };
   p.HelpCompilerFolder = [] { return FindHelpCompiler(); };
-  p.SupportFilesPresent = [] {
-    std::error_code ec;
-    for (const char* name : kSupportFiles)
-      if (!fs::is_regular_file(ProgramFolder() / name, ec)) return false;
-    return true;
-  };
+  p.MissingSupportFiles = [] { return tessary::MissingSupportFiles(); };
   return p;
 }
 
 ComponentCheck::ComponentCheck(ComponentProbes probes) : probes_(std::move(probes)) {
   rows_ = {
-      {"Common", "Window system", "A graphical desktop session is required for this application", "common"},
-      {"IE", "Web browser", "A web browser is required to locate missing components", ""},
-      {"HH", "HTML Help compiler and viewer", "chmcmd (package fp-utils) compiles the help files; a viewer shows them", "hh"},
-      {"RegExp", "Regular expressions (PCRE2)", "The PCRE2 library reads the SQL scripts", "regexp"},
-      {"Files", "Tessary support files", "The templates installed beside the program are required to build help files", "files"},
+      {"Common", "Window system", "A graphical desktop session is required for the desktop program", "common", false},
+      {"IE", "Web browser", "A web browser is required to locate missing components", "", false},
+      {"HHC", "Help compiler (chmcmd)", "chmcmd (package fp-utils) compiles the help files", "hhc", true},
+      {"HH", "Help viewer", "A viewer opens the compiled help files", "hh", false},
+      {"RegExp", "Regular expressions (PCRE2)", "The PCRE2 library reads the SQL scripts", "regexp", true},
+      {"Files", "Support files", "The templates installed beside the program are required to build help files",
+       "files", true},
   };
 }
 
-void ComponentCheck::Append(const std::string& key, int digit) { StatusText += "&" + key + "=" + std::to_string(digit); }
+ComponentRow& ComponentCheck::Row(const std::string& key) {
+  for (auto& r : rows_)
+    if (r.Key == key) return r;
+  return rows_.front();
+}
+
+void ComponentCheck::Report(const std::string& rowKey, const std::string& statusKey, bool present,
+                            const std::string& detail, const std::string& missingLog) {
+  ComponentRow& row = Row(rowKey);
+  row.Missing = !present;
+  row.Detail = detail;
+  StatusText += "&" + statusKey + "=" + (present ? "0" : "1");
+  if (!present) WriteLog(missingLog, LogAlways);
+}
 
 bool ComponentCheck::Run(bool refresh) {
   StatusText = refresh ? "&Refresh=1" : "";
-  for (auto& row : rows_) row.Missing = false;
-  auto row = [this](const char* key) -> ComponentRow& {
-    for (auto& r : rows_)
-      if (r.Key == key) return r;
-    return rows_.front();
-  };
 
-  BrowserMissing = probes_.FindProgram(kBrowserOpener).empty();
-  if (BrowserMissing) WriteLog("Unable to create " + std::string(kBrowserOpener) + ".  Error code is: not found on PATH", LogAlways);
-  Append("IE", BrowserMissing ? 1 : 0);
-  row("IE").Missing = BrowserMissing;
+  const std::string browser = probes_.FindProgram(kBrowserOpener);
+  BrowserMissing = browser.empty();
+  Report("IE", "IE", !BrowserMissing, BrowserMissing ? "not found: install xdg-utils and a web browser" : browser,
+         "Unable to create " + std::string(kBrowserOpener) + ".  Error code is: not found on PATH");
 
   const bool display = probes_.WindowSystem();
-  if (!display) WriteLog("Unable to create the window system.  Error code is: no display", LogAlways);
-  Append("Display", display ? 0 : 1);
-  row("Common").Missing = !display;
+  Report("Common", "Display", display, display ? "available" : "no display: only the command line can run",
+         "Unable to create the window system.  Error code is: no display");
 
-  std::string why;
-  const bool regex = RegexEngineWorks(why);
-  if (!regex) WriteLog("User is missing regular expressions.  Error code is: " + why, LogAlways);
-  Append("RegExp", regex ? 0 : 1);
-  row("RegExp").Missing = !regex;
+  std::string regexDetail;
+  const bool regex = RegexEngineWorks(regexDetail);
+  Report("RegExp", "RegExp", regex, regexDetail, "User is missing regular expressions.  Error code is: " + regexDetail);
 
-  bool viewer = false;
-  for (const char* program : kHelpViewers) viewer = viewer || !probes_.FindProgram(program).empty();
-  if (!viewer) WriteLog("User can not view HTML Help Files.  Error code is: no viewer on PATH", LogAlways);
-  Append("HH", viewer ? 0 : 1);
-  const bool compiler = !probes_.HelpCompilerFolder().empty();
-  Append("HHC", compiler ? 0 : 1);
-  row("HH").Missing = !viewer || !compiler;
+  const std::string viewerName = HelpViewerProgram();
+  const std::string viewer = viewerName.find('/') != std::string::npos ? viewerName : probes_.FindProgram(viewerName);
+  Report("HH", "HH", !viewer.empty(), viewer.empty() ? viewerName + " not found: the help cannot be opened" : viewer,
+         "User can not view HTML Help Files.  Error code is: " + viewerName + " not found");
 
-  const bool files = probes_.SupportFilesPresent();
-  if (!files) WriteLog("Unable to create the support files.  Error code is: missing beside the program", LogAlways);
-  Append("Files", files ? 0 : 1);
-  row("Files").Missing = !files;
+  const std::string compiler = probes_.HelpCompilerFolder();
+  Report("HHC", "HHC", !compiler.empty(),
+         compiler.empty() ? "not found: install fp-utils" : (fs::path(compiler) / kHelpCompilerName).string(),
+         "User can not compile HTML Help Files.  Error code is: chmcmd not found");
+
+  const auto missingFiles = probes_.MissingSupportFiles();
+  Report("Files", "Files", missingFiles.empty(),
+         missingFiles.empty() ? ProgramFolder().string()
+                              : "missing in " + ProgramFolder().string() + ": " + Joined(missingFiles),
+         "Unable to find the support files.  Error code is: missing " + Joined(missingFiles));
 
   bool missing = false;
   for (const auto& r : rows_) missing = missing || r.Missing;
@@ -132,9 +140,8 @@ std::string ComponentCheck::ContinueWarning() {
 }
 
 std::string ComponentCheck::BrowserMessage() {
-  return "You do not appear to have a recent version of Internet Explorer installed on this system.\r\n\r\n"
-         "Please install a web browser (for example the package chromium or firefox-esr) and make sure xdg-open "
-         "opens it.";
+  return "You do not appear to have a web browser installed on this system.\r\n\r\n"
+         "Please install one (for example the package chromium or firefox-esr) and make sure xdg-open opens it.";
 }
 
 bool ComponentCheck::OpenInBrowser(const std::string& url) const {

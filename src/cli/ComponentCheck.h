@@ -1,5 +1,6 @@
 #pragma once
-// `tessary check`: what a run needs from the machine, as a text table.
+// `tessary check`: the installed-component check as a text table, with where the settings and
+// the run log live.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,8 +17,5 @@ struct ComponentStatus {
 std::vector<ComponentStatus> CheckComponents();
 // Prints the table; returns 0 when every required component is present, else 1.
 int PrintComponentTable(const std::vector<ComponentStatus>& components, std::ostream& out);
-
-// The full path of an executable found on PATH, or "".
-std::string FindOnPath(const std::string& name);
 
 }  // namespace tessary::cli

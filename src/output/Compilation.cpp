@@ -44,10 +44,8 @@ std::optional<std::string> FromSettings(RegistryRoot root, const char* key, cons
 }
 
 std::optional<std::string> FromPath() {
-  const char* path = std::getenv("PATH");
-  for (const auto& folder : vb::Split(path ? path : "", ":")) {
-    if (!folder.empty() && HoldsCompiler(folder)) return folder;
-  }
+  const std::string found = FindOnPath(kHelpCompilerName);
+  if (!found.empty()) return fs::path(found).parent_path().string();
   WriteLog(std::string("The help compiler ") + kHelpCompilerName + " was not found on PATH.", LogAlways);
   return std::nullopt;
 }

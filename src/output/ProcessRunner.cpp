@@ -6,9 +6,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include "foundation/VbText.h"
 
 namespace tessary {
+
+std::string FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  for (const auto& dir : vb::Split(path ? path : "", ":")) {
+    const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / program;
+    std::error_code ec;
+    if (access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate, ec)) return candidate.string();
+  }
+  return {};
+}
+
 namespace {
 
 // Everything the child needs is prepared before fork: after it only async-signal-safe calls run.

@@ -23,6 +23,9 @@ class ProcessRunner {
   virtual ProcessResult StartDetached(const std::vector<std::string>& argv) = 0;
 };
 
+// The full path of an executable program found on PATH, or "" when there is none.
+std::string FindOnPath(const std::string& program);
+
 // The runner the output stages use (the real one unless a test replaced it).
 ProcessRunner& CurrentProcessRunner();
 // Replaces the runner; nullptr restores the real one. Returns the previous replacement.

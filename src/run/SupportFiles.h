@@ -2,6 +2,7 @@
 // Reading the support files installed beside the program (templates, colour tables).
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tessary {
 
@@ -15,5 +16,8 @@ bool DecodeHexText(const std::string& hex, std::string& text);
 // Makes every line end CR LF, the record token of the attribute string, so a colour table saved
 // with Unix line ends still loads one entry per line.
 std::string NormaliseLineEnds(const std::string& text);
+
+// The installed support files that are missing from the program folder (empty when all are there).
+std::vector<std::string> MissingSupportFiles();
 
 }  // namespace tessary

@@ -12,12 +12,12 @@ struct Machine {
     ComponentProbes p;
     const Machine m = *this;
     p.FindProgram = [m](const std::string& program) -> std::string {
-      if (program == "xdg-open") return m.Browser || m.Viewer ? "/usr/bin" : "";
+      if (program == "xdg-open") return m.Browser || m.Viewer ? "/usr/bin/xdg-open" : "";
       return "";
     };
     p.WindowSystem = [m] { return m.Display; };
     p.HelpCompilerFolder = [m] { return m.Compiler ? std::string("/usr/bin") : std::string(); };
-    p.SupportFilesPresent = [m] { return m.Files; };
+    p.MissingSupportFiles = [m] { return m.Files ? std::vector<std::string>{} : std::vector<std::string>{"doc.js"}; };
     return p;
   }
 };
@@ -39,7 +39,8 @@ TEST_F(ComponentCheckTest, MissingCompilerMarksTheHelpRowAndRefreshStartsTheStat
   EXPECT_TRUE(check.Run());
   EXPECT_FALSE(check.AllPresent);
   EXPECT_NE(check.StatusText.find("&HHC=1"), std::string::npos);
-  for (const auto& row : check.Rows()) EXPECT_EQ(row.Missing, row.Key == "HH") << row.Key;
+  for (const auto& row : check.Rows()) EXPECT_EQ(row.Missing, row.Key == "HHC") << row.Key;
+  EXPECT_EQ(check.Rows().at(2).Detail, "not found: install fp-utils");
   EXPECT_EQ(check.LocateUrl("hh").find("/support/components/MissingComponent.asp?App=Tessary&Ver="), 23u);
   EXPECT_NE(check.LocateUrl("hh").find("&ComponentType=hh&IE=0"), std::string::npos);
 
@@ -58,6 +59,19 @@ TEST_F(ComponentCheckTest, MissingBrowserAndDisplayAreLogged) {
   EXPECT_TRUE(check.BrowserMissing);
   EXPECT_NE(Log().find("Unable to create xdg-open.  Error code is: "), std::string::npos);
   EXPECT_NE(Log().find("User can not view HTML Help Files.  Error code is: "), std::string::npos);
+}
+
+TEST_F(ComponentCheckTest, MissingSupportFilesAreNamed) {
+  Machine m;
+  m.Files = false;
+  ComponentCheck check(m.Probes());
+  EXPECT_TRUE(check.Run());
+  for (const auto& row : check.Rows())
+    if (row.Key == "Files") {
+      EXPECT_TRUE(row.Missing);
+      EXPECT_TRUE(row.Required);
+      EXPECT_NE(row.Detail.find(": doc.js"), std::string::npos) << row.Detail;
+    }
 }
 
 }  // namespace

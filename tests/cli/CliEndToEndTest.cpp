@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/ComponentCheck.h"
+#include "output/ProcessRunner.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -233,7 +233,7 @@ TEST_F(TessaryCommand, FailingFileIsReportedAndSkippedUnlessStopOnError) {
 }
 
 TEST_F(TessaryCommand, BuildWritesTheCompiledHelpFromRelativeFolders) {
-  if (tessary::cli::FindOnPath("chmcmd").empty()) GTEST_SKIP() << "chmcmd is not installed";
+  if (tessary::FindOnPath("chmcmd").empty()) GTEST_SKIP() << "chmcmd is not installed";
   const Outcome o = Run({"build", "--source", "src", "--recurse", "--output", "out/help", "--name", "Sales"});
   EXPECT_EQ(o.Status, 0) << o.Err;
   EXPECT_TRUE(fs::is_regular_file(dir_ / "out" / "help" / "Sales.chm"));

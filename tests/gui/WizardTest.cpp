@@ -233,11 +233,11 @@ TEST_F(WizardTest, ClosingDuringARunAsksAndStopsAfterTheCurrentFile) {
 
 TEST_F(WizardTest, ComponentCheckOpensTheWizardAtOnceWhenNothingIsMissing) {
   ComponentProbes probes;
-  probes.FindProgram = [](const std::string&) { return std::string("/usr/bin"); };
+  probes.FindProgram = [](const std::string& program) { return "/usr/bin/" + program; };
   probes.WindowSystem = [] { return true; };
   bool compiler = true;
   probes.HelpCompilerFolder = [&] { return compiler ? std::string("/usr/bin") : std::string(); };
-  probes.SupportFilesPresent = [] { return true; };
+  probes.MissingSupportFiles = [] { return std::vector<std::string>{}; };
   ComponentCheck check(probes);
   int opened = 0;
   gui::ComponentCheckDialog form(check, host_, [&] { ++opened; });
@@ -249,8 +249,8 @@ TEST_F(WizardTest, ComponentCheckOpensTheWizardAtOnceWhenNothingIsMissing) {
   gui::ComponentCheckDialog form2(missing, host_, [&] { ++opened; });
   EXPECT_TRUE(form2.Start());
   form2.show();
-  EXPECT_TRUE(form2.findChild<QLabel*>("lblMissingHH")->isVisible());
-  EXPECT_FALSE(form2.findChild<QLabel*>("lblInstalledHH")->isVisible());
+  EXPECT_TRUE(form2.findChild<QLabel*>("lblMissingHHC")->isVisible());
+  EXPECT_FALSE(form2.findChild<QLabel*>("lblInstalledHHC")->isVisible());
   QTest::mouseClick(form2.findChild<QPushButton*>("btnContinue"), Qt::LeftButton);
   EXPECT_EQ(opened, 2);
   ASSERT_FALSE(host_.Asked.empty());
