@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "analysis/ScriptReader.h"
-#include "app/AppFiles.h"
+#include "foundation/FileIO.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "run/RunDriver.h"

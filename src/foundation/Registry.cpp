@@ -1,6 +1,5 @@
 #include "foundation/Registry.h"
 
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <set>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/VbText.h"
 
 namespace tessary {
@@ -119,21 +119,8 @@ void SaveDocument(const fs::path& file, const Document& doc) {
   if (doc.State == FileState::Corrupt) KeepCorruptCopy(file);
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  const fs::path temp = file.string() + ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << doc.Data.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) {
-      fs::remove(temp, ec);
-      Fail("cannot write [" + temp.string() + "]");
-    }
-  }
-  fs::rename(temp, file, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    Fail("cannot replace [" + file.string() + "]");
-  }
+  if (!WriteFileAtomically(file.string(), doc.Data.dump(2, ' ', false, json::error_handler_t::replace) + "\n"))
+    Fail("cannot write [" + file.string() + "]");
 }
 
 // Adds the key and every missing parent; returns the key's object of values.

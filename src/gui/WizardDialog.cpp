@@ -876,7 +876,6 @@ void WizardDialog::StartRun() {
   RunDriver driver(host_, *this);
   driver_ = &driver;
   unload_ = false;
-  abort_ = false;
   const RunResult result = driver.Run(project_.MakeRunRequest());
   driver_ = nullptr;
   if (result.Status == RunStatus::Completed || result.Status == RunStatus::Aborted)
@@ -932,18 +931,14 @@ void WizardDialog::closeEvent(QCloseEvent* event) {
     const std::string title = ProgramBaseName();
     if (host_.Message("Do you wish to Abort processing?", title, MsgButtons::YesNo, MsgIcon::Question) ==
         MsgResult::Yes) {
-      abort_ = true;
       host_.Message("Processing will abort at the end of the current action.  Please wait.", title, MsgButtons::OK,
                     MsgIcon::Information);
       lblHeader_->setText("Aborting processing.  Please wait for operations on this file to complete. \n" +
                           lblHeader_->text());
       driver_->RequestAbort();
-    } else {
-      abort_ = false;
     }
     return;
   }
-  if (step_ == kProcessingStep) abort_ = true;
   ControlsToOptions();
   if (!project_.Options.Project.empty()) {
     project_.ReadLocationBoxes();

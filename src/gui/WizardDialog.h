@@ -141,7 +141,6 @@ class WizardDialog : public QDialog, private RunObserver {
   int32_t helpContext_ = 1000;
   bool folderChanged_ = false;
   bool unload_ = true;
-  bool abort_ = false;
   bool syncing_ = false;  // controls are being set from the model: their signals change nothing
   RunDriver* driver_ = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "analysis/DocumentationTags.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
@@ -17,7 +18,9 @@ constexpr const char* kGroupPageSuffix = "_at.html";
 constexpr size_t kMaxFileNameBytes = 255;
 
 bool ReadConfigurationText(const std::filesystem::path& path, std::string& text) {
-  if (!ReadWholeFile(path, text)) return false;
+  const auto bytes = ReadWholeFile(path, kMaxSupportFileSize);
+  if (!bytes) return false;
+  text = *bytes;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte-order mark
   return true;
 }

@@ -1,12 +1,11 @@
 #include "run/SupportFiles.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
@@ -39,15 +38,6 @@ void MakeCategoryList(Attributes& list) {
 }
 
 }  // namespace
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return !in.bad();
-}
 
 bool DecodeHexText(const std::string& hex, std::string& text) {
   text.clear();
@@ -114,12 +104,12 @@ void HTMLGenerator::LoadSupportFiles() {
                                                             {"template.nhhp", &TemplateHHP},
                                                             {"template_sp.nhtml", &TemplateSP}};
   for (const auto& [name, target] : templates) {
-    std::string hex;
     target->clear();
-    if (!ReadWholeFile(folder / name, hex)) {
+    const auto hex = ReadWholeFile(folder / name, kMaxSupportFileSize);
+    if (!hex) {
       AskMissing(*this, name);
       ConfigurationValid = false;
-    } else if (!DecodeHexText(hex, *target)) {
+    } else if (!DecodeHexText(*hex, *target)) {
       target->clear();
       WriteLog(std::string("The template ") + name + " is not hexadecimal text.", LogAlways);
       AskMissing(*this, name);
@@ -133,10 +123,9 @@ void HTMLGenerator::LoadSupportFiles() {
                                                         {"ColorGlobal.txt", &ColorGlobal},
                                                         {"ColorSystem.txt", &ColorSystem}};
   for (const auto& [name, table] : tables) {
-    std::string text;
     table->RemoveAll();
-    if (ReadWholeFile(folder / name, text))
-      table->SetAttributeString(NormaliseLineEnds(text));
+    if (const auto text = ReadWholeFile(folder / name, kMaxSupportFileSize))
+      table->SetAttributeString(NormaliseLineEnds(*text));
     else
       AskMissing(*this, name);
   }

@@ -1,13 +1,14 @@
 #pragma once
 // Reading the support files installed beside the program (templates, colour tables).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace tessary {
 
-// The whole file as bytes; false when it cannot be opened or read.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text);
+// Support and configuration files are small; anything larger is not one of them.
+inline constexpr std::uintmax_t kMaxSupportFileSize = 64u << 20;
 
 // Turns the hexadecimal form of a template ("3C703E") back into its text ("<p>"). Line breaks
 // between the pairs are ignored; false when a character is not a hex digit or a pair is incomplete.

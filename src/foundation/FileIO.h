@@ -1,7 +1,6 @@
 #pragma once
-// File access shared by the project file, the history file and the external file list:
-// whole-file reads with a size cap, and writes that never leave half a file. Their text is
-// decoded as scripts are (DecodeScript): a byte-order mark, else UTF-8, else Windows-1252.
+// Whole-file reads with a size cap, and writes that never leave half a file: the settings
+// store, support files, configuration, project, history and external-list files all use them.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/AppFiles.h"
+#include "foundation/FileIO.h"
 
 #include <filesystem>
 #include <fstream>
