@@ -20,7 +20,8 @@ using tessary::test::resultsets::CorpusProcedure;
 const std::vector<CorpusProcedure>& Procedures(const std::string& relative) {
   static std::map<std::string, std::vector<CorpusProcedure>> cache;
   auto& procs = cache[relative];
-  if (procs.empty()) procs = tessary::test::resultsets::CorpusProcedures(std::filesystem::path(TESSARY_CORPUS_DIR) / relative);
+  if (procs.empty())
+    procs = tessary::test::resultsets::CorpusProcedures(std::filesystem::path(TESSARY_CORPUS_DIR) / relative);
   return procs;
 }
 

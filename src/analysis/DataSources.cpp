@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "analysis/ResultSetReader.h"
 #include "analysis/Expressions.h"
+#include "analysis/ResultSetReader.h"
 #include "analysis/SqlQuotesAndComments.h"
 #include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
@@ -23,7 +23,8 @@ constexpr const char* kComparison =
     "^((\\s*=\\s*|\\s*<\\s*>\\s*|\\s*!\\s*=\\s*|\\s*>\\s*|\\s*>\\s*=\\s*|\\s*!\\s*>\\s*|\\s*<\\s*|\\s*<\\s*=\\s*|"
     "\\s*!\\s*<\\s*|\\s*\\*\\s*=\\s*|\\s*=\\s*\\*\\s*)(any\\s+|some\\s+|all\\s+)*|\\s+(not\\s+)?between\\s+|"
     "\\s+is\\s+(not\\s+)?null\\s+|\\s+(not\\s+)?exists\\s+)";
-constexpr const char* kSubQuery = "\\(\\s*select\\s+|\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|\\bgrant\\s+select\\s+";
+constexpr const char* kSubQuery =
+    "\\(\\s*select\\s+|\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|\\bgrant\\s+select\\s+";
 
 // Length of the match of an anchored pattern at the start of text; 0 when none.
 size_t LeadingMatch(const char* pattern, std::string_view text) {
@@ -85,8 +86,7 @@ int32_t LocateUnionMarker(std::string_view text, const std::string& objectName) 
     const int32_t select = vb::InStr(1, text, " select ", vb::Compare::Text);
     if (select == 0) return 0;
     const std::string_view before = text.substr(0, static_cast<size_t>(select));
-    if (vb::InStr(1, before, " union ", vb::Compare::Text) == 0 && HeadLower(text, 6) != "union")
-      return 0;
+    if (vb::InStr(1, before, " union ", vb::Compare::Text) == 0 && HeadLower(text, 6) != "union") return 0;
     return vb::InStr(select, text, " from ", vb::Compare::Text);
   } catch (...) {
     RethrowWithPrefix("ResultSet::LocateUnionMarker::$", "$ Object: " + objectName);
@@ -154,7 +154,7 @@ struct ResultSetReader::TableExpression {
   std::string next;        // the formatted identifier of the text after it
   std::string nextLower;
   bool joinFollows = false;
-  bool grouped = false;    // a parenthesised group
+  bool grouped = false;  // a parenthesised group
 };
 
 struct ResultSetReader::TableScan {
@@ -302,8 +302,7 @@ void ResultSetReader::ReadAliasOrEnd(TableScan& s, const TableExpression& t) {
   }
   AddTable(s, y, t.table);
   if (LevelOn(LogAliases))
-    WriteLog("Column alias shortcut found as [" + y + "] for table [" + t.table + "] in [" + object_ + "]",
-             LogAliases);
+    WriteLog("Column alias shortcut found as [" + y + "] for table [" + t.table + "] in [" + object_ + "]", LogAliases);
 }
 
 // "(a JOIN b ON ...)": its tables are data sources of this record; its aliases are not kept.
@@ -351,8 +350,7 @@ void ResultSetReader::ProcessWhereClause(ResultSet& rs, std::string_view text) {
       condition = TrimView(After(text, 6));
       if (SoloWordLower(condition) == "current") {
         if (LevelOn(LogPredicates))
-          WriteLog("Found positioned cursor update in [" + object_ + "].  Where clause not processed.",
-                   LogPredicates);
+          WriteLog("Found positioned cursor update in [" + object_ + "].  Where clause not processed.", LogPredicates);
         return;
       }
     }

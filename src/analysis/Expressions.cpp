@@ -52,12 +52,12 @@ class ExpressionReader {
   enum class Step { Start, AfterDot, AfterOperator, AfterPrefix, WordLoop, AfterWordPart };
 
   struct Frame {
-    size_t start = 0;   // where the read's text begins in the whole text
+    size_t start = 0;  // where the read's text begins in the whole text
     bool nested = false;
     Kind kind = Kind::Empty;
     Step step = Step::Start;
-    size_t length = 0;  // characters read so far
-    size_t childAt = 0; // where the pending nested read begins, relative to start
+    size_t length = 0;      // characters read so far
+    size_t childAt = 0;     // where the pending nested read begins, relative to start
     bool compound = false;  // the pending nested read continues a dotted name
   };
 
@@ -96,11 +96,16 @@ class ExpressionReader {
     const std::string_view t = TextOf(f);
     if (child) f.length = f.childAt + *child;
     switch (f.kind) {
-      case Kind::Empty: return std::nullopt;
-      case Kind::Delimited: return ResumeDelimited(f, t);
-      case Kind::Group: return ResumeGroup(f, t);
-      case Kind::Prefix: return ResumePrefix(f, t);
-      case Kind::Word: return ResumeWord(f, t);
+      case Kind::Empty:
+        return std::nullopt;
+      case Kind::Delimited:
+        return ResumeDelimited(f, t);
+      case Kind::Group:
+        return ResumeGroup(f, t);
+      case Kind::Prefix:
+        return ResumePrefix(f, t);
+      case Kind::Word:
+        return ResumeWord(f, t);
     }
     return std::nullopt;
   }
@@ -204,9 +209,11 @@ class ExpressionReader {
       f.length = c + static_cast<size_t>(offset) - 1;
       return;
     }
-    WriteLog("Failed to locate end of case statement.  Expression will be returned as is.  A loss of "
-             "synchronization may have occured in object [" + std::string(objectName_) + "].",
-             LogAlways);
+    WriteLog(
+        "Failed to locate end of case statement.  Expression will be returned as is.  A loss of "
+        "synchronization may have occured in object [" +
+            std::string(objectName_) + "].",
+        LogAlways);
   }
 
   void LogIfNothingRead(const Frame& f) const {

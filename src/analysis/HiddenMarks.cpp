@@ -22,21 +22,13 @@ std::string HideBlockMarks(std::string_view t) {
 
 }  // namespace
 
-std::string HideInLineComment(std::string_view text) {
-  return HideBlockMarks(HideDoubleQuotes(HideApostrophes(text)));
-}
+std::string HideInLineComment(std::string_view text) { return HideBlockMarks(HideDoubleQuotes(HideApostrophes(text))); }
 
-std::string HideInSingleQuotes(std::string_view text) {
-  return HideBlockMarks(HideDashes(HideDoubleQuotes(text)));
-}
+std::string HideInSingleQuotes(std::string_view text) { return HideBlockMarks(HideDashes(HideDoubleQuotes(text))); }
 
-std::string HideInDoubleQuotes(std::string_view text) {
-  return HideBlockMarks(HideDashes(HideApostrophes(text)));
-}
+std::string HideInDoubleQuotes(std::string_view text) { return HideBlockMarks(HideDashes(HideApostrophes(text))); }
 
-std::string HideInBlockComment(std::string_view text) {
-  return HideDashes(HideDoubleQuotes(HideApostrophes(text)));
-}
+std::string HideInBlockComment(std::string_view text) { return HideDashes(HideDoubleQuotes(HideApostrophes(text))); }
 
 std::string HideDashes(std::string_view text) { return vb::Replace(text, "--", kHiddenDashes); }
 
@@ -44,9 +36,15 @@ std::string RestoreHiddenMarks(std::string_view text) {
   std::string out(text);
   for (size_t i = 0; i < out.size(); ++i) {
     switch (out[i]) {
-      case kHiddenApostrophe: out[i] = '\''; break;
-      case kHiddenDoubleQuote: out[i] = '"'; break;
-      case kHiddenStar: out[i] = '*'; break;
+      case kHiddenApostrophe:
+        out[i] = '\'';
+        break;
+      case kHiddenDoubleQuote:
+        out[i] = '"';
+        break;
+      case kHiddenStar:
+        out[i] = '*';
+        break;
       case kHiddenDash:
         // Only a pair stands for "--"; a lone mark is left as it is.
         if (i + 1 < out.size() && out[i + 1] == kHiddenDash) {
@@ -54,7 +52,8 @@ std::string RestoreHiddenMarks(std::string_view text) {
           ++i;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return out;

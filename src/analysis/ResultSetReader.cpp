@@ -20,8 +20,8 @@ ResultSetReader::ResultSetReader(std::string objectName, std::string_view root, 
 bool ResultSetReader::Enter() {
   if (depth_ >= kMaxNesting) {
     if (!depthLogged_)
-      WriteLog("Sub-queries or parentheses nested deeper than " + std::to_string(kMaxNesting) +
-                   " levels in object [" + object_ + "].  The deeper levels are not read.",
+      WriteLog("Sub-queries or parentheses nested deeper than " + std::to_string(kMaxNesting) + " levels in object [" +
+                   object_ + "].  The deeper levels are not read.",
                LogAlways);
     depthLogged_ = true;
     return false;

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/ResultSetReader.h"
 #include "analysis/Expressions.h"
+#include "analysis/ResultSetReader.h"
 #include "analysis/SqlQuotesAndComments.h"
 #include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
@@ -25,9 +25,7 @@ bool StartsWithIdentifierMark(std::string_view s) {
   return !s.empty() && (s[0] == '"' || s[0] == '@' || s[0] == '[' || s[0] == '\'');
 }
 
-bool StartsWithQuoteOrBracket(std::string_view s) {
-  return !s.empty() && (s[0] == '"' || s[0] == '[' || s[0] == '\'');
-}
+bool StartsWithQuoteOrBracket(std::string_view s) { return !s.empty() && (s[0] == '"' || s[0] == '[' || s[0] == '\''); }
 
 std::string DropFinalComma(std::string s) {
   if (EndsWith(s, ",")) s = vb::Trim(std::string_view(s).substr(0, s.size() - 1));
@@ -70,9 +68,9 @@ struct ResultSetReader::SelectListScan {
   bool notResultSet = false;
   bool fromReached = false;
   bool intoReached = false;
-  bool stopped = false;     // a form stopped the reading
+  bool stopped = false;  // a form stopped the reading
   bool lastColumn = false;
-  bool skip = false;        // columns after a variable assignment are not added
+  bool skip = false;  // columns after a variable assignment are not added
 };
 
 // ---- Public entry points ----
@@ -86,8 +84,8 @@ void AdjustFromAliasesOnResultSets(ResultSet& rs, std::string_view fromText, con
   ResultSetReader(objectName, fromText).AdjustFromAliasesOnResultSets(rs, fromText, keepStars);
 }
 
-void AddColumn(ResultSet& rs, const std::string& name, const std::string& description,
-               const std::string& objectName, bool skip) {
+void AddColumn(ResultSet& rs, const std::string& name, const std::string& description, const std::string& objectName,
+               bool skip) {
   try {
     if (skip) return;
     if (LevelOn(LogColumns))
@@ -120,8 +118,8 @@ void AddColumn(ResultSet& rs, const std::string& name, const std::string& descri
     Attributes& columns = *rs.Columns;
     if (columns.Exists(column)) {
       const std::string renamed = column + " #" + std::to_string(columns.Count() + 1);
-      Warn(rs, "Adding duplicate column [" + column + "] converted to [" + renamed + "] in object [" + objectName +
-                   "]");
+      Warn(rs,
+           "Adding duplicate column [" + column + "] converted to [" + renamed + "] in object [" + objectName + "]");
       column = renamed;
     }
     columns.Add(column, description);
@@ -148,8 +146,7 @@ bool ResultSetReader::ReadResultSet(ResultSet& rs, std::string_view text) {
   if (text.empty()) return false;
   RegexMatch head;
   if (!Regex(kSelectHead, RxIgnoreCase).MatchAt(text, 0, head)) {
-    WriteLog("Searching for detail elements of select statement for object [" + object_ +
-                 "] returned no matches.",
+    WriteLog("Searching for detail elements of select statement for object [" + object_ + "] returned no matches.",
              LogAlways);
     return true;
   }
@@ -225,8 +222,10 @@ void ResultSetReader::ReadAssignedColumn(ResultSet& rs, SelectListScan& s, const
   const std::string v = Expression(valueText);
   s.after = TrimView(After(valueText, v.size()));
   if (IsCaseWord(v)) {
-    Warn(rs, "Checking result sets... Found variable assigned to case.  Variable added, but parsing will abort "
-             "further testing due to CASE in object [" + object_ + "]");
+    Warn(rs,
+         "Checking result sets... Found variable assigned to case.  Variable added, but parsing will abort "
+         "further testing due to CASE in object [" +
+             object_ + "]");
     s.stopped = true;
     return;
   }
@@ -259,8 +258,10 @@ void ResultSetReader::ReadEqualsAliasColumn(ResultSet& rs, SelectListScan& s, co
   else
     s.lastColumn = true;
   if (IsCaseWord(v)) {
-    Warn(rs, "Checking result sets... Found variable assigned to case.  Variable added, but parsing will abort "
-             "further testing due to CASE in object [" + object_ + "]");
+    Warn(rs,
+         "Checking result sets... Found variable assigned to case.  Variable added, but parsing will abort "
+         "further testing due to CASE in object [" +
+             object_ + "]");
     s.stopped = true;
   }
 }

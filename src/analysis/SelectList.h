@@ -13,8 +13,8 @@ namespace tessary {
 bool ParseResultSet(ResultSet& rs, std::string_view text, const std::string& objectName);
 
 // Names one column and appends it to rs's Columns; nothing when skip.
-void AddColumn(ResultSet& rs, const std::string& name, const std::string& description,
-               const std::string& objectName, bool skip);
+void AddColumn(ResultSet& rs, const std::string& name, const std::string& description, const std::string& objectName,
+               bool skip);
 
 // fromText starts with the word FROM. Reads the data sources and, unless keepStars, replaces
 // "*" and "alias.*" columns by the tables they stand for.

@@ -26,9 +26,10 @@ bool DecideValidity(const detail::BlockFacts& f, bool verbose) {
   const bool oB = f.openBefore, cB = f.closeBefore, oA = f.openAfter, cA = f.closeAfter;
   if (!oB && !cB && !oA && !cA) return true;
   if (oB && !cB && !cA) {
-    WriteLog("IsValidSQL has found an opening element, but no closing element.  The batch will be treated as a "
-             "fragment.  Parsing errors may result.",
-             LogAlways);
+    WriteLog(
+        "IsValidSQL has found an opening element, but no closing element.  The batch will be treated as a "
+        "fragment.  Parsing errors may result.",
+        LogAlways);
     return false;
   }
   if (oB && cB && oA) return true;
@@ -36,17 +37,19 @@ bool DecideValidity(const detail::BlockFacts& f, bool verbose) {
   if (oB && cB && !oA && cA) return false;
   if (oB && !cB && !oA && cA) {
     if (verbose)
-      WriteLog("We are contained within a multiline comment block.  The string will be considered a fragment not "
-               "valid SQL.",
-               LogAlways);
+      WriteLog(
+          "We are contained within a multiline comment block.  The string will be considered a fragment not "
+          "valid SQL.",
+          LogAlways);
     return false;
   }
   if (oB && cB && !oA && !cA) return true;
   if (!oB && !cB && !oA && cA) {
     if (f.closeAfterInLineComment) return true;
-    WriteLog("IsValidSQL found batch with a close but no opens.  Unable to determine if the batch string is a "
-             "fragment or not.  The batch will be treated as a fragment.  Parsing errors may result.",
-             LogAlways);
+    WriteLog(
+        "IsValidSQL found batch with a close but no opens.  Unable to determine if the batch string is a "
+        "fragment or not.  The batch will be treated as a fragment.  Parsing errors may result.",
+        LogAlways);
     return false;
   }
   WriteLog(std::string("IsValidSQL found indeterminate batch.  The batch will be treated as a fragment.  Parsing "
@@ -102,15 +105,13 @@ detail::BlockFacts PlainBlockFacts(std::string_view text, int32_t position, int3
 
 // Index of the last element <= value, or -1.
 int32_t LastAtOrBefore(const std::vector<int32_t>& sorted, int64_t value) {
-  const auto it = std::upper_bound(sorted.begin(), sorted.end(), value,
-                                   [](int64_t v, int32_t e) { return v < e; });
+  const auto it = std::upper_bound(sorted.begin(), sorted.end(), value, [](int64_t v, int32_t e) { return v < e; });
   return it == sorted.begin() ? -1 : *(it - 1);
 }
 
 // The first element >= value, or -1.
 int32_t FirstAtOrAfter(const std::vector<int32_t>& sorted, int64_t value) {
-  const auto it = std::lower_bound(sorted.begin(), sorted.end(), value,
-                                   [](int32_t e, int64_t v) { return e < v; });
+  const auto it = std::lower_bound(sorted.begin(), sorted.end(), value, [](int32_t e, int64_t v) { return e < v; });
   return it == sorted.end() ? -1 : *it;
 }
 
@@ -372,7 +373,8 @@ detail::BlockFacts SqlTextIndex::BlockCommentFacts(int32_t position, int32_t bac
   f.closeAfter = close >= 0;
   const int32_t a = f.closeAfter && close != split ? close - split : position;
   const auto afterEnd = static_cast<int32_t>(std::min<int64_t>(length_, int64_t{split} + a));
-  f.openAfter = CodeOpenIn(opens_[cls], split, static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{split} + a - 2)), split);
+  f.openAfter =
+      CodeOpenIn(opens_[cls], split, static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{split} + a - 2)), split);
   f.closeAfterInLineComment = LineCommentIn(split, afterEnd);
 
   const int32_t closeBefore = LastAtOrBefore(closes_[0], int64_t{split} - 2);

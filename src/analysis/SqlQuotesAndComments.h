@@ -94,8 +94,8 @@ class SqlTextIndex {
  private:
   // Positions of "/*" of one string class (see ClassAt), with what the "--" check needs.
   struct Opens {
-    std::vector<int32_t> at;      // sorted 0-based starts
-    std::vector<int32_t> dash;    // the last "--" between the last line feed before at[k] and at[k]; -1: none
+    std::vector<int32_t> at;    // sorted 0-based starts
+    std::vector<int32_t> dash;  // the last "--" between the last line feed before at[k] and at[k]; -1: none
     std::vector<std::vector<int32_t>> dashMin;  // sparse table: dashMin[j][k] = min of dash[k .. k + 2^j)
   };
   detail::BlockFacts BlockCommentFacts(int32_t position, int32_t backOff) const;

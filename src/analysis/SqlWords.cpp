@@ -43,8 +43,7 @@ void LogNoMatches(const char* what, std::string_view text, std::string_view obje
 }
 
 // A phrase or word that is empty or blank although there was text to read is worth a log line.
-void LogIfNothingRead(const char* what, const std::string& result, std::string_view text,
-                      std::string_view objectName) {
+void LogIfNothingRead(const char* what, const std::string& result, std::string_view text, std::string_view objectName) {
   if (!text.empty() && vb::Trim(result).empty()) LogNoMatches(what, text, objectName);
 }
 
@@ -59,8 +58,7 @@ size_t PlainRunLength(std::string_view t) {
   for (size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
     if (c == ' ') return i;
-    if (i > 0 && (c == '[' || c == '(' || IsQuote(c) || (c == '+' && i + 1 < t.size() && t[i + 1] == '@')))
-      return i;
+    if (i > 0 && (c == '[' || c == '(' || IsQuote(c) || (c == '+' && i + 1 < t.size() && t[i + 1] == '@'))) return i;
   }
   return t.size();
 }
@@ -182,10 +180,18 @@ std::string GetEndPhrase(std::string_view text, std::string_view objectName) {
     if (n < 2) return {};
     int32_t s = 0;
     switch (text.back()) {
-      case '\'': s = vb::InStrRev(text, "'", n - 1); break;
-      case '"': s = vb::InStrRev(text, "\"", n - 1); break;
-      case ']': s = vb::InStrRev(text, "[", n - 1); break;
-      default: s = vb::InStrRev(text, " ", n - 1) + 1; break;
+      case '\'':
+        s = vb::InStrRev(text, "'", n - 1);
+        break;
+      case '"':
+        s = vb::InStrRev(text, "\"", n - 1);
+        break;
+      case ']':
+        s = vb::InStrRev(text, "[", n - 1);
+        break;
+      default:
+        s = vb::InStrRev(text, " ", n - 1) + 1;
+        break;
     }
     return s > 0 ? vb::Mid(text, s) : std::string();
   } catch (...) {
@@ -262,7 +268,8 @@ std::string ReadIdentifier(std::string_view text, std::string_view objectName, s
     }
     // Blanks before a call's argument list belong to a dotted name ("dbo.fn (x)") as written.
     const bool delimited = EndsWith(word, ']') || EndsWith(word, '\'') || EndsWith(word, '"');
-    if (!delimited && blanks < rest.size() && rest[blanks] == '(' && (joined || GroupFollowedByDot(rest.substr(blanks))))
+    if (!delimited && blanks < rest.size() && rest[blanks] == '(' &&
+        (joined || GroupFollowedByDot(rest.substr(blanks))))
       formatted.append(blanks, ' ');
     return identifier;
   }
@@ -351,9 +358,9 @@ bool IsEncrypted(std::string_view text, std::string_view objectName) {
 bool IsCommand(std::string_view word) {
   try {
     static const std::array<std::string_view, 23> kCommands = {
-        "select", "if",       "begin",  "insert", "delete",    "create", "set",  "drop",
-        "truncate", "declare", "alter", "return", "raiserror", "update", "exec", "rollback",
-        "commit", "end",      "goto",   "end;",   "rollback;", "commit;", "use"};
+        "select",   "if",      "begin", "insert", "delete",    "create",  "set",  "drop",
+        "truncate", "declare", "alter", "return", "raiserror", "update",  "exec", "rollback",
+        "commit",   "end",     "goto",  "end;",   "rollback;", "commit;", "use"};
     const std::string lower = vb::LCase(word);
     return std::find(kCommands.begin(), kCommands.end(), lower) != kCommands.end();
   } catch (...) {

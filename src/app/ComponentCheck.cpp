@@ -72,8 +72,8 @@ ComponentCheck::ComponentCheck(ComponentProbes probes) : probes_(std::move(probe
       {"HHC", "Help compiler (chmcmd)", "chmcmd (package fp-utils) compiles the help files", "hhc", true},
       {"HH", "Help viewer", "A viewer opens the compiled help files", "hh", false},
       {"RegExp", "Regular expressions (PCRE2)", "The PCRE2 library reads the SQL scripts", "regexp", true},
-      {"Files", "Support files", "The templates installed beside the program are required to build help files",
-       "files", true},
+      {"Files", "Support files", "The templates installed beside the program are required to build help files", "files",
+       true},
   };
 }
 

@@ -24,13 +24,13 @@ struct ComponentProbes {
 };
 
 struct ComponentRow {
-  std::string Key;         // names the row's controls (lblMissing<Key> ...)
+  std::string Key;  // names the row's controls (lblMissing<Key> ...)
   std::string Label;
   std::string ToolTip;
   std::string LocateType;  // what "Locate" reports; empty for the browser row (own message)
   bool Required = false;   // no help file can be built without it
   bool Missing = false;
-  std::string Detail;      // where it was found, or what to install
+  std::string Detail;  // where it was found, or what to install
 };
 
 class ComponentCheck {

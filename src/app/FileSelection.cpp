@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "analysis/ScriptReader.h"
-#include "foundation/FileIO.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/VbText.h"
 #include "run/RunDriver.h"
 
@@ -29,8 +29,10 @@ FolderEntries ListFolder(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_directory(typeError)) out.Folders.push_back(it->path());
-    else if (it->is_regular_file(typeError)) out.Files.push_back(it->path());
+    if (it->is_directory(typeError))
+      out.Folders.push_back(it->path());
+    else if (it->is_regular_file(typeError))
+      out.Files.push_back(it->path());
   }
   std::sort(out.Folders.begin(), out.Folders.end());
   std::sort(out.Files.begin(), out.Files.end());
@@ -112,9 +114,9 @@ FileSelection::FileSelection(const ProjectOptions& options, Attributes& projectF
 
 bool FileSelection::IsIncludedFile(const std::string& lowerName) const {
   if (options_.Extension.size() > 1 && EndsWithNoCase(lowerName, options_.Extension)) return true;
-  const std::pair<bool, const char*> types[] = {{options_.SP, ".sp"},   {options_.SQL, ".sql"}, {options_.SSQ, ".ssq"},
-                                                {options_.TSQ, ".tsq"}, {options_.TXT, ".txt"}, {options_.DB, ".db"},
-                                                {options_.QUERY, ".query"}};
+  const std::pair<bool, const char*> types[] = {
+      {options_.SP, ".sp"},   {options_.SQL, ".sql"}, {options_.SSQ, ".ssq"},    {options_.TSQ, ".tsq"},
+      {options_.TXT, ".txt"}, {options_.DB, ".db"},   {options_.QUERY, ".query"}};
   for (const auto& [ticked, extension] : types)
     if (ticked && EndsWithNoCase(lowerName, extension)) return true;
   return false;
@@ -259,7 +261,7 @@ std::string FileSelection::GetIconKey(const std::string& filePath) {
 }
 
 std::vector<std::string> FileSelection::LoadExternalFileList(const std::string& listPath,
-                                                            const std::string& sourceFolder) {
+                                                             const std::string& sourceFolder) {
   ExternalFiles.RemoveAll();
   std::vector<std::string> missing;
   const auto bytes = ReadWholeFile(listPath, kMaxListFileSize);
@@ -283,10 +285,9 @@ std::vector<std::string> FileSelection::LoadExternalFileList(const std::string& 
 }
 
 std::string FileSelection::MaskText() const {
-  const std::pair<bool, const char*> masks[] = {{options_.SQL, "*.sql"}, {options_.SP, "*.sp"},
-                                                {options_.SSQ, "*.ssq"}, {options_.TSQ, "*.tsq"},
-                                                {options_.TXT, "*.txt"}, {options_.QUERY, "*.query"},
-                                                {options_.DB, "*.db"}};
+  const std::pair<bool, const char*> masks[] = {
+      {options_.SQL, "*.sql"}, {options_.SP, "*.sp"},       {options_.SSQ, "*.ssq"}, {options_.TSQ, "*.tsq"},
+      {options_.TXT, "*.txt"}, {options_.QUERY, "*.query"}, {options_.DB, "*.db"}};
   std::string selected;
   for (const auto& [ticked, mask] : masks)
     if (ticked) selected += (selected.empty() ? "" : ";") + std::string(mask);

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "analysis/ScriptReader.h"
-#include "foundation/FileIO.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/VbText.h"
 
 namespace tessary {
@@ -37,9 +37,7 @@ std::string WithoutTrailingSeparator(const std::string& folder) {
 }
 
 // Project files edited or checked out with bare line feeds still split into their records.
-std::string WithCrLf(const std::string& text) {
-  return vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
-}
+std::string WithCrLf(const std::string& text) { return vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n"); }
 
 // A project file kept with its scripts may name its folders relative to itself.
 void ResolveRelativeLocations(ProjectOptions& options, const fs::path& projectFolder) {
@@ -134,7 +132,9 @@ std::string ProjectFileContent(const ProjectOptions& options, const Attributes& 
   for (const auto& field : OptionTable()) {
     std::string text = ProjectFileText(options, field);
     if (HoldsDelimiter(text)) {
-      WriteLog("The option " + std::string(field.Name) + " holds a character that a project file cannot store; it was saved empty.", LogAlways);
+      WriteLog("The option " + std::string(field.Name) +
+                   " holds a character that a project file cannot store; it was saved empty.",
+               LogAlways);
       text.clear();
     }
     settings.Add(field.Name, text);
@@ -174,7 +174,8 @@ bool Project::LoadProjectFile() {
   outer.SetTrimString(false);
   outer.SetAttributeString(WithCrLf(DecodeScript(*bytes)));
   if (!outer.Exists("AppSettings")) {
-    WriteLog("The file [" + ProjectFilePath + "] is not a Tessary project file; the project was not changed.", LogAlways);
+    WriteLog("The file [" + ProjectFilePath + "] is not a Tessary project file; the project was not changed.",
+             LogAlways);
     return false;
   }
   Attributes settings = DelimitedList(kOptionFieldToken, kOptionRecordToken);
@@ -244,8 +245,10 @@ bool Project::ReadHistoryFile() {
 }
 
 void Project::LoadRecentProjects() {
-  if (!ReadHistoryFile()) RememberProject();
-  else if (RecentProjects.Count() == 0 && !historyUnreadable_) SaveProject();
+  if (!ReadHistoryFile())
+    RememberProject();
+  else if (RecentProjects.Count() == 0 && !historyUnreadable_)
+    SaveProject();
 }
 
 bool Project::LoadRecentProject(const std::string& name) {

@@ -24,8 +24,8 @@ class Project {
   Project(const Project&) = delete;
   Project& operator=(const Project&) = delete;
 
-  ProjectOptions Options;      // the option controls; the folder and name boxes hold their texts
-  std::string SourceFolder;    // the locations taken from the boxes (ReadLocationBoxes)
+  ProjectOptions Options;    // the option controls; the folder and name boxes hold their texts
+  std::string SourceFolder;  // the locations taken from the boxes (ReadLocationBoxes)
   std::string OutputFolder;
   std::string OutputFileName;
   std::string ProjectFilePath;  // empty for a project never saved

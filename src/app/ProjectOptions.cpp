@@ -74,9 +74,12 @@ std::string OptionText(const ProjectOptions& options, const OptionField& field, 
       [&](auto member) -> std::string {
         const auto& value = options.*member;
         using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, std::string>) return value;
-        else if constexpr (std::is_same_v<T, bool>) return BoolText(field.Kind, value, forProjectFile);
-        else return std::to_string(value);
+        if constexpr (std::is_same_v<T, std::string>)
+          return value;
+        else if constexpr (std::is_same_v<T, bool>)
+          return BoolText(field.Kind, value, forProjectFile);
+        else
+          return std::to_string(value);
       },
       field.Member);
 }
@@ -112,7 +115,8 @@ void ApplyFallback(ProjectOptions& options, const OptionField& field, MissingVal
         if constexpr (std::is_same_v<T, std::string>) {
           if (fallback == MissingValue::Empty) value.clear();
         } else if constexpr (std::is_same_v<T, bool>) {
-          if (fallback == MissingValue::Untick || fallback == MissingValue::Tick) value = fallback == MissingValue::Tick;
+          if (fallback == MissingValue::Untick || fallback == MissingValue::Tick)
+            value = fallback == MissingValue::Tick;
         }
       },
       field.Member);

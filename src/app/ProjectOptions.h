@@ -11,22 +11,22 @@
 namespace tessary {
 
 struct ProjectOptions {
-  std::string SaveDirectory;     // output folder box
-  std::string LoadDirectory;     // source folder box
-  std::string Extension = ".";   // custom extension with its leading dot ("." when none)
-  std::string Project;           // output file name box
+  std::string SaveDirectory;    // output folder box
+  std::string LoadDirectory;    // source folder box
+  std::string Extension = ".";  // custom extension with its leading dot ("." when none)
+  std::string Project;          // output file name box
   bool Launch = false;
   bool Override = false;
   bool Source = false;
   bool Colorize = false;
-  int32_t Tabs = 0;              // index of the tab-size item shown ("1" to "6"), 0 to 5
+  int32_t Tabs = 0;  // index of the tab-size item shown ("1" to "6"), 0 to 5
   bool SP = false, SQL = false, TSQ = false, SSQ = false, TXT = false, DB = false, QUERY = false;
   bool Recurse = false;
   bool Cleanup = false;
   bool ShowSource = false;
   bool CaseSensitive = false;
-  bool AllFiles = false;         // "Include all files meeting these criteria" (else select specific files)
-  bool ExternalList = false;     // "Use external file list" (else specify source directory)
+  bool AllFiles = false;      // "Include all files meeting these criteria" (else select specific files)
+  bool ExternalList = false;  // "Use external file list" (else specify source directory)
   std::string ExternalFileList;
   bool ExtendedProperties = false;
   bool RAISEERROR = false;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "foundation/ProgramFolder.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/ProgramFolder.h"
 #include "foundation/VbText.h"
 
 namespace tessary {
@@ -56,7 +56,8 @@ void MRUFiles::RemoveAll() { entries_.clear(); }
 
 std::string MRUFiles::FileList() const {
   std::string text;
-  for (const auto& e : entries_) text += vb::Trim(e.Name) + "=" + FormatHistoryTime(e.LastUsed) + "=" + e.ProjectFile + "\r\n";
+  for (const auto& e : entries_)
+    text += vb::Trim(e.Name) + "=" + FormatHistoryTime(e.LastUsed) + "=" + e.ProjectFile + "\r\n";
   return text;
 }
 
@@ -101,8 +102,8 @@ std::time_t ParseHistoryTime(const std::string& text) {
   std::tm tm{};
   char tail = 0;
   const std::string t = vb::Trim(text);
-  if (std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                  &tm.tm_min, &tm.tm_sec, &tail) != 6)
+  if (std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
+                  &tm.tm_sec, &tail) != 6)
     return 0;
   if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 ||
       tm.tm_sec > 60 || tm.tm_year < 1900)

@@ -54,11 +54,17 @@ std::pair<int, int> ProgramVersion() {
 
 std::string StepHeader(int32_t step) {
   switch (step) {
-    case 1: return "Welcome to the Tessary system.  Tessary will produce reference documentation for your SQL stored procedures.";
-    case 2: return kTabHeaders[0];
-    case 3: return "Select the files to include in this project.";
-    case 4: return "Click Finish to build the project";
-    default: return "Processing has completed.";
+    case 1:
+      return "Welcome to the Tessary system.  Tessary will produce reference documentation for your SQL stored "
+             "procedures.";
+    case 2:
+      return kTabHeaders[0];
+    case 3:
+      return "Select the files to include in this project.";
+    case 4:
+      return "Click Finish to build the project";
+    default:
+      return "Processing has completed.";
   }
 }
 
@@ -71,9 +77,7 @@ std::string OptionsTabHeader(int32_t tab) {
 int32_t StepHelpContext(int32_t step) { return 1000 * step; }
 int32_t OptionsTabHelpContext(int32_t tab) { return 2000 + tab; }
 
-std::string WizardCaption(int32_t step) {
-  return "Tessary Step - " + std::to_string(step) + " Ver: " + ShortVersion();
-}
+std::string WizardCaption(int32_t step) { return "Tessary Step - " + std::to_string(step) + " Ver: " + ShortVersion(); }
 
 std::string ShortVersion() {
   const auto [major, minor] = ProgramVersion();
@@ -152,7 +156,8 @@ OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInt
     return Failed(OptionsBox::OutputFolder);
   }
   if (!fs::is_directory(o.SaveDirectory, ec)) {
-    const std::string question = "The output folder ' " + o.SaveDirectory + " ' does not exist.  Do you wish to create it?";
+    const std::string question =
+        "The output folder ' " + o.SaveDirectory + " ' does not exist.  Do you wish to create it?";
     if (host.Message(question, kValidationTitle, MsgButtons::YesNo, MsgIcon::Critical) != MsgResult::Yes)
       return Failed(OptionsBox::OutputFolder);
     try {
@@ -166,8 +171,9 @@ OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInt
       return Failed(OptionsBox::OutputFolder);
     }
   } else if (!CanCreateFileIn(o.SaveDirectory)) {
-    Error(host, "You do not have sufficient access rights to create a file in the output folder [" + o.SaveDirectory +
-                    "].  Please select a different folder.",
+    Error(host,
+          "You do not have sufficient access rights to create a file in the output folder [" + o.SaveDirectory +
+              "].  Please select a different folder.",
           "Output folder security");
     return Failed(OptionsBox::OutputFolder);
   }

@@ -30,13 +30,20 @@ void CliHost::Yield() {
 
 const char* ButtonName(MsgResult result) {
   switch (result) {
-    case MsgResult::OK: return "OK";
-    case MsgResult::Cancel: return "Cancel";
-    case MsgResult::Yes: return "Yes";
-    case MsgResult::No: return "No";
-    case MsgResult::Retry: return "Retry";
-    case MsgResult::Abort: return "Abort";
-    case MsgResult::Ignore: return "Ignore";
+    case MsgResult::OK:
+      return "OK";
+    case MsgResult::Cancel:
+      return "Cancel";
+    case MsgResult::Yes:
+      return "Yes";
+    case MsgResult::No:
+      return "No";
+    case MsgResult::Retry:
+      return "Retry";
+    case MsgResult::Abort:
+      return "Abort";
+    case MsgResult::Ignore:
+      return "Ignore";
   }
   return "";
 }
@@ -47,11 +54,15 @@ CliHost::CliHost(std::ostream& err, bool stopOnError, bool quiet)
 MsgResult CliHost::Answer(MsgButtons buttons) const {
   switch (buttons) {
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return stopOnError_ ? MsgResult::No : MsgResult::Yes;
-    case MsgButtons::RetryCancel: return MsgResult::Cancel;
-    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+    case MsgButtons::YesNoCancel:
+      return stopOnError_ ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::RetryCancel:
+      return MsgResult::Cancel;
+    case MsgButtons::AbortRetryIgnore:
+      return MsgResult::Abort;
     case MsgButtons::OK:
-    case MsgButtons::OKCancel: break;
+    case MsgButtons::OKCancel:
+      break;
   }
   return MsgResult::OK;
 }

@@ -4,7 +4,8 @@ namespace tessary::cli {
 
 const std::vector<std::pair<std::string, std::string>>& FileTypes() {
   static const std::vector<std::pair<std::string, std::string>> types = {
-      {"sql", ".sql"}, {"sp", ".sp"}, {"ssq", ".ssq"}, {"tsq", ".tsq"}, {"txt", ".txt"}, {"query", ".query"}, {"db", ".db"}};
+      {"sql", ".sql"}, {"sp", ".sp"},       {"ssq", ".ssq"}, {"tsq", ".tsq"},
+      {"txt", ".txt"}, {"query", ".query"}, {"db", ".db"}};
   return types;
 }
 
@@ -19,9 +20,8 @@ std::vector<std::string> TypeNames() {
 void AddInputOptions(CLI::App& c, CliOptions& o) {
   const char* group = "Input";
   c.add_option("--source", o.Source, "Folder of the SQL script files")->type_name("DIR")->group(group);
-  auto* files = c.add_option("--files", o.Files, "Files to read, relative to the source folder")
-                    ->type_name("FILE")
-                    ->group(group);
+  auto* files =
+      c.add_option("--files", o.Files, "Files to read, relative to the source folder")->type_name("FILE")->group(group);
   auto* all = c.add_flag("--all", o.All, "Read every file of the source folder that matches the types (the default)")
                   ->group(group);
   files->excludes(all);
@@ -63,8 +63,7 @@ void AddProcessingOptions(CLI::App& c, CliOptions& o) {
       ->group(group);
   c.add_flag("--show-source-filename", p.ShowSourceFileName, "Name the source file on each procedure page")
       ->group(group);
-  c.add_flag("--case-sensitive", p.CaseSensitive, "Names that differ only in case are different objects")
-      ->group(group);
+  c.add_flag("--case-sensitive", p.CaseSensitive, "Names that differ only in case are different objects")->group(group);
   c.add_flag("--include-source", p.IncludeSource, "Write source pages (analyze: add each procedure's source)")
       ->group(group);
   c.add_flag("--colorize", p.ColorizeSource, "Colour the source pages")->group(group);
@@ -79,10 +78,10 @@ void AddProcessingOptions(CLI::App& c, CliOptions& o) {
       ->group(group);
   c.add_flag("--classic", p.ClassicOutput, "Classic page layout instead of the modern one")->group(group);
   c.add_flag("--launch", p.LaunchHelp, "Open the compiled help file when done")->group(group);
-  c.add_flag("--cleanup", o.Cleanup, "Remove the intermediate pages and project files after compiling")
-      ->group(group);
+  c.add_flag("--cleanup", o.Cleanup, "Remove the intermediate pages and project files after compiling")->group(group);
   c.add_flag("--any-user", p.AllowAnyUser, "Let every user modify the compiled help file")->group(group);
-  c.add_flag("--stop-on-error", o.StopOnError, "Stop at the first file or batch that fails (default: report it and go on)")
+  c.add_flag("--stop-on-error", o.StopOnError,
+             "Stop at the first file or batch that fails (default: report it and go on)")
       ->group("Run");
   c.add_flag("-q,--quiet", o.Quiet, "Print nothing but errors")->group("Run");
   c.add_option("--save-project", o.SaveProject,

@@ -24,10 +24,10 @@ int Fail(std::ostream& err, const std::string& message) {
 std::string NoFilesMessage(const Project& project) {
   if (project.UsesExternalList())
     return "no input files: the external file list '" + project.Options.ExternalFileList + "' names no existing file.";
-  if (!project.Options.AllFiles)
-    return "no input files: the project selects no files (give --all or --files).";
+  if (!project.Options.AllFiles) return "no input files: the project selects no files (give --all or --files).";
   const std::string mask = project.Selection.MaskText();
-  return "no input files: no file in '" + project.SourceFolder + "' matches " + (mask.empty() ? "the file types" : mask) +
+  return "no input files: no file in '" + project.SourceFolder + "' matches " +
+         (mask.empty() ? "the file types" : mask) +
          (project.Options.Recurse ? "" : " (add --recurse to look in sub-folders)") + ".";
 }
 
@@ -42,16 +42,21 @@ std::string PrepareOutputFolder(const std::string& folder) {
 
 std::string FailureMessage(const RunResult& result, const RunRequest& request, bool interrupted) {
   switch (result.Status) {
-    case RunStatus::Completed: break;
-    case RunStatus::NoInputFiles: return "no input files.";
+    case RunStatus::Completed:
+      break;
+    case RunStatus::NoInputFiles:
+      return "no input files.";
     case RunStatus::OutputLocked:
       return "the output file '" +
              (fs::path(request.OutputDirectory) / OutputNamesFor(request.OutputFileName).HelpFileName).string() +
              "' is read-only or cannot be written.";
-    case RunStatus::ConfigurationError: return "support files are missing (see `tessary check`).";
+    case RunStatus::ConfigurationError:
+      return "support files are missing (see `tessary check`).";
     case RunStatus::Aborted:
-      return interrupted ? "interrupted; no output was written." : "processing stopped after a failure (--stop-on-error).";
-    case RunStatus::Failed: return "the run failed (the reason is above).";
+      return interrupted ? "interrupted; no output was written."
+                         : "processing stopped after a failure (--stop-on-error).";
+    case RunStatus::Failed:
+      return "the run failed (the reason is above).";
   }
   return {};
 }

@@ -35,7 +35,8 @@ std::vector<ComponentStatus> CheckComponents() {
 int PrintComponentTable(const std::vector<ComponentStatus>& components, std::ostream& out) {
   size_t width = 9;
   for (const auto& c : components) width = std::max(width, c.Name.size());
-  out << std::left << std::setw(static_cast<int>(width)) << "Component" << "  Status   Detail\n";
+  out << std::left << std::setw(static_cast<int>(width)) << "Component"
+      << "  Status   Detail\n";
   int status = 0;
   for (const auto& c : components) {
     const char* state = c.Present ? "ok     " : c.Required ? "MISSING" : "absent ";

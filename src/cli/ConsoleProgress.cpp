@@ -50,8 +50,8 @@ void ConsoleProgress::OverallProgress(int32_t percent) {
 void ConsoleProgress::Redraw() {
   const int filled = percent_ * kBarWidth / 100;
   std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +
-                     std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " +
-                     std::to_string(percent_) + "% " + (activity_.empty() ? header_ : activity_);
+                     std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " + std::to_string(percent_) +
+                     "% " + (activity_.empty() ? header_ : activity_);
   line = utf8::CutCodePoints(line, width_ - 1);
   if (line == drawn_) return;
   drawn_ = line;

@@ -36,8 +36,8 @@ constexpr FlagOption kFlags[] = {
 
 void ApplyTypes(const CliOptions& options, ProjectOptions& o) {
   const std::pair<const char*, bool ProjectOptions::*> types[] = {
-      {"sql", &ProjectOptions::SQL}, {"sp", &ProjectOptions::SP}, {"ssq", &ProjectOptions::SSQ},
-      {"tsq", &ProjectOptions::TSQ}, {"txt", &ProjectOptions::TXT}, {"db", &ProjectOptions::DB},
+      {"sql", &ProjectOptions::SQL},    {"sp", &ProjectOptions::SP},   {"ssq", &ProjectOptions::SSQ},
+      {"tsq", &ProjectOptions::TSQ},    {"txt", &ProjectOptions::TXT}, {"db", &ProjectOptions::DB},
       {"query", &ProjectOptions::QUERY}};
   for (const auto& [name, member] : types) {
     o.*member = false;
@@ -87,8 +87,9 @@ void ApplyOutputAndProcessing(const CliOptions& options, bool onlyGiven, Project
   if (use("--any-user")) {
     o.AnyUser = options.Processing.AllowAnyUser && project.AnyUserAllowed;
     if (options.Processing.AllowAnyUser && !project.AnyUserAllowed)
-      warnings.push_back("--any-user is not available on this machine (the machine setting \"ACL\" is not set); "
-                         "the compiled file keeps its usual permissions.");
+      warnings.push_back(
+          "--any-user is not available on this machine (the machine setting \"ACL\" is not set); "
+          "the compiled file keeps its usual permissions.");
   }
 }
 
@@ -106,7 +107,8 @@ std::string MakeProject(const CliOptions& options, Project& project, std::vector
   ApplyInput(options, fromFile, project);
   ApplyOutputAndProcessing(options, fromFile, project, warnings);
   project.ReadLocationBoxes();
-  if (project.SourceFolder.empty() && !project.UsesExternalList()) return "the project names no source folder; give --source.";
+  if (project.SourceFolder.empty() && !project.UsesExternalList())
+    return "the project names no source folder; give --source.";
   return {};
 }
 

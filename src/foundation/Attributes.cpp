@@ -163,8 +163,7 @@ std::string Attributes::AttributeString() const {
 void Attributes::SetAttributeString(const std::string& text) {
   RemoveAll();
   const auto pieces = vb::Split(text, recordToken_);
-  if (RecordCount(pieces) > kMaxRecords)
-    RaiseError(ErrOverflow, "Attributes", "Attributes::AttributeString::Overflow");
+  if (RecordCount(pieces) > kMaxRecords) RaiseError(ErrOverflow, "Attributes", "Attributes::AttributeString::Overflow");
   for (const auto& record : pieces) {
     const auto p = record.empty() ? std::string::npos : record.find(fieldToken_);
     if (p == std::string::npos) continue;

@@ -14,7 +14,7 @@ namespace {
 
 std::atomic<int32_t> g_errorLevel{0};
 std::mutex g_logLock;
-std::string g_logPath;   // empty until the first write fixes it
+std::string g_logPath;    // empty until the first write fixes it
 bool g_logReady = false;  // InitLogFile has run for g_logPath
 constexpr std::uintmax_t kPruneSize = 4096000;
 
@@ -89,13 +89,12 @@ void SetLogFilePath(const std::string& path) {
   g_logReady = false;
 }
 
-void LogError(int32_t number, const std::string& source, const std::string& description, const std::string&,
-              int32_t) {
+void LogError(int32_t number, const std::string& source, const std::string& description, const std::string&, int32_t) {
   WriteLog(" Error #" + std::to_string(number) + ", " + description + ", Source = " + source, 0);
 }
 
-void RaiseError(int32_t number, const std::string& source, const std::string& description,
-                const std::string& helpFile, int32_t helpContext) {
+void RaiseError(int32_t number, const std::string& source, const std::string& description, const std::string& helpFile,
+                int32_t helpContext) {
   LogError(number, source, description, helpFile, helpContext);
   throw TessaryError(number, source, description, helpFile, helpContext);
 }

@@ -1,9 +1,9 @@
 #include "foundation/FileIO.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "foundation/ErrorHandler.h"
 

@@ -28,13 +28,14 @@ RegExp::RegExp(std::string pattern, unsigned flags)
   pcre2_set_newline(ctx, PCRE2_NEWLINE_LF);
   int err = 0;
   PCRE2_SIZE errOffset = 0;
-  code_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), options,
-                              &err, &errOffset, ctx);
+  code_->code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), options, &err, &errOffset, ctx);
   pcre2_compile_context_free(ctx);
   if (!code_->code) {
     PCRE2_UCHAR msg[256];
     pcre2_get_error_message(err, msg, sizeof msg);
-    throw TessaryError(ErrInvalidArgument, "RegExp", "Invalid pattern [" + pattern_ + "]: " + reinterpret_cast<char*>(msg));
+    throw TessaryError(ErrInvalidArgument, "RegExp",
+                       "Invalid pattern [" + pattern_ + "]: " + reinterpret_cast<char*>(msg));
   }
   pcre2_jit_compile(code_->code, PCRE2_JIT_COMPLETE);
   code_->data = pcre2_match_data_create_from_pattern(code_->code, nullptr);

@@ -1,6 +1,5 @@
 #include "foundation/Registry.h"
 
-
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
@@ -48,9 +47,12 @@ fs::path MachineFolder() { return EnvFolder("TESSARY_MACHINE_CONFIG", "/etc/tess
 
 fs::path RootFile(RegistryRoot root) {
   switch (root) {
-    case RegistryRoot::CurrentUser: return UserFolder() / "settings.json";
-    case RegistryRoot::LocalMachine: return MachineFolder() / "settings.json";
-    case RegistryRoot::ClassesRoot: break;
+    case RegistryRoot::CurrentUser:
+      return UserFolder() / "settings.json";
+    case RegistryRoot::LocalMachine:
+      return MachineFolder() / "settings.json";
+    case RegistryRoot::ClassesRoot:
+      break;
   }
   return MachineFolder() / "classes.json";
 }
@@ -105,7 +107,8 @@ auto FindNoCase(Json& object, const std::string& name) -> decltype(&object.begin
 void KeepCorruptCopy(const fs::path& file) {
   fs::path copy;
   for (int n = 0;; ++n) {
-    copy = file.string() + ".corrupt-" + FormatLocalTime(std::time(nullptr), "%Y%m%d-%H%M%S") + (n ? "-" + std::to_string(n) : "");
+    copy = file.string() + ".corrupt-" + FormatLocalTime(std::time(nullptr), "%Y%m%d-%H%M%S") +
+           (n ? "-" + std::to_string(n) : "");
     std::error_code ec;
     if (!fs::exists(copy, ec)) break;
   }

@@ -12,8 +12,7 @@ enum class MsgResult { OK, Cancel, Yes, No, Retry, Abort, Ignore };
 class UserInterface {
  public:
   virtual ~UserInterface() = default;
-  virtual MsgResult Message(const std::string& text, const std::string& title, MsgButtons buttons,
-                            MsgIcon icon) = 0;
+  virtual MsgResult Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) = 0;
   virtual void Yield() {}
 };
 

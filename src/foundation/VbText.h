@@ -37,8 +37,7 @@ std::string Space(int32_t n);
 std::string String(int32_t n, char c);
 
 // Replaces every occurrence of find (left to right, non-overlapping).
-std::string Replace(std::string_view s, std::string_view find, std::string_view with,
-                    Compare cmp = Compare::Binary);
+std::string Replace(std::string_view s, std::string_view find, std::string_view with, Compare cmp = Compare::Binary);
 std::vector<std::string> Split(std::string_view s, std::string_view delimiter);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);

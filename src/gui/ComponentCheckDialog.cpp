@@ -11,8 +11,8 @@
 
 namespace tessary::gui {
 
-ComponentCheckDialog::ComponentCheckDialog(ComponentCheck& check, UserInterface& host,
-                                           std::function<void()> openWizard, QWidget* parent)
+ComponentCheckDialog::ComponentCheckDialog(ComponentCheck& check, UserInterface& host, std::function<void()> openWizard,
+                                           QWidget* parent)
     : QDialog(parent), check_(check), host_(host), openWizard_(std::move(openWizard)) {
   setObjectName("Test");
   setWindowTitle("Test Installed Components");
@@ -102,8 +102,7 @@ void ComponentCheckDialog::OnContinue() {
 }
 
 void ComponentCheckDialog::OnLocate(const ComponentRow& row) {
-  if (row.LocateType.empty() || check_.BrowserMissing ||
-      !check_.OpenInBrowser(check_.LocateUrl(row.LocateType)))
+  if (row.LocateType.empty() || check_.BrowserMissing || !check_.OpenInBrowser(check_.LocateUrl(row.LocateType)))
     host_.Message(ComponentCheck::BrowserMessage(), "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
 }
 

@@ -139,10 +139,11 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
   } catch (...) {
     const TessaryError e = CurrentError();
     WriteLog("Wizard::Form_Load::" + e.Description, LogAlways);
-    host_.Message("Tessary encountered an internal processing error.\r\n\r\nPlease contact Morvane technical support "
-                  "(support@morvane.com) with the following details: \r\n\r\n" +
-                      e.Description + "\r\n\r\n",
-                  "Tessary", MsgButtons::OK, MsgIcon::Critical);
+    host_.Message(
+        "Tessary encountered an internal processing error.\r\n\r\nPlease contact Morvane technical support "
+        "(support@morvane.com) with the following details: \r\n\r\n" +
+            e.Description + "\r\n\r\n",
+        "Tessary", MsgButtons::OK, MsgIcon::Critical);
     throw;
   }
 }
@@ -320,7 +321,8 @@ QWidget* WizardDialog::BuildObjectsTab() {
   auto* tab = new QWidget;
   auto* l = new QVBoxLayout(tab);
   chkRaiseError_ = Named<QCheckBox>("chkRaiseError", "Include RAISERROR events");
-  chkExtendedProperties_ = Named<QCheckBox>("chkExtendedProperties", "Use Enterprise Manager descriptions, where available");
+  chkExtendedProperties_ =
+      Named<QCheckBox>("chkExtendedProperties", "Use Enterprise Manager descriptions, where available");
   l->addWidget(chkRaiseError_);
   l->addWidget(chkExtendedProperties_);
   l->addStretch(1);
@@ -452,14 +454,25 @@ void WizardDialog::OptionsToControls() {
   edtFileName_->setText(Q(o.Project));
   edtExternalFileList_->setText(Q(o.ExternalFileList));
   edtExtension_->setText(Q(o.CustomExtensionBox()));
-  const std::pair<QCheckBox*, bool> checks[] = {
-      {chkLaunch_, o.Launch},       {chkCleanup_, o.Cleanup},     {chkAnyUser_, o.AnyUser},
-      {chkModern_, o.Modern},       {chkOverride_, o.Override},   {chkCaseSensitive_, o.CaseSensitive},
-      {chkSource_, o.Source},       {chkShowSource_, o.ShowSource}, {chkColorCode_, o.Colorize},
-      {chkSQL_, o.SQL},             {chkSP_, o.SP},               {chkSSQ_, o.SSQ},
-      {chkTSQ_, o.TSQ},             {chkTXT_, o.TXT},             {chkDB_, o.DB},
-      {chkQuery_, o.QUERY},         {chkRecurse_, o.Recurse},     {chkRaiseError_, o.RAISEERROR},
-      {chkExtendedProperties_, o.ExtendedProperties}};
+  const std::pair<QCheckBox*, bool> checks[] = {{chkLaunch_, o.Launch},
+                                                {chkCleanup_, o.Cleanup},
+                                                {chkAnyUser_, o.AnyUser},
+                                                {chkModern_, o.Modern},
+                                                {chkOverride_, o.Override},
+                                                {chkCaseSensitive_, o.CaseSensitive},
+                                                {chkSource_, o.Source},
+                                                {chkShowSource_, o.ShowSource},
+                                                {chkColorCode_, o.Colorize},
+                                                {chkSQL_, o.SQL},
+                                                {chkSP_, o.SP},
+                                                {chkSSQ_, o.SSQ},
+                                                {chkTSQ_, o.TSQ},
+                                                {chkTXT_, o.TXT},
+                                                {chkDB_, o.DB},
+                                                {chkQuery_, o.QUERY},
+                                                {chkRecurse_, o.Recurse},
+                                                {chkRaiseError_, o.RAISEERROR},
+                                                {chkExtendedProperties_, o.ExtendedProperties}};
   for (const auto& [box, value] : checks) box->setChecked(value);
   edtSpaces_->setCurrentIndex(std::clamp(o.Tabs, 0, 5));
   (o.AllFiles ? chkAllFiles_ : chkSelectFiles_)->setChecked(true);
@@ -519,8 +532,8 @@ void WizardDialog::OnMaskChanged() {
 }
 
 void WizardDialog::EnableSourceControls(bool on) {
-  for (QWidget* w : std::initializer_list<QWidget*>{lblDirectory_, edtDirectory_, btnBrowseSource_, frmFileTypes_,
-                                                   frmSelection_})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lblDirectory_, edtDirectory_, btnBrowseSource_, frmFileTypes_, frmSelection_})
     w->setEnabled(on);
   for (QWidget* w : std::initializer_list<QWidget*>{lblExternal_, edtExternalFileList_, btnBrowseExternal_})
     w->setEnabled(!on);
@@ -550,9 +563,8 @@ void WizardDialog::SetHelpContext(int32_t context) { helpContext_ = context; }
 
 void WizardDialog::UpdateButtons() {
   btnNext_->setEnabled(NextEnabled(step_, project_.Options));
-  btnFinish_->setEnabled(step_ == kLastStep ||
-                         FinishEnabled(step_, project_.Options, project_.ProjectFiles.Count(),
-                                       project_.Selection.TickedFileCount()));
+  btnFinish_->setEnabled(step_ == kLastStep || FinishEnabled(step_, project_.Options, project_.ProjectFiles.Count(),
+                                                             project_.Selection.TickedFileCount()));
 }
 
 void WizardDialog::ShowStep() {
@@ -577,8 +589,10 @@ void WizardDialog::ShowStepPanel() {
       project_.ReadLocationBoxes();
       FillFileTree();
       UpdateButtons();
-      if (project_.Selection.TickedFileCount() == 0) tvwFiles_->setFocus();
-      else if (project_.Selection.TickedFileCount() == project_.Selection.NodeCount()) btnFinish_->setFocus();
+      if (project_.Selection.TickedFileCount() == 0)
+        tvwFiles_->setFocus();
+      else if (project_.Selection.TickedFileCount() == project_.Selection.NodeCount())
+        btnFinish_->setFocus();
       break;
     case 4:
       project_.ReadLocationBoxes();
@@ -602,7 +616,8 @@ void WizardDialog::ShowStepPanel() {
       btnFinish_->setFocus();
       QApplication::beep();
       break;
-    default: break;
+    default:
+      break;
   }
   if (step_ >= 2 && step_ <= 4) btnCancel_->setEnabled(true);
 }
@@ -632,13 +647,16 @@ bool WizardDialog::LeaveStep(bool forward) {
         }
       }
       break;
-    case 3: project_.Selection.CollectTickedFiles(project_.Selection.Root()); break;
+    case 3:
+      project_.Selection.CollectTickedFiles(project_.Selection.Root());
+      break;
     case 4:
       unload_ = false;
       btnBack_->setEnabled(true);
       btnFinish_->setEnabled(false);
       break;
-    default: return false;
+    default:
+      return false;
   }
   SetHelpContext(StepHelpContext(step_));
   return true;
@@ -688,8 +706,8 @@ void WizardDialog::OnLoadPrevious() {
 }
 
 void WizardDialog::OnBrowsePrevious() {
-  const auto chosen = dialogs_.OpenFile(this, "Select project file", "Tessary Project Files (*.Tessary)",
-                                        StartFolder(""));
+  const auto chosen =
+      dialogs_.OpenFile(this, "Select project file", "Tessary Project Files (*.Tessary)", StartFolder(""));
   if (!chosen) return;
   project_.ProjectFilePath = fs::path(*chosen).replace_extension("Tessary").string();
   project_.LoadProjectFile();
@@ -698,8 +716,9 @@ void WizardDialog::OnBrowsePrevious() {
 }
 
 void WizardDialog::OnBrowseSource() {
-  const auto chosen = dialogs_.SaveFile(this, "Select input directory", QtFilter(project_.Selection.FileFilter()),
-                                        (fs::path(StartFolder(project_.Options.LoadDirectory)) / "Select input").string());
+  const auto chosen =
+      dialogs_.SaveFile(this, "Select input directory", QtFilter(project_.Selection.FileFilter()),
+                        (fs::path(StartFolder(project_.Options.LoadDirectory)) / "Select input").string());
   ClearFileSelection();
   if (chosen) {
     const fs::path path(*chosen);
@@ -894,8 +913,10 @@ void WizardDialog::StartRun() {
     }
     return GoTo(3);
   }
-  if (result.Status == RunStatus::Completed) GoTo(kLastStep);
-  else unload_ = true;
+  if (result.Status == RunStatus::Completed)
+    GoTo(kLastStep);
+  else
+    unload_ = true;
   Busy(false);
 }
 
@@ -915,7 +936,8 @@ void WizardDialog::FileProgress(int32_t percent) {
 void WizardDialog::FileProgressFrame(bool visible) { frmFile_->setVisible(visible); }
 void WizardDialog::FinishEstimate(const std::string& text) { lblFinishTime_->setText(Q(text)); }
 void WizardDialog::Busy(bool busy) {
-  if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
+  if (busy)
+    QApplication::setOverrideCursor(Qt::BusyCursor);
   else
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   btnBack_->setEnabled(!busy && BackEnabled(step_));

@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     }
   };
   gui::ComponentCheckDialog form(check, host, openWizard);
-  if (form.Start()) form.show();
-  else if (!wizard) return 1;
+  if (form.Start())
+    form.show();
+  else if (!wizard)
+    return 1;
   return app.exec();
 }

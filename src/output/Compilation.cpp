@@ -101,8 +101,9 @@ std::string FindHelpCompiler() {
                              "Current User can not compile HTML Help Files. Verifing system setup.  Error code is: ",
                              "User has InstallDir set to [");
   if (!folder) {
-    folder = FromSettings(RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\hhw.exe",
-                          "Path", "User can not compile HTML Help Files.  Error code is: ", "User has Path set to [");
+    folder =
+        FromSettings(RegistryRoot::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\hhw.exe",
+                     "Path", "User can not compile HTML Help Files.  Error code is: ", "User has Path set to [");
   }
   if (!folder) folder = FromPath();
   g_compilerFolder = folder.value_or("");
@@ -129,14 +130,14 @@ void HTMLGenerator::CompileOutput() {
   const std::string project = OutputPath(*this, vb::Trim(ProjectName) + ".hhp");
   const auto before = LastWrite(chm);
   // chmcmd writes the compiled file relative to its working folder.
-  const ProcessResult run = CurrentProcessRunner().RunAndWait(
-      {(fs::path(folder) / kHelpCompilerName).string(), project}, OutputDirectory);
+  const ProcessResult run =
+      CurrentProcessRunner().RunAndWait({(fs::path(folder) / kHelpCompilerName).string(), project}, OutputDirectory);
   if (!run.Output.empty()) WriteLog("Help compiler output: " + run.Output, LogAlways);
   const std::string fault = CompilationFault(run, chm, before);
   if (!fault.empty()) {
     FailCompilation(*this,
-                    "Tessary was unable to compile the generated help into the file " + chm + ": " + fault + ".\r\n\r\n" +
-                        OutputTail(run.Output),
+                    "Tessary was unable to compile the generated help into the file " + chm + ": " + fault +
+                        ".\r\n\r\n" + OutputTail(run.Output),
                     "Compilation Error", "The help file [" + chm + "] was not built: " + fault + ".");
   }
   if (AllowAnyUser) GrantAnyUser(chm);
@@ -145,8 +146,8 @@ void HTMLGenerator::CompileOutput() {
   // without them, and the run must not pass for complete.
   if (FailedObjects.Count() > 0) {
     RaiseError(kCompileFailed, "HTMLGenerator",
-               "HTMLGenerator::CompileOutput::The help file [" + chm + "] was built without the pages of: " +
-                   FailedObjectNames(FailedObjects) + ".");
+               "HTMLGenerator::CompileOutput::The help file [" + chm +
+                   "] was built without the pages of: " + FailedObjectNames(FailedObjects) + ".");
   }
 }
 

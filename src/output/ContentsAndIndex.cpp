@@ -1,7 +1,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
-#include "model/ProcDetails.h"
 #include "model/DetailNames.h"
+#include "model/ProcDetails.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "output/SummaryPages.h"
@@ -63,7 +63,8 @@ void HTMLGenerator::WriteHHK() {
     };
     std::string entries;
     for (const auto& proc : *Procs) entries += entry(proc->Name, proc->HTMLFileName());
-    for (const auto& example : ExampleList) entries += entry(example->Key + " - Example", example->Value + ".html_EX.html");
+    for (const auto& example : ExampleList)
+      entries += entry(example->Key + " - Example", example->Value + ".html_EX.html");
     const std::string path = SitemapFilePath(*this, ".hhk");
     WriteTextFile(path, ReplaceNoCase(TemplateHHK, "##TemplateIndex", entries));
     AddOutputFile(*this, path);

@@ -69,9 +69,8 @@ std::string WriteExample(HTMLGenerator& gen, const std::string& name, const std:
     std::ofstream out = CreateTextFile(path);
     std::string page = ReplaceNoCase(gen.TemplateAt, "##spTemplate", HtmlEscape(name) + " - Example");
     page = vb::Replace(page, "##divOutputType", OutputTypeMarker(gen));
-    const std::string menu = gen.ClassicOutput
-                                 ? ClassicExampleMenu(name, file)
-                                 : " <a class=\"clsMenuLink\" href=\"" + file + "\">Summary listing</a> ";
+    const std::string menu = gen.ClassicOutput ? ClassicExampleMenu(name, file)
+                                               : " <a class=\"clsMenuLink\" href=\"" + file + "\">Summary listing</a> ";
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     page = ReplaceNoCase(page, "##TemplateDesc", LineBreaksToBr(description) + "<BR><BR><HR><BR>" + example + " ");
     page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);

@@ -51,9 +51,8 @@ std::string ClassicMenuObject(const std::string& id, const std::string& command,
          " <PARAM NAME=\"Font\" VALUE=\"Helvetica,8,," + colour + ",PLAIN\"> " + " </OBJECT>";
 }
 
-std::string ClassicMenu(const std::string& name, const std::string& seeAlso,
-                        const std::string& example, const std::string& appliesTo, const std::string& file,
-                        bool offerSource) {
+std::string ClassicMenu(const std::string& name, const std::string& seeAlso, const std::string& example,
+                        const std::string& appliesTo, const std::string& file, bool offerSource) {
   std::string menu = ClassicMenuObject("##spTemplate_SA", "Related Topics,Menu", "See Also", seeAlso, "##SAColor") +
                      " &nbsp;&nbsp;&nbsp; " +
                      ClassicMenuObject("##spTemplate_EX", "Related Topics, MENU", "Example", example, "##EXColor") +
@@ -98,8 +97,8 @@ std::string GetObjectTypeLabel(const std::string& type) {
 }
 
 std::string GetSourceLocationLabel(const std::string& fileName) {
-  return "<font class='clsLabelHeader'>Source is located in: </font> <font class='clsLabelDescription'>" +
-         fileName + "</font>";
+  return "<font class='clsLabelHeader'>Source is located in: </font> <font class='clsLabelDescription'>" + fileName +
+         "</font>";
 }
 
 int32_t Percentage(int64_t n, int64_t total) {
@@ -239,8 +238,8 @@ void WriteProcHTML(HTMLGenerator& gen, const std::string& name, const std::strin
     page = ReplaceNoCase(page, "##TemplateCalledProcs", called);
     page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, proc.PageHeader, "Stored procedures"));
     page = ReplaceNoCase(page, "##TemplateErrors", proc.RaiseErrors->HTMLString());
-    page = ReplaceNoCase(page, "##TemplateCallingProcs",
-                         proc.CallingProcedures->HTMLString("Calling procedures", "Name"));
+    page =
+        ReplaceNoCase(page, "##TemplateCallingProcs", proc.CallingProcedures->HTMLString("Calling procedures", "Name"));
     page = ReplaceNoCase(page, "##TemplateCallingTriggers", "");
     const NatureFlag natures[] = {{proc.Executes, "Executes procedures", "##TemplateExecute"},
                                   {proc.ChangesData, "Modifies data", "##TemplateDataMod"},
@@ -311,10 +310,11 @@ std::string FailedObjectNames(const Attributes& failedObjects) {
 }
 
 std::string FailedObjectsReport(const Attributes& failedObjects) {
-  return std::string("Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
-                     "Morvane technical support (") +
-         kSupportAddress +
-         ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\n" + FailedObjectNames(failedObjects);
+  return std::string(
+             "Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
+             "Morvane technical support (") +
+         kSupportAddress + ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\n" +
+         FailedObjectNames(failedObjects);
 }
 
 void HTMLGenerator::WriteOutput() {

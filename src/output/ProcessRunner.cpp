@@ -19,7 +19,8 @@ std::string FindOnPath(const std::string& program) {
   for (const auto& dir : vb::Split(path ? path : "", ":")) {
     const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / program;
     std::error_code ec;
-    if (access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate, ec)) return candidate.string();
+    if (access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate, ec))
+      return candidate.string();
   }
   return {};
 }
@@ -30,9 +31,9 @@ namespace {
 struct ChildPlan {
   std::vector<char*> argv;
   const char* workingDir = nullptr;
-  int outputFd = -1;   // stdout and stderr go here when >= 0
-  int errorPipe = -1;  // close-on-exec; receives errno when exec fails
-  bool detach = false; // fork once more so the program is not our child
+  int outputFd = -1;    // stdout and stderr go here when >= 0
+  int errorPipe = -1;   // close-on-exec; receives errno when exec fails
+  bool detach = false;  // fork once more so the program is not our child
 };
 
 [[noreturn]] void RunChild(const ChildPlan& plan) {

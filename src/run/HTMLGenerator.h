@@ -80,8 +80,8 @@ class HTMLGenerator {
   std::string Overview;
   std::string NoticeText;
   std::string ProjectPageHeader;
-  void LoadSupportFiles();    // called by the constructor
-  void ReadConfiguration();   // Tessary.ini in SourceDirectory
+  void LoadSupportFiles();   // called by the constructor
+  void ReadConfiguration();  // Tessary.ini in SourceDirectory
 
   // ---- Per-batch analysis state (reset before every batch) ----
   std::string CurrentProcedure;

@@ -224,12 +224,10 @@ bool RunDriver::ConfirmFilesToProcess(const RunRequest& request, RunResult& resu
 // The compiled file must be replaceable. It is only tested, not deleted: the help of the last
 // run stays in place until the compiler writes the new one.
 bool RunDriver::OutputFileWritable(const RunRequest& request) {
-  const fs::path path =
-      fs::path(request.OutputDirectory) / OutputNamesFor(request.OutputFileName).HelpFileName;
+  const fs::path path = fs::path(request.OutputDirectory) / OutputNamesFor(request.OutputFileName).HelpFileName;
   while (IsLocked(path)) {
-    const MsgResult answer =
-        host_.Message(OutputLockedMessage(path.string()), "Output file locked", MsgButtons::AbortRetryIgnore,
-                      MsgIcon::Exclamation);
+    const MsgResult answer = host_.Message(OutputLockedMessage(path.string()), "Output file locked",
+                                           MsgButtons::AbortRetryIgnore, MsgIcon::Exclamation);
     if (answer == MsgResult::Abort) return false;
     if (answer == MsgResult::Ignore) return true;
   }
@@ -247,8 +245,8 @@ void RunDriver::Prepare(const RunRequest& request) {
   inputPhase_ = true;
   SetOverall(0);
   fileBase_ = 0;
-  observer_.OutputSummary("Project Name: " + request.OutputFileName + "\r\n\r\nDestination: " +
-                          request.OutputDirectory);
+  observer_.OutputSummary("Project Name: " + request.OutputFileName +
+                          "\r\n\r\nDestination: " + request.OutputDirectory);
 }
 
 void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
@@ -365,9 +363,7 @@ void RunDriver::CurrentProc(const std::string& name) { observer_.Activity("Curre
 
 void RunDriver::AbortProcessing(bool abort) { abort_ = abort; }
 
-void RunDriver::WritingProc(const std::string& name) {
-  observer_.Activity("Writing output for procedure: " + name);
-}
+void RunDriver::WritingProc(const std::string& name) { observer_.Activity("Writing output for procedure: " + name); }
 
 void RunDriver::ShowFileProgress(bool show) { observer_.FileProgressFrame(show); }
 

@@ -26,7 +26,7 @@ class RunObserver {
   virtual void InputSource(const std::string& /*text*/) {}    // the file being read; "" empties it
   virtual void OverallProgress(int32_t /*percent*/) {}        // 0 hides the bar
   virtual void OverallProgressFrame(bool /*visible*/) {}
-  virtual void FileProgress(int32_t /*percent*/) {}           // 0 hides the bar
+  virtual void FileProgress(int32_t /*percent*/) {}  // 0 hides the bar
   virtual void FileProgressFrame(bool /*visible*/) {}
   virtual void FinishEstimate(const std::string& /*text*/) {}  // "" empties it
   virtual void Busy(bool /*busy*/) {}                          // busy pointer; Back and Finish disabled
@@ -58,8 +58,8 @@ struct RunRequest {
   bool UseExternalList = false;
   bool AllFilesOption = false;  // "Include all files meeting these criteria" was chosen
   GeneratorOptions Options;
-  bool Cleanup = false;      // "Remove temporary files"
-  bool WriteOutput = true;   // false: stop after the input phase (the catalogue stays readable)
+  bool Cleanup = false;     // "Remove temporary files"
+  bool WriteOutput = true;  // false: stop after the input phase (the catalogue stays readable)
 };
 
 enum class RunStatus {

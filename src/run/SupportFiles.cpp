@@ -132,9 +132,10 @@ void HTMLGenerator::LoadSupportFiles() {
 }
 
 std::vector<std::string> MissingSupportFiles() {
-  static constexpr const char* kInstalled[] = {
-      "template.nhhk",  "template_at.nhtml",  "template.nhhc",     "template.nhhp",   "template_sp.nhtml", "ColorTable.txt",
-      "ColorProcTable.txt", "ColorSetTable.txt", "ColorGlobal.txt", "ColorSystem.txt", "stylesheet.css",    "doc.js"};
+  static constexpr const char* kInstalled[] = {"template.nhhk",      "template_at.nhtml", "template.nhhc",
+                                               "template.nhhp",      "template_sp.nhtml", "ColorTable.txt",
+                                               "ColorProcTable.txt", "ColorSetTable.txt", "ColorGlobal.txt",
+                                               "ColorSystem.txt",    "stylesheet.css",    "doc.js"};
   const std::filesystem::path folder = ProgramFolder();
   std::vector<std::string> missing;
   for (const char* name : kInstalled) {

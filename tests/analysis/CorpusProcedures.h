@@ -62,9 +62,8 @@ inline std::vector<std::filesystem::path> CorpusScripts(const std::filesystem::p
     if (it->is_regular_file(ec) && vb::EqualsNoCase(it->path().extension().string(), ".sql"))
       files.push_back(it->path());
   }
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-    return std::filesystem::file_size(a) > std::filesystem::file_size(b);
-  });
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return std::filesystem::file_size(a) > std::filesystem::file_size(b); });
   return files;
 }
 

@@ -36,8 +36,11 @@ TEST_P(FromClauseCases, ReadsTablesAndAliases) {
 }
 
 const FromCase kFromCases[] = {
-    {"JoinWithAliases", "Orders o JOIN Customers c ON o.CustId = c.Id WHERE o.Total > 10",
-     {"Orders", "Customers"}, {"o=Orders", "c=Customers"}, {}},
+    {"JoinWithAliases",
+     "Orders o JOIN Customers c ON o.CustId = c.Id WHERE o.Total > 10",
+     {"Orders", "Customers"},
+     {"o=Orders", "c=Customers"},
+     {}},
     {"AsAlias", "Orders AS o", {"Orders"}, {"o=Orders"}, {}},
     {"SingleTable", "t", {"t"}, {"t=t"}, {}},
     {"CommaListWithHint", "t1, t2 WITH (NOLOCK) WHERE x = 1", {"t1", "t2"}, {"t1=t1", "t2=t2"}, {}},
@@ -47,14 +50,20 @@ const FromCase kFromCases[] = {
     {"Union", "t1 WHERE x = 1 UNION SELECT a FROM t2", {"t1", "t2"}, {"t1=t1"}, {"t2=t2"}},
     {"UnionAfterAlias", "t1 a UNION ALL SELECT b FROM t2 b", {"t1", "t2"}, {"a=t1"}, {"b=t2"}},
     {"BracketedName", "[dbo].[Orders]", {"dbo.Orders"}, {"dbo.Orders=dbo.Orders"}, {}},
-    {"OuterJoins", "t1 LEFT OUTER JOIN t2 ON t1.a = t2.a INNER JOIN t3 x ON t2.b = x.b",
-     {"t1", "t2", "t3"}, {"t1=t1", "t2=t2", "x=t3"}, {}},
+    {"OuterJoins",
+     "t1 LEFT OUTER JOIN t2 ON t1.a = t2.a INNER JOIN t3 x ON t2.b = x.b",
+     {"t1", "t2", "t3"},
+     {"t1=t1", "t2=t2", "x=t3"},
+     {}},
     {"CrossJoin", "t1 x CROSS JOIN t2 y", {"t1", "t2"}, {"x=t1", "y=t2"}, {}},
     {"JoinGroup", "(t1 JOIN t2 ON t1.a = t2.a)", {"t1", "t2"}, {}, {}},
     {"AliasBeforeOrderBy", "t x ORDER BY a", {"t"}, {"x=t"}, {}},
     {"TableBeforeGroupBy", "t GROUP BY a", {"t"}, {"t=t"}, {}},
-    {"NestedWhereSubQueries", "t1 WHERE EXISTS (SELECT 1 FROM t2 WHERE t2.a IN (SELECT a FROM t3))",
-     {"t1", "t2", "t3"}, {"t1=t1"}, {}},
+    {"NestedWhereSubQueries",
+     "t1 WHERE EXISTS (SELECT 1 FROM t2 WHERE t2.a IN (SELECT a FROM t3))",
+     {"t1", "t2", "t3"},
+     {"t1=t1"},
+     {}},
     {"PositionedUpdate", "t WHERE CURRENT OF c", {"t"}, {"t=t"}, {}},
 };
 
@@ -94,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(ResultSets, PredicateCases, ::testing::ValuesIn(kPredic
 TEST(ResultSetPredicates, TerminatorIsLogged) {
   LogCapture log(LogPredicates);
   ParsePredicate("a = 1 AND b IS NULL ORDER BY c", "dbo.P");
-  EXPECT_TRUE(log.Holds("Predicate terminator [order] found with expression [NULL] in object [dbo.P]."))
-      << log.Text();
+  EXPECT_TRUE(log.Holds("Predicate terminator [order] found with expression [NULL] in object [dbo.P].")) << log.Text();
 }
 
 TEST(ResultSetPredicates, PositionedUpdateIsNotRead) {
@@ -113,11 +121,8 @@ struct UnionCase {
 
 TEST(ResultSetUnions, LocatesTheFromOfTheNextSelect) {
   const UnionCase cases[] = {
-      {"x = 1 UNION SELECT a FROM t2", 21},
-      {"UNION ALL SELECT a FROM t", 19},
-      {"x = 1 ORDER BY a", 0},
-      {"x = 1 SELECT a FROM t", 0},
-      {"x = 1 UNION SELECT a", 0},
+      {"x = 1 UNION SELECT a FROM t2", 21}, {"UNION ALL SELECT a FROM t", 19}, {"x = 1 ORDER BY a", 0},
+      {"x = 1 SELECT a FROM t", 0},         {"x = 1 UNION SELECT a", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(LocateUnionMarker(c.text, "dbo.P"), c.position) << c.text;
 }
@@ -136,8 +141,9 @@ TEST(ResultSetLog, SingleTableWritesZeroLengthLine) {
   ResultSet rs;
   Attributes primary, secondary, rowsets;
   ParseTableDetails(rs, "t", "dbo.P", primary, secondary, rowsets);
-  EXPECT_TRUE(log.Holds("Zero length match for column alias for table expression [t] in [dbo.P].  Table "
-                        "expression will be added as alias."));
+  EXPECT_TRUE(
+      log.Holds("Zero length match for column alias for table expression [t] in [dbo.P].  Table "
+                "expression will be added as alias."));
 }
 
 TEST(ResultSetSources, DynamicSqlPiecesAreNoSource) {
@@ -179,7 +185,8 @@ TEST(ResultSetNesting, RememberedSubQueriesGiveThePlainResult) {
   const std::string texts[] = {
       NestedInSubQueries(12),
       "SELECT a FROM t0 WHERE a IN (SELECT b FROM (SELECT c FROM t1 WHERE c IN (SELECT d FROM t2)) x "
-      "WHERE EXISTS (SELECT 1 FROM t3 WHERE e IN (SELECT f FROM t2 JOIN t4 ON t2.k = t4.k))) OR a IN (SELECT h FROM t5)",
+      "WHERE EXISTS (SELECT 1 FROM t3 WHERE e IN (SELECT f FROM t2 JOIN t4 ON t2.k = t4.k))) OR a IN (SELECT h FROM "
+      "t5)",
   };
   LogCapture log;
   for (const std::string& text : texts) {

@@ -13,9 +13,9 @@ TEST(ToolkitFolders, CreatesEveryMissingFolder) {
   const test::TempDir dir;
   const std::vector<std::string> paths = {
       (dir / "a/b/c").string(),
-      (dir / "a/b/d/").string(),   // a final separator creates nothing more
-      (dir / "a//e").string(),     // empty pieces are skipped
-      (dir / "a/b").string(),      // already there
+      (dir / "a/b/d/").string(),  // a final separator creates nothing more
+      (dir / "a//e").string(),    // empty pieces are skipped
+      (dir / "a/b").string(),     // already there
   };
   for (const auto& path : paths) {
     CreateFolders(path);

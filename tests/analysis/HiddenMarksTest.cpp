@@ -14,11 +14,29 @@ struct HideCase {
 TEST(ToolkitHiddenMarks, EachOperationHidesItsMarksOnly) {
   const std::string text = "a'b\"c/*d*/e--f";
   const std::vector<HideCase> cases = {
-      {"line comment", HideInLineComment, "a\x05" "b\x06" "c/\x07" "d\x07/e--f"},
-      {"single quotes", HideInSingleQuotes, "a'b\x06" "c/\x07" "d\x07/e\x08\x08" "f"},
-      {"double quotes", HideInDoubleQuotes, "a\x05" "b\"c/\x07" "d\x07/e\x08\x08" "f"},
-      {"block comment", HideInBlockComment, "a\x05" "b\x06" "c/*d*/e\x08\x08" "f"},
-      {"dashes", HideDashes, "a'b\"c/*d*/e\x08\x08" "f"},
+      {"line comment", HideInLineComment,
+       "a\x05"
+       "b\x06"
+       "c/\x07"
+       "d\x07/e--f"},
+      {"single quotes", HideInSingleQuotes,
+       "a'b\x06"
+       "c/\x07"
+       "d\x07/e\x08\x08"
+       "f"},
+      {"double quotes", HideInDoubleQuotes,
+       "a\x05"
+       "b\"c/\x07"
+       "d\x07/e\x08\x08"
+       "f"},
+      {"block comment", HideInBlockComment,
+       "a\x05"
+       "b\x06"
+       "c/*d*/e\x08\x08"
+       "f"},
+      {"dashes", HideDashes,
+       "a'b\"c/*d*/e\x08\x08"
+       "f"},
   };
   for (const auto& c : cases) {
     const std::string hidden = c.hide(text);
@@ -41,7 +59,12 @@ TEST(ToolkitHiddenMarks, OverlappingMarksKeepLengthAndComeBack) {
 }
 
 TEST(ToolkitHiddenMarks, RestoreTurnsOnlyPairsOfDashMarksIntoDashes) {
-  EXPECT_EQ(RestoreHiddenMarks("a\x08" "b\x08\x08\x08" "c"), "a\x08" "b--\x08" "c");
+  EXPECT_EQ(RestoreHiddenMarks("a\x08"
+                               "b\x08\x08\x08"
+                               "c"),
+            "a\x08"
+            "b--\x08"
+            "c");
   EXPECT_EQ(RestoreHiddenMarks("\x05\x06\x07"), "'\"*");
 }
 

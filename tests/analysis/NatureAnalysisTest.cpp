@@ -51,7 +51,7 @@ TEST(NatureAnalysis, IsOverridden) {
     bool Expected;
   };
   const std::vector<Case> cases = {
-      {false, "-- ##OV\nCREATE PROC p AS", true},   {false, "-- ##ov tags\nCREATE PROC p", true},
+      {false, "-- ##OV\nCREATE PROC p AS", true},     {false, "-- ##ov tags\nCREATE PROC p", true},
       {false, "-- ##OV ##NOV\nCREATE PROC p", false}, {false, "CREATE PROC p AS", false},
       {false, "-- ##OVER\nCREATE PROC p", false},     {true, "CREATE PROC p AS", true},
       {true, "/* ##NOV */ CREATE PROC p AS", false},
@@ -92,7 +92,12 @@ TEST(NatureAnalysis, CheckNature) {
       {" EXEC dbo.GetOrders @id = 1 ", true, false, false, false, false, {"dbo.GetOrders"}},
       {" EXEC @rc = GetOrders ", true, false, false, false, false, {"GetOrders"}},
       // Names are kept as written (without the blanks around their dots).
-      {" EXECUTE [dbo] . [Other] 1 EXEC dbo.Other EXEC dbo.Other ", true, false, false, false, false,
+      {" EXECUTE [dbo] . [Other] 1 EXEC dbo.Other EXEC dbo.Other ",
+       true,
+       false,
+       false,
+       false,
+       false,
        {"[dbo].[Other]", "dbo.Other"}},
       {" EXEC (@sql) EXEC @sql ", true, false, false, false, false, {"Dynamic SQL #1", "Dynamic SQL #2"}, false, true},
       {" EXEC sp_executesql @sql ", true, false, false, false, false, {"sp_executesql"}, true, true},

@@ -79,8 +79,8 @@ class RaisedErrorLog : public ::testing::Test {
 // A RAISERROR inside a dynamic-SQL string is cut apart at its doubled quotes and has no number;
 // it is skipped with a line, and the statements after it are still read.
 TEST_F(RaisedErrorLog, StatementWithoutANumberIsSkipped) {
-  const auto actual = Raised(
-      "SET @sql = N'IF 1 = 0 RAISERROR(''inner'', 16, 1)' EXEC (@sql) RAISERROR ('outer', 16, 1)");
+  const auto actual =
+      Raised("SET @sql = N'IF 1 = 0 RAISERROR(''inner'', 16, 1)' EXEC (@sql) RAISERROR ('outer', 16, 1)");
   ASSERT_EQ(actual.size(), 1u);
   EXPECT_EQ(actual[0].Message, "outer");
   EXPECT_NE(Log().find("ParseTSQLDetails skipped a RAISERROR statement whose message number [] is not a 32-bit "
@@ -109,11 +109,21 @@ TEST_F(RaisedErrorLog, NumberBeyondThirtyTwoBitsIsSkipped) {
 
 TEST(RaisedErrors, MessageNumbers) {
   const std::vector<std::pair<std::string, std::optional<int32_t>>> cases = {
-      {"50001", 50001}, {" 7 ", 7},         {"-3", -3},         {"+4", 4},
-      {"1.5", 2},       {"2.5", 2},         {"1e3", 1000},      {".5", 0},
-      {"2147483647", 2147483647},           {"2147483648", std::nullopt},
-      {"-2147483648", -2147483648LL},       {"abc", std::nullopt}, {"", std::nullopt},
-      {"'5'", std::nullopt},                {"@n", std::nullopt},
+      {"50001", 50001},
+      {" 7 ", 7},
+      {"-3", -3},
+      {"+4", 4},
+      {"1.5", 2},
+      {"2.5", 2},
+      {"1e3", 1000},
+      {".5", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", std::nullopt},
+      {"-2147483648", -2147483648LL},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"'5'", std::nullopt},
+      {"@n", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ToMessageNumber(text), expected) << "[" << text << "]";
 }

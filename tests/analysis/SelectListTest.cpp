@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/SelectList.h"
 #include "analysis/ResultSetTestSupport.h"
+#include "analysis/SelectList.h"
 
 namespace tessary {
 namespace {
@@ -51,8 +51,11 @@ const SelectCase kSelectCases[] = {
     {"CaseWithAlias", "SELECT CASE WHEN x = 1 THEN 'y' END AS k, b FROM t", false, {"k", "b"}, {"t"}},
     {"HeadWithTopPercentTies", "SELECT DISTINCT TOP 10 PERCENT WITH TIES a FROM t", false, {"a"}, {"t"}},
     {"QuotedAliases", "SELECT a AS [My Col], b AS \"Q\", 'L' = c FROM t", false, {"My Col", "Q", "L"}, {"t"}},
-    {"DottedAndLiteralNames", "SELECT [dbo].[Orders].[Total], 'literal' FROM [dbo].[Orders]", false,
-     {"Total", "literal"}, {"dbo.Orders"}},
+    {"DottedAndLiteralNames",
+     "SELECT [dbo].[Orders].[Total], 'literal' FROM [dbo].[Orders]",
+     false,
+     {"Total", "literal"},
+     {"dbo.Orders"}},
     {"VariableColumnIsUnnamed", "SELECT @v, a FROM t", false, {"Unnamed column #1", "a"}, {"t"}},
     {"AssignmentsOnly", "SELECT @x = 1, @y = 2", true, {}, {}},
     {"ColumnsWithoutFrom", "SELECT 1 AS one, 'two' AS two", false, {"one", "two"}, {}},
@@ -146,13 +149,13 @@ TEST_P(SelectListLogCases, WritesWarningsUnlessSilent) {
 }
 
 const LogCase kLogCases[] = {
-    {"DuplicateLine", "SELECT a, a FROM t", false,
-     "Adding duplicate column [a] converted to [a #2] in object [dbo.P]", true},
+    {"DuplicateLine", "SELECT a, a FROM t", false, "Adding duplicate column [a] converted to [a #2] in object [dbo.P]",
+     true},
     {"DuplicateLineSilent", "SELECT a, a FROM t", true, "Adding duplicate column", false},
     {"UnnamedLine", "SELECT COUNT(*) FROM t", false,
      "Adding column [COUNT(*)] converted to [Unnamed column #1] in object [dbo.P]", true},
-    {"MisreadLine", "SELECT a, b FROM t", false,
-     "Column [a] was possibly misread, but will be added in object [dbo.P]", true},
+    {"MisreadLine", "SELECT a, b FROM t", false, "Column [a] was possibly misread, but will be added in object [dbo.P]",
+     true},
     {"CaseAssignmentLine", "SELECT a = CASE WHEN x THEN 1", false,
      "Checking result sets... Found variable assigned to case.  Variable added, but parsing will abort further "
      "testing due to CASE in object [dbo.P]",

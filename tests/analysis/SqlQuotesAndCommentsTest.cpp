@@ -18,9 +18,9 @@ TEST(ToolkitQuotes, GetQuotedValue) {
   const std::vector<QuotedCase> cases = {
       {"'a''b' c", "'", "'a''b'", 6},
       {"'it''s' x", "'", "'it''s'", 7},
-      {"'abc", "'", "'", 1},        // no closing mark: the opening mark alone
-      {"'a''", "'", "'a'", 3},      // only a doubled mark: up to it
-      {"abc", "'", "abc", 0},       // no opening mark: the whole text
+      {"'abc", "'", "'", 1},    // no closing mark: the opening mark alone
+      {"'a''", "'", "'a'", 3},  // only a doubled mark: up to it
+      {"abc", "'", "abc", 0},   // no opening mark: the whole text
       {"", "'", "", 0},
       {"\"x\" y", "\"", "\"x\"", 3},
       {"\"a\"\"b\"", "\"", "\"a\"\"b\"", 6},
@@ -52,7 +52,7 @@ TEST(ToolkitQuotes, GetParenValue) {
       {"(a(b) x", true, "(a(b)", 5},  // unbalanced: up to the last ")"
       {"(abc", true, "", 0},
       {"(abc", false, "", 0},
-      {"abc", true, "abc", 3},        // no "(": the whole text
+      {"abc", true, "abc", 3},  // no "(": the whole text
       {"x (a) y", false, "a", 5},
       {"()", false, "", 2},
       {"", true, "", 0},
@@ -81,8 +81,8 @@ TEST(ToolkitQuotes, DeepNestingAndUnclosedTextsAreSafe) {
 
 TEST(ToolkitQuotes, IsInString) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"x = 'abc", true},  {"x = 'it''s'", false}, {"a \" b", true}, {"", false},
-      {"'a' \"", true},    {"'''", true},          {"\"\"", false},  {"'\"'", true},  // quotes of both kinds are counted
+      {"x = 'abc", true}, {"x = 'it''s'", false}, {"a \" b", true}, {"", false},
+      {"'a' \"", true},   {"'''", true},          {"\"\"", false},  {"'\"'", true},  // quotes of both kinds are counted
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(IsInString(text), expected) << text;
 }
@@ -96,10 +96,15 @@ TEST(ToolkitQuotes, IsInSingleLineComment) {
 }
 
 TEST(ToolkitQuotes, IsInMarkedComment) {
-  const std::string text = "a\x01" "bc\x02" "d\x01" "e";
+  const std::string text =
+      "a\x01"
+      "bc\x02"
+      "d\x01"
+      "e";
   // position -> inside a marked comment
   const std::vector<std::pair<int32_t, bool>> cases = {
-      {1, false}, {2, false}, {3, true}, {4, true}, {5, false}, {6, false}, {7, true}, {8, true}, {9, false}, {0, false},
+      {1, false}, {2, false}, {3, true}, {4, true},  {5, false},
+      {6, false}, {7, true},  {8, true}, {9, false}, {0, false},
   };
   const SqlTextIndex index(text);
   for (const auto& [position, expected] : cases) {

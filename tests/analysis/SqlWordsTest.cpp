@@ -93,8 +93,15 @@ TEST(ToolkitWords, LongChainsAreReadWithoutDeepRecursion) {
 
 TEST(ToolkitWords, GetEndPhrase) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"x", ""}, {"", ""}, {"a b", "b"}, {"a [b c]", "[b c]"}, {"a 'b c'", "'b c'"},
-      {"ab", "ab"}, {"a \"b c\"", "\"b c\""}, {"x]", ""}, {"x'", ""},
+      {"x", ""},
+      {"", ""},
+      {"a b", "b"},
+      {"a [b c]", "[b c]"},
+      {"a 'b c'", "'b c'"},
+      {"ab", "ab"},
+      {"a \"b c\"", "\"b c\""},
+      {"x]", ""},
+      {"x'", ""},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(GetEndPhrase(text, "P"), expected) << text;
 }
@@ -186,11 +193,16 @@ TEST(ToolkitWords, GetObjectExpressionQuery) {
 
 TEST(ToolkitWords, IsEncrypted) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"WITH RECOMPILE, ENCRYPTION", true},  {"WITH RECOMPILE , ENCRYPTION", true},
-      {"WITH ENCRYPTION, RECOMPILE", true},  {"WITH RECOMPILE,ENCRYPTION AS", true},
-      {"with encryption", true},             {"WITH SCHEMABINDING", false},
-      {"WITH EXECUTE AS OWNER", false},      {"AS SELECT", false},
-      {"WITH", false},                       {"", false},
+      {"WITH RECOMPILE, ENCRYPTION", true},
+      {"WITH RECOMPILE , ENCRYPTION", true},
+      {"WITH ENCRYPTION, RECOMPILE", true},
+      {"WITH RECOMPILE,ENCRYPTION AS", true},
+      {"with encryption", true},
+      {"WITH SCHEMABINDING", false},
+      {"WITH EXECUTE AS OWNER", false},
+      {"AS SELECT", false},
+      {"WITH", false},
+      {"", false},
       {"WITH RECOMPILE AS ENCRYPTION", false},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(IsEncrypted(text, "P"), expected) << text;
@@ -198,9 +210,8 @@ TEST(ToolkitWords, IsEncrypted) {
 
 TEST(ToolkitWords, IsCommand) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"Select", true}, {"END;", true},     {"raiserror", true}, {"use", true},      {"GOTO", true},
-      {"execute", false}, {"while", false}, {"print", false},    {"with", false},    {"", false},
-      {"select ", false}, {"rollback;", true},
+      {"Select", true}, {"END;", true},   {"raiserror", true}, {"use", true}, {"GOTO", true},     {"execute", false},
+      {"while", false}, {"print", false}, {"with", false},     {"", false},   {"select ", false}, {"rollback;", true},
   };
   for (const auto& [word, expected] : cases) EXPECT_EQ(IsCommand(word), expected) << word;
 }
@@ -221,14 +232,9 @@ struct StripCase {
 
 TEST(ToolkitWords, StripDelimiters) {
   const std::vector<StripCase> cases = {
-      {"N'abc';", false, true, "abc", 4},
-      {"[a]]b]", false, true, "ab", 4},
-      {"@p,", true, true, "p", 2},
-      {"@p", false, true, "@p", 0},
-      {"\"x y\"", false, true, "x y", 2},
-      {"abc;", false, false, "abc;", 0},
-      {"[a] ,", false, true, "a", 4},
-      {"'it\x05s'", false, true, "it's", 2},  // hidden marks come back
+      {"N'abc';", false, true, "abc", 4}, {"[a]]b]", false, true, "ab", 4},      {"@p,", true, true, "p", 2},
+      {"@p", false, true, "@p", 0},       {"\"x y\"", false, true, "x y", 2},    {"abc;", false, false, "abc;", 0},
+      {"[a] ,", false, true, "a", 4},     {"'it\x05s'", false, true, "it's", 2},  // hidden marks come back
       {"", false, true, "", 0},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/ComponentCheck.h"
 #include "AppTestEnvironment.h"
+#include "app/ComponentCheck.h"
 
 namespace tessary::test {
 namespace {

@@ -54,10 +54,10 @@ TEST_F(FileSelectionTest, MaskMatchesTickedTypesAndTheCustomExtension) {
     bool included;
   };
   const std::vector<Case> cases = {
-      {"s", ".", "a.sql", true},       {"s", ".", "a.txt", false},      {"", ".prc", "x.prc", true},
-      {"", ".PRC", "x.prc", true},     {"", ".", "a.sql", false},       {"t", ".", "notes.txt", true},
-      {"p", ".", "a.sp", true},        {"q", ".", "a.query", true},     {"s", ".prc", "a.prc.bak", false},
-      {"s", ".", "a.sql.bak", false},  {"", "", "a.sql", false},
+      {"s", ".", "a.sql", true},      {"s", ".", "a.txt", false},  {"", ".prc", "x.prc", true},
+      {"", ".PRC", "x.prc", true},    {"", ".", "a.sql", false},   {"t", ".", "notes.txt", true},
+      {"p", ".", "a.sp", true},       {"q", ".", "a.query", true}, {"s", ".prc", "a.prc.bak", false},
+      {"s", ".", "a.sql.bak", false}, {"", "", "a.sql", false},
   };
   for (const auto& c : cases) {
     ProjectOptions o;
@@ -141,18 +141,20 @@ TEST_F(FileSelectionTest, TickingPropagatesDownAndUpAndEmptiesTheList) {
 
   p.Selection.UserTick(root, true);
   EXPECT_EQ(p.ProjectFiles.Count(), 0);
-  EXPECT_EQ(Dump(root), src + " ( 3 of 3 files selected ) [x]\n"
-                              "  sub ( 2 of 2 files selected ) [x]\n"
-                              "    c.sql [x]\n"
-                              "    d.sql [x]\n"
-                              "  a.sql [x]\n");
+  EXPECT_EQ(Dump(root), src +
+                            " ( 3 of 3 files selected ) [x]\n"
+                            "  sub ( 2 of 2 files selected ) [x]\n"
+                            "    c.sql [x]\n"
+                            "    d.sql [x]\n"
+                            "  a.sql [x]\n");
 
   p.Selection.UserTick(Find(root, "sub/d.sql"), false);
-  EXPECT_EQ(Dump(root), src + " ( 2 of 3 files selected ) [ ]\n"
-                              "  sub ( 1 of 2 files selected ) [ ]\n"
-                              "    c.sql [x]\n"
-                              "    d.sql [ ]\n"
-                              "  a.sql [x]\n");
+  EXPECT_EQ(Dump(root), src +
+                            " ( 2 of 3 files selected ) [ ]\n"
+                            "  sub ( 1 of 2 files selected ) [ ]\n"
+                            "    c.sql [x]\n"
+                            "    d.sql [ ]\n"
+                            "  a.sql [x]\n");
   int32_t total = 0;
   EXPECT_EQ(p.Selection.CountFiles(Find(root, "sub"), total, true), 2);  // sub and its following sibling a.sql
   EXPECT_EQ(total, 3);
@@ -173,11 +175,12 @@ TEST_F(FileSelectionTest, ProjectListTicksFilesWhateverTheCase) {
   p.ProjectFiles.Add("sub/C2.sql", "sub/C2.sql");
   ASSERT_TRUE(p.Selection.BuildFileTree(src));
   FileNode* root = p.Selection.Root();
-  EXPECT_EQ(Dump(root), src + " ( 2 of 3 files selected ) [ ]\n"
-                              "  sub ( 2 of 2 files selected ) [x]\n"
-                              "    C2.sql [x]\n"
-                              "    c.sql [x]\n"
-                              "  a.sql [ ]\n");
+  EXPECT_EQ(Dump(root), src +
+                            " ( 2 of 3 files selected ) [ ]\n"
+                            "  sub ( 2 of 2 files selected ) [x]\n"
+                            "    C2.sql [x]\n"
+                            "    c.sql [x]\n"
+                            "  a.sql [ ]\n");
 }
 
 TEST_F(FileSelectionTest, CollectFilesTakesEveryMatchingFileWithAllFiles) {
@@ -218,8 +221,9 @@ TEST_F(FileSelectionTest, LinkedFolderLoopsEnd) {
 TEST_F(FileSelectionTest, ExternalListSkipsCommentsBlanksAndMissingFiles) {
   MakeSource({"a.sql", "rel/b.sql", "name with (spaces) é.sql"});
   const std::string a = (Dir("src") / "a.sql").string();
-  test::WriteFile(Dir("list.txt"), "  -- a comment\r\n\r\n   \r\n" + a + "  \r\nrel/b.sql\r\nname with (spaces) é.sql\n" +
-                                       "missing.sql\r\n" + Dir("gone.sql").string() + "\r\n");
+  test::WriteFile(Dir("list.txt"), "  -- a comment\r\n\r\n   \r\n" + a +
+                                       "  \r\nrel/b.sql\r\nname with (spaces) é.sql\n" + "missing.sql\r\n" +
+                                       Dir("gone.sql").string() + "\r\n");
   Project p;
   p.Options.ExternalList = true;
   p.Options.ExternalFileList = Dir("list.txt").string();

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/AppTestEnvironment.h"
 #include "app/Project.h"
 #include "app/RecentProjects.h"
 #include "foundation/VbText.h"
-#include "app/AppTestEnvironment.h"
 
 using namespace tessary;
 namespace fs = std::filesystem;
@@ -62,7 +62,8 @@ TEST_F(ProjectFile, RoundTripsEveryOptionAndFileName) {
   Project saved;
   saved.AnyUserAllowed = true;
   FillEveryOption(saved.Options);
-  const std::vector<std::string> files = {"a.sql", "sub dir/b (old).sql", "ünï/çödé.sql", "Deep/Er/C.SQL", "deep/er/c.sql"};
+  const std::vector<std::string> files = {"a.sql", "sub dir/b (old).sql", "ünï/çödé.sql", "Deep/Er/C.SQL",
+                                          "deep/er/c.sql"};
   for (const auto& f : files) saved.ProjectFiles.Add(f, f);
   saved.ProjectFilePath = (Dir("p") / "Sales Ärger.Tessary").string();
   fs::create_directories(Dir("p"));
@@ -93,7 +94,8 @@ TEST_F(ProjectFile, WritesTwoRecordsWithTheOptionsInTableOrder) {
   expected += std::string("\r\nProjectFiles=a.sql") + kFileFieldToken + "a.sql" + kFileRecordToken + "\r\n";
   EXPECT_EQ(text, expected);
   EXPECT_NE(text.find(std::string("AllFiles") + kOptionFieldToken + "False" + kOptionRecordToken), std::string::npos);
-  EXPECT_NE(text.find(std::string("LoadDirectory") + kOptionFieldToken + "/src/" + kOptionRecordToken), std::string::npos);
+  EXPECT_NE(text.find(std::string("LoadDirectory") + kOptionFieldToken + "/src/" + kOptionRecordToken),
+            std::string::npos);
 }
 
 TEST_F(ProjectFile, ReadsAFileWrittenWithSingleByteDelimitersAndBackslashes) {
@@ -129,7 +131,8 @@ TEST_F(ProjectFile, MissingAndUnreadableValuesTakeTheirFallbacks) {
       // An older file with only the folders: kept, unticked or ticked as each option says.
       {"LoadDirectory=/s", true, true, false, false, false, false, false, true, 2, ""},
       // Unreadable numbers keep the box; unreadable True/False gives False.
-      {"Launch=yes|Tabs=9|AllFiles=maybe|ExternalList=|Modern=", true, true, false, false, false, false, false, true, 2, ""},
+      {"Launch=yes|Tabs=9|AllFiles=maybe|ExternalList=|Modern=", true, true, false, false, false, false, false, true, 2,
+       ""},
       {"Launch=0|Tabs=5|AllFiles=True|ExternalList=true|ExternalFileList=/l.txt|RAISEERROR=1|AnyUser=0|Modern=1", true,
        false, true, false, true, true, true, false, 5, "/l.txt"},
       // Without "ACL" the any-user box never changes.
@@ -209,8 +212,8 @@ TEST_F(ProjectFile, ATruncatedFileGivesWhatItHolds) {
   ASSERT_TRUE(p.LoadProjectFile());
   EXPECT_EQ(p.Options.LoadDirectory, good.Options.LoadDirectory);
   EXPECT_TRUE(p.Options.QUERY);
-  EXPECT_FALSE(p.Options.Recurse);      // cut off: left as it was
-  EXPECT_FALSE(p.Options.RAISEERROR);   // cut off: unticked
+  EXPECT_FALSE(p.Options.Recurse);     // cut off: left as it was
+  EXPECT_FALSE(p.Options.RAISEERROR);  // cut off: unticked
   EXPECT_EQ(p.ProjectFiles.Count(), 0);
 }
 
@@ -261,8 +264,10 @@ TEST_F(ProjectFile, SaveProjectNamesTheFileAfterTheOutputAndRemembersIt) {
   struct Case {
     std::string outputName, expectedFile;
   };
-  const std::vector<Case> cases = {{"Sales.chm", "Sales.Tessary"}, {"Help.en.chm", "Help.Tessary"},
-                                   {"Plain", "Plain.Tessary"}, {".chm", ".chm.Tessary"}};
+  const std::vector<Case> cases = {{"Sales.chm", "Sales.Tessary"},
+                                   {"Help.en.chm", "Help.Tessary"},
+                                   {"Plain", "Plain.Tessary"},
+                                   {".chm", ".chm.Tessary"}};
   fs::create_directories(Dir("src"));
   Project p;
   for (const auto& c : cases) {

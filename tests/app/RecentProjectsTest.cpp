@@ -92,12 +92,19 @@ TEST_F(RecentProjects, HistoryTextRoundTripsWithAFixedDateFormat) {
 
 TEST_F(RecentProjects, BrokenHistoryLinesAreSkipped) {
   const std::string good = FormatHistoryTime(kBase);
-  const std::string text = "A.chm=" + good + "=/p/a.Tessary\r\n"
+  const std::string text = "A.chm=" + good +
+                           "=/p/a.Tessary\r\n"
                            "no separators at all\r\n"
-                           "OnlyDate.chm=" + good + "\r\n"
-                           "=" + good + "=/p/noname.Tessary\r\n"
+                           "OnlyDate.chm=" +
+                           good +
+                           "\r\n"
+                           "=" +
+                           good +
+                           "=/p/noname.Tessary\r\n"
                            "B.chm=not a date=/p/b.Tessary\r\n"
-                           "C.chm=" + good + "= /P/A.TESSARY \r\n"
+                           "C.chm=" +
+                           good +
+                           "= /P/A.TESSARY \r\n"
                            "\x01\xFF\xFE garbage\r\n"
                            "D.chm=2023-13-45 99:99:99=/p/d.Tessary\n";
   MRUFiles list;
@@ -157,8 +164,10 @@ TEST_F(RecentProjects, StartupReadsTheLimitAclAndSettings) {
   for (const auto& c : cases) {
     fs::remove_all(Dir("user"));
     fs::remove_all(Dir("machine"));
-    if (!c.userMax.empty()) WriteRegistryValue(RegistryRoot::CurrentUser, key, "MaxFileListCount", c.userMax, RegistryType::Number);
-    if (!c.machineMax.empty()) WriteRegistryValue(RegistryRoot::LocalMachine, key, "MaxFileListCount", c.machineMax, RegistryType::Number);
+    if (!c.userMax.empty())
+      WriteRegistryValue(RegistryRoot::CurrentUser, key, "MaxFileListCount", c.userMax, RegistryType::Number);
+    if (!c.machineMax.empty())
+      WriteRegistryValue(RegistryRoot::LocalMachine, key, "MaxFileListCount", c.machineMax, RegistryType::Number);
     if (!c.acl.empty()) WriteRegistryValue(RegistryRoot::LocalMachine, key, "ACL", c.acl, RegistryType::Number);
     Project p;
     EXPECT_FALSE(p.LoadStartupSettings());

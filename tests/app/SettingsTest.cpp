@@ -38,9 +38,9 @@ TEST_F(Settings, SavedValuesHaveTheirTypesAndLoadBack) {
   struct Case {
     std::string name, value;
   };
-  const std::vector<Case> stored = {{"LoadDirectory", "/src/ü"}, {"Tabs", "4"},      {"SQL", "1"},
-                                    {"SP", "0"},                 {"AllFiles", "-1"}, {"ExternalList", "0"},
-                                    {"Extension", ".prc"},       {"Modern", "1"}};
+  const std::vector<Case> stored = {
+      {"LoadDirectory", "/src/ü"}, {"Tabs", "4"},         {"SQL", "1"},          {"SP", "0"},
+      {"AllFiles", "-1"},          {"ExternalList", "0"}, {"Extension", ".prc"}, {"Modern", "1"}};
   for (const auto& c : stored)
     EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, kSettingsKey, c.name).value_or("<none>"), c.value) << c.name;
 

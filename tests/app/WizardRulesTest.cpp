@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "AppTestEnvironment.h"
 #include "app/Project.h"
 #include "app/WizardRules.h"
-#include "AppTestEnvironment.h"
 
 namespace tessary::test {
 namespace {
@@ -27,11 +27,11 @@ TEST(WizardRules, LocationsMustBeFilledAndAbsolute) {
   };
   const Case cases[] = {
       {"/srv/sql", "/srv/out", "Help", false, true},
-      {"Scripts", "/srv/out", "Help", false, false},   // relative source folder
-      {"/srv/sql", "out", "Help", false, false},       // relative output folder
-      {"/srv/sql", "/srv/out", "He", false, false},    // name shorter than 3
-      {"/a", "/srv/out", "Help", false, false},        // folder shorter than 3
-      {"", "/srv/out", "Help", true, true},            // external list decides, not the source folder
+      {"Scripts", "/srv/out", "Help", false, false},  // relative source folder
+      {"/srv/sql", "out", "Help", false, false},      // relative output folder
+      {"/srv/sql", "/srv/out", "He", false, false},   // name shorter than 3
+      {"/a", "/srv/out", "Help", false, false},       // folder shorter than 3
+      {"", "/srv/out", "Help", true, true},           // external list decides, not the source folder
   };
   for (const auto& c : cases) {
     ProjectOptions o = Locations(c.Source, c.Output, c.Name);
@@ -67,12 +67,9 @@ TEST(WizardRules, OutputFileNameGetsTheHelpExtension) {
     bool Asked;
   };
   const Case cases[] = {
-      {"Help", MsgResult::Yes, true, "Help.chm", false},
-      {"Help.", MsgResult::Yes, true, "Help.chm", false},
-      {"Help.CHM", MsgResult::Yes, true, "Help.CHM", false},
-      {"Help.txt", MsgResult::Yes, true, "Help.txt", true},
-      {"Help.txt", MsgResult::No, false, "Help.txt", true},
-      {"", MsgResult::Yes, false, "", true},
+      {"Help", MsgResult::Yes, true, "Help.chm", false},     {"Help.", MsgResult::Yes, true, "Help.chm", false},
+      {"Help.CHM", MsgResult::Yes, true, "Help.CHM", false}, {"Help.txt", MsgResult::Yes, true, "Help.txt", true},
+      {"Help.txt", MsgResult::No, false, "Help.txt", true},  {"", MsgResult::Yes, false, "", true},
   };
   for (const auto& c : cases) {
     ScriptedHost host;
@@ -111,7 +108,8 @@ TEST_F(ValidateOptionsTest, StopsAtTheFirstFailureWithItsMessageAndFocus) {
        "The source folder ' " + Dir("nope").string() +
            " ' does not exist.  Unable to read source files.  Please correct this error before continuing.",
        OptionsBox::SourceFolder},
-      {src, "", MsgResult::OK, "The output folder has not been entered, or is blank.  Please correct before continuing.",
+      {src, "", MsgResult::OK,
+       "The output folder has not been entered, or is blank.  Please correct before continuing.",
        OptionsBox::OutputFolder},
       {src, Dir("new/out").string(), MsgResult::No,
        "The output folder ' " + Dir("new/out").string() + " ' does not exist.  Do you wish to create it?",

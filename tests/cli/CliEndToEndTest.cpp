@@ -76,7 +76,8 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 TEST_F(TessaryCommand, HelpAndVersion) {
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.Status, 0);
-  for (const char* word : {"build", "analyze", "check", "--version", "Exit status: 0 done, 1 the run failed, 2 bad usage"})
+  for (const char* word :
+       {"build", "analyze", "check", "--version", "Exit status: 0 done, 1 the run failed, 2 bad usage"})
     EXPECT_TRUE(Contains(help.Out, word)) << word;
 
   const Outcome version = Run({"--version"});
@@ -89,11 +90,30 @@ TEST_F(TessaryCommand, SubcommandHelpDocumentsEveryOption) {
     SCOPED_TRACE(command);
     const Outcome help = Run({command, "--help"});
     EXPECT_EQ(help.Status, 0);
-    for (const char* option :
-         {"--source", "--files", "--all", "--recurse", "--types", "--ext", "--external-list", "--output", "--name",
-          "--override", "--show-source-filename", "--case-sensitive", "--include-source", "--colorize", "--tab-size",
-          "--raiserror", "--extended-properties", "--classic", "--launch", "--cleanup", "--any-user",
-          "--stop-on-error", "--quiet", "project"})
+    for (const char* option : {"--source",
+                               "--files",
+                               "--all",
+                               "--recurse",
+                               "--types",
+                               "--ext",
+                               "--external-list",
+                               "--output",
+                               "--name",
+                               "--override",
+                               "--show-source-filename",
+                               "--case-sensitive",
+                               "--include-source",
+                               "--colorize",
+                               "--tab-size",
+                               "--raiserror",
+                               "--extended-properties",
+                               "--classic",
+                               "--launch",
+                               "--cleanup",
+                               "--any-user",
+                               "--stop-on-error",
+                               "--quiet",
+                               "project"})
       EXPECT_TRUE(Contains(help.Out, option)) << option;
   }
 }
@@ -181,15 +201,15 @@ TEST_F(TessaryCommand, CheckPrintsTheComponentTable) {
   const Outcome o = Run({"check"});
   EXPECT_TRUE(o.Status == 0 || o.Status == 1);
   const std::string settings = (dir_ / "config" / "tessary" / "settings.json").string();
-  for (const std::string& row : {std::string("Component"), std::string("Help compiler (chmcmd)"),
-                                 std::string("Regular expressions (PCRE2)"), std::string("Support files"),
-                                 std::string("User settings"), settings})
+  for (const std::string& row :
+       {std::string("Component"), std::string("Help compiler (chmcmd)"), std::string("Regular expressions (PCRE2)"),
+        std::string("Support files"), std::string("User settings"), settings})
     EXPECT_TRUE(Contains(o.Out, row)) << row;
 }
 
 TEST_F(TessaryCommand, ASavedProjectRunsAsTheOptionsThatMadeIt) {
-  const Outcome direct = Run({"analyze", "--source", Path("src"), "--recurse", "--quiet", "--save-project",
-                              Path("saved.Tessary")});
+  const Outcome direct =
+      Run({"analyze", "--source", Path("src"), "--recurse", "--quiet", "--save-project", Path("saved.Tessary")});
   ASSERT_EQ(direct.Status, 0) << direct.Err;
   const std::string project = ReadFile(dir_ / "saved.Tessary");
   EXPECT_TRUE(Contains(project, "sub/b.sql")) << project;  // the files the run read

@@ -15,9 +15,12 @@ TEST(CliHostAnswers, AnswersFollowTheOptions) {
     MsgResult answer;
   };
   const std::vector<Case> cases = {
-      {MsgButtons::YesNo, false, MsgResult::Yes},        {MsgButtons::YesNo, true, MsgResult::No},
-      {MsgButtons::AbortRetryIgnore, false, MsgResult::Abort}, {MsgButtons::RetryCancel, false, MsgResult::Cancel},
-      {MsgButtons::OK, true, MsgResult::OK},             {MsgButtons::OKCancel, false, MsgResult::OK},
+      {MsgButtons::YesNo, false, MsgResult::Yes},
+      {MsgButtons::YesNo, true, MsgResult::No},
+      {MsgButtons::AbortRetryIgnore, false, MsgResult::Abort},
+      {MsgButtons::RetryCancel, false, MsgResult::Cancel},
+      {MsgButtons::OK, true, MsgResult::OK},
+      {MsgButtons::OKCancel, false, MsgResult::OK},
   };
   for (const auto& c : cases) {
     std::ostringstream err;
@@ -32,8 +35,8 @@ TEST(CliHostAnswers, QuietKeepsOnlyProblems) {
   CliHost host(err, false, true);
   host.Message("notice", "Tessary", MsgButtons::OK, MsgIcon::Information);
   EXPECT_TRUE(err.str().empty());
-  host.Message("Tessary encountered an error processing file [a.sql].", "Tessary Internal Exception",
-               MsgButtons::YesNo, MsgIcon::None);
+  host.Message("Tessary encountered an error processing file [a.sql].", "Tessary Internal Exception", MsgButtons::YesNo,
+               MsgIcon::None);
   EXPECT_NE(err.str().find("-> Yes"), std::string::npos);
   EXPECT_EQ(host.Problems(), 1);
 }

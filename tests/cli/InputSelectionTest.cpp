@@ -38,8 +38,8 @@ class CliProject : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", (dir / "user").c_str(), 1);
     setenv("TESSARY_MACHINE_CONFIG", (dir / "machine").c_str(), 1);
     SetLogFilePath((dir / "tessary.log").string());
-    for (const char* f : {"src/a.sql", "src/B.SQL", "src/c.txt", "src/d.PRC", "src/sub/e.sql", "src/sub/deeper/f.prc",
-                          "src/sub/g.sp"})
+    for (const char* f :
+         {"src/a.sql", "src/B.SQL", "src/c.txt", "src/d.PRC", "src/sub/e.sql", "src/sub/deeper/f.prc", "src/sub/g.sp"})
       test::WriteFile(dir / f, "x");
   }
   void TearDown() override {
@@ -85,7 +85,8 @@ TEST_F(CliProject, ExternalListTakesExistingEntriesAndWarnsOfTheRest) {
       Select({"--source", Src(), "--external-list", (dir / "list.txt").string()}, project, problem);
   EXPECT_TRUE(selection.External);
   EXPECT_EQ(selection.Files, (std::vector<std::string>{Src() + "/a.sql", "sub/e.sql"}));
-  EXPECT_EQ(selection.Warnings, std::vector<std::string>{"The external file list names 'missing.sql', which was not found."});
+  EXPECT_EQ(selection.Warnings,
+            std::vector<std::string>{"The external file list names 'missing.sql', which was not found."});
 }
 
 TEST_F(CliProject, GivenOptionsOverrideTheProjectFile) {

@@ -94,7 +94,12 @@ TEST(Attributes, CutsTo255CodePointsWithoutSplittingCharacters) {
       {"two-byte characters count once", Repeat("é", 300), true, 255, Repeat("é", 255)},
       {"three-byte characters count once", Repeat("€", 10), true, 4, Repeat("€", 4)},
       {"four-byte characters count once", "a" + Repeat("😀", 3), true, 2, "a😀"},
-      {"a stray lead byte is one character", "\xE2" "A\xC3\xA9", true, 2, "\xE2" "A"},
+      {"a stray lead byte is one character",
+       "\xE2"
+       "A\xC3\xA9",
+       true, 2,
+       "\xE2"
+       "A"},
       {"cut after trimming", "  " + Repeat("b", 10) + "  ", true, 5, "bbbbb"},
       {"a space at the cut stays", "abc d", true, 4, "abc "},
   };
@@ -137,7 +142,11 @@ TEST(Attributes, AttributeStringRoundTripsWithAnyTokens) {
       {"defaults", "=", "\r\n", {{"a", "1"}, {"b", "2"}}, "a=1\r\nb=2\r\n"},
       {"empty collection", "=", "\r\n", {}, ""},
       {"name lists use tab and CR LF", "\t", "\r\n", {{"dbo.a", "x=y"}}, "dbo.a\tx=y\r\n"},
-      {"project file tokens", "\xC2\xB4", "\xC2\xB5", {{"Key", "v"}, {"K2", ""}}, "Key\xC2\xB4v\xC2\xB5K2\xC2\xB4\xC2\xB5"},
+      {"project file tokens",
+       "\xC2\xB4",
+       "\xC2\xB5",
+       {{"Key", "v"}, {"K2", ""}},
+       "Key\xC2\xB4v\xC2\xB5K2\xC2\xB4\xC2\xB5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

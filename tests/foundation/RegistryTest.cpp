@@ -47,9 +47,14 @@ TEST(RegistryKeyPath, ValidWhenNoBackslashAtEitherEndAndNoneDoubled) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"SOFTWARE\\Morvane\\Tessary", true}, {"SOFTWARE", true},          {"", true},
-      {"\\SOFTWARE", false},                {"SOFTWARE\\", false},       {"SOFTWARE\\\\Morvane", false},
-      {"\\", false},                        {"a\\b\\c\\d", true},
+      {"SOFTWARE\\Morvane\\Tessary", true},
+      {"SOFTWARE", true},
+      {"", true},
+      {"\\SOFTWARE", false},
+      {"SOFTWARE\\", false},
+      {"SOFTWARE\\\\Morvane", false},
+      {"\\", false},
+      {"a\\b\\c\\d", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidKeyPath(c.path), c.valid) << c.path;
 }
@@ -95,7 +100,7 @@ TEST_F(SettingsStore, KeysAndValueNamesIgnoreCase) {
                      RegistryType::String);
   EXPECT_EQ(ReadRegistryValue(RegistryRoot::CurrentUser, "Software\\Morvane\\Tessary", "LOADDIRECTORY"), "/b");
   const auto doc = nlohmann::json::parse(test::ReadFile(UserFile()));
-  EXPECT_EQ(doc.at(kKey).size(), 1u);  // one value, first spelling kept
+  EXPECT_EQ(doc.at(kKey).size(), 1u);                                          // one value, first spelling kept
   EXPECT_TRUE(doc.contains("SOFTWARE") && doc.contains("SOFTWARE\\Morvane"));  // parents created
 }
 

@@ -68,8 +68,8 @@ TEST_F(RunLog, LevelMustPassTheMask) {
     bool written;
   };
   const std::vector<Case> cases = {
-      {0, 0, true},   {0, 1, false},  {3, 1, true},      {3, 2, true},     {3, 4, false},
-      {3, 3, true},   {1, 3, false},  {823, 512, true},  {823, 256, true}, {823, 32, true},
+      {0, 0, true},    {0, 1, false},  {3, 1, true},     {3, 2, true},     {3, 4, false},
+      {3, 3, true},    {1, 3, false},  {823, 512, true}, {823, 256, true}, {823, 32, true},
       {823, 16, true}, {823, 4, true}, {823, 8, false},  {-1, 1024, true}, {512, 0, true},
   };
   for (const auto& c : cases) {

@@ -41,11 +41,13 @@ class ScriptedDialogs : public gui::FileDialogs {
  public:
   std::optional<std::string> Next;
   std::vector<std::string> Titles;
-  std::optional<std::string> OpenFile(QWidget*, const std::string& title, const std::string&, const std::string&) override {
+  std::optional<std::string> OpenFile(QWidget*, const std::string& title, const std::string&,
+                                      const std::string&) override {
     Titles.push_back(title);
     return Next;
   }
-  std::optional<std::string> SaveFile(QWidget*, const std::string& title, const std::string&, const std::string&) override {
+  std::optional<std::string> SaveFile(QWidget*, const std::string& title, const std::string&,
+                                      const std::string&) override {
     Titles.push_back(title);
     return Next;
   }
@@ -69,7 +71,8 @@ class WizardTest : public ::testing::Test {
     SetLogFilePath((program_ / "tessary.log").string());
     WriteFile(temp_ / "src" / "orders.sql",
               "CREATE PROCEDURE dbo.GetOrder @id int AS SELECT id, total FROM dbo.Orders WHERE id = @id\r\nGO\r\n");
-    WriteFile(temp_ / "src" / "sub" / "lines.sql", "CREATE PROCEDURE dbo.GetLines AS SELECT * FROM dbo.Lines\r\nGO\r\n");
+    WriteFile(temp_ / "src" / "sub" / "lines.sql",
+              "CREATE PROCEDURE dbo.GetLines AS SELECT * FROM dbo.Lines\r\nGO\r\n");
     WriteFile(temp_ / "src" / "notes.txt", "not sql");
   }
 
@@ -113,8 +116,9 @@ TEST_F(WizardTest, StepsMoveWithBackAndNextAndKeepTheirButtonStates) {
   Click(w, "btnNew");
   EXPECT_EQ(w.Step(), 2);
   EXPECT_TRUE(Find<QPushButton>(w, "btnBack")->isEnabled());
-  EXPECT_EQ(Find<QLabel>(w, "lblHeader")->text().toStdString(),
-            "Select the location for the source files, the output directory and the name of the output HTML Help file.");
+  EXPECT_EQ(
+      Find<QLabel>(w, "lblHeader")->text().toStdString(),
+      "Select the location for the source files, the output directory and the name of the output HTML Help file.");
   EXPECT_EQ(w.HelpContext(), 2000);
 
   Type(w, "edtDirectory", "Scripts");  // relative: neither Next nor Finish
@@ -137,7 +141,8 @@ TEST_F(WizardTest, StepsMoveWithBackAndNextAndKeepTheirButtonStates) {
   host_.Answers = {MsgResult::Yes};  // create the output folder
   Click(w, "btnNext");
   ASSERT_EQ(host_.Asked.size(), 1u);
-  EXPECT_EQ(host_.Asked[0].Text, "The output folder ' " + (temp_ / "out").string() + " ' does not exist.  Do you wish to create it?");
+  EXPECT_EQ(host_.Asked[0].Text,
+            "The output folder ' " + (temp_ / "out").string() + " ' does not exist.  Do you wish to create it?");
   EXPECT_TRUE(fs::is_directory(temp_ / "out"));
   EXPECT_EQ(w.Step(), 3);
   EXPECT_EQ(Find<QLineEdit>(w, "edtFileName")->text(), "Help.chm");

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "foundation/VbText.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
 #include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
 #include "output/ProcessRunner.h"
@@ -55,16 +55,19 @@ void ExpectFragments(const fs::path& out, bool classic) {
     std::string file, text;
   };
   std::vector<Fragment> fragments = {
-      {"Sales.chm.hhc", "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"Uncategorized\" > \r\n"
-                        "<param name=\"Local\" value=\"Uncategorized_at.html\"> \r\n</OBJECT> \r\n<ul>\r\n<LI> <OBJECT "
-                        "type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"dbo.Ping\"> \r\n<param "
-                        "name=\"Local\" value=\"5_0.html\"> \r\n</OBJECT></UL>"},
+      {"Sales.chm.hhc",
+       "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"Uncategorized\" > \r\n"
+       "<param name=\"Local\" value=\"Uncategorized_at.html\"> \r\n</OBJECT> \r\n<ul>\r\n<LI> <OBJECT "
+       "type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"dbo.Ping\"> \r\n<param "
+       "name=\"Local\" value=\"5_0.html\"> \r\n</OBJECT></UL>"},
       {"Sales.chm.hhc", "<param name=\"Name\" value=\"Reports__Monthly\" > "},
-      {"Sales.chm.hhk", "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"dbo.GetOrders - Example\"><param "
-                        "name=\"Local\" value=\"1_0.html_EX.html\"></OBJECT>\r\n"},
+      {"Sales.chm.hhk",
+       "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"dbo.GetOrders - Example\"><param "
+       "name=\"Local\" value=\"1_0.html_EX.html\"></OBJECT>\r\n"},
       {"Sales.hhp", "Compiled file=Sales.chm\r\n"},
-      {"1_0.html", "<a class='clsLink' href=\"3_0.html\">dbo.LogAccess</a></TD> <TD width=\"68%\" "
-                   "class='clsTableBorder'>Records who asked."},
+      {"1_0.html",
+       "<a class='clsLink' href=\"3_0.html\">dbo.LogAccess</a></TD> <TD width=\"68%\" "
+       "class='clsTableBorder'>Records who asked."},
       {"1_0.html", "class='clsTableBorderKey'>dbo.ArchiveOutside</TD>"},
       {"2_0.html", "Order total must be &lt; 1000 &amp; positive"},
       {"2_0.html", "in one transaction (it's all or nothing)."},
@@ -76,11 +79,13 @@ void ExpectFragments(const fs::path& out, bool classic) {
     fragments.push_back({"1_0.html", "<PARAM NAME=\"Item1\" VALUE=\"dbo.SaveOrder;2_0.html\">"});
     fragments.push_back({"1_0.html", "<PARAM NAME=\"Item3\" VALUE=\"Monthly;Reports__Monthly_at.html\">"});
   } else {
-    fragments.push_back({"1_0.html", "<a class=\"clsSectionLink\" href=\"1_0.html_EX.html\">Example</a>&nbsp; &nbsp; "
-                                     "&nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "});
-    fragments.push_back({"1_0.html", "<p class='clsSectionHeader'>See also </p><p><blockquote "
-                                     "class='clsObjectDescription'><a class=\"clsSectionLink\"  "
-                                     "href=\"2_0.html\">dbo.SaveOrder</a></blockquote></p>"});
+    fragments.push_back({"1_0.html",
+                         "<a class=\"clsSectionLink\" href=\"1_0.html_EX.html\">Example</a>&nbsp; &nbsp; "
+                         "&nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "});
+    fragments.push_back({"1_0.html",
+                         "<p class='clsSectionHeader'>See also </p><p><blockquote "
+                         "class='clsObjectDescription'><a class=\"clsSectionLink\"  "
+                         "href=\"2_0.html\">dbo.SaveOrder</a></blockquote></p>"});
   }
   for (const auto& fragment : fragments) {
     EXPECT_NE(ReadFile(out / fragment.file).find(fragment.text), std::string::npos)
@@ -105,12 +110,26 @@ TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
   EXPECT_TRUE(gen.Compiled);
   EXPECT_EQ(gen.FailedObjects.Count(), 0);
   const auto inside = ChmContents((out / "Sales.chm").string());
-  const std::vector<std::string> expected = {
-      "1_0.html",          "2_0.html",          "3_0.html",          "4_0.html",
-      "5_0.html",          "1_0.html_EX.html",  "1_0.html_src.html", "5_0.html_src.html",
-      "default.html",      "stylesheet.css",    "doc.js",            "Returns data_at.html",
-      "Modifies data_at.html", "Transactional_at.html", "Cursors_at.html", "Executes procedures_at.html",
-      "Uncategorized_at.html", "Examples_at.html", "Reports__Monthly_at.html", "Maintenance_at.html"};
+  const std::vector<std::string> expected = {"1_0.html",
+                                             "2_0.html",
+                                             "3_0.html",
+                                             "4_0.html",
+                                             "5_0.html",
+                                             "1_0.html_EX.html",
+                                             "1_0.html_src.html",
+                                             "5_0.html_src.html",
+                                             "default.html",
+                                             "stylesheet.css",
+                                             "doc.js",
+                                             "Returns data_at.html",
+                                             "Modifies data_at.html",
+                                             "Transactional_at.html",
+                                             "Cursors_at.html",
+                                             "Executes procedures_at.html",
+                                             "Uncategorized_at.html",
+                                             "Examples_at.html",
+                                             "Reports__Monthly_at.html",
+                                             "Maintenance_at.html"};
   for (const auto& name : expected) EXPECT_TRUE(inside.count(name)) << name << " is not in the help file";
   EXPECT_TRUE(inside.count("Sales.chm.hhc")) << "no contents";
   EXPECT_TRUE(inside.count("Sales.chm.hhk")) << "no index";
@@ -210,8 +229,7 @@ TEST_P(BuildProject, FailingPageIsReportedAndFailsTheRunButTheHelpIsBuilt) {
   RunDriver driver(host_, observer_);
   const RunResult result = driver.Run(Request(out.Path()));
   EXPECT_EQ(result.Status, RunStatus::Failed);
-  EXPECT_NE(result.Message.find("was built without the pages of: dbo.LogAccess."), std::string::npos)
-      << result.Message;
+  EXPECT_NE(result.Message.find("was built without the pages of: dbo.LogAccess."), std::string::npos) << result.Message;
   ASSERT_FALSE(host_.Asked.empty());
   EXPECT_EQ(host_.Asked[0].Title, "Brellwick Internal Exception");
   EXPECT_NE(host_.Asked[0].Text.find("The following SQL objects were affected:\r\n\r\ndbo.LogAccess"),
@@ -250,7 +268,8 @@ TEST(BuildCorpus, MaintenanceSolutionBuildsCompletely) {
   request.SourceDirectory = source.string();
   request.OutputDirectory = out.string();
   request.OutputFileName = "Maintenance";
-  for (const char* file : {"CommandExecute.sql", "DatabaseBackup.sql", "DatabaseIntegrityCheck.sql", "IndexOptimize.sql"}) {
+  for (const char* file :
+       {"CommandExecute.sql", "DatabaseBackup.sql", "DatabaseIntegrityCheck.sql", "IndexOptimize.sql"}) {
     if (fs::exists(source / file)) request.Files.push_back(file);
   }
   request.Options.IncludeSource = true;

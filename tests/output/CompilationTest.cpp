@@ -99,22 +99,29 @@ TEST_P(CompileFailure, IsToldAndFailsTheRun) {
   EXPECT_TRUE(runner.Starts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CompileFailure,
-    ::testing::Values(
-        FailureCase{"ExitStatus",
-                    [](const std::string& dir) {
-                      WritesHelpFile(dir);
-                      return ProcessResult{true, 2, "Error: bad\n", ""};
-                    },
-                    false, "exit status 2"},
-        FailureCase{"NoFile", [](const std::string&) { return ProcessResult{true, 0, "Can't find project file\n", ""}; },
-                    false, "did not write the help file"},
-        FailureCase{"OldFileKept", [](const std::string&) { return ProcessResult{true, 0, "", ""}; }, true,
-                    "did not replace the help file"},
-        FailureCase{"NotStarted", [](const std::string&) { return ProcessResult{false, -1, "", "chmcmd: denied"}; },
-                    false, "could not be started (chmcmd: denied)"}),
-    [](const auto& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Cases, CompileFailure,
+                         ::testing::Values(FailureCase{"ExitStatus",
+                                                       [](const std::string& dir) {
+                                                         WritesHelpFile(dir);
+                                                         return ProcessResult{true, 2, "Error: bad\n", ""};
+                                                       },
+                                                       false, "exit status 2"},
+                                           FailureCase{"NoFile",
+                                                       [](const std::string&) {
+                                                         return ProcessResult{true, 0, "Can't find project file\n", ""};
+                                                       },
+                                                       false, "did not write the help file"},
+                                           FailureCase{"OldFileKept",
+                                                       [](const std::string&) {
+                                                         return ProcessResult{true, 0, "", ""};
+                                                       },
+                                                       true, "did not replace the help file"},
+                                           FailureCase{"NotStarted",
+                                                       [](const std::string&) {
+                                                         return ProcessResult{false, -1, "", "chmcmd: denied"};
+                                                       },
+                                                       false, "could not be started (chmcmd: denied)"}),
+                         [](const auto& info) { return info.param.label; });
 
 TEST(CompileOutput, MissingCompilerGivesItsMessageAndFails) {
   OutputRun run;

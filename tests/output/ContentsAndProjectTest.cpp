@@ -30,8 +30,8 @@ TEST(Contents, OneHeaderPerNonEmptyCategoryWithMembersByName) {
   JoinMembers(run.Gen->CategoryMembers, "Uncategorized", "dbo.a", "2_0.html");
   run.Gen->CategoryMembers.Add("Cursors", "\r\n\r\n");  // empty records only
   run.Gen->WriteHHC();
-  EXPECT_EQ(run.Read("Sales.chm.hhc"),
-            "[Sales][" + Header("Uncategorized") + Member("dbo.a", "2_0.html") + Member("dbo.b", "1_0.html") + "</UL>]");
+  EXPECT_EQ(run.Read("Sales.chm.hhc"), "[Sales][" + Header("Uncategorized") + Member("dbo.a", "2_0.html") +
+                                           Member("dbo.b", "1_0.html") + "</UL>]");
   EXPECT_TRUE(run.Has("Uncategorized_at.html"));
   EXPECT_FALSE(run.Has("Cursors_at.html"));
   EXPECT_TRUE(run.Gen->OutputFiles.Exists((run.Dir / "Sales.chm.hhc").string()));
@@ -84,9 +84,9 @@ TEST(HelpProject, NamesTheCompiledFileContentsIndexAndEveryPage) {
   run.Gen->WriteHHC();
   run.Gen->WriteHHP();
   const std::string project = run.Read("Sales.hhp");
-  for (const char* line : {"Compiled file=Sales.chm\r\n", "Contents file=Sales.chm.hhc\r\n",
-                           "Index file=Sales.chm.hhk\r\n", "Default topic=default.html\r\n", "Title=Sales\r\n",
-                           "[FILES]\r\nUncategorized_at.html\r\ndefault.html\r\n"}) {
+  for (const char* line :
+       {"Compiled file=Sales.chm\r\n", "Contents file=Sales.chm.hhc\r\n", "Index file=Sales.chm.hhk\r\n",
+        "Default topic=default.html\r\n", "Title=Sales\r\n", "[FILES]\r\nUncategorized_at.html\r\ndefault.html\r\n"}) {
     EXPECT_NE(project.find(line), std::string::npos) << line << " in\n" << project;
   }
 }
@@ -120,15 +120,17 @@ class SupportFolder {
 TEST(DefaultPage, OverviewAndLayout) {
   for (const bool classic : {false, true}) {
     OutputRun run(classic);
-    run.Gen->TemplateAt = "[##spTemplateTitle][##spTemplate][##divOutputType][##StyleSheet][##TemplateDesc]"
-                          "[##TemplateCopy][##TemplateHeader][##TopMenu][##TemplateLinks]";
+    run.Gen->TemplateAt =
+        "[##spTemplateTitle][##spTemplate][##divOutputType][##StyleSheet][##TemplateDesc]"
+        "[##TemplateCopy][##TemplateHeader][##TopMenu][##TemplateLinks]";
     run.Gen->Overview = "Line one\r\nline two";
     run.Gen->NoticeText = "(c)";
     SupportFolder support(true);
     run.Gen->WriteDefault();
     const std::string header =
-        classic ? "" : " <TABLE CLASS=\"stdBanner\" CELLSPACING=\"0\"> <TR> <TD CLASS=\"runninghead\" nowrap>Overview"
-                       "</TD> <TD CLASS=\"product\" nowrap>Sales</TD> </TR> </TABLE>";
+        classic ? ""
+                : " <TABLE CLASS=\"stdBanner\" CELLSPACING=\"0\"> <TR> <TD CLASS=\"runninghead\" nowrap>Overview"
+                  "</TD> <TD CLASS=\"product\" nowrap>Sales</TD> </TR> </TABLE>";
     EXPECT_EQ(run.Read("default.html"), std::string(classic ? "[SalesTitle]" : "[Sales]") + "[Sales][" +
                                             (classic ? kClassicMarker : "") +
                                             "][stylesheet.css][Line one<br>line two][(c)][" + header + "][][]");
@@ -168,9 +170,10 @@ TEST(DefaultPage, MissingSupportFilesWarnAndGoOn) {
   run.Gen->WriteDefault();
   EXPECT_TRUE(run.Has("default.html"));
   ASSERT_EQ(run.Host.Asked.size(), 2u);
-  EXPECT_EQ(run.Host.Asked[0].Text,
-            "Unable to locate CSS stylesheet.  Compiled output may not be formatted correctly.  Please contact technical "
-            "support.");
+  EXPECT_EQ(
+      run.Host.Asked[0].Text,
+      "Unable to locate CSS stylesheet.  Compiled output may not be formatted correctly.  Please contact technical "
+      "support.");
   EXPECT_EQ(run.Host.Asked[1].Text,
             "Unable to locate formatting JavaScript file.  Compiled output may not be formatted correctly.  Please "
             "contact technical support.");

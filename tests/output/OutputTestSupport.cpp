@@ -50,8 +50,8 @@ ProcDetailPtr AddProc(HTMLGenerator& gen, const std::string& name, const std::st
 }  // namespace
 
 void FillSampleCatalogue(HTMLGenerator& gen) {
-  auto orders = AddProc(gen, "dbo.GetOrders", "Returns the orders of one customer, with their <b>totals</b>.",
-                        "orders.sql");
+  auto orders =
+      AddProc(gen, "dbo.GetOrders", "Returns the orders of one customer, with their <b>totals</b>.", "orders.sql");
   AddParameter(*orders, "CustomerId", "int", "", false, "The customer whose orders are listed.");
   AddParameter(*orders, "Since", "datetime", "NULL", false, "Only orders placed on or after this day.");
   AddParameter(*orders, "Count", "int", "", true, "");
@@ -96,15 +96,16 @@ void FillSampleCatalogue(HTMLGenerator& gen) {
 void ExpectNoPlaceholders(const std::filesystem::path& folder) {
   // Every placeholder of the templates and menus starts with one of these; a source page may well
   // show "##" documentation tags of the SQL comments.
-  static const char* const kPrefixes[] = {"##template", "##sptemplate", "##topmenu", "##bottommenu",
-                                          "##divoutputtype", "##stylesheet", "##sacolor", "##excolor",
-                                          "##atcolor"};
+  static const char* const kPrefixes[] = {"##template",   "##sptemplate",    "##topmenu",
+                                          "##bottommenu", "##divoutputtype", "##stylesheet",
+                                          "##sacolor",    "##excolor",       "##atcolor"};
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file() || entry.path().extension() == ".chm") continue;
     const std::string text = vb::LCase(ReadFile(entry.path()));
     for (const char* prefix : kPrefixes) {
       const auto at = text.find(prefix);
-      EXPECT_EQ(at, std::string::npos) << entry.path().filename() << ": " << text.substr(at == std::string::npos ? 0 : at, 40);
+      EXPECT_EQ(at, std::string::npos) << entry.path().filename() << ": "
+                                       << text.substr(at == std::string::npos ? 0 : at, 40);
     }
   }
 }

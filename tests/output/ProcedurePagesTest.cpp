@@ -71,7 +71,8 @@ TEST_P(NatureCategories, FlagsShowAsYesNoAndJoinTheirCategories) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NatureCategories,
     ::testing::Values(NatureCase{true, false, false, false, "X=Yes|M=No|TR=No|CU=No", {"Executes procedures"}},
-                      NatureCase{false, true, true, false, "X=No|M=Yes|TR=Yes|CU=No", {"Modifies data", "Transactional"}},
+                      NatureCase{
+                          false, true, true, false, "X=No|M=Yes|TR=Yes|CU=No", {"Modifies data", "Transactional"}},
                       NatureCase{false, false, false, true, "X=No|M=No|TR=No|CU=Yes", {"Cursors"}},
                       NatureCase{false, false, false, false, "X=No|M=No|TR=No|CU=No", {"Uncategorized"}}));
 
@@ -137,8 +138,8 @@ TEST(ProcedurePage, AppliesToShowsTheNameAfterTheLastDoubleUnderscore) {
     JoinGroup(*run.Gen, "Maintenance", "dbo.A");
     JoinGroup(*run.Gen, "Undescribed", "dbo.A");
     int32_t number = 3;
-    const std::string listing = GetAppliesToListing(*run.Gen, number, run.Gen->AppliesToDescriptions,
-                                                    run.Gen->AppliesToMembers, "dbo.a", true);
+    const std::string listing =
+        GetAppliesToListing(*run.Gen, number, run.Gen->AppliesToDescriptions, run.Gen->AppliesToMembers, "dbo.a", true);
     EXPECT_EQ(number, 5);
     EXPECT_EQ(listing, classic ? "<PARAM NAME=\"Item3\" VALUE=\"Monthly;Reports__Monthly_at.html\">"
                                  "<PARAM NAME=\"Item4\" VALUE=\"Maintenance;Maintenance_at.html\">"
@@ -164,12 +165,12 @@ TEST_P(ClassicMenuColours, EmptyMenusAreGrey) {
                          const std::string& entries, const std::string& colour) {
     return " <OBJECT TYPE=\"application/x-oleobject\" CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" "
            "ID=\"dbo.A_" +
-           id + "\" VIEWASTEXT>  <PARAM NAME=\"Command\" value=\"" + command + "\">  <PARAM NAME=\"Text\" VALUE=\"Text:" +
-           text + "\"> " + entries + " <PARAM NAME=\"Font\" VALUE=\"Helvetica,8,," + colour + ",PLAIN\">  </OBJECT>";
+           id + "\" VIEWASTEXT>  <PARAM NAME=\"Command\" value=\"" + command +
+           "\">  <PARAM NAME=\"Text\" VALUE=\"Text:" + text + "\"> " + entries +
+           " <PARAM NAME=\"Font\" VALUE=\"Helvetica,8,," + colour + ",PLAIN\">  </OBJECT>";
   };
   EXPECT_EQ(page, object("SA", "Related Topics,Menu", "See Also", c.seeAlso, c.saColour) + " &nbsp;&nbsp;&nbsp; " +
-                      object("EX", "Related Topics, MENU", "Example", c.example, c.exColour) +
-                      " &nbsp;&nbsp;&nbsp; " +
+                      object("EX", "Related Topics, MENU", "Example", c.example, c.exColour) + " &nbsp;&nbsp;&nbsp; " +
                       object("AT", "Related Topics, MENU", "Applies To", c.appliesTo, c.atColour) + "||" +
                       kClassicMarker);
 }
@@ -184,12 +185,13 @@ TEST(ProcedurePage, ClassicSourceMenuIsAppendedWhenSourceIsIncluded) {
   run.Gen->IncludeSource = true;
   std::string page = "##TopMenu";
   GenerateMenu(*run.Gen, page, "dbo.A", "", "", "", "1_0.html", true);
-  EXPECT_NE(page.find(" </OBJECT> &nbsp;&nbsp;&nbsp;<OBJECT TYPE=\"application/x-oleobject\" "
-                      "CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"dbo.A_SRC\" VIEWASTEXT><PARAM "
-                      "NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM NAME=\"Text\" VALUE=\"Text:Source\"><PARAM "
-                      "NAME=\"Item1\" VALUE=\"Source;1_0.html_src.html\"><PARAM NAME=\"Font\" "
-                      "VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>"),
-            std::string::npos)
+  EXPECT_NE(
+      page.find(" </OBJECT> &nbsp;&nbsp;&nbsp;<OBJECT TYPE=\"application/x-oleobject\" "
+                "CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"dbo.A_SRC\" VIEWASTEXT><PARAM "
+                "NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM NAME=\"Text\" VALUE=\"Text:Source\"><PARAM "
+                "NAME=\"Item1\" VALUE=\"Source;1_0.html_src.html\"><PARAM NAME=\"Font\" "
+                "VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>"),
+      std::string::npos)
       << page;
 }
 
@@ -279,14 +281,15 @@ TEST(ProcedurePage, ReturnValuesAreSortedAndOverrideIsNoted) {
   proc->ReturnValues->Add("0", "fine");
   run.Gen->WriteOutput();
   const std::string page = run.Read("1_0.html");
-  EXPECT_NE(page.find("RV=<p class='clsSectionHeader'>Return Values</p><blockquote> <TABLE border=\"0\" cellpadding=\"5\" "
-                      "cols=\"2\" cellspacing='0' width=\"90%\"> <TR VALIGN=\"top\"><TD width=\"22%\" "
-                      "class='clsTableHeader'>Value</TD> <TD width=\"68%\" class='clsTableHeader'>Description</TD> "
-                      "</TR><TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableBorderKey'>0</TD> <TD width=\"68%\" "
-                      "class='clsTableBorder'>fine</TD> </TR><TR VALIGN=\"top\"> <TD width=\"22%\" "
-                      "class='clsTableBorderKey'>1</TD> <TD width=\"68%\" class='clsTableBorder'>&nbsp;</TD> "
-                      "</TR></TABLE></blockquote>|"),
-            std::string::npos)
+  EXPECT_NE(
+      page.find("RV=<p class='clsSectionHeader'>Return Values</p><blockquote> <TABLE border=\"0\" cellpadding=\"5\" "
+                "cols=\"2\" cellspacing='0' width=\"90%\"> <TR VALIGN=\"top\"><TD width=\"22%\" "
+                "class='clsTableHeader'>Value</TD> <TD width=\"68%\" class='clsTableHeader'>Description</TD> "
+                "</TR><TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableBorderKey'>0</TD> <TD width=\"68%\" "
+                "class='clsTableBorder'>fine</TD> </TR><TR VALIGN=\"top\"> <TD width=\"22%\" "
+                "class='clsTableBorderKey'>1</TD> <TD width=\"68%\" class='clsTableBorder'>&nbsp;</TD> "
+                "</TR></TABLE></blockquote>|"),
+      std::string::npos)
       << page;
   EXPECT_NE(page.find("O=Note: Documentation was produced using overrides.  Actual SQL may or may not match this "
                       "documentation.|"),
@@ -305,11 +308,12 @@ TEST(ProcedurePage, FailedPagesAreReportedTogetherAndTheOthersWritten) {
   ASSERT_EQ(run.Host.Asked.size(), 1u);
   EXPECT_EQ(run.Host.Asked[0].Title, "Brellwick Internal Exception");
   EXPECT_EQ(run.Host.Asked[0].Text, FailedObjectsReport(run.Gen->FailedObjects));
-  EXPECT_EQ(run.Host.Asked[0].Text,
-            std::string("Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
-                        "Morvane technical support (") +
-                kSupportAddress +
-                ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\ndbo.A, dbo.C");
+  EXPECT_EQ(
+      run.Host.Asked[0].Text,
+      std::string("Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
+                  "Morvane technical support (") +
+          kSupportAddress +
+          ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\ndbo.A, dbo.C");
 }
 
 TEST(ProcedurePage, AFailingSourcePageStopsThePagesAndIsRecorded) {
@@ -322,7 +326,8 @@ TEST(ProcedurePage, AFailingSourcePageStopsThePagesAndIsRecorded) {
   EXPECT_TRUE(run.Has("1_0.html"));
   EXPECT_FALSE(run.Has("2_0.html"));
   ASSERT_EQ(run.Host.Asked.size(), 1u);
-  EXPECT_EQ(run.Host.Asked[0].Text.rfind("Brellwick encountered an error writing output for the object [dbo.A].", 0), 0u);
+  EXPECT_EQ(run.Host.Asked[0].Text.rfind("Brellwick encountered an error writing output for the object [dbo.A].", 0),
+            0u);
   EXPECT_NE(run.Host.Asked[0].Text.find("HTMLGenerator::WriteProcs::HTMLGenerator::WriteSourceCode::"),
             std::string::npos);
   EXPECT_TRUE(run.Gen->FailedObjects.Exists("dbo.A")) << "the run must not pass for complete";

@@ -113,8 +113,8 @@ class RunDriverTest : public ::testing::Test {
 }  // namespace
 
 TEST(RunArithmetic, FileShareIsRoundedToEvenAndZeroAbove99Files) {
-  const std::vector<std::pair<size_t, int32_t>> cases = {
-      {1, 100}, {3, 33}, {4, 25}, {8, 12}, {40, 2}, {24, 4}, {99, 1}, {100, 0}, {120, 0}, {0, 0}};
+  const std::vector<std::pair<size_t, int32_t>> cases = {{1, 100}, {3, 33}, {4, 25},  {8, 12},  {40, 2},
+                                                         {24, 4},  {99, 1}, {100, 0}, {120, 0}, {0, 0}};
   for (const auto& [count, share] : cases) EXPECT_EQ(FileShare(count), share) << count;
 }
 
@@ -170,17 +170,39 @@ TEST_F(RunDriverTest, StagesRunInTheirFixedOrderWithTheirProgressValues) {
   EXPECT_EQ(result.InputFiles, (std::vector<std::string>{"a.sql", "sub/f.sql"}));
   EXPECT_TRUE(host_.Asked.empty());
 
-  const EventLog expected = {
-      "Header:Processing files ...", "Overall:0", "stage:Create", "stage:ReadConfiguration", "Overall:0",
-      "stage:ProcessFile", "stage:ProcessFile", "Overall:80", "Header:Writing SQL object output ...",
-      "stage:WriteOutput", "Overall:88", "Header:Building table of contents ...", "stage:WriteHHC", "Overall:89",
-      "Header:Building index file ...", "stage:WriteHHK", "Overall:90", "stage:WriteHHP", "Overall:91",
-      "stage:WriteDefault", "stage:WriteAppliesTo", "Overall:93", "Header:Compiling HTML Help ...",
-      "stage:CompileOutput", "Overall:96", "Header:Removing temporary files ... ", "stage:RemoveTemporaryFiles",
-      "Overall:100", "Header:Processing has completed.", "stage:DisplayOutput"};
+  const EventLog expected = {"Header:Processing files ...",
+                             "Overall:0",
+                             "stage:Create",
+                             "stage:ReadConfiguration",
+                             "Overall:0",
+                             "stage:ProcessFile",
+                             "stage:ProcessFile",
+                             "Overall:80",
+                             "Header:Writing SQL object output ...",
+                             "stage:WriteOutput",
+                             "Overall:88",
+                             "Header:Building table of contents ...",
+                             "stage:WriteHHC",
+                             "Overall:89",
+                             "Header:Building index file ...",
+                             "stage:WriteHHK",
+                             "Overall:90",
+                             "stage:WriteHHP",
+                             "Overall:91",
+                             "stage:WriteDefault",
+                             "stage:WriteAppliesTo",
+                             "Overall:93",
+                             "Header:Compiling HTML Help ...",
+                             "stage:CompileOutput",
+                             "Overall:96",
+                             "Header:Removing temporary files ... ",
+                             "stage:RemoveTemporaryFiles",
+                             "Overall:100",
+                             "Header:Processing has completed.",
+                             "stage:DisplayOutput"};
   EXPECT_EQ(Only({"Header:", "Overall:", "stage:"}), expected);
-  EXPECT_EQ(stages_.Paths, (std::vector<std::string>{(dir_ / "src" / "a.sql").string(),
-                                                     (dir_ / "src" / "sub/f.sql").string()}));
+  EXPECT_EQ(stages_.Paths,
+            (std::vector<std::string>{(dir_ / "src" / "a.sql").string(), (dir_ / "src" / "sub/f.sql").string()}));
   EXPECT_EQ(stages_.Names, (std::vector<std::string>{"a.sql", "sub/f.sql"}));
 }
 
@@ -274,8 +296,8 @@ TEST_F(RunDriverTest, OutputPhaseEventsFeedTheLabels) {
   EXPECT_EQ(Count("Activity:Writing output for procedure: dbo.GetOrder"), 1);
   const auto overall = Only({"Overall:"});
   EXPECT_EQ(std::vector<std::string>(overall.end() - 9, overall.end()),
-            (EventLog{"Overall:80", "Overall:81", "Overall:88", "Overall:89", "Overall:90", "Overall:91",
-                      "Overall:93", "Overall:96", "Overall:100"}));
+            (EventLog{"Overall:80", "Overall:81", "Overall:88", "Overall:89", "Overall:90", "Overall:91", "Overall:93",
+                      "Overall:96", "Overall:100"}));
 }
 
 TEST_F(RunDriverTest, FinishEstimateScalesTheElapsedTime) {
@@ -343,14 +365,14 @@ TEST_F(RunDriverTest, EmptyListAsksAndReportsWhereToGo) {
   const std::vector<Case> cases = {
       {"external, retry", true, false, MsgResult::Retry, "The external file list you specified", false, true, false,
        false, 1},
-      {"external, cancel", true, false, MsgResult::Cancel, "The external file list you specified", true, false,
-       false, false, 1},
-      {"selection, retry", false, false, MsgResult::Retry, "You have not selected any files", false, false, true,
+      {"external, cancel", true, false, MsgResult::Cancel, "The external file list you specified", true, false, false,
        false, 1},
+      {"selection, retry", false, false, MsgResult::Retry, "You have not selected any files", false, false, true, false,
+       1},
       {"selection, cancel", false, true, MsgResult::Cancel, "You have not selected any files", true, false, false,
        false, 1},
-      {"all files, retry", false, true, MsgResult::Retry, "You have not selected any files", false, false, true,
-       true, 2},
+      {"all files, retry", false, true, MsgResult::Retry, "You have not selected any files", false, false, true, true,
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -70,10 +70,14 @@ MsgResult ScriptedHost::Message(const std::string& text, const std::string& titl
   }
   switch (buttons) {
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgResult::Yes;
-    case MsgButtons::RetryCancel: return MsgResult::Retry;
-    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
-    default: return MsgResult::OK;
+    case MsgButtons::YesNoCancel:
+      return MsgResult::Yes;
+    case MsgButtons::RetryCancel:
+      return MsgResult::Retry;
+    case MsgButtons::AbortRetryIgnore:
+      return MsgResult::Abort;
+    default:
+      return MsgResult::OK;
   }
 }
 
