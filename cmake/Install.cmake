@@ -43,7 +43,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessary.bash-completion
 
 if(TARGET tessary-gui)
   install(TARGETS tessary-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/Manual/ DESTINATION ${TESSARY_SHARE_DIR}/Manual)
+  # The pages and the compiled file; the compiler's project files stay in the build.
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/Manual/ DESTINATION ${TESSARY_SHARE_DIR}/Manual
+    PATTERN "*.hh[pck]" EXCLUDE)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessary.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessary-mime.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME tessary.xml)
@@ -62,9 +64,10 @@ set(CPACK_PACKAGE_VENDOR "Tessary")
 set(CPACK_PACKAGE_CONTACT "Tessary developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reference documentation for the stored procedures of SQL Server scripts")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Tessary reads the SQL script files of a SQL Server code base and writes reference documentation for its
-stored procedures: one HTML page per procedure, summary pages, contents and index, compiled into one
-.chm help file. It comes as a command-line program (tessary) and a desktop wizard (tessary-gui).")
+  "Tessary reads the SQL script files of a SQL Server code base and writes reference
+documentation for its stored procedures: one HTML page per procedure, summary pages,
+contents and index, compiled into one .chm help file. It comes as a command-line
+program (tessary) and a desktop wizard (tessary-gui).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -41,6 +41,11 @@ expected=(/usr/bin/tessary /usr/share/tessary/template_sp.nhtml /usr/share/tessa
 if [ -x "$build/tessary-gui" ]; then
   expected+=(/usr/bin/tessary-gui /usr/share/tessary/Manual/Tessary.chm /usr/share/applications/tessary.desktop
     /usr/share/icons/hicolor/scalable/apps/tessary.svg /usr/share/mime/packages/tessary.xml)
+  for size in 48 128 256; do  # bitmaps of the icon when the build could draw them
+    if [ -f "$build/icons/${size}x$size/tessary.png" ]; then
+      expected+=(/usr/share/icons/hicolor/${size}x$size/apps/tessary.png)
+    fi
+  done
 fi
 for f in "${expected[@]}"; do
   grep -qx "$f" "$tmp/files" || fail "the package lacks $f"

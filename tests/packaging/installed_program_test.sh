@@ -23,6 +23,11 @@ expected=(bin/tessary share/tessary/template_sp.nhtml share/tessary/ColorTable.t
 if [ -x "$build/tessary-gui" ]; then
   expected+=(bin/tessary-gui share/tessary/Manual/Tessary.chm share/applications/tessary.desktop
     share/icons/hicolor/scalable/apps/tessary.svg share/mime/packages/tessary.xml)
+  for size in 48 128 256; do  # bitmaps of the icon when the build could draw them
+    if [ -f "$build/icons/${size}x$size/tessary.png" ]; then
+      expected+=(share/icons/hicolor/${size}x$size/apps/tessary.png)
+    fi
+  done
 fi
 for f in "${expected[@]}"; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
