@@ -233,7 +233,10 @@ std::pair<bool, bool> PlainModifiesData(const std::string& text, bool usesExecut
   return {changes, temp};
 }
 
-TEST(NatureAnalysisCorpus, FindsProcedures) { EXPECT_GT(Corpus().size(), 1000u); }
+TEST(NatureAnalysisCorpus, FindsProcedures) {
+  TESSARY_REQUIRE_CORPUS();
+  EXPECT_GT(Corpus().size(), 1000u);
+}
 
 TEST(NatureAnalysisCorpus, OneScanGivesTheSameExecsAndFlagsAsSearchingPerMatch) {
   TESSARY_REQUIRE_CORPUS();
