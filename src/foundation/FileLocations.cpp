@@ -36,8 +36,13 @@ bool HoldsSupportFiles(const fs::path& folder) {
 
 fs::path HomeFolder() {
   if (const std::string home = Environment("HOME"); !home.empty()) return home;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return fs::current_path();
+  // Without $HOME, the account's home from the password database (reentrant: runs use threads).
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir) return found->pw_dir;
+  std::error_code ec;
+  return fs::current_path(ec);
 }
 
 fs::path XdgFolder(const char* variable, const fs::path& fallbackBelowHome) {

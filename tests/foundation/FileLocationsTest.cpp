@@ -85,6 +85,8 @@ TEST(FileLocations, UserFoldersFollowTheXdgVariables) {
     env.Set(f.variable, "relative/path");  // not absolute: ignored
     EXPECT_EQ(f.function(), home / f.belowHome / "tessary");
   }
+  env.Unset("HOME");  // the account's home still gives an absolute folder
+  EXPECT_TRUE(UserStateFolder().is_absolute()) << UserStateFolder();
 }
 
 }  // namespace
