@@ -58,9 +58,12 @@ WizardStep StepAfter(WizardStep step) {
   return step >= WizardStep::Processing ? step : static_cast<WizardStep>(StepNumber(step) + 1);
 }
 
-WizardStep StepBefore(WizardStep step) {
+WizardStep StepBefore(WizardStep step, const ProjectOptions& options) {
+  if (step == WizardStep::Processing && !HasFileSelection(options)) return WizardStep::Options;
   return step == WizardStep::Introduction ? step : static_cast<WizardStep>(StepNumber(step) - 1);
 }
+
+bool HasFileSelection(const ProjectOptions& options) { return !options.ExternalList && !options.AllFiles; }
 
 std::string StepHeader(WizardStep step) {
   switch (step) {
@@ -111,7 +114,7 @@ bool LocationsComplete(const ProjectOptions& options) {
 bool NextEnabled(WizardStep step, const ProjectOptions& options) {
   if (step == WizardStep::Introduction) return true;
   if (step != WizardStep::Options) return false;
-  return LocationsComplete(options) && !options.Project.empty() && !options.ExternalList && !options.AllFiles;
+  return LocationsComplete(options) && !options.Project.empty() && HasFileSelection(options);
 }
 
 bool FinishEnabled(WizardStep step, const ProjectOptions& options, int32_t selectedFiles, int32_t tickedFiles) {
@@ -128,6 +131,11 @@ std::string MissingOutputFileNameMessage() {
 bool ValidateOutputFileName(std::string& name, UserInterface& host) {
   if (name.empty()) {
     Error(host, MissingOutputFileNameMessage());
+    return false;
+  }
+  if (name.find('/') != std::string::npos) {
+    Error(host, "The output filename ' " + name +
+                    " ' holds a folder.  Please enter the file name alone; the folder goes in \"Output directory\".");
     return false;
   }
   const auto dot = name.rfind('.');
@@ -165,6 +173,13 @@ OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInt
     folderChanged = false;
     project.Selection.ClearTree();
   }
+  return ValidateOutput(o, host);
+}
+
+OptionsValidation ValidateOutput(ProjectOptions& o, UserInterface& host) {
+  o.SaveDirectory = vb::Trim(o.SaveDirectory);
+  o.Project = vb::Trim(o.Project);
+  std::error_code ec;
   if (o.SaveDirectory.empty()) {
     Error(host, "The output folder has not been entered, or is blank.  Please correct before continuing.");
     return Failed(OptionsBox::OutputFolder);
@@ -174,14 +189,14 @@ OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInt
         "The output folder ' " + o.SaveDirectory + " ' does not exist.  Do you wish to create it?";
     if (host.Message(question, kValidationTitle, MsgButtons::YesNo, MsgIcon::Critical) != MsgResult::Yes)
       return Failed(OptionsBox::OutputFolder);
+    std::string reason = "it is still missing";
     try {
       CreateFolders(o.SaveDirectory);
-    } catch (const TessaryError&) {
-      // reported below: the folder is still missing
+    } catch (const TessaryError& e) {
+      reason = WithoutCallChain(e.Description);
     }
     if (!fs::is_directory(o.SaveDirectory, ec)) {
-      Error(host, "Unable to create folder.  Please verify that the folder name does not contain reserved characters.",
-            "Output folder creation");
+      Error(host, "Unable to create folder ' " + o.SaveDirectory + " ': " + reason + ".", "Output folder creation");
       return Failed(OptionsBox::OutputFolder);
     }
   } else if (!CanCreateFileIn(o.SaveDirectory)) {

@@ -57,12 +57,18 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
 
   try {
     LoadErrorLevel();
-    if (project_.LoadStartupSettings(commandLine) && LeaveStep(true)) step_ = WizardStep::Options;
-    if (project_.Options.LoadDirectory.empty()) project_.InitializeSettings();
+    project_.LoadStartupSettings();
+    const std::string projectPath = ProjectPathFromCommandLine(commandLine);
+    const std::string problem = projectPath.empty() ? "" : project_.OpenProjectFile(projectPath);
+    const bool opened = !projectPath.empty() && problem.empty();
+    if (opened && LeaveStep(true)) step_ = WizardStep::Options;
+    // A project of its own keeps its options, whatever its source folder.
+    if (!opened && project_.Options.LoadDirectory.empty()) project_.InitializeSettings();
     project_.LoadRecentProjects();
     introduction_->ShowRecentProjects(project_.RecentProjects);
     ShowOptions();
     ShowStep();
+    if (!problem.empty()) ReportProjectProblem(problem);
   } catch (...) {
     const TessaryError e = CurrentError();
     WriteLog("Wizard::Form_Load::" + e.Description, LogAlways);
@@ -245,7 +251,7 @@ bool WizardDialog::LeaveStep(bool forward) {
       }
       break;
     case WizardStep::Files:
-      project_.Selection.CollectTickedFiles(project_.Selection.Root());
+      project_.CollectTickedFiles();
       break;
     case WizardStep::Processing:
       backButton_->setEnabled(true);
@@ -277,7 +283,7 @@ void WizardDialog::OnNext() {
 }
 
 void WizardDialog::OnBack() {
-  if (LeaveStep(false)) GoTo(StepBefore(step_));
+  if (LeaveStep(false)) GoTo(StepBefore(step_, project_.Options));
 }
 
 void WizardDialog::OnNew() {
@@ -295,8 +301,8 @@ void WizardDialog::OnNew() {
 }
 
 void WizardDialog::OnLoadPrevious() {
-  const std::string name = introduction_->ChosenProject();
-  if (!name.empty()) project_.LoadRecentProject(name);
+  const std::string problem = project_.LoadRecentProject(introduction_->ChosenProject());
+  if (!problem.empty()) return ReportProjectProblem(problem);
   ShowOptions();
   if (LeaveStep(true)) GoTo(StepAfter(step_));
 }
@@ -305,10 +311,14 @@ void WizardDialog::OnBrowsePrevious() {
   const auto chosen =
       dialogs_.OpenFile(this, "Select project file", "Tessary Project Files (*.Tessary)", StartFolder(""));
   if (!chosen) return;
-  project_.ProjectFilePath = fs::path(*chosen).replace_extension("Tessary").string();
-  project_.LoadProjectFile();
+  const std::string problem = project_.OpenProjectFile(fs::path(*chosen).replace_extension("Tessary").string());
+  if (!problem.empty()) return ReportProjectProblem(problem);
   ShowOptions();
   if (LeaveStep(true)) GoTo(StepAfter(step_));
+}
+
+void WizardDialog::ReportProjectProblem(const std::string& problem) {
+  host_.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 void WizardDialog::OnBrowseSource() {
@@ -377,7 +387,6 @@ void WizardDialog::CarryOutCompletionChoice() {
   finishButton_->setText("Finish");
   switch (completion_->Choice()) {
     case CompletionChoice::Exit:
-      hide();
       close();
       break;
     case CompletionChoice::Rerun:
@@ -400,9 +409,16 @@ void WizardDialog::CarryOutCompletionChoice() {
 bool WizardDialog::ValidateBeforeRun() {
   ReadOptions();
   if (project_.Options.ExternalList) {
-    if (ValidateExternalFileList(project_.Options, host_)) return true;
+    if (!ValidateExternalFileList(project_.Options, host_)) {
+      GoTo(WizardStep::Options);
+      options_->FocusExternalList();
+      return false;
+    }
+    const OptionsValidation output = ValidateOutput(project_.Options, host_);
+    options_->ShowLocations(project_.Options);
+    if (output.Passed) return true;
     GoTo(WizardStep::Options);
-    options_->FocusExternalList();
+    options_->FocusBox(output.Focus);
     return false;
   }
   if (step_ != WizardStep::Options) return true;
@@ -450,7 +466,6 @@ void WizardDialog::StartRun() {
   if (result.Status == RunStatus::Completed || result.Status == RunStatus::Aborted)
     project_.RecordProcessedFiles(result.InputFiles);
   if (result.Unload) {
-    hide();
     close();
     return;
   }
@@ -464,6 +479,15 @@ void WizardDialog::StartRun() {
   }
   if (result.Status == RunStatus::Completed) GoTo(WizardStep::Completion);
   OnRunBusy(false);
+  if (result.Status != RunStatus::Completed) ShowRunFailed();
+}
+
+// The run stopped short: the user goes back to fix the settings, tries again, or leaves.
+void WizardDialog::ShowRunFailed() {
+  header_->setText("The project was not built.  Press << Back to change the settings, or Finish to try again.");
+  backButton_->setEnabled(true);
+  finishButton_->setEnabled(true);
+  cancelButton_->setEnabled(true);
 }
 
 void WizardDialog::OnRunBusy(bool busy) {
@@ -491,8 +515,9 @@ void WizardDialog::closeEvent(QCloseEvent* event) {
     }
     return;
   }
+  // Nothing is saved on the first step: the project there is only the last settings.
   ReadOptions();
-  if (!project_.Options.Project.empty()) {
+  if (step_ != WizardStep::Introduction && !project_.Options.Project.empty()) {
     project_.ReadLocationBoxes();
     project_.SaveProject();
   }

@@ -67,9 +67,13 @@ TEST(WizardRules, OutputFileNameGetsTheHelpExtension) {
     bool Asked;
   };
   const Case cases[] = {
-      {"Help", MsgResult::Yes, true, "Help.chm", false},     {"Help.", MsgResult::Yes, true, "Help.chm", false},
-      {"Help.CHM", MsgResult::Yes, true, "Help.CHM", false}, {"Help.txt", MsgResult::Yes, true, "Help.txt", true},
-      {"Help.txt", MsgResult::No, false, "Help.txt", true},  {"", MsgResult::Yes, false, "", true},
+      {"Help", MsgResult::Yes, true, "Help.chm", false},
+      {"Help.", MsgResult::Yes, true, "Help.chm", false},
+      {"Help.CHM", MsgResult::Yes, true, "Help.CHM", false},
+      {"Help.txt", MsgResult::Yes, true, "Help.txt", true},
+      {"Help.txt", MsgResult::No, false, "Help.txt", true},
+      {"", MsgResult::Yes, false, "", true},
+      {"docs/Help.chm", MsgResult::OK, false, "docs/Help.chm", true},  // a folder in the name is refused
   };
   for (const auto& c : cases) {
     ScriptedHost host;
@@ -90,6 +94,25 @@ TEST(WizardRules, OutputFileNameGetsTheHelpExtension) {
 }
 
 class ValidateOptionsTest : public AppTest {};
+
+TEST_F(ValidateOptionsTest, AnOutputFolderThatCannotBeCreatedIsRefusedWithTheReason) {
+  // The output folder would lie below a file: it cannot be created, whatever the mode.
+  test::WriteFile(Dir("file"), "x");
+  for (const bool external : {false, true}) {
+    ProjectOptions options = Locations("", (Dir("file") / "out").string(), "Help");
+    options.ExternalList = external;
+    ScriptedHost host;
+    host.Answers = {MsgResult::Yes};
+    const OptionsValidation v = ValidateOutput(options, host);
+    EXPECT_FALSE(v.Passed) << external;
+    EXPECT_EQ(v.Focus, OptionsBox::OutputFolder);
+    ASSERT_EQ(host.Asked.size(), 2u) << external;
+    EXPECT_EQ(host.Asked[1].Title, "Output folder creation");
+    EXPECT_EQ(host.Asked[1].Text.rfind("Unable to create folder ' " + (Dir("file") / "out").string() + " ': ", 0), 0u)
+        << host.Asked[1].Text;
+    EXPECT_EQ(host.Asked[1].Text.find("::"), std::string::npos) << "no call chain: " << host.Asked[1].Text;
+  }
+}
 
 TEST_F(ValidateOptionsTest, StopsAtTheFirstFailureWithItsMessageAndFocus) {
   fs::create_directories(Dir("src"));
@@ -163,8 +186,17 @@ TEST(WizardRules, NextStopsAtTheProcessingStepAndBackAtTheFirst) {
   EXPECT_EQ(StepAfter(WizardStep::Introduction), WizardStep::Options);
   EXPECT_EQ(StepAfter(WizardStep::Files), WizardStep::Processing);
   EXPECT_EQ(StepAfter(WizardStep::Processing), WizardStep::Processing);
-  EXPECT_EQ(StepBefore(WizardStep::Files), WizardStep::Options);
-  EXPECT_EQ(StepBefore(WizardStep::Introduction), WizardStep::Introduction);
+  ProjectOptions select;
+  EXPECT_EQ(StepBefore(WizardStep::Files, select), WizardStep::Options);
+  EXPECT_EQ(StepBefore(WizardStep::Introduction, select), WizardStep::Introduction);
+  EXPECT_EQ(StepBefore(WizardStep::Processing, select), WizardStep::Files);
+  // Without a file selection step, back from the processing step is the options step.
+  ProjectOptions all;
+  all.AllFiles = true;
+  EXPECT_EQ(StepBefore(WizardStep::Processing, all), WizardStep::Options);
+  ProjectOptions external;
+  external.ExternalList = true;
+  EXPECT_EQ(StepBefore(WizardStep::Processing, external), WizardStep::Options);
 }
 
 TEST(WizardRules, CaptionShowsStepAndTwoDigitMinorVersion) {
