@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -103,12 +104,39 @@ std::string ShortVersion() {
   return text;
 }
 
-bool IsAbsoluteLocation(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool IsAbsoluteLocation(const std::string& path) {
+  const std::string p = vb::Trim(path);
+  return (!p.empty() && p[0] == '/') || p == "~" || p.rfind("~/", 0) == 0;
+}
+
+std::string ExpandHome(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home || (path != "~" && path.rfind("~/", 0) != 0)) return path;
+  return home + path.substr(1);
+}
 
 bool LocationsComplete(const ProjectOptions& options) {
-  const std::string& input = options.ExternalList ? options.ExternalFileList : options.LoadDirectory;
-  return LongEnough(input) && LongEnough(options.SaveDirectory) && LongEnough(options.Project) &&
-         IsAbsoluteLocation(input) && IsAbsoluteLocation(options.SaveDirectory);
+  const std::string input = vb::Trim(options.ExternalList ? options.ExternalFileList : options.LoadDirectory);
+  const std::string output = vb::Trim(options.SaveDirectory);
+  return LongEnough(input) && LongEnough(output) && LongEnough(vb::Trim(options.Project)) &&
+         IsAbsoluteLocation(input) && IsAbsoluteLocation(output);
+}
+
+std::string LocationsHint(const ProjectOptions& options) {
+  const auto problem = [](const std::string& box, const std::string& name) -> std::string {
+    const std::string text = vb::Trim(box);
+    if (text.empty()) return {};
+    if (!IsAbsoluteLocation(text)) return name + " must be a full path, such as /srv/sql or ~/sql.";
+    if (!LongEnough(text)) return name + " must be at least 3 characters long.";
+    return {};
+  };
+  std::string hint = options.ExternalList ? problem(options.ExternalFileList, "The external file list location")
+                                          : problem(options.LoadDirectory, "The source directory");
+  if (hint.empty()) hint = problem(options.SaveDirectory, "The output directory");
+  const std::string name = vb::Trim(options.Project);
+  if (hint.empty() && !name.empty() && !LongEnough(name))
+    hint = "The output filename must be at least 3 characters long.";
+  return hint;
 }
 
 bool NextEnabled(WizardStep step, const ProjectOptions& options) {
@@ -154,8 +182,8 @@ bool ValidateOutputFileName(std::string& name, UserInterface& host) {
 
 OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInterface& host) {
   ProjectOptions& o = project.Options;
-  o.LoadDirectory = vb::Trim(o.LoadDirectory);
-  o.SaveDirectory = vb::Trim(o.SaveDirectory);
+  o.LoadDirectory = ExpandHome(vb::Trim(o.LoadDirectory));
+  o.SaveDirectory = ExpandHome(vb::Trim(o.SaveDirectory));
   o.Project = vb::Trim(o.Project);
   std::error_code ec;
   if (!o.ExternalList) {
@@ -177,7 +205,7 @@ OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInt
 }
 
 OptionsValidation ValidateOutput(ProjectOptions& o, UserInterface& host) {
-  o.SaveDirectory = vb::Trim(o.SaveDirectory);
+  o.SaveDirectory = ExpandHome(vb::Trim(o.SaveDirectory));
   o.Project = vb::Trim(o.Project);
   std::error_code ec;
   if (o.SaveDirectory.empty()) {

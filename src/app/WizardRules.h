@@ -39,10 +39,15 @@ std::string ShortVersion();
 // "Tessary Step - 2 Ver: 0.01".
 std::string WizardCaption(WizardStep step);
 
-// A location the wizard accepts: an absolute path (it begins with "/").
+// A location the wizard accepts: an absolute path (it begins with "/"), or one in the user's
+// home folder ("~", "~/sql"). Spaces around it do not count.
 bool IsAbsoluteLocation(const std::string& path);
+// "~" and "~/..." with the home folder in place of "~"; anything else as it is.
+std::string ExpandHome(const std::string& path);
 // The location boxes are filled (3 characters at least) and absolute.
 bool LocationsComplete(const ProjectOptions& options);
+// Why a filled location box keeps Next and Finish disabled, or "" when none does.
+std::string LocationsHint(const ProjectOptions& options);
 bool NextEnabled(WizardStep step, const ProjectOptions& options);
 // selectedFiles: the project's selected-file list; tickedFiles: ticked files of the tree.
 bool FinishEnabled(WizardStep step, const ProjectOptions& options, int32_t selectedFiles, int32_t tickedFiles);

@@ -20,6 +20,7 @@ class IntroductionPage : public QWidget {
   // and "Load".
   void ShowRecentProjects(const MRUFiles& projects);
   std::string ChosenProject() const;
+  QPushButton* LoadButton() const { return loadButton_; }
 
  signals:
   void LoadRequested();

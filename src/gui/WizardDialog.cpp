@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/ComponentCheck.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/VbText.h"
@@ -26,6 +27,18 @@ namespace tessary::gui {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A line between the header, the page and the buttons, drawn in the palette's colours.
+QFrame* Separator() {
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- construction
 
 WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std::string& commandLine, QWidget* parent)
@@ -37,6 +50,7 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(BuildHeader());
+  layout->addWidget(Separator());
   introduction_ = new IntroductionPage;
   options_ = new OptionsPage;
   files_ = new FilesPage;
@@ -51,9 +65,12 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
   bodyLayout->setContentsMargins(16, 12, 16, 8);
   bodyLayout->addWidget(pages_);
   layout->addWidget(body, 1);
+  layout->addWidget(Separator());
   layout->addWidget(BuildButtonBar());
   ConnectPages();
-  setFixedSize(660, 500);
+  // The window may grow (larger fonts, long paths) but not shrink below what its layout needs.
+  setMinimumSize(minimumSizeHint());
+  resize(sizeHint().expandedTo(QSize(660, 500)));
 
   try {
     LoadErrorLevel();
@@ -84,12 +101,14 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
 WizardDialog::~WizardDialog() = default;
 
 QWidget* WizardDialog::BuildHeader() {
-  auto* band = new QFrame;
-  band->setObjectName("HeaderBand");
-  band->setStyleSheet("#HeaderBand { background: white; border-bottom: 1px solid #d0d4da; }");
+  // The band takes the colours of a text field from the desktop's palette, light or dark.
+  auto* band = Named<QFrame>("HeaderBand");
+  band->setAutoFillBackground(true);
+  band->setBackgroundRole(QPalette::Base);
   auto* layout = new QHBoxLayout(band);
   layout->setContentsMargins(18, 14, 18, 14);
   header_ = Named<QLabel>("lblHeader");
+  header_->setForegroundRole(QPalette::Text);
   header_->setWordWrap(true);
   header_->setMinimumHeight(44);
   QFont font = header_->font();
@@ -100,9 +119,7 @@ QWidget* WizardDialog::BuildHeader() {
 }
 
 QWidget* WizardDialog::BuildButtonBar() {
-  auto* bar = new QFrame;
-  bar->setObjectName("ButtonBar");
-  bar->setStyleSheet("#ButtonBar { border-top: 1px solid #d0d4da; }");
+  auto* bar = Named<QWidget>("ButtonBar");
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(16, 10, 16, 12);
   helpButton_ = Button("btnHelp", "?", "Press for help");
@@ -183,6 +200,22 @@ void WizardDialog::UpdateButtons() {
   finishButton_->setEnabled(
       step_ == WizardStep::Completion ||
       FinishEnabled(step_, project_.Options, project_.ProjectFiles.Count(), project_.Selection.TickedFileCount()));
+  options_->ShowLocationsHint(LocationsHint(project_.Options));
+  UpdateDefaultButton();
+}
+
+// Enter presses the button that moves on: "Next >>", else "Finish"; on the first step "Load",
+// else "New".
+void WizardDialog::UpdateDefaultButton() {
+  QPushButton* moveOn = nullptr;
+  if (step_ == WizardStep::Introduction)
+    moveOn = introduction_->LoadButton()->isEnabled() ? introduction_->LoadButton() : newButton_;
+  else if (!nextButton_->isHidden() && nextButton_->isEnabled())
+    moveOn = nextButton_;
+  else if (finishButton_->isEnabled())
+    moveOn = finishButton_;
+  for (QPushButton* button : {introduction_->LoadButton(), newButton_, nextButton_, finishButton_})
+    button->setDefault(button == moveOn);
 }
 
 void WizardDialog::ShowStep() {
@@ -191,6 +224,7 @@ void WizardDialog::ShowStep() {
   header_->setText(Q(step_ == WizardStep::Options ? OptionsTabHeader(options_->CurrentTab()) : StepHeader(step_)));
   setWindowTitle(Q(WizardCaption(step_)));
   ShowStepPanel();
+  UpdateDefaultButton();
 }
 
 void WizardDialog::ShowStepPanel() {
@@ -210,7 +244,7 @@ void WizardDialog::ShowStepPanel() {
       FillFileTree();
       UpdateButtons();
       if (project_.Selection.TickedFileCount() == 0)
-        files_->setFocus();
+        files_->FocusTree();
       else if (project_.Selection.TickedFileCount() == project_.Selection.NodeCount())
         finishButton_->setFocus();
       break;
@@ -323,26 +357,17 @@ void WizardDialog::ReportProjectProblem(const std::string& problem) {
 
 void WizardDialog::OnBrowseSource() {
   const auto chosen =
-      dialogs_.SaveFile(this, "Select input directory", QtFilter(project_.Selection.FileFilter()),
-                        (fs::path(StartFolder(project_.Options.LoadDirectory)) / "Select input").string());
-  ClearFileSelection();
-  if (chosen) {
-    const fs::path path(*chosen);
-    const std::string name = path.filename().string();
-    if (const auto dot = name.rfind('.'); dot != std::string::npos && name != "Select input")
-      project_.Options.Extension = name.substr(dot);
-    project_.Options.LoadDirectory = path.parent_path().string();
-    options_->ShowSourceFolder(project_.Options.LoadDirectory);
-    folderChanged_ = true;
-  }
-  UpdateButtons();
+      dialogs_.ChooseFolder(this, "Select input directory", StartFolder(ExpandHome(project_.Options.LoadDirectory)));
+  if (!chosen) return;  // cancelling changes nothing
+  options_->ShowSourceFolder(*chosen);
+  OnSourceFolderEdited();
   if (options_->LocationBoxesFilled()) (nextButton_->isEnabled() ? nextButton_ : finishButton_)->setFocus();
 }
 
 void WizardDialog::OnBrowseOutput() {
-  const auto chosen =
-      dialogs_.SaveFile(this, "Select output directory", "Help Files (*.chm)",
-                        (fs::path(StartFolder(project_.Options.SaveDirectory)) / project_.Options.Project).string());
+  const auto chosen = dialogs_.SaveFile(
+      this, "Select output directory", "Help Files (*.chm)",
+      (fs::path(StartFolder(ExpandHome(project_.Options.SaveDirectory))) / project_.Options.Project).string());
   if (chosen && chosen->find('/') != std::string::npos) {
     const fs::path path(*chosen);
     options_->ShowOutputLocation(path.parent_path().string(), path.filename().string());
@@ -353,8 +378,9 @@ void WizardDialog::OnBrowseOutput() {
 
 void WizardDialog::OnBrowseExternal() {
   const std::string current = project_.Options.ExternalFileList;
-  const auto chosen = dialogs_.OpenFile(this, "Select a file containing a list of SQL files to process",
-                                        "All files (*)", StartFolder(fs::path(current).parent_path().string()));
+  const auto chosen =
+      dialogs_.OpenFile(this, "Select a file containing a list of SQL files to process", "All files (*)",
+                        StartFolder(fs::path(ExpandHome(current)).parent_path().string()));
   if (chosen) options_->EnterExternalList(*chosen);
 }
 
@@ -432,7 +458,11 @@ void WizardDialog::OpenHelp() {
                   MsgIcon::Information);
     return;
   }
-  CurrentProcessRunner().StartDetached({"xdg-open", topic});
+  const ProcessResult started = CurrentProcessRunner().StartDetached({HelpViewerProgram(), topic});
+  if (!started.Started)
+    host_.Message("The help viewer could not be started (" + started.ErrorText + ").\r\n\r\nThe help page is " + topic +
+                      "; the setting HelpViewer names another viewer.",
+                  "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 std::string WizardDialog::HelpTopic(int32_t context) {
@@ -451,7 +481,7 @@ std::string WizardDialog::HelpTopic(int32_t context) {
 void WizardDialog::FillFileTree() {
   ReadOptions();
   project_.Selection.BuildFileTree(project_.SourceFolder);
-  files_->ShowTree(project_.Selection);
+  files_->ShowTree(project_.Selection, project_.Selection.NoMatchingFilesText(project_.SourceFolder));
 }
 
 // ---------------------------------------------------------------- the run
@@ -459,6 +489,13 @@ void WizardDialog::FillFileTree() {
 void WizardDialog::StartRun() {
   project_.ReadLocationBoxes();
   if (!project_.Options.ExternalList && project_.ProjectFiles.Count() == 0) project_.CollectFiles();
+  if (project_.Options.AllFiles && !project_.Options.ExternalList && project_.ProjectFiles.Count() == 0) {
+    host_.Message(project_.Selection.NoMatchingFilesText(project_.SourceFolder), "No files to process", MsgButtons::OK,
+                  MsgIcon::Exclamation);
+    GoTo(WizardStep::Options);
+    options_->SelectTab(OptionsTab::FileTypes);
+    return;
+  }
   RunDriver driver(host_, *processing_);
   driver_ = &driver;
   const RunResult result = driver.Run(project_.MakeRunRequest());
@@ -488,6 +525,7 @@ void WizardDialog::ShowRunFailed() {
   backButton_->setEnabled(true);
   finishButton_->setEnabled(true);
   cancelButton_->setEnabled(true);
+  UpdateDefaultButton();
 }
 
 void WizardDialog::OnRunBusy(bool busy) {
@@ -497,6 +535,7 @@ void WizardDialog::OnRunBusy(bool busy) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   backButton_->setEnabled(!busy && BackEnabled(step_));
   finishButton_->setEnabled(!busy);
+  UpdateDefaultButton();
 }
 
 // ---------------------------------------------------------------- closing
@@ -524,7 +563,14 @@ void WizardDialog::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void WizardDialog::reject() { close(); }
+// Escape: on the first step, and during a build (where closing asks about aborting), it acts as
+// Cancel; elsewhere a stray Escape must not end the session, so the user is asked first.
+void WizardDialog::reject() {
+  if (step_ == WizardStep::Introduction || driver_ ||
+      host_.Message("Do you wish to close Tessary?  The project is saved when it has an output filename.", "Tessary",
+                    MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes)
+    close();
+}
 
 void WizardDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) return OpenHelp();

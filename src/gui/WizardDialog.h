@@ -56,6 +56,7 @@ class WizardDialog : public QDialog {
   void GoTo(WizardStep step);
   void ShowOptionsTab();
   void UpdateButtons();
+  void UpdateDefaultButton();
   void ClearFileSelection();
 
   // Buttons.

@@ -314,8 +314,20 @@ void RunDriver::OutputPhase(const RunRequest& request) {
   host_.Yield();
   observer_.Busy(false);
   WriteLog("Processing completed.", LogAlways);
-  activity_ = "opening the help file";
-  stages_.DisplayOutput(gen);
+  OpenResult(gen);
+}
+
+// The help file is built whatever becomes of the viewer: a viewer that does not start is
+// reported, and the run still counts as done.
+void RunDriver::OpenResult(HTMLGenerator& gen) {
+  try {
+    stages_.DisplayOutput(gen);
+  } catch (...) {
+    const TessaryError e = CurrentError();
+    LogError(e.Number, e.Source, "RunDriver::OpenResult::" + e.Description, e.HelpFile, e.HelpContext);
+    host_.Message("The help file was built, but it could not be opened: " + WithoutCallChain(e.Description), kTitle,
+                  MsgButtons::OK, MsgIcon::Exclamation);
+  }
 }
 
 void RunDriver::Stage(const std::string& header, const std::string& activity, int32_t progressAfter,

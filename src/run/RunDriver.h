@@ -135,6 +135,7 @@ class RunDriver : private GeneratorEvents {
   void InputPhase(const RunRequest& request, RunResult& result);
   void OpenInput(const RunRequest& request, const std::string& entry);
   void OutputPhase(const RunRequest& request);
+  void OpenResult(HTMLGenerator& gen);
   // header: what the wizard's header shows ("" keeps it); activity: what a failure message says the
   // run was doing ("writing the index").
   void Stage(const std::string& header, const std::string& activity, int32_t progressAfter,

@@ -27,11 +27,13 @@ TEST(WizardRules, LocationsMustBeFilledAndAbsolute) {
   };
   const Case cases[] = {
       {"/srv/sql", "/srv/out", "Help", false, true},
-      {"Scripts", "/srv/out", "Help", false, false},  // relative source folder
-      {"/srv/sql", "out", "Help", false, false},      // relative output folder
-      {"/srv/sql", "/srv/out", "He", false, false},   // name shorter than 3
-      {"/a", "/srv/out", "Help", false, false},       // folder shorter than 3
-      {"", "/srv/out", "Help", true, true},           // external list decides, not the source folder
+      {"Scripts", "/srv/out", "Help", false, false},    // relative source folder
+      {"/srv/sql", "out", "Help", false, false},        // relative output folder
+      {"/srv/sql", "/srv/out", "He", false, false},     // name shorter than 3
+      {"/a", "/srv/out", "Help", false, false},         // folder shorter than 3
+      {"", "/srv/out", "Help", true, true},             // external list decides, not the source folder
+      {"~/sql", "~/out", "Help", false, true},          // the home folder counts as a full path
+      {" /srv/sql ", "/srv/out", "Help", false, true},  // spaces around do not count
   };
   for (const auto& c : cases) {
     ProjectOptions o = Locations(c.Source, c.Output, c.Name);
@@ -39,6 +41,35 @@ TEST(WizardRules, LocationsMustBeFilledAndAbsolute) {
     if (c.External) o.ExternalFileList = "/srv/list.txt";
     EXPECT_EQ(LocationsComplete(o), c.Complete) << c.Source << " " << c.Output << " " << c.Name;
   }
+}
+
+TEST(WizardRules, LocationsHintExplainsWhatKeepsTheButtonsDisabled) {
+  struct Case {
+    std::string Source, Output, Name;
+    std::string Hint;
+  };
+  const Case cases[] = {
+      {"/srv/sql", "/srv/out", "Help", ""},
+      {"", "", "", ""},  // nothing typed yet: nothing to explain
+      {"sql", "/srv/out", "Help", "The source directory must be a full path, such as /srv/sql or ~/sql."},
+      {"/srv/sql", "out", "Help", "The output directory must be a full path, such as /srv/sql or ~/sql."},
+      {"/a", "/srv/out", "Help", "The source directory must be at least 3 characters long."},
+      {"/srv/sql", "/srv/out", "He", "The output filename must be at least 3 characters long."},
+  };
+  for (const auto& c : cases) {
+    const ProjectOptions o = Locations(c.Source, c.Output, c.Name);
+    EXPECT_EQ(LocationsHint(o), c.Hint) << c.Source << " " << c.Output << " " << c.Name;
+    EXPECT_EQ(c.Hint.empty() && !c.Source.empty(), LocationsComplete(o)) << c.Source << " " << c.Output;
+  }
+}
+
+TEST(WizardRules, HomeIsExpandedOnlyAtTheStart) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  if (home.empty()) GTEST_SKIP() << "HOME is not set";
+  EXPECT_EQ(ExpandHome("~"), home);
+  EXPECT_EQ(ExpandHome("~/sql"), home + "/sql");
+  EXPECT_EQ(ExpandHome("~other/sql"), "~other/sql");
+  EXPECT_EQ(ExpandHome("/srv/~/sql"), "/srv/~/sql");
 }
 
 TEST(WizardRules, NextAndFinishFollowTheSelectionMode) {

@@ -51,6 +51,10 @@ class ScriptedDialogs : public gui::FileDialogs {
     Titles.push_back(title);
     return Next;
   }
+  std::optional<std::string> ChooseFolder(QWidget*, const std::string& title, const std::string&) override {
+    Titles.push_back(title);
+    return Next;
+  }
 };
 
 class WizardTest : public ::testing::Test {

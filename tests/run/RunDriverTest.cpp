@@ -507,6 +507,23 @@ TEST_F(RunDriverTest, FailurePassedOnByAStageFailsTheRun) {
             std::string::npos);
 }
 
+TEST_F(RunDriverTest, AViewerThatDoesNotStartIsReportedAndTheRunIsDone) {
+  stages_.Hooks["DisplayOutput"] = [](HTMLGenerator&) {
+    try {
+      RaiseError(50100, "HTMLGenerator", "Unable to open the help viewer: xdg-open: No such file or directory");
+    } catch (...) {
+      RethrowWithPrefix("HTMLGenerator::DisplayOutput::");
+    }
+  };
+  const RunResult r = Run(Request({"a.sql"}));
+  EXPECT_EQ(r.Status, RunStatus::Completed);
+  ASSERT_EQ(host_.Asked.size(), 1u);
+  EXPECT_EQ(host_.Asked[0].Text,
+            "The help file was built, but it could not be opened: Unable to open the help viewer: xdg-open: No such "
+            "file or directory");
+  EXPECT_EQ(host_.Asked[0].Icon, MsgIcon::Exclamation);
+}
+
 TEST_F(RunDriverTest, ExternalListEntriesResolveAgainstTheSourceFolder) {
   const std::string src = (dir_ / "src").string();
   const std::string elsewhere = (dir_ / "elsewhere.sql").string();
