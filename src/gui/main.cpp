@@ -1,7 +1,6 @@
 // tessary-gui: the component check, then the wizard.
 #include <QApplication>
 #include <QIcon>
-#include <QStyleFactory>
 #include <memory>
 
 #include "app/ComponentCheck.h"
@@ -18,7 +17,6 @@ int main(int argc, char** argv) {
   // The installed desktop entry and icon (share/applications/tessary.desktop, hicolor "tessary").
   QGuiApplication::setDesktopFileName("tessary");
   QApplication::setWindowIcon(QIcon::fromTheme("tessary"));
-  app.setStyle(QStyleFactory::create("Fusion"));
   const std::string commandLine = argc > 1 ? argv[1] : "";
 
   gui::QtHost host;
