@@ -86,4 +86,23 @@ std::vector<size_t> ParameterDeclarationOffsets(std::string_view batch, size_t f
   return offsets;
 }
 
+ProcedurePositions::ProcedurePositions(const std::string& source, int32_t firstLine)
+    : source_(source), lines_(source), statements_(ProcedureStatementOffsets(source)), firstLine_(firstLine) {}
+
+int32_t ProcedurePositions::StatementLine(size_t ordinal) const {
+  return ordinal < statements_.size() ? FileLine(statements_[ordinal]) : 0;
+}
+
+void ProcedurePositions::SetParameterLines(size_t ordinal, ParameterDetails& params) const {
+  if (ordinal >= statements_.size()) return;
+  std::vector<std::string> names;
+  for (const auto& p : params) names.push_back(p->Name);
+  const auto offsets = ParameterDeclarationOffsets(source_, statements_[ordinal], names);
+  size_t i = 0;
+  for (const auto& p : params) {
+    if (offsets[i] != std::string::npos) p->Line = FileLine(offsets[i]);
+    ++i;
+  }
+}
+
 }  // namespace tessary

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ParameterDetails.h"
+
 namespace tessary {
 
 class LineIndex {
@@ -31,5 +33,23 @@ std::vector<size_t> ProcedureStatementOffsets(std::string_view batch);
 // in order from `from`, each after the one before; npos for a name that is not found.
 std::vector<size_t> ParameterDeclarationOffsets(std::string_view batch, size_t from,
                                                 const std::vector<std::string>& names);
+
+// Where the procedures of one batch and their parameters' declarations stand in the file.
+class ProcedurePositions {
+ public:
+  // source: the batch text; firstLine: the file's line on which it begins.
+  ProcedurePositions(const std::string& source, int32_t firstLine);
+  // The line of the batch's ordinal-th (0-based) CREATE or ALTER statement; 0 when not found.
+  int32_t StatementLine(size_t ordinal) const;
+  // Sets the Line of each parameter whose declaration follows that statement.
+  void SetParameterLines(size_t ordinal, ParameterDetails& params) const;
+
+ private:
+  int32_t FileLine(size_t offset) const { return firstLine_ + lines_.LineAt(offset) - 1; }
+  const std::string& source_;
+  LineIndex lines_;
+  std::vector<size_t> statements_;
+  int32_t firstLine_;
+};
 
 }  // namespace tessary
