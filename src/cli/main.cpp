@@ -11,8 +11,8 @@ using namespace tessary::cli;
 namespace {
 
 const char* const kFooter =
-    "Exit status: 0 done, 1 the run failed (lint: findings that fail; diff: a breaking change with\n"
-    "--fail-on-breaking), 2 bad usage.\n"
+    "Exit status: 0 done, 1 the run failed, 2 bad usage; lint also exits 1 for findings that fail,\n"
+    "diff for a breaking change with --fail-on-breaking.\n"
     "Examples:\n"
     "  tessary build --source db/procs --recurse --output docs --name Sales.chm\n"
     "  tessary build --source db/procs --output docs/md --format markdown\n"
