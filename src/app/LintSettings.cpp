@@ -31,26 +31,6 @@ std::vector<std::string> Lines(const std::string& text) {
 bool IsHeader(const std::string& line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
 bool IsLintHeader(const std::string& line) { return vb::EqualsNoCase(Trimmed(line), "[lint]"); }
 
-// "undocumented-result-set, call-unresolved" or "all"; the names it does not know go to unknown.
-std::set<LintRule> RuleList(const std::string& value, std::vector<std::string>& unknown) {
-  std::set<LintRule> rules;
-  std::string list = value;
-  std::replace(list.begin(), list.end(), ',', ' ');
-  for (const std::string& word : vb::Split(list, " ")) {
-    const std::string name = Trimmed(word);
-    if (name.empty()) continue;
-    if (vb::EqualsNoCase(name, "all")) {
-      const auto all = AllLintRules();
-      rules.insert(all.begin(), all.end());
-    } else if (const auto rule = LintRuleNamed(name)) {
-      rules.insert(*rule);
-    } else {
-      unknown.push_back(name);
-    }
-  }
-  return rules;
-}
-
 std::optional<double> Percent(const std::string& text) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
@@ -62,9 +42,15 @@ std::optional<double> Percent(const std::string& text) {
 std::string ApplyLine(const std::string& key, const std::string& value, LintSettings& settings) {
   const std::string k = vb::LCase(key);
   if (k == "enable" || k == "disable") {
-    std::vector<std::string> unknown;
-    for (LintRule rule : RuleList(value, unknown)) k == "enable" ? settings.Enable(rule) : settings.Disable(rule);
-    return unknown.empty() ? std::string() : "unknown rule '" + unknown.front() + "'";
+    // "undocumented-result-set, call-unresolved" or "all"
+    std::string list = value;
+    std::replace(list.begin(), list.end(), ',', ' ');
+    std::string unknown;
+    for (const std::string& word : vb::Split(list, " ")) {
+      const std::string name = Trimmed(word);
+      if (!name.empty() && !settings.Set(name, k == "enable") && unknown.empty()) unknown = name;
+    }
+    return unknown.empty() ? std::string() : "unknown rule '" + unknown + "'";
   }
   if (k == "werror") {
     const auto flag = ParseBoolean(value);
@@ -82,6 +68,19 @@ std::string ApplyLine(const std::string& key, const std::string& value, LintSett
 }
 
 }  // namespace
+
+bool LintSettings::Set(const std::string& name, bool enable) {
+  std::set<LintRule> rules;
+  if (vb::EqualsNoCase(name, "all")) {
+    rules = AllLintRules();
+  } else if (const auto rule = LintRuleNamed(name)) {
+    rules.insert(*rule);
+  } else {
+    return false;
+  }
+  for (LintRule rule : rules) enable ? Enable(rule) : Disable(rule);
+  return true;
+}
 
 std::vector<std::string> ApplyLintLines(const std::string& text, const std::string& origin, LintSettings& settings,
                                         int32_t firstLine) {

@@ -26,6 +26,8 @@ struct LintSettings {
   std::optional<double> FailUnder;  // overall coverage in percent below which the run fails
   void Enable(LintRule rule) { Rules.insert(rule); }
   void Disable(LintRule rule) { Rules.erase(rule); }
+  // Enables or disables the named rule, or every rule for "all"; false for a name it does not know.
+  bool Set(const std::string& name, bool enable);
 };
 
 // Applies the settings lines of text (a whole .tessary-lint, or a [lint] section's body).

@@ -23,8 +23,9 @@ namespace {
 constexpr std::uintmax_t kMaxSettingsFile = 1u << 20;
 constexpr std::uintmax_t kMaxCatalogueFile = 1u << 30;
 
+// What --enable and --disable accept.
 std::vector<std::string> RuleNames() {
-  std::vector<std::string> names;
+  std::vector<std::string> names{"all"};
   for (const auto& info : LintRules()) names.push_back(info.Name);
   return names;
 }
@@ -47,8 +48,8 @@ std::vector<std::string> LoadLintSettings(const LintOptions& options, const Proj
   if (!options.Run.Project.empty())
     if (const auto text = ReadWholeFile(options.Run.Project, kMaxSettingsFile))
       apply(ApplyProjectLintSection(*text, options.Run.Project, settings));
-  for (const auto& name : options.Enable) settings.Enable(*LintRuleNamed(name));
-  for (const auto& name : options.Disable) settings.Disable(*LintRuleNamed(name));
+  for (const auto& name : options.Enable) settings.Set(name, true);
+  for (const auto& name : options.Disable) settings.Set(name, false);
   if (options.Werror) settings.Werror = true;
   if (options.FailUnder) settings.FailUnder = options.FailUnder;
   return problems;
@@ -137,12 +138,12 @@ void AddLintOptions(CLI::App& command, LintOptions& options) {
       ->check(CLI::IsMember({"text", "json", "sarif"}))
       ->default_str("text")
       ->group(group);
-  command.add_option("--enable", options.Enable, "Check this rule (repeat, or separate with commas)")
+  command.add_option("--enable", options.Enable, "Check this rule, or all (repeat, or separate with commas)")
       ->delimiter(',')
       ->check(CLI::IsMember(RuleNames()))
       ->type_name("RULE")
       ->group(group);
-  command.add_option("--disable", options.Disable, "Do not check this rule (repeat, or separate with commas)")
+  command.add_option("--disable", options.Disable, "Do not check this rule, or all (repeat, or separate with commas)")
       ->delimiter(',')
       ->check(CLI::IsMember(RuleNames()))
       ->type_name("RULE")
