@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The CI commands against analyze on one corpus project, best of N runs each:
+# The CI commands against analyze on one corpus project, best of N runs each, in CPU seconds (user
+# plus system: the machine's other work does not count):
 #   analyze FOLDER, lint FOLDER, diff CATALOGUE FOLDER (what a merge request runs) and
 #   diff FOLDER FOLDER, the second side a copy with one file changed.
 #
@@ -20,12 +21,10 @@ file=$(grep -rlis --include='*.sql' 'create procedure' "$work/changed" | sort | 
 sed -i '0,/[Cc][Rr][Ee][Aa][Tt][Ee] [Pp][Rr][Oo][Cc][Ee][Dd][Uu][Rr][Ee] [^ (]*/s//& @BenchAdded int = 0,/' "$file"
 "$tessary" analyze --source "$project" --recurse -q > "$work/catalogue.json"
 
-best() {  # best wall time in seconds of the command, run $runs times
-  local best="" t
+best() {  # the least CPU time in seconds of the command, run $runs times
+  local best="" t TIMEFORMAT='%U + %S'
   for ((i = 0; i < runs; i++)); do
-    local start=$(date +%s.%N)
-    "$@" > /dev/null 2>&1 || true
-    t=$(echo "$(date +%s.%N) - $start" | bc)
+    t=$( { time "$@" > /dev/null 2>&1; } 2>&1 | bc)
     if [ -z "$best" ] || (($(echo "$t < $best" | bc))); then best=$t; fi
   done
   echo "$best"
@@ -37,7 +36,7 @@ diffCatalogue=$(best "$tessary" diff "$work/catalogue.json" "$work/changed" --re
 diffFolders=$(best "$tessary" diff "$project" "$work/changed" --recurse -q)
 echo "changed file: ${file#"$work/changed/"}"
 "$tessary" diff "$work/catalogue.json" "$work/changed" --recurse -q | tail -n 1
-printf '%-28s %8s s  %5s x analyze\n' "analyze" "$analyze" 1.00
+printf '%-16s %6s s CPU  %5s x analyze\n' "analyze" "$analyze" 1.00
 for name in lint diffCatalogue diffFolders; do
-  printf '%-28s %8s s  %5.2f x analyze\n' "$name" "${!name}" "$(echo "${!name} / $analyze" | bc -l)"
+  printf '%-16s %6s s CPU  %5.2f x analyze\n' "$name" "${!name}" "$(echo "${!name} / $analyze" | bc -l)"
 done
