@@ -9,6 +9,8 @@
 namespace tessary {
 namespace {
 
+using GumboOutputPtr = std::unique_ptr<GumboOutput, void (*)(GumboOutput*)>;
+
 enum class Rule { Keep, Unwrap, Drop };
 
 // What happens to an element of the HTML namespace: kept with its allowed attributes, replaced by
@@ -129,6 +131,39 @@ Rule RuleFor(GumboTag tag) {
       return Rule::Drop;
     default:  // form, label, unknown elements and the like: their text is the author's
       return Rule::Unwrap;
+  }
+}
+
+bool IsInline(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_ABBR:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_BIG:
+    case GUMBO_TAG_CITE:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_DFN:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_FONT:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_KBD:
+    case GUMBO_TAG_MARK:
+    case GUMBO_TAG_NOBR:
+    case GUMBO_TAG_Q:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_SAMP:
+    case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_TT:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_VAR:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -262,6 +297,25 @@ void Serialise(std::string& out, const GumboNode& root) {
   }
 }
 
+GumboOutputPtr ParseFragment(std::string_view fragment) {
+  GumboOptions options = kGumboDefaultOptions;
+  options.fragment_context = GUMBO_TAG_DIV;
+  options.max_errors = 0;
+  return GumboOutputPtr(gumbo_parse_with_options(&options, fragment.data(), fragment.size()),
+                        [](GumboOutput* output) { gumbo_destroy_output(&kGumboDefaultOptions, output); });
+}
+
+void AppendCollapsed(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+    if (!blank) {
+      out += c;
+    } else if (!out.empty() && out.back() != ' ') {
+      out += ' ';
+    }
+  }
+}
+
 }  // namespace
 
 bool IsSafeUrl(std::string_view url, bool allowMailto) {
@@ -286,15 +340,40 @@ std::string SanitizeHtml(std::string_view fragment) {
     AppendEscaped(out, fragment, false);
     return out;
   }
-  GumboOptions options = kGumboDefaultOptions;
-  options.fragment_context = GUMBO_TAG_DIV;
-  options.max_errors = 0;
-  const std::unique_ptr<GumboOutput, void (*)(GumboOutput*)> parsed(
-      gumbo_parse_with_options(&options, fragment.data(), fragment.size()),
-      [](GumboOutput* output) { gumbo_destroy_output(&kGumboDefaultOptions, output); });
+  const GumboOutputPtr parsed = ParseFragment(fragment);
   std::string out;
   out.reserve(fragment.size());
   Serialise(out, *parsed->root);
+  return out;
+}
+
+std::string HtmlToText(std::string_view fragment) {
+  std::string out;
+  if (fragment.find_first_of("<&") == std::string_view::npos) {
+    AppendCollapsed(out, fragment);
+  } else {
+    const GumboOutputPtr parsed = ParseFragment(fragment);
+    std::vector<const GumboNode*> pending{parsed->root};  // nullptr: the end of a block, a word break
+    while (!pending.empty()) {
+      const GumboNode* node = pending.back();
+      pending.pop_back();
+      if (!node) {
+        AppendCollapsed(out, " ");
+      } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) {
+        AppendCollapsed(out, node->v.text.text);
+      } else if (node->type == GUMBO_NODE_ELEMENT && RuleFor(node->v.element.tag) != Rule::Drop) {
+        if (!IsInline(node->v.element.tag)) {  // cells, paragraphs and lines are words apart
+          AppendCollapsed(out, " ");
+          pending.push_back(nullptr);
+        }
+        const GumboVector& children = node->v.element.children;
+        for (unsigned int i = children.length; i-- > 0;) {
+          pending.push_back(static_cast<const GumboNode*>(children.data[i]));
+        }
+      }
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 

@@ -13,6 +13,10 @@ namespace tessary {
 // it anywhere inside its body, and sanitising it again changes nothing.
 std::string SanitizeHtml(std::string_view fragment);
 
+// The text a reader sees in an HTML fragment: text nodes only (nothing of scripts or styles),
+// entities decoded, runs of white space made one blank, trimmed.
+std::string HtmlToText(std::string_view fragment);
+
 // Whether a link target may stay: relative, or with the scheme http, https (or mailto, when
 // allowed). Blanks and control characters around or inside the scheme do not hide it.
 bool IsSafeUrl(std::string_view url, bool allowMailto);

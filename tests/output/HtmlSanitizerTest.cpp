@@ -96,6 +96,14 @@ TEST(SanitizeHtml, DeepNestingNeedsNoDeepStack) {
   EXPECT_EQ(out.substr(out.size() - 7), "</span>");
 }
 
+TEST(HtmlToText, WhatAReaderSees) {
+  EXPECT_EQ(HtmlToText("Returns <b>one</b> order."), "Returns one order.");
+  EXPECT_EQ(HtmlToText("a &amp; b&lt;c&gt;"), "a & b<c>");
+  EXPECT_EQ(HtmlToText("<table><tr><td>cell</td><td>next</td></tr></table>line<br>two"), "cell next line two");
+  EXPECT_EQ(HtmlToText("  spread\r\n  over   lines  "), "spread over lines");
+  EXPECT_EQ(HtmlToText("x<script>var hidden;</script><style>p{}</style>y"), "xy");
+}
+
 TEST(IsSafeUrl, SchemesAndRelativeTargets) {
   struct UrlCase {
     const char* url;
