@@ -106,7 +106,8 @@
     for (var parent = first.parentNode; parent && parent !== sidebar; parent = parent.parentNode) {
       if (parent.tagName === "DETAILS") parent.open = true;
     }
-    sidebar.scrollTop = Math.max(0, first.offsetTop - sidebar.clientHeight / 3);
+    var list = sidebar.querySelector(".tsTree");
+    list.scrollTop = Math.max(0, first.offsetTop - list.clientHeight / 3);
   }
 
   function pagerHtml(place) {
