@@ -24,6 +24,7 @@ struct ProcedureCase {
   bool usesCursors;
   bool usesExecuteSql;
   std::vector<ExpectedSet> sets;  // keyed "1", "2", ... in this order
+  friend void PrintTo(const ProcedureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProcedureCases : public ::testing::TestWithParam<ProcedureCase> {};
@@ -71,8 +72,7 @@ const ProcedureCase kProcedureCases[] = {
      {{{"a"}, {"t"}}, {{"c"}, {"#t"}}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(ResultSets, ProcedureCases, ::testing::ValuesIn(kProcedureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultSets, ProcedureCases, ::testing::ValuesIn(kProcedureCases), test::CaseName());
 
 TEST(ResultSetSearch, NumbersFollowTheSetsAlreadyHeld) {
   // Two procedures in one batch share the batch's collection.

@@ -2,7 +2,6 @@
 // Every test of the project model gets its own settings store, program folder and run log.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -16,9 +15,8 @@ namespace tessary::test {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (temp_ / "user").c_str(), 1);
-    setenv("TESSARY_MACHINE_CONFIG", (temp_ / "machine").c_str(), 1);
-    setenv("TESSARY_HOME", (temp_ / "program").c_str(), 1);
+    env_.IsolateSettings(temp_.Path());
+    env_.Set("TESSARY_HOME", (temp_ / "program").string());
     std::filesystem::create_directories(temp_ / "program");
     SetLogFilePath((temp_ / "program" / "tessary.log").string());
   }
@@ -36,6 +34,7 @@ class AppTest : public ::testing::Test {
   }
 
   TempDir temp_;
+  ScopedEnvironment env_;
 };
 
 }  // namespace tessary::test

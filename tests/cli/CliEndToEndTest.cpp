@@ -15,6 +15,7 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using tessary::test::ReadFile;
+using tessary::test::ScopedEnvironment;
 using tessary::test::TempDir;
 using tessary::test::WriteFile;
 
@@ -29,16 +30,11 @@ struct Outcome {
 class TessaryCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    setenv("TESSARY_MACHINE_CONFIG", (dir_ / "machine").c_str(), 1);
+    env_.IsolateSettings(dir_.Path());
     fs::create_directories(dir_ / "src" / "sub");
     WriteFile(dir_ / "src" / "a.sql", "CREATE PROCEDURE dbo.A AS SELECT 1\r\nGO\r\n");
     WriteFile(dir_ / "src" / "sub" / "b.sql", "CREATE PROCEDURE dbo.B AS SELECT 2\r\nGO\r\n");
     fs::create_directories(dir_ / "empty");
-  }
-  void TearDown() override {
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("TESSARY_MACHINE_CONFIG");
   }
   // Runs in the test's folder, so relative paths name its files.
   Outcome Run(std::vector<std::string> args) {
@@ -67,6 +63,7 @@ class TessaryCommand : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   TempDir dir_;
+  ScopedEnvironment env_;
 };
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -200,7 +197,7 @@ TEST_F(TessaryCommand, LockedOutputFailsTheBuild) {
 TEST_F(TessaryCommand, CheckPrintsTheComponentTable) {
   const Outcome o = Run({"check"});
   EXPECT_TRUE(o.Status == 0 || o.Status == 1);
-  const std::string settings = (dir_ / "config" / "tessary" / "settings.json").string();
+  const std::string settings = (dir_ / "user" / "tessary" / "settings.json").string();
   for (const std::string& row :
        {std::string("Component"), std::string("Help compiler (chmcmd)"), std::string("Regular expressions (PCRE2)"),
         std::string("Support files"), std::string("User settings"), settings})

@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -65,9 +64,8 @@ class WizardTest : public ::testing::Test {
                                       name == "stylesheet.css" || name == "doc.js"))
         fs::copy_file(entry.path(), program_ / name);
     }
-    setenv("TESSARY_HOME", program_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (temp_ / "user").c_str(), 1);
-    setenv("TESSARY_MACHINE_CONFIG", (temp_ / "machine").c_str(), 1);
+    env_.Set("TESSARY_HOME", program_.string());
+    env_.IsolateSettings(temp_.Path());
     SetLogFilePath((program_ / "tessary.log").string());
     WriteFile(temp_ / "src" / "orders.sql",
               "CREATE PROCEDURE dbo.GetOrder @id int AS SELECT id, total FROM dbo.Orders WHERE id = @id\r\nGO\r\n");
@@ -99,6 +97,7 @@ class WizardTest : public ::testing::Test {
   }
 
   TempDir temp_;
+  ScopedEnvironment env_;
   fs::path program_;
   GuiHost host_;
   ScriptedDialogs dialogs_;

@@ -93,6 +93,9 @@ void ExpectFragments(const fs::path& out, bool classic) {
   }
 }
 
+// The cases of a test run once per page layout (the parameter is true for the classic one).
+std::string LayoutName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Classic" : "Modern"; }
+
 class BuildHelp : public ::testing::TestWithParam<bool> {};
 
 TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
@@ -144,8 +147,7 @@ TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
   EXPECT_TRUE(run.Host.Asked.empty()) << run.Host.Asked.front().Text;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildHelp, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Classic" : "Modern"; });
+INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildHelp, ::testing::Values(false, true), LayoutName);
 
 // The run driver from the fixture's SQL files to the compiled help, as `tessary build` runs it.
 class BuildProject : public ::testing::TestWithParam<bool> {
@@ -254,8 +256,7 @@ TEST_P(BuildProject, ReadOnlyHelpFileStopsTheRunBeforeAnythingIsWritten) {
   EXPECT_EQ(ReadFile(out / "1_0.html"), "old page");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildProject, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Classic" : "Modern"; });
+INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildProject, ::testing::Values(false, true), LayoutName);
 
 // Real scripts: every procedure gets its page in the help file and no placeholder is left.
 TEST(BuildCorpus, MaintenanceSolutionBuildsCompletely) {

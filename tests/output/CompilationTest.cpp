@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -67,10 +66,11 @@ TEST(CompileOutput, RunsTheCompilerOnTheProjectInTheOutputFolder) {
 }
 
 struct FailureCase {
-  std::string label;
+  std::string name;
   std::function<ProcessResult(const std::string&)> onRun;
   bool oldHelpFile;
   std::string reason;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CompileFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompileFailure,
                                                          return ProcessResult{false, -1, "", "chmcmd: denied"};
                                                        },
                                                        false, "could not be started (chmcmd: denied)"}),
-                         [](const auto& info) { return info.param.label; });
+                         CaseName());
 
 TEST(CompileOutput, MissingCompilerGivesItsMessageAndFails) {
   OutputRun run;
@@ -189,13 +189,12 @@ TEST(FindHelpCompiler, FindsChmcmdOnPath) {
   TempDir bin;
   WriteFile(bin / "chmcmd", "#!/bin/sh\n");
   fs::permissions(bin / "chmcmd", fs::perms::owner_all);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", ("/nonexistent:" + bin.Path().string()).c_str(), 1);
+  ScopedEnvironment env;
+  env.Set("PATH", "/nonexistent:" + bin.Path().string());
   EXPECT_EQ(FindHelpCompiler(), bin.Path().string());
-  setenv("PATH", "/nonexistent", 1);
+  env.Set("PATH", "/nonexistent");
   EXPECT_EQ(FindHelpCompiler(), "");
   EXPECT_EQ(HelpCompilerFolder(), "");
-  setenv("PATH", path.c_str(), 1);
   SetHelpCompilerFolder("");
 }
 

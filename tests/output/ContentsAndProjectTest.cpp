@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "foundation/ErrorHandler.h"
@@ -108,13 +107,13 @@ class SupportFolder {
       WriteFile(dir_ / "stylesheet.css", "/* program */");
       WriteFile(dir_ / "doc.js", "// program");
     }
-    setenv("TESSARY_HOME", dir_.Path().c_str(), 1);
+    env_.Set("TESSARY_HOME", dir_.Path().string());
   }
-  ~SupportFolder() { unsetenv("TESSARY_HOME"); }
   const TempDir& Dir() const { return dir_; }
 
  private:
   TempDir dir_;
+  ScopedEnvironment env_;
 };
 
 TEST(DefaultPage, OverviewAndLayout) {

@@ -45,9 +45,11 @@ TEST(ProcedurePage, EmptyProcedureFillsEveryPlaceholderAndIsUncategorized) {
 }
 
 struct NatureCase {
+  const char* name;
   bool executes, changes, transactional, cursors;
   std::string flags;                    // the page's X, M, TR and CU values
   std::vector<std::string> categories;  // the categories joined
+  friend void PrintTo(const NatureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NatureCategories : public ::testing::TestWithParam<NatureCase> {};
@@ -70,11 +72,18 @@ TEST_P(NatureCategories, FlagsShowAsYesNoAndJoinTheirCategories) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NatureCategories,
-    ::testing::Values(NatureCase{true, false, false, false, "X=Yes|M=No|TR=No|CU=No", {"Executes procedures"}},
-                      NatureCase{
-                          false, true, true, false, "X=No|M=Yes|TR=Yes|CU=No", {"Modifies data", "Transactional"}},
-                      NatureCase{false, false, false, true, "X=No|M=No|TR=No|CU=Yes", {"Cursors"}},
-                      NatureCase{false, false, false, false, "X=No|M=No|TR=No|CU=No", {"Uncategorized"}}));
+    ::testing::Values(
+        NatureCase{"Executes", true, false, false, false, "X=Yes|M=No|TR=No|CU=No", {"Executes procedures"}},
+        NatureCase{"ModifiesInATransaction",
+                   false,
+                   true,
+                   true,
+                   false,
+                   "X=No|M=Yes|TR=Yes|CU=No",
+                   {"Modifies data", "Transactional"}},
+        NatureCase{"Cursors", false, false, false, true, "X=No|M=No|TR=No|CU=Yes", {"Cursors"}},
+        NatureCase{"NoFlags", false, false, false, false, "X=No|M=No|TR=No|CU=No", {"Uncategorized"}}),
+    CaseName());
 
 TEST(ProcedurePage, OutputParameterAndResultSetJoinReturnsDataOnce) {
   OutputRun run;
@@ -150,8 +159,10 @@ TEST(ProcedurePage, AppliesToShowsTheNameAfterTheLastDoubleUnderscore) {
 }
 
 struct ClassicMenuCase {
+  const char* name;
   std::string seeAlso, example, appliesTo;
   std::string saColour, exColour, atColour;
+  friend void PrintTo(const ClassicMenuCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClassicMenuColours : public ::testing::TestWithParam<ClassicMenuCase> {};
@@ -175,10 +186,12 @@ TEST_P(ClassicMenuColours, EmptyMenusAreGrey) {
                       kClassicMarker);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ClassicMenuColours,
-                         ::testing::Values(ClassicMenuCase{"", "", "", "#808080", "#808080", "#808080"},
-                                           ClassicMenuCase{"", "<PARAM x>", "", "#808080", "Blue", "#808080"},
-                                           ClassicMenuCase{"<PARAM s>", "", "<PARAM a>", "Blue", "#808080", "Blue"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassicMenuColours,
+    ::testing::Values(ClassicMenuCase{"EmptyMenus", "", "", "", "#808080", "#808080", "#808080"},
+                      ClassicMenuCase{"ExampleOnly", "", "<PARAM x>", "", "#808080", "Blue", "#808080"},
+                      ClassicMenuCase{"SeeAlsoAndAppliesTo", "<PARAM s>", "", "<PARAM a>", "Blue", "#808080", "Blue"}),
+    CaseName());
 
 TEST(ProcedurePage, ClassicSourceMenuIsAppendedWhenSourceIsIncluded) {
   OutputRun run(true);
@@ -196,8 +209,10 @@ TEST(ProcedurePage, ClassicSourceMenuIsAppendedWhenSourceIsIncluded) {
 }
 
 struct ModernMenuCase {
+  const char* name;
   bool includeSource, hasSource;
   std::string example, top;
+  friend void PrintTo(const ModernMenuCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ModernTopMenu : public ::testing::TestWithParam<ModernMenuCase> {};
@@ -216,12 +231,15 @@ const char* kExampleLink = "<a class=\"clsSectionLink\" href=\"1_0.html_EX.html\
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModernTopMenu,
     ::testing::Values(
-        ModernMenuCase{true, true, kExampleLink,
+        ModernMenuCase{"ExampleAndSource", true, true, kExampleLink,
                        std::string(kExampleLink) +
                            "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"1_0.html_src.html\">"
                            "Source</a> "},
-        ModernMenuCase{true, true, "", "<a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "},
-        ModernMenuCase{true, false, kExampleLink, kExampleLink}, ModernMenuCase{false, true, "", ""}));
+        ModernMenuCase{"SourceOnly", true, true, "",
+                       "<a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "},
+        ModernMenuCase{"ExampleWithoutSource", true, false, kExampleLink, kExampleLink},
+        ModernMenuCase{"SourceNotIncluded", false, true, "", ""}),
+    CaseName());
 
 TEST(ProcedurePage, ExampleJoinsTheExamplesCategoryButIsNotOfferedOnItsOwnPage) {
   OutputRun run;

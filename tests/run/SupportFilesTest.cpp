@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "foundation/ErrorHandler.h"
@@ -20,8 +19,10 @@ const char* const kSupportFiles[] = {
 // Points the program folder at a folder for the lifetime of the object.
 class ProgramHome {
  public:
-  explicit ProgramHome(const fs::path& folder) { setenv("TESSARY_HOME", folder.c_str(), 1); }
-  ~ProgramHome() { unsetenv("TESSARY_HOME"); }
+  explicit ProgramHome(const fs::path& folder) { env_.Set("TESSARY_HOME", folder.string()); }
+
+ private:
+  test::ScopedEnvironment env_;
 };
 
 // A program folder holding copies of the support files the build installed.

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorHandler.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -31,6 +32,37 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out << content;
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->second)
+      setenv(it->first.c_str(), it->second->c_str(), 1);
+    else
+      unsetenv(it->first.c_str());
+  }
+}
+
+void ScopedEnvironment::Remember(const std::string& name) {
+  for (const auto& entry : saved_)
+    if (entry.first == name) return;  // the value from before the first change is the one to restore
+  const char* value = std::getenv(name.c_str());
+  saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+}
+
+void ScopedEnvironment::Set(const std::string& name, const std::string& value) {
+  Remember(name);
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+void ScopedEnvironment::Unset(const std::string& name) {
+  Remember(name);
+  unsetenv(name.c_str());
+}
+
+void ScopedEnvironment::IsolateSettings(const std::filesystem::path& root) {
+  Set("XDG_CONFIG_HOME", (root / "user").string());
+  Set("TESSARY_MACHINE_CONFIG", (root / "machine").string());
 }
 
 LogCapture::LogCapture(int32_t levels) : path_(dir_ / "run.log"), oldLevels_(ErrorLevel()) {

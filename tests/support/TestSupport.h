@@ -1,9 +1,13 @@
 #pragma once
-// Shared helpers of the tests: temporary folders, reading and writing files, a captured run log,
-// a scripted host.
+// Shared helpers of the tests: temporary folders, reading and writing files, environment
+// variables that are put back, names for table-driven cases, a captured run log, a scripted host.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/UserInterface.h"
@@ -24,6 +28,35 @@ class TempDir {
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
+
+// Sets and unsets environment variables for the life of the object, then puts each one back as it
+// was (its old value, or unset), so no test's folders leak into the next test of the program.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment() = default;
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  void Set(const std::string& name, const std::string& value);
+  void Unset(const std::string& name);
+  // The user settings below root/user (XDG_CONFIG_HOME), the machine settings in root/machine
+  // (TESSARY_MACHINE_CONFIG).
+  void IsolateSettings(const std::filesystem::path& root);
+
+ private:
+  void Remember(const std::string& name);
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Names each case of a table-driven test after its `name` field, which holds only letters, digits
+// and underscores: INSTANTIATE_TEST_SUITE_P(Prefix, Suite, ValuesIn(kCases), test::CaseName()).
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return std::string(info.param.name);
+  }
+};
 
 // Every trace level of the run log.
 constexpr int32_t AllLogLevels = 0x7FFFFFFF;
