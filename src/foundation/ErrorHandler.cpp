@@ -1,6 +1,7 @@
 #include "foundation/ErrorHandler.h"
 
 #include <atomic>
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,17 @@ TessaryError CurrentError() {
 void RethrowWithPrefix(const std::string& prefix, const std::string& suffix) {
   const TessaryError e = CurrentError();
   RaiseError(e.Number, e.Source, prefix + e.Description + suffix, e.HelpFile, e.HelpContext);
+}
+
+std::string WithoutCallChain(const std::string& description) {
+  const auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  size_t start = 0;
+  for (;;) {
+    size_t end = start;
+    while (end < description.size() && nameChar(description[end])) ++end;
+    if (end == start || description.compare(end, 2, "::") != 0) return description.substr(start);
+    start = end + 2;
+  }
 }
 
 }  // namespace tessary

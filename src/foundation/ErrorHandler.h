@@ -61,6 +61,10 @@ void SetLogFilePath(const std::string& path);
 // The exception in flight as a TessaryError (for outermost handlers that log and go on).
 TessaryError CurrentError();
 
+// A description without the "Class::Procedure::" prefixes of the handlers it passed: what went
+// wrong, as a message to the user says it.
+std::string WithoutCallChain(const std::string& description);
+
 // Formats the timestamp of a log line: "MM/DD/YY HH:NN:SS".
 std::string LogTimestamp();
 // A moment in local time, in a strftime format.

@@ -1,6 +1,5 @@
 // tessary-gui: the component check, then the wizard.
 #include <QApplication>
-#include <QStyleFactory>
 #include <memory>
 
 #include "app/ComponentCheck.h"
@@ -14,7 +13,6 @@ using namespace tessary;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName("Tessary");
-  app.setStyle(QStyleFactory::create("Fusion"));
   const std::string commandLine = argc > 1 ? argv[1] : "";
 
   gui::QtHost host;

@@ -102,6 +102,11 @@ std::string FinishEstimateText(std::chrono::system_clock::time_point finish) {
   return "Est. Finish: " + FormatLocalTime(std::chrono::system_clock::to_time_t(finish), "%x %X");
 }
 
+std::string FailedRunMessage(const std::string& activity, const std::string& reason) {
+  return "The help file was not built: Tessary failed while " + activity + ".\r\n\r\n" + reason +
+         "\r\n\r\nThe log file " + LogFilePath() + " has the details.";
+}
+
 std::string OutputLockedMessage(const std::string& path) {
   return "The output file " + path +
          " is currently either read-only or open or you do not have sufficient permission to modify it.\r\n"
@@ -135,6 +140,7 @@ RunDriver::~RunDriver() = default;
 RunResult RunDriver::Run(const RunRequest& request) {
   gen_.reset();
   abort_ = false;
+  activity_ = "preparing the run";
   inputPhase_ = outputPhase_ = false;
   overall_ = fileBase_ = fileShare_ = 0;
   try {
@@ -147,10 +153,10 @@ RunResult RunDriver::Run(const RunRequest& request) {
     LogError(e.Number, e.Source, "RunDriver::Run::" + e.Description, e.HelpFile, e.HelpContext);
     inputPhase_ = false;
     observer_.Busy(false);
-    host_.Message("Processing failed: " + e.Description, kTitle, MsgButtons::OK, MsgIcon::Critical);
     RunResult result;
     result.Status = RunStatus::Failed;
-    result.Message = e.Description;
+    result.Message = WithoutCallChain(e.Description);
+    host_.Message(FailedRunMessage(activity_, result.Message), kTitle, MsgButtons::OK, MsgIcon::Critical);
     return result;
   }
 }
@@ -240,6 +246,7 @@ void RunDriver::Prepare(const RunRequest& request) {
   gen_->OutputFileName(request.OutputFileName);
   request.Options.ApplyTo(*gen_);
   observer_.Activity("Processing Tessary.ini ...");
+  activity_ = "reading Tessary.ini";
   stages_.ReadConfiguration(*gen_);
   observer_.FileProgressFrame(true);
   inputPhase_ = true;
@@ -255,6 +262,7 @@ void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   for (int64_t i = 1; i <= count; ++i) {
     const int32_t base = RoundRatio(i * 100, count);
     OpenInput(request, request.Files[static_cast<size_t>(i - 1)]);
+    activity_ = "reading " + request.Files[static_cast<size_t>(i - 1)];
     host_.Yield();
     stages_.ProcessFile(*gen_);
     ++result.FilesProcessed;
@@ -288,29 +296,44 @@ void RunDriver::OutputPhase(const RunRequest& request) {
   observer_.FileProgress(0);
   observer_.FileProgressFrame(false);
   HTMLGenerator& gen = *gen_;
-  Stage("Writing SQL object output ...", 88, [&] { stages_.WriteOutput(gen); });
+  Stage("Writing SQL object output ...", "writing the procedure pages", 88, [&] { stages_.WriteOutput(gen); });
   observer_.Activity("");
   observer_.FileProgress(0);
-  Stage("Building table of contents ...", 89, [&] { stages_.WriteHHC(gen); });
-  Stage("Building index file ...", 90, [&] { stages_.WriteHHK(gen); });
-  Stage({}, 91, [&] { stages_.WriteHHP(gen); });
-  Stage({}, 93, [&] {
+  Stage("Building table of contents ...", "writing the table of contents", 89, [&] { stages_.WriteHHC(gen); });
+  Stage("Building index file ...", "writing the index", 90, [&] { stages_.WriteHHK(gen); });
+  Stage({}, "writing the help project", 91, [&] { stages_.WriteHHP(gen); });
+  Stage({}, "writing the start and summary pages", 93, [&] {
     stages_.WriteDefault(gen);
     stages_.WriteAppliesTo(gen);
   });
-  Stage("Compiling HTML Help ...", 96, [&] { stages_.CompileOutput(gen); });
-  Stage("Removing temporary files ... ", 100, [&] {
+  Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { stages_.CompileOutput(gen); });
+  Stage("Removing temporary files ... ", "removing the temporary files", 100, [&] {
     if (request.Cleanup) stages_.RemoveTemporaryFiles(gen);
   });
   observer_.Header("Processing has completed.");
   host_.Yield();
   observer_.Busy(false);
   WriteLog("Processing completed.", LogAlways);
-  stages_.DisplayOutput(gen);
+  OpenResult(gen);
 }
 
-void RunDriver::Stage(const std::string& header, int32_t progressAfter, const std::function<void()>& body) {
+// The help file is built whatever becomes of the viewer: a viewer that does not start is
+// reported, and the run still counts as done.
+void RunDriver::OpenResult(HTMLGenerator& gen) {
+  try {
+    stages_.DisplayOutput(gen);
+  } catch (...) {
+    const TessaryError e = CurrentError();
+    LogError(e.Number, e.Source, "RunDriver::OpenResult::" + e.Description, e.HelpFile, e.HelpContext);
+    host_.Message("The help file was built, but it could not be opened: " + WithoutCallChain(e.Description), kTitle,
+                  MsgButtons::OK, MsgIcon::Exclamation);
+  }
+}
+
+void RunDriver::Stage(const std::string& header, const std::string& activity, int32_t progressAfter,
+                      const std::function<void()>& body) {
   if (!header.empty()) observer_.Header(header);
+  activity_ = activity;
   host_.Yield();
   body();
   SetOverall(progressAfter);

@@ -148,6 +148,23 @@ TEST_F(RecentProjects, HistoryFileIsCreatedLoadedAndNeverWipedWhenUnreadable) {
   }
 }
 
+TEST_F(RecentProjects, AnEmptyHistoryAtStartNeverRewritesTheProject) {
+  SaveSourceProject("Sales.chm", [](ProjectOptions& o) { o.DB = true; });
+  const fs::path projectFile = Dir("src") / "Sales.Tessary";
+  const std::string before = test::ReadFile(projectFile);
+  for (const bool emptyFile : {true, false}) {
+    if (emptyFile)
+      test::WriteFile(HistoryFilePath(), "");
+    else
+      fs::remove(HistoryFilePath());
+    Project p;
+    p.LoadStartupSettings();
+    p.LoadRecentProjects();
+    EXPECT_EQ(test::ReadFile(projectFile), before) << (emptyFile ? "empty" : "missing");
+    EXPECT_EQ(p.RecentProjects.MostRecentName(), "Sales.chm") << "the project is remembered";
+  }
+}
+
 TEST_F(RecentProjects, StartupReadsTheLimitAclAndSettings) {
   const std::string key = kSettingsKey;
   struct Case {
@@ -170,7 +187,7 @@ TEST_F(RecentProjects, StartupReadsTheLimitAclAndSettings) {
       WriteRegistryValue(RegistryRoot::LocalMachine, key, "MaxFileListCount", c.machineMax, RegistryType::Number);
     if (!c.acl.empty()) WriteRegistryValue(RegistryRoot::LocalMachine, key, "ACL", c.acl, RegistryType::Number);
     Project p;
-    EXPECT_FALSE(p.LoadStartupSettings());
+    p.LoadStartupSettings();
     EXPECT_EQ(p.RecentProjects.MaxCount(), c.expectedMax) << c.userMax << "/" << c.machineMax;
     EXPECT_EQ(p.AnyUserAllowed, c.anyUserAllowed);
   }
@@ -193,8 +210,8 @@ TEST_F(RecentProjects, LoadingARecentProjectOpensItsFile) {
   Project p;
   p.LoadRecentProjects();
   EXPECT_EQ(p.RecentProjects.MostRecentName(), "Sales.chm");
-  EXPECT_FALSE(p.LoadRecentProject("Unknown.chm"));
-  ASSERT_TRUE(p.LoadRecentProject("sales.chm"));
+  EXPECT_NE(p.LoadRecentProject("Unknown.chm"), "");
+  ASSERT_EQ(p.LoadRecentProject("sales.chm"), "");
   EXPECT_TRUE(p.Options.DB);
   EXPECT_EQ(p.ProjectFilePath, (Dir("src") / "Sales.Tessary").string());
 }

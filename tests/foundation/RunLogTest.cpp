@@ -176,3 +176,20 @@ TEST_F(RunLog, CurrentErrorWrapsForeignExceptions) {
     EXPECT_EQ(e.Description, "boom");
   }
 }
+
+TEST(ErrorText, WithoutCallChainKeepsWhatWentWrong) {
+  struct Case {
+    const char* name;
+    const char* description;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"chain", "HTMLGenerator::WriteHHC::Unable to create the file [/o/a.hhc]: Permission denied",
+       "Unable to create the file [/o/a.hhc]: Permission denied"},
+      {"no chain", "Path not found", "Path not found"},
+      {"colons later", "Bad name a::b in [x]", "Bad name a::b in [x]"},
+      {"chain only", "Wizard::Form_Load::", ""},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutCallChain(c.description), c.expected) << c.name;
+}
