@@ -30,7 +30,7 @@ struct Outcome {
 class TessaryCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    env_.IsolateSettings(dir_.Path());
+    env_.IsolateUserFolders(dir_.Path());
     fs::create_directories(dir_ / "src" / "sub");
     WriteFile(dir_ / "src" / "a.sql", "CREATE PROCEDURE dbo.A AS SELECT 1\r\nGO\r\n");
     WriteFile(dir_ / "src" / "sub" / "b.sql", "CREATE PROCEDURE dbo.B AS SELECT 2\r\nGO\r\n");

@@ -33,7 +33,7 @@ InputSelection Select(const std::vector<std::string>& args, Project& project, st
 class CliProject : public ::testing::Test {
  protected:
   void SetUp() override {
-    env.IsolateSettings(dir.Path());
+    env.IsolateUserFolders(dir.Path());
     SetLogFilePath((dir / "tessary.log").string());
     for (const char* f :
          {"src/a.sql", "src/B.SQL", "src/c.txt", "src/d.PRC", "src/sub/e.sql", "src/sub/deeper/f.prc", "src/sub/g.sp"})

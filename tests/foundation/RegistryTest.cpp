@@ -20,7 +20,7 @@ const std::string kKey = "SOFTWARE\\Morvane\\Tessary";
 class SettingsStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    env_.IsolateSettings(dir_.Path());
+    env_.IsolateUserFolders(dir_.Path());
     SetLogFilePath((dir_ / "registry.log").string());
   }
   fs::path UserFile() const { return dir_ / "user" / "tessary" / "settings.json"; }

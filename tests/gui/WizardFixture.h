@@ -59,7 +59,8 @@ class ScriptedDialogs : public gui::FileDialogs {
 class WizardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A program folder of its own with the installed support files, settings in the temp folder.
+    // A support folder of its own with the installed support files; settings, recent projects
+    // and log in the temp folder.
     program_ = temp_ / "program";
     fs::create_directories(program_);
     for (const auto& entry : fs::directory_iterator(TESSARY_BINARY_DIR)) {
@@ -68,8 +69,9 @@ class WizardTest : public ::testing::Test {
                                       name == "stylesheet.css" || name == "doc.js"))
         fs::copy_file(entry.path(), program_ / name);
     }
+    support_.emplace(program_);
     env_.Set("TESSARY_HOME", program_.string());
-    env_.IsolateSettings(temp_.Path());
+    env_.IsolateUserFolders(temp_.Path());
     SetLogFilePath((program_ / "tessary.log").string());
     WriteFile(temp_ / "src" / "orders.sql",
               "CREATE PROCEDURE dbo.GetOrder @id int AS SELECT id, total FROM dbo.Orders WHERE id = @id\r\nGO\r\n");
@@ -129,6 +131,7 @@ class WizardTest : public ::testing::Test {
   TempDir temp_;
   ScopedEnvironment env_;
   fs::path program_;
+  std::optional<SupportFolderOverride> support_;
   GuiHost host_;
   ScriptedDialogs dialogs_;
 };

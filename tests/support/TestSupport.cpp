@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileLocations.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -60,8 +61,9 @@ void ScopedEnvironment::Unset(const std::string& name) {
   unsetenv(name.c_str());
 }
 
-void ScopedEnvironment::IsolateSettings(const std::filesystem::path& root) {
+void ScopedEnvironment::IsolateUserFolders(const std::filesystem::path& root) {
   Set("XDG_CONFIG_HOME", (root / "user").string());
+  Set("XDG_DATA_HOME", (root / "data").string());
   Set("TESSARY_MACHINE_CONFIG", (root / "machine").string());
 }
 
@@ -92,6 +94,9 @@ std::vector<std::string> LogCapture::Lines() const {
 }
 
 void LogCapture::Clear() const { WriteFile(path_, ""); }
+
+SupportFolderOverride::SupportFolderOverride(const std::filesystem::path& folder) { SetSupportFolder(folder); }
+SupportFolderOverride::~SupportFolderOverride() { SetSupportFolder({}); }
 
 MsgResult ScriptedHost::Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) {
   Asked.push_back({text, title, buttons, icon});

@@ -40,9 +40,9 @@ class ScopedEnvironment {
 
   void Set(const std::string& name, const std::string& value);
   void Unset(const std::string& name);
-  // The user settings below root/user (XDG_CONFIG_HOME), the machine settings in root/machine
-  // (TESSARY_MACHINE_CONFIG).
-  void IsolateSettings(const std::filesystem::path& root);
+  // The user's settings below root/user (XDG_CONFIG_HOME), the user's data below root/data
+  // (XDG_DATA_HOME), the machine settings in root/machine (TESSARY_MACHINE_CONFIG).
+  void IsolateUserFolders(const std::filesystem::path& root);
 
  private:
   void Remember(const std::string& name);
@@ -81,6 +81,15 @@ class LogCapture {
   TempDir dir_;
   std::filesystem::path path_;
   int32_t oldLevels_;
+};
+
+// Points the support folder at a folder for the life of the object, then restores the search.
+class SupportFolderOverride {
+ public:
+  explicit SupportFolderOverride(const std::filesystem::path& folder);
+  ~SupportFolderOverride();
+  SupportFolderOverride(const SupportFolderOverride&) = delete;
+  SupportFolderOverride& operator=(const SupportFolderOverride&) = delete;
 };
 
 // Answers every question from a script (default: the first button) and records what was asked.
