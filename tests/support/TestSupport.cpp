@@ -3,6 +3,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileLocations.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -33,6 +34,18 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out << content;
+}
+
+std::string TestName(std::string_view description) {
+  std::string name;
+  for (const char c : description) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      name += c;
+    else if (!name.empty() && name.back() != '_')
+      name += '_';
+  }
+  if (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
 }
 
 ScopedEnvironment::~ScopedEnvironment() {

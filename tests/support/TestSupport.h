@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,12 +50,16 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// Names each case of a table-driven test after its `name` field, which holds only letters, digits
-// and underscores: INSTANTIATE_TEST_SUITE_P(Prefix, Suite, ValuesIn(kCases), test::CaseName()).
+// A case's description as a test name: letters and digits kept, every other run of characters
+// one underscore ("a line break, then" gives "a_line_break_then").
+std::string TestName(std::string_view description);
+
+// Names each case of a table-driven test after its `name` field, in gtest's output and in ctest:
+// INSTANTIATE_TEST_SUITE_P(Prefix, Suite, ValuesIn(kCases), test::CaseName()).
 struct CaseName {
   template <class Case>
   std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    return std::string(info.param.name);
+    return TestName(info.param.name);
   }
 };
 
