@@ -52,32 +52,46 @@ std::pair<int, int> ProgramVersion() {
 
 }  // namespace
 
-std::string StepHeader(int32_t step) {
+int32_t StepNumber(WizardStep step) { return static_cast<int32_t>(step); }
+
+WizardStep StepAfter(WizardStep step) {
+  return step >= WizardStep::Processing ? step : static_cast<WizardStep>(StepNumber(step) + 1);
+}
+
+WizardStep StepBefore(WizardStep step) {
+  return step == WizardStep::Introduction ? step : static_cast<WizardStep>(StepNumber(step) - 1);
+}
+
+std::string StepHeader(WizardStep step) {
   switch (step) {
-    case 1:
+    case WizardStep::Introduction:
       return "Welcome to the Tessary system.  Tessary will produce reference documentation for your SQL stored "
              "procedures.";
-    case 2:
+    case WizardStep::Options:
       return kTabHeaders[0];
-    case 3:
+    case WizardStep::Files:
       return "Select the files to include in this project.";
-    case 4:
+    case WizardStep::Processing:
       return "Click Finish to build the project";
-    default:
-      return "Processing has completed.";
+    case WizardStep::Completion:
+      break;
   }
+  return "Processing has completed.";
 }
 
-bool BackEnabled(int32_t step) { return step == 2 || step == 3; }
+bool BackEnabled(WizardStep step) { return step == WizardStep::Options || step == WizardStep::Files; }
 
-std::string OptionsTabHeader(int32_t tab) {
-  return (tab >= 0 && tab < static_cast<int32_t>(kTabHeaders.size())) ? kTabHeaders[static_cast<size_t>(tab)] : "";
+std::string OptionsTabHeader(OptionsTab tab) {
+  const auto index = static_cast<size_t>(tab);
+  return index < kTabHeaders.size() ? kTabHeaders[index] : "";
 }
 
-int32_t StepHelpContext(int32_t step) { return 1000 * step; }
-int32_t OptionsTabHelpContext(int32_t tab) { return 2000 + tab; }
+int32_t StepHelpContext(WizardStep step) { return 1000 * StepNumber(step); }
+int32_t OptionsTabHelpContext(OptionsTab tab) { return 2000 + static_cast<int32_t>(tab); }
 
-std::string WizardCaption(int32_t step) { return "Tessary Step - " + std::to_string(step) + " Ver: " + ShortVersion(); }
+std::string WizardCaption(WizardStep step) {
+  return "Tessary Step - " + std::to_string(StepNumber(step)) + " Ver: " + ShortVersion();
+}
 
 std::string ShortVersion() {
   const auto [major, minor] = ProgramVersion();
@@ -94,14 +108,14 @@ bool LocationsComplete(const ProjectOptions& options) {
          IsAbsoluteLocation(input) && IsAbsoluteLocation(options.SaveDirectory);
 }
 
-bool NextEnabled(int32_t step, const ProjectOptions& options) {
-  if (step == 1) return true;
-  if (step != 2) return false;
+bool NextEnabled(WizardStep step, const ProjectOptions& options) {
+  if (step == WizardStep::Introduction) return true;
+  if (step != WizardStep::Options) return false;
   return LocationsComplete(options) && !options.Project.empty() && !options.ExternalList && !options.AllFiles;
 }
 
-bool FinishEnabled(int32_t step, const ProjectOptions& options, int32_t selectedFiles, int32_t tickedFiles) {
-  if (step == 1) return false;
+bool FinishEnabled(WizardStep step, const ProjectOptions& options, int32_t selectedFiles, int32_t tickedFiles) {
+  if (step == WizardStep::Introduction) return false;
   if (options.Project.empty() || !LocationsComplete(options)) return false;
   if (options.ExternalList) return !vb::Trim(options.ExternalFileList).empty();
   return selectedFiles > 0 || options.AllFiles || tickedFiles > 0;

@@ -13,29 +13,36 @@ class Project;
 struct ProjectOptions;
 
 inline constexpr const char* kValidationTitle = "Tessary Validation Error";
-inline constexpr int32_t kFirstStep = 1;
-inline constexpr int32_t kProcessingStep = 4;
-inline constexpr int32_t kLastStep = 5;
 
-// Header text of a step (step 2's is the shown tab's, see OptionsTabHeader).
-std::string StepHeader(int32_t step);
-bool BackEnabled(int32_t step);
-std::string OptionsTabHeader(int32_t tab);
-// Help contexts: 1000 times the step; 2000 to 2003 for the option tabs.
-int32_t StepHelpContext(int32_t step);
-int32_t OptionsTabHelpContext(int32_t tab);
+// The wizard's steps in the order the user meets them; the caption shows the number.
+enum class WizardStep : int32_t { Introduction = 1, Options, Files, Processing, Completion };
+// The tabs of the options step, in screen order.
+enum class OptionsTab : int32_t { Locations, ProjectOptions, FileTypes, SqlObjects };
+
+int32_t StepNumber(WizardStep step);
+// "Next >>" goes at most to the processing step; "<< Back" never before the first.
+WizardStep StepAfter(WizardStep step);
+WizardStep StepBefore(WizardStep step);
+
+// Header text of a step (the options step's is the shown tab's, see OptionsTabHeader).
+std::string StepHeader(WizardStep step);
+bool BackEnabled(WizardStep step);
+std::string OptionsTabHeader(OptionsTab tab);
+// Help contexts: 1000 times the step number; 2000 to 2003 for the option tabs.
+int32_t StepHelpContext(WizardStep step);
+int32_t OptionsTabHelpContext(OptionsTab tab);
 // The version as the wizard shows it: major, ".", minor as two digits ("0.01").
 std::string ShortVersion();
 // "Tessary Step - 2 Ver: 0.01".
-std::string WizardCaption(int32_t step);
+std::string WizardCaption(WizardStep step);
 
 // A location the wizard accepts: an absolute path (it begins with "/").
 bool IsAbsoluteLocation(const std::string& path);
 // The location boxes are filled (3 characters at least) and absolute.
 bool LocationsComplete(const ProjectOptions& options);
-bool NextEnabled(int32_t step, const ProjectOptions& options);
+bool NextEnabled(WizardStep step, const ProjectOptions& options);
 // selectedFiles: the project's selected-file list; tickedFiles: ticked files of the tree.
-bool FinishEnabled(int32_t step, const ProjectOptions& options, int32_t selectedFiles, int32_t tickedFiles);
+bool FinishEnabled(WizardStep step, const ProjectOptions& options, int32_t selectedFiles, int32_t tickedFiles);
 
 // Which box gets the focus after a failed validation.
 enum class OptionsBox { None, SourceFolder, OutputFolder, OutputFileName };

@@ -43,19 +43,19 @@ TEST(WizardRules, LocationsMustBeFilledAndAbsolute) {
 
 TEST(WizardRules, NextAndFinishFollowTheSelectionMode) {
   ProjectOptions o = Locations("/srv/sql", "/srv/out", "Help");
-  EXPECT_TRUE(NextEnabled(1, o));
-  EXPECT_TRUE(NextEnabled(2, o));
-  EXPECT_FALSE(FinishEnabled(1, o, 5, 5));
-  EXPECT_FALSE(FinishEnabled(2, o, 0, 0));  // nothing selected yet
-  EXPECT_TRUE(FinishEnabled(3, o, 0, 1));   // one ticked file in the tree
-  o.AllFiles = true;                        // no selection step: Finish instead of Next
-  EXPECT_FALSE(NextEnabled(2, o));
-  EXPECT_TRUE(FinishEnabled(2, o, 0, 0));
+  EXPECT_TRUE(NextEnabled(WizardStep::Introduction, o));
+  EXPECT_TRUE(NextEnabled(WizardStep::Options, o));
+  EXPECT_FALSE(FinishEnabled(WizardStep::Introduction, o, 5, 5));
+  EXPECT_FALSE(FinishEnabled(WizardStep::Options, o, 0, 0));  // nothing selected yet
+  EXPECT_TRUE(FinishEnabled(WizardStep::Files, o, 0, 1));     // one ticked file in the tree
+  o.AllFiles = true;                                          // no selection step: Finish instead of Next
+  EXPECT_FALSE(NextEnabled(WizardStep::Options, o));
+  EXPECT_TRUE(FinishEnabled(WizardStep::Options, o, 0, 0));
   o = Locations("Scripts", "/srv/out", "Help");
   o.AllFiles = true;
-  EXPECT_FALSE(NextEnabled(2, o));
-  EXPECT_FALSE(FinishEnabled(2, o, 0, 0));
-  EXPECT_FALSE(NextEnabled(3, o));
+  EXPECT_FALSE(NextEnabled(WizardStep::Options, o));
+  EXPECT_FALSE(FinishEnabled(WizardStep::Options, o, 0, 0));
+  EXPECT_FALSE(NextEnabled(WizardStep::Files, o));
 }
 
 TEST(WizardRules, OutputFileNameGetsTheHelpExtension) {
@@ -159,11 +159,19 @@ TEST_F(ValidateOptionsTest, ExistingOutputFolderIsTestedForWritingAndLeftClean) 
   EXPECT_TRUE(fs::is_empty(Dir("out")));
 }
 
+TEST(WizardRules, NextStopsAtTheProcessingStepAndBackAtTheFirst) {
+  EXPECT_EQ(StepAfter(WizardStep::Introduction), WizardStep::Options);
+  EXPECT_EQ(StepAfter(WizardStep::Files), WizardStep::Processing);
+  EXPECT_EQ(StepAfter(WizardStep::Processing), WizardStep::Processing);
+  EXPECT_EQ(StepBefore(WizardStep::Files), WizardStep::Options);
+  EXPECT_EQ(StepBefore(WizardStep::Introduction), WizardStep::Introduction);
+}
+
 TEST(WizardRules, CaptionShowsStepAndTwoDigitMinorVersion) {
-  EXPECT_EQ(WizardCaption(2).rfind("Tessary Step - 2 Ver: ", 0), 0u);
+  EXPECT_EQ(WizardCaption(WizardStep::Options).rfind("Tessary Step - 2 Ver: ", 0), 0u);
   EXPECT_EQ(ShortVersion().size(), ShortVersion().find('.') + 3);
-  EXPECT_EQ(StepHelpContext(3), 3000);
-  EXPECT_EQ(OptionsTabHelpContext(2), 2002);
+  EXPECT_EQ(StepHelpContext(WizardStep::Files), 3000);
+  EXPECT_EQ(OptionsTabHelpContext(OptionsTab::FileTypes), 2002);
 }
 
 }  // namespace

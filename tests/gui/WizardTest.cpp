@@ -107,14 +107,14 @@ class WizardTest : public ::testing::Test {
 TEST_F(WizardTest, StepsMoveWithBackAndNextAndKeepTheirButtonStates) {
   WizardDialog w(host_, dialogs_);
   w.show();
-  EXPECT_EQ(w.Step(), 1);
+  EXPECT_EQ(w.Step(), WizardStep::Introduction);
   EXPECT_FALSE(Find<QPushButton>(w, "btnNext")->isVisible());
   EXPECT_FALSE(Find<QPushButton>(w, "btnBack")->isEnabled());
   EXPECT_FALSE(Find<QPushButton>(w, "btnFinish")->isEnabled());
   EXPECT_EQ(w.windowTitle().left(17), "Tessary Step - 1 ");
 
   Click(w, "btnNew");
-  EXPECT_EQ(w.Step(), 2);
+  EXPECT_EQ(w.Step(), WizardStep::Options);
   EXPECT_TRUE(Find<QPushButton>(w, "btnBack")->isEnabled());
   EXPECT_EQ(
       Find<QLabel>(w, "lblHeader")->text().toStdString(),
@@ -144,10 +144,10 @@ TEST_F(WizardTest, StepsMoveWithBackAndNextAndKeepTheirButtonStates) {
   EXPECT_EQ(host_.Asked[0].Text,
             "The output folder ' " + (temp_ / "out").string() + " ' does not exist.  Do you wish to create it?");
   EXPECT_TRUE(fs::is_directory(temp_ / "out"));
-  EXPECT_EQ(w.Step(), 3);
+  EXPECT_EQ(w.Step(), WizardStep::Files);
   EXPECT_EQ(Find<QLineEdit>(w, "edtFileName")->text(), "Help.chm");
   Click(w, "btnBack");
-  EXPECT_EQ(w.Step(), 2);
+  EXPECT_EQ(w.Step(), WizardStep::Options);
 }
 
 TEST_F(WizardTest, ValidationFailureKeepsTheUserOnTheOptionsStepWithTheFocusInTheBox) {
@@ -156,7 +156,7 @@ TEST_F(WizardTest, ValidationFailureKeepsTheUserOnTheOptionsStepWithTheFocusInTh
   NewProjectWithLocations(w, "Help");
   Type(w, "edtDirectory", (temp_ / "missing").string());
   Click(w, "btnNext");
-  EXPECT_EQ(w.Step(), 2);
+  EXPECT_EQ(w.Step(), WizardStep::Options);
   ASSERT_EQ(host_.Asked.size(), 1u);
   EXPECT_EQ(host_.Asked[0].Title, "Tessary Validation Error");
   EXPECT_FALSE(Find<QPushButton>(w, "btnNext")->isEnabled());
@@ -169,7 +169,7 @@ TEST_F(WizardTest, FileTreeTicksFoldersWithTheirFilesAndCountsThem) {
   NewProjectWithLocations(w, "Help");
   host_.Answers = {MsgResult::Yes};
   Click(w, "btnNext");
-  ASSERT_EQ(w.Step(), 3);
+  ASSERT_EQ(w.Step(), WizardStep::Files);
   auto* tree = Find<QTreeWidget>(w, "tvwFiles");
   ASSERT_EQ(tree->topLevelItemCount(), 1);
   QTreeWidgetItem* root = tree->topLevelItem(0);
@@ -196,7 +196,7 @@ TEST_F(WizardTest, AWholeRunEndsOnTheCompletionStepWithTheHelpFileWritten) {
   Find<QRadioButton>(w, "chkAllFiles")->setChecked(true);
   host_.Answers = {MsgResult::Yes};
   Click(w, "btnFinish");
-  EXPECT_EQ(w.Step(), 5) << (host_.Asked.empty() ? "" : host_.Asked.back().Text);
+  EXPECT_EQ(w.Step(), WizardStep::Completion) << (host_.Asked.empty() ? "" : host_.Asked.back().Text);
   EXPECT_GT(host_.Yields, 0);
   EXPECT_EQ(Find<QPushButton>(w, "btnFinish")->text(), "Close");
   EXPECT_FALSE(Find<QPushButton>(w, "btnCancel")->isEnabled());
@@ -208,7 +208,7 @@ TEST_F(WizardTest, AWholeRunEndsOnTheCompletionStepWithTheHelpFileWritten) {
   EXPECT_EQ(Find<QPushButton>(w, "btnFinish")->text(), "Continue");
   EXPECT_TRUE(Find<QPushButton>(w, "btnCancel")->isEnabled());
   Click(w, "btnFinish");
-  EXPECT_EQ(w.Step(), 2);
+  EXPECT_EQ(w.Step(), WizardStep::Options);
   EXPECT_TRUE(fs::exists(temp_ / "src" / "Help.Tessary")) << "the project is saved beside its sources";
 }
 
