@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "analysis/Expressions.h"
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "sqltext/Expressions.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace {
 

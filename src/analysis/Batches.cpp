@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "analysis/HiddenMarks.h"
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace tessary {
 

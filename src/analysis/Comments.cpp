@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace tessary {
 

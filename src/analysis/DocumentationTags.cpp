@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "analysis/HiddenMarks.h"
 #include "analysis/ParameterAnalysis.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "output/SqlColoring.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlColoring.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 

@@ -4,12 +4,12 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/Expressions.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/Expressions.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 

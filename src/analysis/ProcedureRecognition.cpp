@@ -6,17 +6,17 @@
 #include "analysis/Comments.h"
 #include "analysis/DocumentationTags.h"
 #include "analysis/ExtendedProperties.h"
-#include "analysis/HiddenMarks.h"
 #include "analysis/NatureAnalysis.h"
 #include "analysis/ParameterAnalysis.h"
 #include "analysis/RaisedErrors.h"
 #include "analysis/ResultSetAnalysis.h"
-#include "analysis/SqlQuotesAndComments.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlQuotesAndComments.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 

@@ -8,11 +8,11 @@
 
 #include "app/WizardRules.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/ProcessRunner.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/Regex.h"
 #include "foundation/Registry.h"
 #include "output/Compilation.h"
-#include "output/ProcessRunner.h"
 #include "run/SupportFiles.h"
 
 namespace tessary {

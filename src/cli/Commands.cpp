@@ -7,7 +7,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/InputSelection.h"
 #include "foundation/Registry.h"
-#include "model/CatalogueJson.h"
+#include "output/CatalogueJson.h"
 #include "output/ProcedurePages.h"
 
 namespace tessary::cli {

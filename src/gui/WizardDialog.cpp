@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/ProcessRunner.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/VbText.h"
 #include "gui/FilesPage.h"
@@ -20,7 +21,6 @@
 #include "gui/OptionsPage.h"
 #include "gui/ProcessingPage.h"
 #include "gui/QtText.h"
-#include "output/ProcessRunner.h"
 
 namespace tessary::gui {
 

@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/ProcessRunner.h"
 #include "foundation/Registry.h"
 #include "foundation/VbText.h"
 #include "output/OutputFiles.h"
 #include "output/ProcedurePages.h"
-#include "output/ProcessRunner.h"
 #include "run/HTMLGenerator.h"
 
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include "model/DetailNames.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
-#include "output/SqlColoring.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/SqlColoring.h"
 
 namespace tessary {
 namespace {

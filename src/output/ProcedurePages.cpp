@@ -1,6 +1,5 @@
 #include "output/ProcedurePages.h"
 
-#include "analysis/HiddenMarks.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
@@ -9,6 +8,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 namespace tessary {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "analysis/Batches.h"
 #include "analysis/Comments.h"
-#include "analysis/HiddenMarks.h"
 #include "analysis/RecognitionTestSupport.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
 using namespace tessary::test;

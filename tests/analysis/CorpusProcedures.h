@@ -11,10 +11,10 @@
 #include "analysis/NatureAnalysis.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/ScriptReader.h"
-#include "analysis/SqlWords.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary::test::resultsets {
 

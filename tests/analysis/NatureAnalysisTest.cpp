@@ -9,10 +9,10 @@
 
 #include "analysis/ParameterAnalysis.h"
 #include "analysis/RaisedErrors.h"
-#include "analysis/SqlQuotesAndComments.h"
-#include "analysis/SqlWords.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/SqlQuotesAndComments.h"
+#include "sqltext/SqlWords.h"
 #include "support/TestSupport.h"
 
 namespace tessary {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "analysis/HiddenMarks.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/RecognitionTestSupport.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
 using namespace tessary::test;

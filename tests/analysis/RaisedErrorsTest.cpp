@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/SqlQuotesAndComments.h"
 #include "support/TestSupport.h"
 
 namespace tessary {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "analysis/Batches.h"
-#include "analysis/HiddenMarks.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/RecognitionTestSupport.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
 using namespace tessary::test;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "output/ProcessRunner.h"
+#include "foundation/ProcessRunner.h"
 #include "support/TestSupport.h"
 
 extern char** environ;

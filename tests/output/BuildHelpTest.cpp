@@ -7,10 +7,10 @@
 #include <set>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/ProcessRunner.h"
 #include "foundation/VbText.h"
 #include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
-#include "output/ProcessRunner.h"
 #include "run/RunDriver.h"
 
 namespace tessary::test {

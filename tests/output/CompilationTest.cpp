@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/ProcessRunner.h"
 #include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
-#include "output/ProcessRunner.h"
 
 namespace tessary::test {
 namespace {

@@ -1,16 +1,16 @@
-#include "output/SqlColoring.h"
+#include "sqltext/SqlColoring.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <vector>
 
-#include "analysis/HiddenMarks.h"
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace tessary {
 

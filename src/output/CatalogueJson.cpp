@@ -1,7 +1,7 @@
-#include "model/CatalogueJson.h"
+#include "output/CatalogueJson.h"
 
-#include "analysis/HiddenMarks.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 namespace tessary {
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "analysis/Batches.h"
-#include "analysis/HiddenMarks.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "output/SqlColoring.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlColoring.h"
 #include "support/TestSupport.h"
 
 namespace tessary {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "analysis/HiddenMarks.h"
-#include "model/CatalogueJson.h"
+#include "output/CatalogueJson.h"
 #include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
 using nlohmann::json;
