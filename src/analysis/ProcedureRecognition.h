@@ -3,9 +3,12 @@
 // the catalogue, with the analyses run in their fixed order.
 #include <string>
 
+#include "foundation/UserInterface.h"
+
 namespace tessary {
 
-class HTMLGenerator;
+struct Analysis;
+struct BatchState;
 
 // Shown in the messages that ask whether to go on after an internal failure.
 inline constexpr const char* kSupportAddress = "support@morvane.com";
@@ -14,17 +17,17 @@ std::string InternalErrorMessage(const std::string& what, const std::string& fil
                                  const std::string& question);
 
 // Analyses one batch; a failure is reported to the user, who chooses to go on with the next batch.
-void ProcessBatch(HTMLGenerator& gen, const std::string& batchText);
+void ProcessBatch(Analysis& analysis, const std::string& batchText);
 // True when the text holds CREATE PROCEDURE or ALTER PROCEDURE (comments included).
 bool IsProcedureBatch(const std::string& text);
 // code: the batch without comments, on one line; source: the batch as split; comments: its comments.
-void ProcessProcedure(HTMLGenerator& gen, const std::string& code, const std::string& source,
+void ProcessProcedure(Analysis& analysis, const std::string& code, const std::string& source,
                       const std::string& comments);
 // Joins concatenated literals: 'abc' + 'def' becomes 'abc     def' (same length).
 std::string ConcatenateStrings(const std::string& text);
 // CR LF pairs become blanks; when the procedure modifies data, the SELECT of INSERT ... SELECT
 // becomes iELECT so that it is not taken for a result set.
-std::string AdjustInsertSelect(HTMLGenerator& gen, const std::string& text);
+std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, const std::string& text);
 // From the first "(" through the first ")" after it (nesting not balanced); empty when missing.
 std::string GetParamList(const std::string& text);
 

@@ -61,7 +61,7 @@ ComponentProbes ComponentProbes::Real() {
   p.FindProgram = FindOnPath;
   p.WindowSystem = [] { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); };
   p.HelpCompilerFolder = [] { return FindHelpCompiler(); };
-  p.MissingSupportFiles = [] { return tessary::MissingSupportFiles(); };
+  p.MissingSupportFiles = [] { return tessary::MissingSupportFiles(ProgramFolder()); };
   return p;
 }
 

@@ -104,8 +104,9 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, s
   project.RecordProcessedFiles(result.InputFiles);
 
   if (!writeOutput) {
-    LinkCalledProcedures(*driver.Generator()->Procs);
-    out << CatalogueToJson(*driver.Generator(), request.Options.IncludeSource)
+    ProcDetails& procs = driver.LastRun()->Catalogue.Procs;
+    LinkCalledProcedures(procs);
+    out << CatalogueToJson(procs, request.Options.IncludeSource)
                .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
         << "\n";
   } else if (!options.Quiet) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
 
 namespace tessary {
 
@@ -22,6 +23,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t
   ss << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return ss.str();
+}
+
+std::string NormaliseLineEnds(const std::string& text) {
+  return vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& content) {

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <filesystem>
 
+#include "analysis/Analysis.h"
 #include "analysis/Batches.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
 #include "sqltext/HiddenMarks.h"
 #include "sqltext/SqlColoring.h"
 #include "support/TestSupport.h"
@@ -15,25 +15,23 @@
 namespace tessary {
 namespace {
 
-// A generator with small, known colour tables.
+// Small, known colour tables.
 class ColouringGenerator {
  public:
   ColouringGenerator() {
-    for (Attributes* t : {&gen.ColorTable, &gen.ColorSetTable, &gen.ColorGlobal, &gen.ColorSystem, &gen.ColorProcTable})
-      t->RemoveAll();
-    for (const char* w : {"SELECT", "FROM", "WHERE", "AS", "ON", "EXEC"}) gen.ColorTable.Add(w, "blue");
-    gen.ColorSetTable.Add("NOCOUNT", "blue");
-    gen.ColorGlobal.Add("@@ROWCOUNT", "magenta");
-    gen.ColorSystem.Add("sys.objects", "green");
-    gen.ColorProcTable.Add("sp_who", "darkred");
+    for (const char* w : {"SELECT", "FROM", "WHERE", "AS", "ON", "EXEC"}) colours.ColorTable.Add(w, "blue");
+    colours.ColorSetTable.Add("NOCOUNT", "blue");
+    colours.ColorGlobal.Add("@@ROWCOUNT", "magenta");
+    colours.ColorSystem.Add("sys.objects", "green");
+    colours.ColorProcTable.Add("sp_who", "darkred");
   }
   // Coloured and sectioned without the table, so expectations read as HTML.
   std::string Html(const std::string& source, const Attributes* execs = nullptr) const {
-    std::string s = ColorCodeSource(gen, source, execs);
+    std::string s = ColorCodeSource(colours, source, execs);
     SectionSQLCode(s, false);
     return s;
   }
-  HTMLGenerator gen;
+  ColourTables colours;
 };
 
 std::string Hidden(std::string text) {  // the "--" of a prepared string
@@ -176,7 +174,7 @@ TEST(SqlColoringTest, ProcessMorvaneTag) {
   };
   for (const auto& k : cases) {
     std::string t = k.text;
-    ProcessMorvaneTag(c.gen, t, "SQL");
+    ProcessMorvaneTag(c.colours, t, "SQL");
     EXPECT_EQ(t, k.result) << k.name;
   }
 }
@@ -186,7 +184,7 @@ TEST(SqlColoringTest, UnknownMorvaneTagIsLogged) {
   SetLogFilePath((dir / "run.log").string());
   ColouringGenerator c;
   std::string t = "<morvane:XML>x</morvane:XML>";
-  ProcessMorvaneTag(c.gen, t, "XML");
+  ProcessMorvaneTag(c.colours, t, "XML");
   EXPECT_EQ(t, "<morvane:XML>x</morvane:XML>");
   EXPECT_NE(test::ReadFile(dir / "run.log").find("Unknown morvane tag [XML] encountered."), std::string::npos);
   SetLogFilePath("");
@@ -201,14 +199,14 @@ namespace {
 // The colouring adds markup and changes nothing else: with the font elements taken out, every
 // corpus script reads exactly as its uncoloured form.
 TEST(SqlColoringCorpusTest, ColouringOnlyAddsMarkup) {
-  HTMLGenerator gen;  // the installed colour tables
+  const ColourTables colours = test::DataColourTables();
   const RegExp& fonts = Regex("<font color=[^>]*>|</font>");
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".sql") continue;
     ++files;
     const std::string source = test::ReadFile(entry.path());
-    std::string coloured = ColorCodeSource(gen, "\r\n" + source + "\r\n", nullptr);
+    std::string coloured = ColorCodeSource(colours, "\r\n" + source + "\r\n", nullptr);
     SectionSQLCode(coloured, true);
     std::string plain = PlainSQLText("\r\n" + source + "\r\n");
     SectionSQLCode(plain, true);
@@ -257,9 +255,7 @@ std::string PlainAddKeyWordColor(const std::string& text, const std::string& wor
 // Corpus scripts with their comments, strings and names marked, and no word coloured yet: the
 // colouring's output with empty word lists, its font elements turned back into region marks.
 std::string RegionMarked(const std::string& source) {
-  HTMLGenerator gen;
-  for (Attributes* t : {&gen.ColorTable, &gen.ColorSetTable, &gen.ColorGlobal, &gen.ColorSystem}) t->RemoveAll();
-  const std::string coloured = ColorCodeSource(gen, source, nullptr);
+  const std::string coloured = ColorCodeSource(ColourTables(), source, nullptr);
   const std::pair<std::string, std::pair<char, char>> kinds[] = {
       {Font("'teal'"), {kRegionCommentStart, kRegionCommentEnd}},
       {Font("'red'"), {kRegionStringStart, kRegionStringEnd}},
@@ -320,20 +316,22 @@ std::string RegionsToMarkupForTest(const std::string& text) {
 // The word lists applied one word after another (the region flags carried along) give what the
 // plain form gives when it searches the marks again for every match of every word.
 TEST(SqlColoringCorpusTest, ColourCodeSourceEqualsThePlainChain) {
-  HTMLGenerator gen;  // the installed colour tables
+  const ColourTables colours = test::DataColourTables();
   // Prepared as the source pages get it: quote and comment marks inside strings and comments
   // hidden, so that the regions never overlap.
+  AnalysisProgress progress;
   const std::string source = HideQuotesInComments(
-      gen, PrepareSourceText(test::ReadFile(std::string(TESSARY_CORPUS_DIR) + "/first-responder-kit/sp_Blitz.sql"), 1));
+      progress,
+      PrepareSourceText(test::ReadFile(std::string(TESSARY_CORPUS_DIR) + "/first-responder-kit/sp_Blitz.sql"), 1));
   std::string plain = RegionMarked(source);
   const auto apply = [&](const Attributes& table, bool whole) {
     for (const auto& item : table) plain = PlainAddKeyWordColor(plain, item->Key, item->Value, whole);
   };
-  apply(gen.ColorSetTable, true);  // the script holds SET, @@ and sys
-  apply(gen.ColorTable, true);
-  apply(gen.ColorGlobal, false);
-  apply(gen.ColorSystem, true);
-  EXPECT_EQ(ColorCodeSource(gen, source, nullptr), RestoreHiddenMarks(RegionsToMarkupForTest(plain)));
+  apply(colours.ColorSetTable, true);  // the script holds SET, @@ and sys
+  apply(colours.ColorTable, true);
+  apply(colours.ColorGlobal, false);
+  apply(colours.ColorSystem, true);
+  EXPECT_EQ(ColorCodeSource(colours, source, nullptr), RestoreHiddenMarks(RegionsToMarkupForTest(plain)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 
 #include <fstream>
 #include <random>
@@ -31,6 +32,29 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out << content;
+}
+
+namespace {
+
+std::string DataFile(const std::string& name) { return ReadFile(std::string(TESSARY_SOURCE_DIR) + "/data/" + name); }
+
+}  // namespace
+
+PageTemplates DataTemplates() {
+  return {DataFile("templates/template.hhk"), DataFile("templates/template_at.html"),
+          DataFile("templates/template.hhc"), DataFile("templates/template.hhp"),
+          DataFile("templates/template_sp.html")};
+}
+
+ColourTables DataColourTables() {
+  ColourTables colours;
+  const std::pair<const char*, Attributes*> tables[] = {{"ColorTable.txt", &colours.ColorTable},
+                                                        {"ColorProcTable.txt", &colours.ColorProcTable},
+                                                        {"ColorSetTable.txt", &colours.ColorSetTable},
+                                                        {"ColorGlobal.txt", &colours.ColorGlobal},
+                                                        {"ColorSystem.txt", &colours.ColorSystem}};
+  for (const auto& [name, table] : tables) table->SetAttributeString(NormaliseLineEnds(DataFile(name)));
+  return colours;
 }
 
 LogCapture::LogCapture(int32_t levels) : path_(dir_ / "run.log"), oldLevels_(ErrorLevel()) {

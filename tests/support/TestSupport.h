@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/UserInterface.h"
+#include "output/PageParts.h"
+#include "sqltext/SqlColoring.h"
 
 namespace tessary::test {
 
@@ -24,6 +26,11 @@ class TempDir {
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
+
+// The support files as a run loads them, read from the project's data folder (the templates in
+// their readable form) rather than from what the build installs.
+PageTemplates DataTemplates();
+ColourTables DataColourTables();
 
 // Every trace level of the run log.
 constexpr int32_t AllLogLevels = 0x7FFFFFFF;
