@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CorpusGuard.h"
 #include "analysis/Analysis.h"
 #include "analysis/Batches.h"
 #include "analysis/Comments.h"
@@ -22,7 +23,7 @@ namespace {
 const std::vector<std::string>& CorpusFiles() {
   static const std::vector<std::string> files = [] {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+    for (const auto& e : fs::recursive_directory_iterator(test::CorpusFolder())) {
       if (e.is_regular_file() && vb::LCase(e.path().extension().string()) == ".sql") out.push_back(e.path().string());
     }
     std::sort(out.begin(), out.end());
@@ -72,6 +73,7 @@ int64_t TotalBytes() {
 }
 
 void BM_ReadScripts(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   for (auto _ : state) {
     for (const auto& f : CorpusFiles()) benchmark::DoNotOptimize(ReadScriptFile(f));
   }
@@ -79,6 +81,7 @@ void BM_ReadScripts(benchmark::State& state) {
 }
 
 void BM_PrepareAndHide(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   AnalysisProgress progress;
   for (auto _ : state) {
     for (const auto& t : Texts()) benchmark::DoNotOptimize(HideQuotesInComments(progress, PrepareSourceText(t, 1)));
@@ -87,6 +90,7 @@ void BM_PrepareAndHide(benchmark::State& state) {
 }
 
 void BM_Split(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   for (auto _ : state) {
     for (const auto& t : Prepared()) {
       Batches split;
@@ -98,6 +102,7 @@ void BM_Split(benchmark::State& state) {
 }
 
 void BM_ExtractComments(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   for (auto _ : state) {
     for (const auto& b : ProcedureBatches()) {
       std::string comments;
@@ -108,6 +113,7 @@ void BM_ExtractComments(benchmark::State& state) {
 
 // ProcessFile for every file of the corpus: the input phase of a run.
 void BM_ProcessFile(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   RunOptions options;
   options.IncludeRaiseErrors = true;
   options.UseExtendedProperties = true;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "analysis/ScriptReader.h"
+#include "app/WizardRules.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
 #include "foundation/VbText.h"
@@ -297,14 +298,14 @@ std::string FileSelection::MaskText() const {
   return selected;
 }
 
-std::string FileSelection::FileFilter() const {
-  const std::string selected = MaskText();
-  const std::string fixed = "SQL Files (*.sql)|*.sql|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
-  return selected.empty() ? fixed : "Selected Files (" + selected + ")|" + selected + "|" + fixed;
+std::string FileSelection::NoMatchingFilesText(const std::string& sourceFolder) const {
+  const std::string mask = MaskText();
+  if (mask.empty()) return "No file types are chosen: tick them on the \"File types\" tab.";
+  return "No matching files (" + mask + ") in " + sourceFolder + (options_.Recurse ? " or its sub folders." : ".");
 }
 
 bool ValidateExternalFileList(ProjectOptions& options, UserInterface& host) {
-  options.ExternalFileList = vb::Trim(options.ExternalFileList);
+  options.ExternalFileList = ExpandHome(vb::Trim(options.ExternalFileList));
   const std::string& path = options.ExternalFileList;
   const char* title = "Tessary Validation Error";
   if (path.empty()) {

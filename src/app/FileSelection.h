@@ -75,8 +75,8 @@ class FileSelection {
 
   // The masks of the selected types and the custom extension: "*.sql;*.txt;*.prc".
   std::string MaskText() const;
-  // The filter of the source-folder browse dialog: the selected types first.
-  std::string FileFilter() const;
+  // What to tell the user when the source folder holds no file of the mask.
+  std::string NoMatchingFilesText(const std::string& sourceFolder) const;
 
  private:
   bool AddFolder(const std::string& rootPath, const std::string& folder, FileNode* parent, int32_t depth);

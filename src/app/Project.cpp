@@ -1,5 +1,9 @@
 #include "app/Project.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "analysis/ScriptReader.h"
@@ -47,6 +51,42 @@ void ResolveRelativeLocations(ProjectOptions& options, const fs::path& projectFo
 // Entries written on Windows name sub-folders with a backslash.
 std::string PosixRelativePath(const std::string& path) { return vb::Replace(path, "\\", "/"); }
 
+Attributes FileList() {
+  Attributes files = DelimitedList(kFileFieldToken, kFileRecordToken);
+  files.SetCaseSensitive(true);
+  files.SetTrimString(false);
+  return files;
+}
+
+// The two records of a project file.
+struct ProjectFileRecords {
+  Attributes Settings = DelimitedList(kOptionFieldToken, kOptionRecordToken);
+  Attributes Files = FileList();
+};
+
+// Nothing when the text is not a project file.
+std::optional<ProjectFileRecords> ParseProjectFile(const std::string& bytes) {
+  Attributes outer;
+  outer.SetTrimString(false);
+  outer.SetAttributeString(NormaliseLineEnds(DecodeScript(bytes)));  // bare line feeds split too
+  if (!outer.Exists("AppSettings")) return std::nullopt;
+  ProjectFileRecords records;
+  records.Settings.SetAttributeString(outer.Item("AppSettings")->Value);
+  records.Files.SetAttributeString(outer.Item("ProjectFiles")->Value);
+  return records;
+}
+
+// Why a project file could not be read, as the user reads it.
+std::string UnreadableReason(const std::string& path) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (!fs::exists(status)) return "it does not exist";
+  if (!fs::is_regular_file(status)) return "it is not a file";
+  if (fs::file_size(path, ec) > kMaxProjectFileSize) return "it is larger than 16 MB";
+  if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  return "it could not be read";
+}
+
 }  // namespace
 
 Project::Project() {
@@ -70,17 +110,22 @@ void Project::ReadMachinePolicy() {
   Options.AnyUser = AnyUserAllowed;
 }
 
-bool Project::LoadStartupSettings(const std::string& commandLine) {
+void Project::LoadStartupSettings() {
   ReadMachinePolicy();
   LoadUserOrMachineSettings(false);
-  const std::string path = vb::Replace(commandLine, "\"", "");
-  if (path.size() <= 2) return false;
-  std::error_code ec;
-  ProjectFilePath = fs::absolute(path, ec).lexically_normal().string();
-  return LoadProjectFile();
 }
 
-void Project::InitializeSettings() { LoadUserOrMachineSettings(true); }
+std::string ProjectPathFromCommandLine(const std::string& commandLine) {
+  const std::string path = vb::Replace(commandLine, "\"", "");
+  if (path.size() <= 2) return {};
+  std::error_code ec;
+  return fs::absolute(path, ec).lexically_normal().string();
+}
+
+void Project::InitializeSettings() {
+  fileListKnown_ = false;
+  LoadUserOrMachineSettings(true);
+}
 
 void Project::LoadUserOrMachineSettings(bool logUserSettings) {
   if (const auto userFolder = ReadSetting(RegistryRoot::CurrentUser, "LoadDirectory")) {
@@ -136,9 +181,7 @@ std::string ProjectFileContent(const ProjectOptions& options, const Attributes& 
     }
     settings.Add(field.Name, text);
   }
-  Attributes files = DelimitedList(kFileFieldToken, kFileRecordToken);
-  files.SetCaseSensitive(true);
-  files.SetTrimString(false);
+  Attributes files = FileList();
   for (const auto& item : projectFiles) {
     if (HoldsDelimiter(item->Key) || HoldsDelimiter(item->Value)) {
       WriteLog("The file [" + item->Key + "] cannot be stored in a project file and was left out.", LogAlways);
@@ -155,45 +198,52 @@ std::string ProjectFileContent(const ProjectOptions& options, const Attributes& 
 
 bool Project::SaveProjectFile() {
   if (ProjectFilePath.empty()) return false;
-  if (!Options.ExternalList && ProjectFiles.Count() == 0)
+  const std::optional<Attributes> stored = fileListKnown_ ? std::nullopt : StoredFileList();
+  const Attributes& files = stored ? *stored : ProjectFiles;
+  if (!Options.ExternalList && files.Count() == 0)
     WriteLog("No project files in collection for: " + ProjectFilePath, LogAlways);
-  return WriteFileAtomically(ProjectFilePath, ProjectFileContent(Options, ProjectFiles));
+  return WriteFileAtomically(ProjectFilePath, ProjectFileContent(Options, files));
 }
 
-bool Project::LoadProjectFile() {
-  ClearFileSelection();
+std::optional<Attributes> Project::StoredFileList() const {
   const auto bytes = ReadWholeFile(ProjectFilePath, kMaxProjectFileSize);
+  if (!bytes) return std::nullopt;
+  auto records = ParseProjectFile(*bytes);
+  if (!records) return std::nullopt;
+  return std::move(records->Files);
+}
+
+bool Project::LoadProjectFile() { return OpenProjectFile(ProjectFilePath).empty(); }
+
+std::string Project::OpenProjectFile(const std::string& path) {
+  const auto bytes = ReadWholeFile(path, kMaxProjectFileSize);
   if (!bytes) {
-    WriteLog("The project file [" + ProjectFilePath + "] could not be opened.", LogAlways);
-    return false;
+    const std::string reason = UnreadableReason(path);
+    WriteLog("The project file [" + path + "] could not be opened: " + reason + ".", LogAlways);
+    return "The project file ' " + path + " ' cannot be opened: " + reason + ".";
   }
-  Attributes outer;
-  outer.SetTrimString(false);
-  outer.SetAttributeString(NormaliseLineEnds(DecodeScript(*bytes)));  // bare line feeds split too
-  if (!outer.Exists("AppSettings")) {
-    WriteLog("The file [" + ProjectFilePath + "] is not a Tessary project file; the project was not changed.",
-             LogAlways);
-    return false;
+  const auto records = ParseProjectFile(*bytes);
+  if (!records) {
+    WriteLog("The file [" + path + "] is not a Tessary project file; the project was not changed.", LogAlways);
+    return "The file ' " + path + " ' is not a Tessary project file.  The project was not changed.";
   }
-  Attributes settings = DelimitedList(kOptionFieldToken, kOptionRecordToken);
-  settings.SetAttributeString(outer.Item("AppSettings")->Value);
+  ProjectFilePath = path;
+  ClearFileSelection();
   for (const auto& field : OptionTable()) {
     const std::string name = field.Name;
     if (name == "AnyUser" && !AnyUserAllowed) continue;
-    const auto text = settings.Exists(name) ? std::optional(settings.Item(name)->Value) : std::nullopt;
+    const auto text =
+        records->Settings.Exists(name) ? std::optional(records->Settings.Item(name)->Value) : std::nullopt;
     SetFromProjectFileText(Options, field, text);
   }
   // Without a readable "ExternalList" the project uses its source folder, and the list box is emptied.
-  if (!ParseBoolean(settings.Item("ExternalList")->Value)) Options.ExternalFileList.clear();
+  if (!ParseBoolean(records->Settings.Item("ExternalList")->Value)) Options.ExternalFileList.clear();
   ResolveRelativeLocations(Options, fs::path(ProjectFilePath).parent_path());
-  ClearFileSelection();
-  Attributes files = DelimitedList(kFileFieldToken, kFileRecordToken);
-  files.SetCaseSensitive(true);
-  files.SetTrimString(false);
-  files.SetAttributeString(outer.Item("ProjectFiles")->Value);
-  for (const auto& item : files) ProjectFiles.Add(PosixRelativePath(item->Key), PosixRelativePath(item->Value));
+  for (const auto& item : records->Files)
+    ProjectFiles.Add(PosixRelativePath(item->Key), PosixRelativePath(item->Value));
+  fileListKnown_ = true;
   ReadLocationBoxes();
-  return true;
+  return {};
 }
 
 void Project::SaveProject() { SaveOrRemember(true); }
@@ -223,17 +273,21 @@ void Project::RecordProject() {
 bool Project::ReadHistoryFile() {
   RecentProjects.RemoveAll();
   historyRead_ = true;
+  historyUnreadable_ = false;
   const std::string path = HistoryFilePath();
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    historyUnreadable_ = false;
-    return false;
+  if (fs::exists(path, ec)) {
+    historyUnreadable_ = !ReadHistoryText(path);
+    return true;
   }
+  return CarryOverOlderHistory();
+}
+
+bool Project::ReadHistoryText(const std::string& path) {
   const auto bytes = ReadWholeFile(path, kMaxHistoryFileSize);
-  historyUnreadable_ = !bytes.has_value();
   if (!bytes) {
     WriteLog("The recent-projects file [" + path + "] could not be read; it is left as it is.", LogAlways);
-    return true;
+    return false;
   }
   if (const int32_t skipped = RecentProjects.SetFileList(DecodeScript(*bytes)))
     WriteLog("Skipped " + std::to_string(skipped) + " unreadable line(s) of the recent-projects file [" + path + "].",
@@ -241,23 +295,35 @@ bool Project::ReadHistoryFile() {
   return true;
 }
 
-void Project::LoadRecentProjects() {
-  if (!ReadHistoryFile())
-    RememberProject();
-  else if (RecentProjects.Count() == 0 && !historyUnreadable_)
-    SaveProject();
+bool Project::CarryOverOlderHistory() {
+  // Read once: the entries move to the user's folder, the older file stays as it was.
+  const std::string older = OlderHistoryFilePath();
+  std::error_code ec;
+  if (!fs::exists(older, ec) || !ReadHistoryText(older)) return false;
+  WriteLog("Recent projects carried over from [" + older + "] to [" + HistoryFilePath() + "].", LogAlways);
+  WriteRecentProjects();
+  return true;
 }
 
-bool Project::LoadRecentProject(const std::string& name) {
+void Project::LoadRecentProjects() {
+  // A missing or empty history only records the project: at start nothing rewrites its file.
+  const bool historyExists = ReadHistoryFile();
+  if (!historyExists || (RecentProjects.Count() == 0 && !historyUnreadable_)) RememberProject();
+}
+
+std::string Project::LoadRecentProject(const std::string& name) {
   const MRUFile entry = RecentProjects.Item(name);
-  if (entry.ProjectFile.empty()) return false;
-  ProjectFilePath = entry.ProjectFile;
-  return LoadProjectFile();
+  if (entry.ProjectFile.empty())
+    return "The recent project ' " + name + " ' has no project file.  Start a New project or Browse for one.";
+  return OpenProjectFile(entry.ProjectFile);
 }
 
 void Project::WriteRecentProjects() {
   if (historyUnreadable_) return;
-  WriteFileAtomically(HistoryFilePath(), RecentProjects.FileList());
+  const fs::path path = HistoryFilePath();
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  WriteFileAtomically(path.string(), RecentProjects.FileList());
 }
 
 void Project::ReadLocationBoxes() {
@@ -271,6 +337,11 @@ void Project::ClearFileSelection() {
   ProjectFiles.RemoveAll();
 }
 
+void Project::CollectTickedFiles() {
+  Selection.CollectTickedFiles(Selection.Root());
+  fileListKnown_ = true;
+}
+
 std::vector<std::string> Project::CollectFiles() {
   if (Options.ExternalList) return Selection.LoadExternalFileList(Options.ExternalFileList, SourceFolder);
   if (Options.AllFiles) {
@@ -279,7 +350,7 @@ std::vector<std::string> Project::CollectFiles() {
     if (Selection.Root()) Selection.UserTick(Selection.Root(), true);
     ProjectFiles.RemoveAll();
   }
-  Selection.CollectTickedFiles(Selection.Root());
+  CollectTickedFiles();
   return {};
 }
 
@@ -290,6 +361,7 @@ void Project::RecordProcessedFiles(const std::vector<std::string>& inputFiles) {
   if (Options.ExternalList) return;
   ProjectFiles.RemoveAll();
   for (const auto& name : inputFiles) ProjectFiles.Add(name, name);
+  fileListKnown_ = true;
 }
 
 ProcessingOptions Project::Processing() const {

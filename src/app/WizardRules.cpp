@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -58,9 +59,12 @@ WizardStep StepAfter(WizardStep step) {
   return step >= WizardStep::Processing ? step : static_cast<WizardStep>(StepNumber(step) + 1);
 }
 
-WizardStep StepBefore(WizardStep step) {
+WizardStep StepBefore(WizardStep step, const ProjectOptions& options) {
+  if (step == WizardStep::Processing && !HasFileSelection(options)) return WizardStep::Options;
   return step == WizardStep::Introduction ? step : static_cast<WizardStep>(StepNumber(step) - 1);
 }
+
+bool HasFileSelection(const ProjectOptions& options) { return !options.ExternalList && !options.AllFiles; }
 
 std::string StepHeader(WizardStep step) {
   switch (step) {
@@ -100,18 +104,45 @@ std::string ShortVersion() {
   return text;
 }
 
-bool IsAbsoluteLocation(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool IsAbsoluteLocation(const std::string& path) {
+  const std::string p = vb::Trim(path);
+  return (!p.empty() && p[0] == '/') || p == "~" || p.rfind("~/", 0) == 0;
+}
+
+std::string ExpandHome(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home || (path != "~" && path.rfind("~/", 0) != 0)) return path;
+  return home + path.substr(1);
+}
 
 bool LocationsComplete(const ProjectOptions& options) {
-  const std::string& input = options.ExternalList ? options.ExternalFileList : options.LoadDirectory;
-  return LongEnough(input) && LongEnough(options.SaveDirectory) && LongEnough(options.Project) &&
-         IsAbsoluteLocation(input) && IsAbsoluteLocation(options.SaveDirectory);
+  const std::string input = vb::Trim(options.ExternalList ? options.ExternalFileList : options.LoadDirectory);
+  const std::string output = vb::Trim(options.SaveDirectory);
+  return LongEnough(input) && LongEnough(output) && LongEnough(vb::Trim(options.Project)) &&
+         IsAbsoluteLocation(input) && IsAbsoluteLocation(output);
+}
+
+std::string LocationsHint(const ProjectOptions& options) {
+  const auto problem = [](const std::string& box, const std::string& name) -> std::string {
+    const std::string text = vb::Trim(box);
+    if (text.empty()) return {};
+    if (!IsAbsoluteLocation(text)) return name + " must be a full path, such as /srv/sql or ~/sql.";
+    if (!LongEnough(text)) return name + " must be at least 3 characters long.";
+    return {};
+  };
+  std::string hint = options.ExternalList ? problem(options.ExternalFileList, "The external file list location")
+                                          : problem(options.LoadDirectory, "The source directory");
+  if (hint.empty()) hint = problem(options.SaveDirectory, "The output directory");
+  const std::string name = vb::Trim(options.Project);
+  if (hint.empty() && !name.empty() && !LongEnough(name))
+    hint = "The output filename must be at least 3 characters long.";
+  return hint;
 }
 
 bool NextEnabled(WizardStep step, const ProjectOptions& options) {
   if (step == WizardStep::Introduction) return true;
   if (step != WizardStep::Options) return false;
-  return LocationsComplete(options) && !options.Project.empty() && !options.ExternalList && !options.AllFiles;
+  return LocationsComplete(options) && !options.Project.empty() && HasFileSelection(options);
 }
 
 bool FinishEnabled(WizardStep step, const ProjectOptions& options, int32_t selectedFiles, int32_t tickedFiles) {
@@ -130,6 +161,11 @@ bool ValidateOutputFileName(std::string& name, UserInterface& host) {
     Error(host, MissingOutputFileNameMessage());
     return false;
   }
+  if (name.find('/') != std::string::npos) {
+    Error(host, "The output filename ' " + name +
+                    " ' holds a folder.  Please enter the file name alone; the folder goes in \"Output directory\".");
+    return false;
+  }
   const auto dot = name.rfind('.');
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
   if (extension.empty()) {
@@ -146,8 +182,8 @@ bool ValidateOutputFileName(std::string& name, UserInterface& host) {
 
 OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInterface& host) {
   ProjectOptions& o = project.Options;
-  o.LoadDirectory = vb::Trim(o.LoadDirectory);
-  o.SaveDirectory = vb::Trim(o.SaveDirectory);
+  o.LoadDirectory = ExpandHome(vb::Trim(o.LoadDirectory));
+  o.SaveDirectory = ExpandHome(vb::Trim(o.SaveDirectory));
   o.Project = vb::Trim(o.Project);
   std::error_code ec;
   if (!o.ExternalList) {
@@ -165,6 +201,13 @@ OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInt
     folderChanged = false;
     project.Selection.ClearTree();
   }
+  return ValidateOutput(o, host);
+}
+
+OptionsValidation ValidateOutput(ProjectOptions& o, UserInterface& host) {
+  o.SaveDirectory = ExpandHome(vb::Trim(o.SaveDirectory));
+  o.Project = vb::Trim(o.Project);
+  std::error_code ec;
   if (o.SaveDirectory.empty()) {
     Error(host, "The output folder has not been entered, or is blank.  Please correct before continuing.");
     return Failed(OptionsBox::OutputFolder);
@@ -174,14 +217,14 @@ OptionsValidation ValidateOptions(Project& project, bool& folderChanged, UserInt
         "The output folder ' " + o.SaveDirectory + " ' does not exist.  Do you wish to create it?";
     if (host.Message(question, kValidationTitle, MsgButtons::YesNo, MsgIcon::Critical) != MsgResult::Yes)
       return Failed(OptionsBox::OutputFolder);
+    std::string reason = "it is still missing";
     try {
       CreateFolders(o.SaveDirectory);
-    } catch (const TessaryError&) {
-      // reported below: the folder is still missing
+    } catch (const TessaryError& e) {
+      reason = WithoutCallChain(e.Description);
     }
     if (!fs::is_directory(o.SaveDirectory, ec)) {
-      Error(host, "Unable to create folder.  Please verify that the folder name does not contain reserved characters.",
-            "Output folder creation");
+      Error(host, "Unable to create folder ' " + o.SaveDirectory + " ': " + reason + ".", "Output folder creation");
       return Failed(OptionsBox::OutputFolder);
     }
   } else if (!CanCreateFileIn(o.SaveDirectory)) {

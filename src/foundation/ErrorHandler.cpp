@@ -1,12 +1,13 @@
 #include "foundation/ErrorHandler.h"
 
 #include <atomic>
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 
-#include "foundation/ProgramFolder.h"
+#include "foundation/FileLocations.h"
 
 namespace tessary {
 
@@ -60,10 +61,12 @@ void WriteLog(const std::string& text, int32_t level) {
   WriteLogLocked(text);
 }
 
-static std::string DefaultLogPath() { return (ProgramFolder() / (ProgramBaseName() + ".log")).string(); }
+static std::string DefaultLogPath() { return (UserStateFolder() / (ProgramBaseName() + ".log")).string(); }
 
 void InitLogFile() {
   if (g_logPath.empty()) g_logPath = DefaultLogPath();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(g_logPath).parent_path(), ec);
   // Marked first: the line that pruning writes must not start another InitLogFile.
   g_logReady = true;
   PruneLogFile();
@@ -114,6 +117,17 @@ TessaryError CurrentError() {
 void RethrowWithPrefix(const std::string& prefix, const std::string& suffix) {
   const TessaryError e = CurrentError();
   RaiseError(e.Number, e.Source, prefix + e.Description + suffix, e.HelpFile, e.HelpContext);
+}
+
+std::string WithoutCallChain(const std::string& description) {
+  const auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  size_t start = 0;
+  for (;;) {
+    size_t end = start;
+    while (end < description.size() && nameChar(description[end])) ++end;
+    if (end == start || description.compare(end, 2, "::") != 0) return description.substr(start);
+    start = end + 2;
+  }
 }
 
 }  // namespace tessary

@@ -48,7 +48,8 @@ void LogError(int32_t number, const std::string& source, const std::string& desc
 void InitLogFile();
 void PruneLogFile();
 
-// The log file path, fixed at the first write (the program folder, the executable's base name, ".log").
+// The log file path, fixed at the first write: the user's state folder, the executable's base name,
+// ".log" (~/.local/state/tessary/tessary.log). Its folder is made at the first write.
 std::string LogFilePath();
 // Fixes the log path (for tests, and for hosts that keep the log elsewhere); the next write
 // runs InitLogFile on it again, so an oversized file there is pruned.
@@ -60,6 +61,10 @@ void SetLogFilePath(const std::string& path);
 [[noreturn]] void RethrowWithPrefix(const std::string& prefix, const std::string& suffix = {});
 // The exception in flight as a TessaryError (for outermost handlers that log and go on).
 TessaryError CurrentError();
+
+// A description without the "Class::Procedure::" prefixes of the handlers it passed: what went
+// wrong, as a message to the user says it.
+std::string WithoutCallChain(const std::string& description);
 
 // Formats the timestamp of a log line: "MM/DD/YY HH:NN:SS".
 std::string LogTimestamp();

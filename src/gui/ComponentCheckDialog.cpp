@@ -11,6 +11,17 @@
 
 namespace tessary::gui {
 
+namespace {
+
+// Red and green that stay readable on the window colour of the palette, light or dark.
+QString StatusStyle(const QWidget& widget, bool missing) {
+  const bool dark = widget.palette().color(QPalette::Window).lightness() < 128;
+  const char* color = missing ? (dark ? "#ff8a80" : "#c62828") : (dark ? "#81c784" : "#2e7d32");
+  return QString("color: %1; font-weight: bold;").arg(color);
+}
+
+}  // namespace
+
 ComponentCheckDialog::ComponentCheckDialog(ComponentCheck& check, UserInterface& host, std::function<void()> openWizard,
                                            QWidget* parent)
     : QDialog(parent), check_(check), host_(host), openWizard_(std::move(openWizard)) {
@@ -29,10 +40,15 @@ ComponentCheckDialog::ComponentCheckDialog(ComponentCheck& check, UserInterface&
     name->setToolTip(QString::fromStdString(row.ToolTip));
     auto* missing = new QLabel("Missing");
     missing->setObjectName(QString::fromStdString("lblMissing" + row.Key));
-    missing->setStyleSheet("color: #c62828; font-weight: bold;");
+    missing->setStyleSheet(StatusStyle(*this, true));
     auto* installed = new QLabel("Installed");
     installed->setObjectName(QString::fromStdString("lblInstalled" + row.Key));
-    installed->setStyleSheet("color: #2e7d32; font-weight: bold;");
+    installed->setStyleSheet(StatusStyle(*this, false));
+    // Where the component was found, or what to install: in the row, not only in a tool tip.
+    auto* detail = new QLabel;
+    detail->setObjectName(QString::fromStdString("lblDetail" + row.Key));
+    detail->setWordWrap(true);
+    detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* locate = new QPushButton("Locate");
     locate->setObjectName(QString::fromStdString("btnDownload" + row.Key));
     connect(locate, &QPushButton::clicked, this, [this, key = row.Key] {
@@ -43,10 +59,11 @@ ComponentCheckDialog::ComponentCheckDialog(ComponentCheck& check, UserInterface&
     g->addWidget(missing, r, 1);
     g->addWidget(installed, r, 1);
     g->addWidget(locate, r, 2);
-    rows_[row.Key] = {missing, installed, locate};
+    g->addWidget(detail, r, 3);
+    rows_[row.Key] = {missing, installed, locate, detail};
     ++r;
   }
-  g->setColumnStretch(0, 1);
+  g->setColumnStretch(3, 1);
   l->addWidget(frame);
   auto* buttons = new QHBoxLayout;
   auto* refresh = new QPushButton("Refresh");
@@ -64,7 +81,7 @@ ComponentCheckDialog::ComponentCheckDialog(ComponentCheck& check, UserInterface&
   connect(refresh, &QPushButton::clicked, this, &ComponentCheckDialog::OnRefresh);
   connect(cont, &QPushButton::clicked, this, &ComponentCheckDialog::OnContinue);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  setMinimumWidth(520);
+  setMinimumWidth(640);
 }
 
 bool ComponentCheckDialog::Start() {
@@ -83,6 +100,7 @@ void ComponentCheckDialog::ShowRows() {
     w.Missing->setVisible(row.Missing);
     w.Locate->setVisible(row.Missing);
     w.Installed->setVisible(!row.Missing);
+    w.Detail->setText(QString::fromStdString(row.Detail));
   }
 }
 

@@ -37,6 +37,7 @@ class ComponentCheckDialog : public QDialog {
     QLabel* Missing;
     QLabel* Installed;
     QPushButton* Locate;
+    QLabel* Detail;
   };
   std::map<std::string, RowWidgets> rows_;
 };

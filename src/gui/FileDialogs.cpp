@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <filesystem>
 
-#include "foundation/VbText.h"
 #include "gui/QtText.h"
 
 namespace tessary::gui {
@@ -25,20 +24,17 @@ std::optional<std::string> NativeFileDialogs::SaveFile(QWidget* parent, const st
   return S(chosen);
 }
 
+std::optional<std::string> NativeFileDialogs::ChooseFolder(QWidget* parent, const std::string& title,
+                                                           const std::string& startFolder) {
+  const QString chosen = QFileDialog::getExistingDirectory(parent, Q(title), Q(startFolder));
+  if (chosen.isEmpty()) return std::nullopt;
+  return S(chosen);
+}
+
 std::string StartFolder(const std::string& box) {
   std::error_code ec;
   if (!box.empty() && fs::is_directory(box, ec)) return box;
   return fs::current_path(ec).string();
-}
-
-std::string QtFilter(const std::string& windowsFilter) {
-  const auto parts = vb::Split(windowsFilter, "|");
-  std::string out;
-  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    if (!out.empty()) out += ";;";
-    out += vb::Replace(vb::Replace(parts[i], ";", " "), "*.*", "*");
-  }
-  return out;
 }
 
 }  // namespace tessary::gui

@@ -15,6 +15,8 @@ class FileDialogs {
                                               const std::string& startFolder) = 0;
   virtual std::optional<std::string> SaveFile(QWidget* parent, const std::string& title, const std::string& filter,
                                               const std::string& startPath) = 0;
+  virtual std::optional<std::string> ChooseFolder(QWidget* parent, const std::string& title,
+                                                  const std::string& startFolder) = 0;
 };
 
 class NativeFileDialogs : public FileDialogs {
@@ -23,11 +25,11 @@ class NativeFileDialogs : public FileDialogs {
                                       const std::string& startFolder) override;
   std::optional<std::string> SaveFile(QWidget* parent, const std::string& title, const std::string& filter,
                                       const std::string& startPath) override;
+  std::optional<std::string> ChooseFolder(QWidget* parent, const std::string& title,
+                                          const std::string& startFolder) override;
 };
 
 // The folder a browse dialog starts in: the box's folder when it exists, else the current one.
 std::string StartFolder(const std::string& box);
-// "SQL Files (*.sql)|*.sql|All Files (*.*)|*.*" as Qt writes it: "SQL Files (*.sql);;All Files (*)".
-std::string QtFilter(const std::string& windowsFilter);
 
 }  // namespace tessary::gui

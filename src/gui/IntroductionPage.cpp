@@ -24,14 +24,14 @@ IntroductionPage::IntroductionPage() {
   recentProjects_ = Named<QComboBox>("edtPreviousProjects");
   recentProjects_->setToolTip("Select a recent project");
   grid->addWidget(recentProjects_, 0, 1);
-  auto* load = Button("btnLoadPrevious", "Load", "Load the selected project");
+  loadButton_ = Button("btnLoadPrevious", "Load", "Load the selected project");
   auto* browse = Button("btnBrowsePrevious", "Browse", "Browse for a previous project");
-  grid->addWidget(load, 0, 2);
+  grid->addWidget(loadButton_, 0, 2);
   grid->addWidget(browse, 0, 3);
   grid->setColumnStretch(1, 1);
   layout->addStretch(1);
   layout->addWidget(frame);
-  connect(load, &QPushButton::clicked, this, &IntroductionPage::LoadRequested);
+  connect(loadButton_, &QPushButton::clicked, this, &IntroductionPage::LoadRequested);
   connect(browse, &QPushButton::clicked, this, &IntroductionPage::BrowseRequested);
 }
 
@@ -43,6 +43,8 @@ void IntroductionPage::ShowRecentProjects(const MRUFiles& projects) {
   recentProjects_->addItems(names);
   const QString recent = Q(projects.MostRecentName());
   if (!recent.isEmpty()) recentProjects_->setCurrentText(recent);
+  recentProjects_->setEnabled(!names.isEmpty());
+  loadButton_->setEnabled(!names.isEmpty());
 }
 
 std::string IntroductionPage::ChosenProject() const { return S(recentProjects_->currentText()); }

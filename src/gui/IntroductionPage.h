@@ -7,7 +7,7 @@
 #include "app/RecentProjects.h"
 
 class QComboBox;
-class QLabel;
+class QPushButton;
 
 namespace tessary::gui {
 
@@ -16,9 +16,11 @@ class IntroductionPage : public QWidget {
 
  public:
   IntroductionPage();
-  // Fills the drop-down, sorted, and shows the project used last.
+  // Fills the drop-down, sorted, and shows the project used last; an empty list disables it
+  // and "Load".
   void ShowRecentProjects(const MRUFiles& projects);
   std::string ChosenProject() const;
+  QPushButton* LoadButton() const { return loadButton_; }
 
  signals:
   void LoadRequested();
@@ -26,6 +28,7 @@ class IntroductionPage : public QWidget {
 
  private:
   QComboBox* recentProjects_ = nullptr;
+  QPushButton* loadButton_ = nullptr;
 };
 
 }  // namespace tessary::gui

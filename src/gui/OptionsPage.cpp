@@ -85,6 +85,10 @@ QWidget* OptionsPage::BuildLocationsTab() {
   output->addWidget(new QLabel("Output filename:"), 1, 0);
   output->addWidget(outputFileNameBox_, 1, 1);
   layout->addLayout(output);
+  locationsHint_ = Named<QLabel>("lblLocationsHint");
+  locationsHint_->setWordWrap(true);
+  locationsHint_->hide();
+  layout->addWidget(locationsHint_);
   layout->addStretch(1);
   connect(browseSourceButton_, &QPushButton::clicked, this, &OptionsPage::BrowseSourceRequested);
   connect(browseExternalButton_, &QPushButton::clicked, this, &OptionsPage::BrowseExternalRequested);
@@ -268,6 +272,11 @@ void OptionsPage::FocusExternalList() {
 
 bool OptionsPage::LocationBoxesFilled() const {
   return !sourceFolderBox_->text().isEmpty() && !outputFolderBox_->text().isEmpty();
+}
+
+void OptionsPage::ShowLocationsHint(const std::string& hint) {
+  locationsHint_->setText(Q(hint));
+  locationsHint_->setVisible(!hint.empty());
 }
 
 void OptionsPage::EnableSourceControls(bool on) {

@@ -42,6 +42,8 @@ class OptionsPage : public QTabWidget {
   void FocusBox(OptionsBox box);
   void FocusExternalList();
   bool LocationBoxesFilled() const;
+  // Why the locations cannot be used yet ("" hides the hint).
+  void ShowLocationsHint(const std::string& hint);
 
  signals:
   void OptionEdited();        // any option but the ones below
@@ -78,6 +80,7 @@ class OptionsPage : public QTabWidget {
   QPushButton* browseExternalButton_ = nullptr;
   QLineEdit* outputFolderBox_ = nullptr;
   QLineEdit* outputFileNameBox_ = nullptr;
+  QLabel* locationsHint_ = nullptr;
 
   QCheckBox* anyUserBox_ = nullptr;
   QCheckBox* includeSourceBox_ = nullptr;

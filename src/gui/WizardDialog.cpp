@@ -11,9 +11,10 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/ComponentCheck.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileLocations.h"
 #include "foundation/ProcessRunner.h"
-#include "foundation/ProgramFolder.h"
 #include "foundation/VbText.h"
 #include "gui/FilesPage.h"
 #include "gui/IntroductionPage.h"
@@ -26,6 +27,18 @@ namespace tessary::gui {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A line between the header, the page and the buttons, drawn in the palette's colours.
+QFrame* Separator() {
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- construction
 
 WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std::string& commandLine, QWidget* parent)
@@ -37,6 +50,7 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(BuildHeader());
+  layout->addWidget(Separator());
   introduction_ = new IntroductionPage;
   options_ = new OptionsPage;
   files_ = new FilesPage;
@@ -51,18 +65,27 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
   bodyLayout->setContentsMargins(16, 12, 16, 8);
   bodyLayout->addWidget(pages_);
   layout->addWidget(body, 1);
+  layout->addWidget(Separator());
   layout->addWidget(BuildButtonBar());
   ConnectPages();
-  setFixedSize(660, 500);
+  // The window may grow (larger fonts, long paths) but not shrink below what its layout needs.
+  setMinimumSize(minimumSizeHint());
+  resize(sizeHint().expandedTo(QSize(660, 500)));
 
   try {
     LoadErrorLevel();
-    if (project_.LoadStartupSettings(commandLine) && LeaveStep(true)) step_ = WizardStep::Options;
-    if (project_.Options.LoadDirectory.empty()) project_.InitializeSettings();
+    project_.LoadStartupSettings();
+    const std::string projectPath = ProjectPathFromCommandLine(commandLine);
+    const std::string problem = projectPath.empty() ? "" : project_.OpenProjectFile(projectPath);
+    const bool opened = !projectPath.empty() && problem.empty();
+    if (opened && LeaveStep(true)) step_ = WizardStep::Options;
+    // A project of its own keeps its options, whatever its source folder.
+    if (!opened && project_.Options.LoadDirectory.empty()) project_.InitializeSettings();
     project_.LoadRecentProjects();
     introduction_->ShowRecentProjects(project_.RecentProjects);
     ShowOptions();
     ShowStep();
+    if (!problem.empty()) ReportProjectProblem(problem);
   } catch (...) {
     const TessaryError e = CurrentError();
     WriteLog("Wizard::Form_Load::" + e.Description, LogAlways);
@@ -78,12 +101,14 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
 WizardDialog::~WizardDialog() = default;
 
 QWidget* WizardDialog::BuildHeader() {
-  auto* band = new QFrame;
-  band->setObjectName("HeaderBand");
-  band->setStyleSheet("#HeaderBand { background: white; border-bottom: 1px solid #d0d4da; }");
+  // The band takes the colours of a text field from the desktop's palette, light or dark.
+  auto* band = Named<QFrame>("HeaderBand");
+  band->setAutoFillBackground(true);
+  band->setBackgroundRole(QPalette::Base);
   auto* layout = new QHBoxLayout(band);
   layout->setContentsMargins(18, 14, 18, 14);
   header_ = Named<QLabel>("lblHeader");
+  header_->setForegroundRole(QPalette::Text);
   header_->setWordWrap(true);
   header_->setMinimumHeight(44);
   QFont font = header_->font();
@@ -94,9 +119,7 @@ QWidget* WizardDialog::BuildHeader() {
 }
 
 QWidget* WizardDialog::BuildButtonBar() {
-  auto* bar = new QFrame;
-  bar->setObjectName("ButtonBar");
-  bar->setStyleSheet("#ButtonBar { border-top: 1px solid #d0d4da; }");
+  auto* bar = Named<QWidget>("ButtonBar");
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(16, 10, 16, 12);
   helpButton_ = Button("btnHelp", "?", "Press for help");
@@ -177,6 +200,22 @@ void WizardDialog::UpdateButtons() {
   finishButton_->setEnabled(
       step_ == WizardStep::Completion ||
       FinishEnabled(step_, project_.Options, project_.ProjectFiles.Count(), project_.Selection.TickedFileCount()));
+  options_->ShowLocationsHint(LocationsHint(project_.Options));
+  UpdateDefaultButton();
+}
+
+// Enter presses the button that moves on: "Next >>", else "Finish"; on the first step "Load",
+// else "New".
+void WizardDialog::UpdateDefaultButton() {
+  QPushButton* moveOn = nullptr;
+  if (step_ == WizardStep::Introduction)
+    moveOn = introduction_->LoadButton()->isEnabled() ? introduction_->LoadButton() : newButton_;
+  else if (!nextButton_->isHidden() && nextButton_->isEnabled())
+    moveOn = nextButton_;
+  else if (finishButton_->isEnabled())
+    moveOn = finishButton_;
+  for (QPushButton* button : {introduction_->LoadButton(), newButton_, nextButton_, finishButton_})
+    button->setDefault(button == moveOn);
 }
 
 void WizardDialog::ShowStep() {
@@ -185,6 +224,7 @@ void WizardDialog::ShowStep() {
   header_->setText(Q(step_ == WizardStep::Options ? OptionsTabHeader(options_->CurrentTab()) : StepHeader(step_)));
   setWindowTitle(Q(WizardCaption(step_)));
   ShowStepPanel();
+  UpdateDefaultButton();
 }
 
 void WizardDialog::ShowStepPanel() {
@@ -204,7 +244,7 @@ void WizardDialog::ShowStepPanel() {
       FillFileTree();
       UpdateButtons();
       if (project_.Selection.TickedFileCount() == 0)
-        files_->setFocus();
+        files_->FocusTree();
       else if (project_.Selection.TickedFileCount() == project_.Selection.NodeCount())
         finishButton_->setFocus();
       break;
@@ -245,7 +285,7 @@ bool WizardDialog::LeaveStep(bool forward) {
       }
       break;
     case WizardStep::Files:
-      project_.Selection.CollectTickedFiles(project_.Selection.Root());
+      project_.CollectTickedFiles();
       break;
     case WizardStep::Processing:
       backButton_->setEnabled(true);
@@ -277,7 +317,7 @@ void WizardDialog::OnNext() {
 }
 
 void WizardDialog::OnBack() {
-  if (LeaveStep(false)) GoTo(StepBefore(step_));
+  if (LeaveStep(false)) GoTo(StepBefore(step_, project_.Options));
 }
 
 void WizardDialog::OnNew() {
@@ -295,8 +335,8 @@ void WizardDialog::OnNew() {
 }
 
 void WizardDialog::OnLoadPrevious() {
-  const std::string name = introduction_->ChosenProject();
-  if (!name.empty()) project_.LoadRecentProject(name);
+  const std::string problem = project_.LoadRecentProject(introduction_->ChosenProject());
+  if (!problem.empty()) return ReportProjectProblem(problem);
   ShowOptions();
   if (LeaveStep(true)) GoTo(StepAfter(step_));
 }
@@ -305,34 +345,29 @@ void WizardDialog::OnBrowsePrevious() {
   const auto chosen =
       dialogs_.OpenFile(this, "Select project file", "Tessary Project Files (*.Tessary)", StartFolder(""));
   if (!chosen) return;
-  project_.ProjectFilePath = fs::path(*chosen).replace_extension("Tessary").string();
-  project_.LoadProjectFile();
+  const std::string problem = project_.OpenProjectFile(fs::path(*chosen).replace_extension("Tessary").string());
+  if (!problem.empty()) return ReportProjectProblem(problem);
   ShowOptions();
   if (LeaveStep(true)) GoTo(StepAfter(step_));
 }
 
+void WizardDialog::ReportProjectProblem(const std::string& problem) {
+  host_.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
+}
+
 void WizardDialog::OnBrowseSource() {
   const auto chosen =
-      dialogs_.SaveFile(this, "Select input directory", QtFilter(project_.Selection.FileFilter()),
-                        (fs::path(StartFolder(project_.Options.LoadDirectory)) / "Select input").string());
-  ClearFileSelection();
-  if (chosen) {
-    const fs::path path(*chosen);
-    const std::string name = path.filename().string();
-    if (const auto dot = name.rfind('.'); dot != std::string::npos && name != "Select input")
-      project_.Options.Extension = name.substr(dot);
-    project_.Options.LoadDirectory = path.parent_path().string();
-    options_->ShowSourceFolder(project_.Options.LoadDirectory);
-    folderChanged_ = true;
-  }
-  UpdateButtons();
+      dialogs_.ChooseFolder(this, "Select input directory", StartFolder(ExpandHome(project_.Options.LoadDirectory)));
+  if (!chosen) return;  // cancelling changes nothing
+  options_->ShowSourceFolder(*chosen);
+  OnSourceFolderEdited();
   if (options_->LocationBoxesFilled()) (nextButton_->isEnabled() ? nextButton_ : finishButton_)->setFocus();
 }
 
 void WizardDialog::OnBrowseOutput() {
-  const auto chosen =
-      dialogs_.SaveFile(this, "Select output directory", "Help Files (*.chm)",
-                        (fs::path(StartFolder(project_.Options.SaveDirectory)) / project_.Options.Project).string());
+  const auto chosen = dialogs_.SaveFile(
+      this, "Select output directory", "Help Files (*.chm)",
+      (fs::path(StartFolder(ExpandHome(project_.Options.SaveDirectory))) / project_.Options.Project).string());
   if (chosen && chosen->find('/') != std::string::npos) {
     const fs::path path(*chosen);
     options_->ShowOutputLocation(path.parent_path().string(), path.filename().string());
@@ -343,8 +378,9 @@ void WizardDialog::OnBrowseOutput() {
 
 void WizardDialog::OnBrowseExternal() {
   const std::string current = project_.Options.ExternalFileList;
-  const auto chosen = dialogs_.OpenFile(this, "Select a file containing a list of SQL files to process",
-                                        "All files (*)", StartFolder(fs::path(current).parent_path().string()));
+  const auto chosen =
+      dialogs_.OpenFile(this, "Select a file containing a list of SQL files to process", "All files (*)",
+                        StartFolder(fs::path(ExpandHome(current)).parent_path().string()));
   if (chosen) options_->EnterExternalList(*chosen);
 }
 
@@ -377,7 +413,6 @@ void WizardDialog::CarryOutCompletionChoice() {
   finishButton_->setText("Finish");
   switch (completion_->Choice()) {
     case CompletionChoice::Exit:
-      hide();
       close();
       break;
     case CompletionChoice::Rerun:
@@ -400,9 +435,16 @@ void WizardDialog::CarryOutCompletionChoice() {
 bool WizardDialog::ValidateBeforeRun() {
   ReadOptions();
   if (project_.Options.ExternalList) {
-    if (ValidateExternalFileList(project_.Options, host_)) return true;
+    if (!ValidateExternalFileList(project_.Options, host_)) {
+      GoTo(WizardStep::Options);
+      options_->FocusExternalList();
+      return false;
+    }
+    const OptionsValidation output = ValidateOutput(project_.Options, host_);
+    options_->ShowLocations(project_.Options);
+    if (output.Passed) return true;
     GoTo(WizardStep::Options);
-    options_->FocusExternalList();
+    options_->FocusBox(output.Focus);
     return false;
   }
   if (step_ != WizardStep::Options) return true;
@@ -412,17 +454,21 @@ bool WizardDialog::ValidateBeforeRun() {
 void WizardDialog::OpenHelp() {
   const std::string topic = HelpTopic(helpContext_);
   if (topic.empty()) {
-    host_.Message("The help file Manual/Tessary.chm is not installed beside the program.", "Tessary", MsgButtons::OK,
-                  MsgIcon::Information);
+    host_.Message("The help file Tessary.chm is not installed in " + (SupportFolder() / "Manual").string() + ".",
+                  "Tessary", MsgButtons::OK, MsgIcon::Information);
     return;
   }
-  CurrentProcessRunner().StartDetached({"xdg-open", topic});
+  const ProcessResult started = CurrentProcessRunner().StartDetached({HelpViewerProgram(), topic});
+  if (!started.Started)
+    host_.Message("The help viewer could not be started (" + started.ErrorText + ").\r\n\r\nThe help page is " + topic +
+                      "; the setting HelpViewer names another viewer.",
+                  "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 std::string WizardDialog::HelpTopic(int32_t context) {
   // The manual documents one topic per context, in this order, so its pages are 1_0.html, 2_0.html ...
   static constexpr int32_t kTopicContexts[] = {1000, 2000, 2001, 2002, 2003, 3000, 4000, 5000};
-  const fs::path manual = ProgramFolder() / "Manual";
+  const fs::path manual = SupportFolder() / "Manual";
   std::error_code ec;
   for (size_t i = 0; i < std::size(kTopicContexts); ++i) {
     const fs::path page = manual / (std::to_string(i + 1) + "_0.html");
@@ -435,7 +481,7 @@ std::string WizardDialog::HelpTopic(int32_t context) {
 void WizardDialog::FillFileTree() {
   ReadOptions();
   project_.Selection.BuildFileTree(project_.SourceFolder);
-  files_->ShowTree(project_.Selection);
+  files_->ShowTree(project_.Selection, project_.Selection.NoMatchingFilesText(project_.SourceFolder));
 }
 
 // ---------------------------------------------------------------- the run
@@ -443,6 +489,13 @@ void WizardDialog::FillFileTree() {
 void WizardDialog::StartRun() {
   project_.ReadLocationBoxes();
   if (!project_.Options.ExternalList && project_.ProjectFiles.Count() == 0) project_.CollectFiles();
+  if (project_.Options.AllFiles && !project_.Options.ExternalList && project_.ProjectFiles.Count() == 0) {
+    host_.Message(project_.Selection.NoMatchingFilesText(project_.SourceFolder), "No files to process", MsgButtons::OK,
+                  MsgIcon::Exclamation);
+    GoTo(WizardStep::Options);
+    options_->SelectTab(OptionsTab::FileTypes);
+    return;
+  }
   RunDriver driver(host_, *processing_);
   driver_ = &driver;
   const RunResult result = driver.Run(project_.MakeRunRequest());
@@ -450,7 +503,6 @@ void WizardDialog::StartRun() {
   if (result.Status == RunStatus::Completed || result.Status == RunStatus::Aborted)
     project_.RecordProcessedFiles(result.InputFiles);
   if (result.Unload) {
-    hide();
     close();
     return;
   }
@@ -464,6 +516,16 @@ void WizardDialog::StartRun() {
   }
   if (result.Status == RunStatus::Completed) GoTo(WizardStep::Completion);
   OnRunBusy(false);
+  if (result.Status != RunStatus::Completed) ShowRunFailed();
+}
+
+// The run stopped short: the user goes back to fix the settings, tries again, or leaves.
+void WizardDialog::ShowRunFailed() {
+  header_->setText("The project was not built.  Press << Back to change the settings, or Finish to try again.");
+  backButton_->setEnabled(true);
+  finishButton_->setEnabled(true);
+  cancelButton_->setEnabled(true);
+  UpdateDefaultButton();
 }
 
 void WizardDialog::OnRunBusy(bool busy) {
@@ -473,6 +535,7 @@ void WizardDialog::OnRunBusy(bool busy) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   backButton_->setEnabled(!busy && BackEnabled(step_));
   finishButton_->setEnabled(!busy);
+  UpdateDefaultButton();
 }
 
 // ---------------------------------------------------------------- closing
@@ -491,15 +554,23 @@ void WizardDialog::closeEvent(QCloseEvent* event) {
     }
     return;
   }
+  // Nothing is saved on the first step: the project there is only the last settings.
   ReadOptions();
-  if (!project_.Options.Project.empty()) {
+  if (step_ != WizardStep::Introduction && !project_.Options.Project.empty()) {
     project_.ReadLocationBoxes();
     project_.SaveProject();
   }
   event->accept();
 }
 
-void WizardDialog::reject() { close(); }
+// Escape: on the first step, and during a build (where closing asks about aborting), it acts as
+// Cancel; elsewhere a stray Escape must not end the session, so the user is asked first.
+void WizardDialog::reject() {
+  if (step_ == WizardStep::Introduction || driver_ ||
+      host_.Message("Do you wish to close Tessary?  The project is saved when it has an output filename.", "Tessary",
+                    MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes)
+    close();
+}
 
 void WizardDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) return OpenHelp();

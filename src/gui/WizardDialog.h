@@ -56,6 +56,7 @@ class WizardDialog : public QDialog {
   void GoTo(WizardStep step);
   void ShowOptionsTab();
   void UpdateButtons();
+  void UpdateDefaultButton();
   void ClearFileSelection();
 
   // Buttons.
@@ -64,6 +65,8 @@ class WizardDialog : public QDialog {
   void OnNew();
   void OnLoadPrevious();
   void OnBrowsePrevious();
+  // A project file that could not be opened: the user stays where they are.
+  void ReportProjectProblem(const std::string& problem);
   void OnFinish();
   void OnCompletionChoice(CompletionChoice choice);
   void CarryOutCompletionChoice();
@@ -84,6 +87,7 @@ class WizardDialog : public QDialog {
   void StartRun();
   bool ValidateBeforeRun();
   void OnRunBusy(bool busy);
+  void ShowRunFailed();
 
   UserInterface& host_;
   FileDialogs& dialogs_;

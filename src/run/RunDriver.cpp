@@ -8,8 +8,8 @@
 
 #include "analysis/SourceFile.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileLocations.h"
 #include "foundation/ProcessRunner.h"
-#include "foundation/ProgramFolder.h"
 #include "foundation/VbText.h"
 #include "output/Compilation.h"
 #include "output/ContentsAndIndex.h"
@@ -111,6 +111,11 @@ std::string FinishEstimateText(std::chrono::system_clock::time_point finish) {
   return "Est. Finish: " + FormatLocalTime(std::chrono::system_clock::to_time_t(finish), "%x %X");
 }
 
+std::string FailedRunMessage(const std::string& activity, const std::string& reason) {
+  return "The help file was not built: Tessary failed while " + activity + ".\r\n\r\n" + reason +
+         "\r\n\r\nThe log file " + LogFilePath() + " has the details.";
+}
+
 std::string OutputLockedMessage(const std::string& path) {
   return "The output file " + path +
          " is currently either read-only or open or you do not have sufficient permission to modify it.\r\n"
@@ -119,7 +124,7 @@ std::string OutputLockedMessage(const std::string& path) {
 }
 
 bool RunStages::LoadSupportFiles(SupportFiles& support, UserInterface& host) {
-  return tessary::LoadSupportFiles(ProgramFolder(), host, support);
+  return tessary::LoadSupportFiles(SupportFolder(), host, support);
 }
 
 void RunStages::ReadConfiguration(RunState& run, UserInterface& host) {
@@ -139,7 +144,7 @@ void RunStages::WriteHHK(RunState& run) { tessary::WriteHHK(run.Pages(), run.Cat
 void RunStages::WriteHHP(RunState& run) { tessary::WriteHHP(run.Pages(), run.Output); }
 
 void RunStages::WriteDefault(RunState& run, UserInterface& host) {
-  tessary::WriteDefault(run.Pages(), ProgramFolder(), host, run.Output);
+  tessary::WriteDefault(run.Pages(), SupportFolder(), host, run.Output);
 }
 
 void RunStages::WriteAppliesTo(RunState& run) {
@@ -170,6 +175,7 @@ RunResult RunDriver::Run(const RunRequest& request) {
   analysis_.reset();
   run_.reset();
   abort_ = false;
+  activity_ = "preparing the run";
   inputPhase_ = outputPhase_ = false;
   overall_ = fileBase_ = fileShare_ = 0;
   try {
@@ -182,10 +188,10 @@ RunResult RunDriver::Run(const RunRequest& request) {
     LogError(e.Number, e.Source, "RunDriver::Run::" + e.Description, e.HelpFile, e.HelpContext);
     inputPhase_ = false;
     observer_.Busy(false);
-    host_.Message("Processing failed: " + e.Description, kTitle, MsgButtons::OK, MsgIcon::Critical);
     RunResult result;
     result.Status = RunStatus::Failed;
-    result.Message = e.Description;
+    result.Message = WithoutCallChain(e.Description);
+    host_.Message(FailedRunMessage(activity_, result.Message), kTitle, MsgButtons::OK, MsgIcon::Critical);
     return result;
   }
 }
@@ -278,6 +284,7 @@ void RunDriver::Prepare(const RunRequest& request) {
   options.SetOutputFileName(request.OutputFileName);
   run_->Catalogue.Procs.CaseSensitive = options.CaseSensitive;
   observer_.Activity("Processing Tessary.ini ...");
+  activity_ = "reading Tessary.ini";
   stages_.ReadConfiguration(*run_, host_);
   AnalysisProgress& progress = *this;
   analysis_ =
@@ -296,6 +303,7 @@ void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   for (int64_t i = 1; i <= count; ++i) {
     const int32_t base = RoundRatio(i * 100, count);
     const SourceFile file = OpenInput(request, request.Files[static_cast<size_t>(i - 1)]);
+    activity_ = "reading " + request.Files[static_cast<size_t>(i - 1)];
     host_.Yield();
     stages_.ProcessFile(*analysis_, file);
     ++result.FilesProcessed;
@@ -330,29 +338,45 @@ void RunDriver::OutputPhase(const RunRequest& request) {
   observer_.FileProgress(0);
   observer_.FileProgressFrame(false);
   RunState& run = *run_;
-  Stage("Writing SQL object output ...", 88, [&] { stages_.WriteOutput(run, *this, host_); });
+  Stage("Writing SQL object output ...", "writing the procedure pages", 88,
+        [&] { stages_.WriteOutput(run, *this, host_); });
   observer_.Activity("");
   observer_.FileProgress(0);
-  Stage("Building table of contents ...", 89, [&] { stages_.WriteHHC(run); });
-  Stage("Building index file ...", 90, [&] { stages_.WriteHHK(run); });
-  Stage({}, 91, [&] { stages_.WriteHHP(run); });
-  Stage({}, 93, [&] {
+  Stage("Building table of contents ...", "writing the table of contents", 89, [&] { stages_.WriteHHC(run); });
+  Stage("Building index file ...", "writing the index", 90, [&] { stages_.WriteHHK(run); });
+  Stage({}, "writing the help project", 91, [&] { stages_.WriteHHP(run); });
+  Stage({}, "writing the start and summary pages", 93, [&] {
     stages_.WriteDefault(run, host_);
     stages_.WriteAppliesTo(run);
   });
-  Stage("Compiling HTML Help ...", 96, [&] { stages_.CompileOutput(run, host_); });
-  Stage("Removing temporary files ... ", 100, [&] {
+  Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { stages_.CompileOutput(run, host_); });
+  Stage("Removing temporary files ... ", "removing the temporary files", 100, [&] {
     if (request.Cleanup) stages_.RemoveTemporaryFiles(run, host_);
   });
   observer_.Header("Processing has completed.");
   host_.Yield();
   observer_.Busy(false);
   WriteLog("Processing completed.", LogAlways);
-  stages_.DisplayOutput(run);
+  OpenResult(run);
 }
 
-void RunDriver::Stage(const std::string& header, int32_t progressAfter, const std::function<void()>& body) {
+// The help file is built whatever becomes of the viewer: a viewer that does not start is
+// reported, and the run still counts as done.
+void RunDriver::OpenResult(RunState& run) {
+  try {
+    stages_.DisplayOutput(run);
+  } catch (...) {
+    const TessaryError e = CurrentError();
+    LogError(e.Number, e.Source, "RunDriver::OpenResult::" + e.Description, e.HelpFile, e.HelpContext);
+    host_.Message("The help file was built, but it could not be opened: " + WithoutCallChain(e.Description), kTitle,
+                  MsgButtons::OK, MsgIcon::Exclamation);
+  }
+}
+
+void RunDriver::Stage(const std::string& header, const std::string& activity, int32_t progressAfter,
+                      const std::function<void()>& body) {
   if (!header.empty()) observer_.Header(header);
+  activity_ = activity;
   host_.Yield();
   body();
   SetOverall(progressAfter);

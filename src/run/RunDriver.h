@@ -75,7 +75,7 @@ enum class RunStatus {
   OutputLocked,        // the output file is locked and the user chose Abort
   ConfigurationError,  // a support file is missing
   Aborted,             // the user, or a failure the user chose not to go on after, stopped the input phase
-  Failed,              // a stage passed a failure on; Message holds its description
+  Failed,              // a stage passed a failure on; Message says what went wrong
 };
 
 struct RunResult {
@@ -143,7 +143,11 @@ class RunDriver : private AnalysisProgress, private OutputProgress {
   void InputPhase(const RunRequest& request, RunResult& result);
   SourceFile OpenInput(const RunRequest& request, const std::string& entry);
   void OutputPhase(const RunRequest& request);
-  void Stage(const std::string& header, int32_t progressAfter, const std::function<void()>& body);
+  void OpenResult(RunState& run);
+  // header: what the wizard's header shows ("" keeps it); activity: what a failure message says the
+  // run was doing ("writing the index").
+  void Stage(const std::string& header, const std::string& activity, int32_t progressAfter,
+             const std::function<void()>& body);
   void SetOverall(int32_t value);
   enum class EstimateCause { Progress, Status, FilePercentage };
   void RefreshEstimate(EstimateCause cause);
@@ -156,6 +160,7 @@ class RunDriver : private AnalysisProgress, private OutputProgress {
   std::unique_ptr<RunState> run_;
   std::unique_ptr<Analysis> analysis_;
   std::string sourceShortForm_;
+  std::string activity_;  // what the run is doing, for a failure message
   std::chrono::system_clock::time_point start_{};
   int32_t overall_ = 0;
   int32_t fileBase_ = 0;
@@ -180,6 +185,8 @@ std::string ShortFormPrefix(const std::string& path);
 std::string ResolveExternalEntry(const std::string& sourceDirectory, const std::string& entry);
 // "Est. Finish: " and the date and time of the finish.
 std::string FinishEstimateText(std::chrono::system_clock::time_point finish);
+// The message of a run that a stage failed: what the run was doing, why, and where the log is.
+std::string FailedRunMessage(const std::string& activity, const std::string& reason);
 // The locked-file message for the output file at path.
 std::string OutputLockedMessage(const std::string& path);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reading the support files installed beside the program (templates, colour tables).
+// Reading the support files installed with the program (templates, colour tables).
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -269,26 +269,26 @@ TEST_F(FileSelectionTest, ExternalListValidation) {
   }
 }
 
-TEST_F(FileSelectionTest, BrowseFilterListsTheSelectedTypesFirst) {
+TEST_F(FileSelectionTest, NoMatchingFilesNamesTheMaskAndTheFolder) {
   struct Case {
-    bool sql, txt, query;
-    std::string extension, filter;
+    bool sql, txt, query, recurse;
+    std::string extension, text;
   };
-  const std::string fixed = "SQL Files (*.sql)|*.sql|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
   const std::vector<Case> cases = {
-      {true, true, false, ".prc", "Selected Files (*.sql;*.txt;*.prc)|*.sql;*.txt;*.prc|" + fixed},
-      {false, false, false, ".prc", "Selected Files (*.prc)|*.prc|" + fixed},
-      {true, false, true, ".", "Selected Files (*.sql;*.query)|*.sql;*.query|" + fixed},
-      {true, false, false, ".SQL", "Selected Files (*.sql)|*.sql|" + fixed},
-      {false, false, false, ".", fixed},
+      {true, true, false, false, ".prc", "No matching files (*.sql;*.txt;*.prc) in /db."},
+      {false, false, false, true, ".prc", "No matching files (*.prc) in /db or its sub folders."},
+      {true, false, true, false, ".", "No matching files (*.sql;*.query) in /db."},
+      {true, false, false, false, ".SQL", "No matching files (*.sql) in /db."},
+      {false, false, false, false, ".", "No file types are chosen: tick them on the \"File types\" tab."},
   };
   for (const auto& c : cases) {
     ProjectOptions o;
     o.SQL = c.sql;
     o.TXT = c.txt;
     o.QUERY = c.query;
+    o.Recurse = c.recurse;
     o.Extension = c.extension;
     Attributes files;
-    EXPECT_EQ(FileSelection(o, files).FileFilter(), c.filter);
+    EXPECT_EQ(FileSelection(o, files).NoMatchingFilesText("/db"), c.text) << c.text;
   }
 }

@@ -50,6 +50,13 @@ std::vector<std::string> Keys(const Attributes& list) {
   return out;
 }
 
+// The file list a project file holds.
+Attributes StoredFiles(const std::string& path) {
+  Project p;
+  EXPECT_EQ(p.OpenProjectFile(path), "");
+  return p.ProjectFiles;
+}
+
 std::string ToSingleByteDelimiters(std::string text) {
   for (const char* utf8 : {kOptionFieldToken, kOptionRecordToken, kFileFieldToken, kFileRecordToken})
     text = vb::Replace(text, utf8, std::string(1, utf8[1]));
@@ -385,4 +392,55 @@ TEST_F(ProjectFile, OpensAProjectOfAnOlderVersion) {
   EXPECT_FALSE(p.Options.Modern || p.Options.RAISEERROR || p.Options.ExtendedProperties);
   EXPECT_TRUE(p.Options.AnyUser);
   EXPECT_EQ(Keys(p.ProjectFiles), (std::vector<std::string>{"Orders/GetOrder.sql", "Sales/Year End (2004).PRC"}));
+}
+
+TEST_F(ProjectFile, ASaveNeverReplacesAFileListItDidNotLoad) {
+  // The project as the wizard saved it: options and two selected files.
+  fs::create_directories(Dir("src"));
+  Project saved;
+  saved.Options.LoadDirectory = Dir("src").string();
+  saved.Options.Project = "Sales.chm";
+  saved.ReadLocationBoxes();
+  saved.RecordProcessedFiles({"a.sql", "b.sql"});
+  saved.SaveProject();
+  const std::string path = saved.ProjectFilePath;
+  ASSERT_EQ(Keys(StoredFiles(path)), (std::vector<std::string>{"a.sql", "b.sql"}));
+
+  // Started again from the settings alone, the file list was never loaded: a save keeps the stored one.
+  Project fromSettings;
+  fromSettings.LoadStartupSettings();
+  fromSettings.Options.Launch = true;
+  fromSettings.ReadLocationBoxes();
+  fromSettings.SaveProject();
+  EXPECT_EQ(fromSettings.ProjectFilePath, path);
+  EXPECT_EQ(Keys(StoredFiles(path)), (std::vector<std::string>{"a.sql", "b.sql"}));
+  Project reread;
+  ASSERT_EQ(reread.OpenProjectFile(path), "");
+  EXPECT_TRUE(reread.Options.Launch) << "the options are saved";
+
+  // Files the user chose replace the list.
+  fromSettings.RecordProcessedFiles({"c.sql"});
+  fromSettings.SaveProject();
+  EXPECT_EQ(Keys(StoredFiles(path)), std::vector<std::string>{"c.sql"});
+}
+
+TEST_F(ProjectFile, AFileThatCannotBeOpenedChangesNothingAndSaysWhy) {
+  test::WriteFile(Dir("other.txt"), "[Settings]\r\n");
+  struct Case {
+    std::string name, path, reason;
+  };
+  const std::vector<Case> cases = {
+      {"missing", Dir("gone.Tessary").string(), "cannot be opened: it does not exist."},
+      {"folder", Dir("").string(), "cannot be opened: it is not a file."},
+      {"foreign", Dir("other.txt").string(), "is not a Tessary project file."},
+  };
+  for (const auto& c : cases) {
+    Project p;
+    p.ProjectFilePath = "/before.Tessary";
+    p.ProjectFiles.Add("kept.sql", "kept.sql");
+    const std::string problem = p.OpenProjectFile(c.path);
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << c.name << ": " << problem;
+    EXPECT_EQ(p.ProjectFilePath, "/before.Tessary") << c.name;
+    EXPECT_EQ(Keys(p.ProjectFiles), std::vector<std::string>{"kept.sql"}) << c.name;
+  }
 }

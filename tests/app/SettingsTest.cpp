@@ -95,11 +95,12 @@ TEST_F(Settings, AnUnwritableSettingsStoreLosesNothingElse) {
 TEST_F(Settings, CommandLineProjectIsLoadedAtStart) {
   SaveSourceProject("Sales.chm", [](ProjectOptions& o) { o.TXT = true; });
 
+  const std::string path = ProjectPathFromCommandLine("\"" + (Dir("src") / "Sales.Tessary").string() + "\"");
+  EXPECT_EQ(path, (Dir("src") / "Sales.Tessary").string());
   Project p;
-  EXPECT_TRUE(p.LoadStartupSettings("\"" + (Dir("src") / "Sales.Tessary").string() + "\""));
+  p.LoadStartupSettings();
+  EXPECT_EQ(p.OpenProjectFile(path), "");
   EXPECT_TRUE(p.Options.TXT);
   EXPECT_EQ(p.OutputFileName, "Sales.chm");
-  Project q;
-  EXPECT_FALSE(q.LoadStartupSettings("\"\""));
-  EXPECT_EQ(q.ProjectFilePath, "");
+  EXPECT_EQ(ProjectPathFromCommandLine("\"\""), "");
 }

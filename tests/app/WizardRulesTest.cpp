@@ -27,11 +27,13 @@ TEST(WizardRules, LocationsMustBeFilledAndAbsolute) {
   };
   const Case cases[] = {
       {"/srv/sql", "/srv/out", "Help", false, true},
-      {"Scripts", "/srv/out", "Help", false, false},  // relative source folder
-      {"/srv/sql", "out", "Help", false, false},      // relative output folder
-      {"/srv/sql", "/srv/out", "He", false, false},   // name shorter than 3
-      {"/a", "/srv/out", "Help", false, false},       // folder shorter than 3
-      {"", "/srv/out", "Help", true, true},           // external list decides, not the source folder
+      {"Scripts", "/srv/out", "Help", false, false},    // relative source folder
+      {"/srv/sql", "out", "Help", false, false},        // relative output folder
+      {"/srv/sql", "/srv/out", "He", false, false},     // name shorter than 3
+      {"/a", "/srv/out", "Help", false, false},         // folder shorter than 3
+      {"", "/srv/out", "Help", true, true},             // external list decides, not the source folder
+      {"~/sql", "~/out", "Help", false, true},          // the home folder counts as a full path
+      {" /srv/sql ", "/srv/out", "Help", false, true},  // spaces around do not count
   };
   for (const auto& c : cases) {
     ProjectOptions o = Locations(c.Source, c.Output, c.Name);
@@ -39,6 +41,35 @@ TEST(WizardRules, LocationsMustBeFilledAndAbsolute) {
     if (c.External) o.ExternalFileList = "/srv/list.txt";
     EXPECT_EQ(LocationsComplete(o), c.Complete) << c.Source << " " << c.Output << " " << c.Name;
   }
+}
+
+TEST(WizardRules, LocationsHintExplainsWhatKeepsTheButtonsDisabled) {
+  struct Case {
+    std::string Source, Output, Name;
+    std::string Hint;
+  };
+  const Case cases[] = {
+      {"/srv/sql", "/srv/out", "Help", ""},
+      {"", "", "", ""},  // nothing typed yet: nothing to explain
+      {"sql", "/srv/out", "Help", "The source directory must be a full path, such as /srv/sql or ~/sql."},
+      {"/srv/sql", "out", "Help", "The output directory must be a full path, such as /srv/sql or ~/sql."},
+      {"/a", "/srv/out", "Help", "The source directory must be at least 3 characters long."},
+      {"/srv/sql", "/srv/out", "He", "The output filename must be at least 3 characters long."},
+  };
+  for (const auto& c : cases) {
+    const ProjectOptions o = Locations(c.Source, c.Output, c.Name);
+    EXPECT_EQ(LocationsHint(o), c.Hint) << c.Source << " " << c.Output << " " << c.Name;
+    EXPECT_EQ(c.Hint.empty() && !c.Source.empty(), LocationsComplete(o)) << c.Source << " " << c.Output;
+  }
+}
+
+TEST(WizardRules, HomeIsExpandedOnlyAtTheStart) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  if (home.empty()) GTEST_SKIP() << "HOME is not set";
+  EXPECT_EQ(ExpandHome("~"), home);
+  EXPECT_EQ(ExpandHome("~/sql"), home + "/sql");
+  EXPECT_EQ(ExpandHome("~other/sql"), "~other/sql");
+  EXPECT_EQ(ExpandHome("/srv/~/sql"), "/srv/~/sql");
 }
 
 TEST(WizardRules, NextAndFinishFollowTheSelectionMode) {
@@ -67,9 +98,13 @@ TEST(WizardRules, OutputFileNameGetsTheHelpExtension) {
     bool Asked;
   };
   const Case cases[] = {
-      {"Help", MsgResult::Yes, true, "Help.chm", false},     {"Help.", MsgResult::Yes, true, "Help.chm", false},
-      {"Help.CHM", MsgResult::Yes, true, "Help.CHM", false}, {"Help.txt", MsgResult::Yes, true, "Help.txt", true},
-      {"Help.txt", MsgResult::No, false, "Help.txt", true},  {"", MsgResult::Yes, false, "", true},
+      {"Help", MsgResult::Yes, true, "Help.chm", false},
+      {"Help.", MsgResult::Yes, true, "Help.chm", false},
+      {"Help.CHM", MsgResult::Yes, true, "Help.CHM", false},
+      {"Help.txt", MsgResult::Yes, true, "Help.txt", true},
+      {"Help.txt", MsgResult::No, false, "Help.txt", true},
+      {"", MsgResult::Yes, false, "", true},
+      {"docs/Help.chm", MsgResult::OK, false, "docs/Help.chm", true},  // a folder in the name is refused
   };
   for (const auto& c : cases) {
     ScriptedHost host;
@@ -90,6 +125,25 @@ TEST(WizardRules, OutputFileNameGetsTheHelpExtension) {
 }
 
 class ValidateOptionsTest : public AppTest {};
+
+TEST_F(ValidateOptionsTest, AnOutputFolderThatCannotBeCreatedIsRefusedWithTheReason) {
+  // The output folder would lie below a file: it cannot be created, whatever the mode.
+  test::WriteFile(Dir("file"), "x");
+  for (const bool external : {false, true}) {
+    ProjectOptions options = Locations("", (Dir("file") / "out").string(), "Help");
+    options.ExternalList = external;
+    ScriptedHost host;
+    host.Answers = {MsgResult::Yes};
+    const OptionsValidation v = ValidateOutput(options, host);
+    EXPECT_FALSE(v.Passed) << external;
+    EXPECT_EQ(v.Focus, OptionsBox::OutputFolder);
+    ASSERT_EQ(host.Asked.size(), 2u) << external;
+    EXPECT_EQ(host.Asked[1].Title, "Output folder creation");
+    EXPECT_EQ(host.Asked[1].Text.rfind("Unable to create folder ' " + (Dir("file") / "out").string() + " ': ", 0), 0u)
+        << host.Asked[1].Text;
+    EXPECT_EQ(host.Asked[1].Text.find("::"), std::string::npos) << "no call chain: " << host.Asked[1].Text;
+  }
+}
 
 TEST_F(ValidateOptionsTest, StopsAtTheFirstFailureWithItsMessageAndFocus) {
   fs::create_directories(Dir("src"));
@@ -163,8 +217,17 @@ TEST(WizardRules, NextStopsAtTheProcessingStepAndBackAtTheFirst) {
   EXPECT_EQ(StepAfter(WizardStep::Introduction), WizardStep::Options);
   EXPECT_EQ(StepAfter(WizardStep::Files), WizardStep::Processing);
   EXPECT_EQ(StepAfter(WizardStep::Processing), WizardStep::Processing);
-  EXPECT_EQ(StepBefore(WizardStep::Files), WizardStep::Options);
-  EXPECT_EQ(StepBefore(WizardStep::Introduction), WizardStep::Introduction);
+  ProjectOptions select;
+  EXPECT_EQ(StepBefore(WizardStep::Files, select), WizardStep::Options);
+  EXPECT_EQ(StepBefore(WizardStep::Introduction, select), WizardStep::Introduction);
+  EXPECT_EQ(StepBefore(WizardStep::Processing, select), WizardStep::Files);
+  // Without a file selection step, back from the processing step is the options step.
+  ProjectOptions all;
+  all.AllFiles = true;
+  EXPECT_EQ(StepBefore(WizardStep::Processing, all), WizardStep::Options);
+  ProjectOptions external;
+  external.ExternalList = true;
+  EXPECT_EQ(StepBefore(WizardStep::Processing, external), WizardStep::Options);
 }
 
 TEST(WizardRules, CaptionShowsStepAndTwoDigitMinorVersion) {

@@ -517,14 +517,33 @@ TEST_F(RunDriverTest, FailurePassedOnByAStageFailsTheRun) {
   };
   const RunResult r = Run(Request({"a.sql"}));
   EXPECT_EQ(r.Status, RunStatus::Failed);
-  EXPECT_EQ(r.Message, "HTMLGenerator::WriteHHC::Path not found");
+  EXPECT_EQ(r.Message, "Path not found");
   ASSERT_EQ(host_.Asked.size(), 1u);
-  EXPECT_NE(host_.Asked[0].Text.find("HTMLGenerator::WriteHHC::Path not found"), std::string::npos);
+  // The user reads what the run was doing and why, not the chain of handlers.
+  EXPECT_EQ(host_.Asked[0].Text, FailedRunMessage("writing the table of contents", "Path not found"));
+  EXPECT_NE(host_.Asked[0].Text.find((dir_ / "run.log").string()), std::string::npos);
   EXPECT_EQ(host_.Asked[0].Icon, MsgIcon::Critical);
   EXPECT_EQ(Count("stage:WriteHHK"), 0);
   EXPECT_EQ(Count("stage:DisplayOutput"), 0);
   EXPECT_NE(test::ReadFile(dir_ / "run.log").find("RunDriver::Run::HTMLGenerator::WriteHHC::Path not found"),
             std::string::npos);
+}
+
+TEST_F(RunDriverTest, AViewerThatDoesNotStartIsReportedAndTheRunIsDone) {
+  stages_.Hooks["DisplayOutput"] = [](RunState&) {
+    try {
+      RaiseError(50100, "HTMLGenerator", "Unable to open the help viewer: xdg-open: No such file or directory");
+    } catch (...) {
+      RethrowWithPrefix("HTMLGenerator::DisplayOutput::");
+    }
+  };
+  const RunResult r = Run(Request({"a.sql"}));
+  EXPECT_EQ(r.Status, RunStatus::Completed);
+  ASSERT_EQ(host_.Asked.size(), 1u);
+  EXPECT_EQ(host_.Asked[0].Text,
+            "The help file was built, but it could not be opened: Unable to open the help viewer: xdg-open: No such "
+            "file or directory");
+  EXPECT_EQ(host_.Asked[0].Icon, MsgIcon::Exclamation);
 }
 
 TEST_F(RunDriverTest, ExternalListEntriesResolveAgainstTheSourceFolder) {

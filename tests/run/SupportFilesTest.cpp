@@ -23,7 +23,7 @@ struct Loaded {
   bool Valid = false;
 };
 
-// A program folder holding copies of the support files the build installed.
+// A support folder holding copies of the support files the build installed.
 class InstalledCopy {
  public:
   InstalledCopy() {
@@ -118,11 +118,11 @@ TEST(SupportFilesTest, ColourTableWithUnixLineEndsLoadsOneEntryPerLine) {
   EXPECT_EQ(loaded.Support.Colours.ColorTable.Item("from")->Value, "#0000FF");
 }
 
-TEST(SupportFilesTest, UnknownProgramFolderFailsTheLoad) {
+TEST(SupportFilesTest, UnknownSupportFolderFailsTheLoad) {
   test::TempDir dir;
   try {
     const Loaded loaded(dir / "not-there");
-    FAIL() << "loaded without a program folder";
+    FAIL() << "loaded without a support folder";
   } catch (const TessaryError& e) {
     EXPECT_EQ(e.Description, "System was not correctly installed.");
     EXPECT_EQ(e.Source, "System Configuration");

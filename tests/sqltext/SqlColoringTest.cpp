@@ -10,15 +10,16 @@
 #include "foundation/VbText.h"
 #include "sqltext/HiddenMarks.h"
 #include "sqltext/SqlColoring.h"
+#include "support/Corpus.h"
 #include "support/TestSupport.h"
 
 namespace tessary {
 namespace {
 
 // Small, known colour tables.
-class ColouringGenerator {
+class SmallColourTables {
  public:
-  ColouringGenerator() {
+  SmallColourTables() {
     for (const char* w : {"SELECT", "FROM", "WHERE", "AS", "ON", "EXEC"}) colours.ColorTable.Add(w, "blue");
     colours.ColorSetTable.Add("NOCOUNT", "blue");
     colours.ColorGlobal.Add("@@ROWCOUNT", "magenta");
@@ -39,7 +40,7 @@ std::string Hidden(std::string text) {  // the "--" of a prepared string
 }
 
 TEST(SqlColoringTest, ColourCodeSource) {
-  ColouringGenerator c;
+  SmallColourTables c;
   struct Case {
     const char* name;
     std::string source, html;
@@ -75,7 +76,7 @@ TEST(SqlColoringTest, ColourCodeSource) {
 }
 
 TEST(SqlColoringTest, ExecutedProceduresColouredFromTheProcedureTable) {
-  ColouringGenerator c;
+  SmallColourTables c;
   Attributes execs;
   execs.Add("[sp_who]", "");
   execs.Add("dbo.Other", "");
@@ -85,7 +86,7 @@ TEST(SqlColoringTest, ExecutedProceduresColouredFromTheProcedureTable) {
 }
 
 TEST(SqlColoringTest, TextInAnyLanguagePassesUnchanged) {
-  ColouringGenerator c;
+  SmallColourTables c;
   const std::string source =
       "SELECT 'Привет, мир' AS [Имя клиента], N'Ωμέγα' FROM Straße -- комментарий: café, naïve, Øre\r\n"
       "/* Ещё один комментарий — ü */ SELECT ÀÉÎÕÜ";
@@ -98,7 +99,7 @@ TEST(SqlColoringTest, TextInAnyLanguagePassesUnchanged) {
 }
 
 TEST(SqlColoringTest, SourceCannotProduceMarkup) {
-  ColouringGenerator c;
+  SmallColourTables c;
   const std::string source = std::string("a ") + kMarkupOpen + "script" + kMarkupClose + " b" + kRegionCommentStart;
   EXPECT_EQ(c.Html(source), "a script b");
   std::string plain = PlainSQLText(source + "'x'");
@@ -158,7 +159,7 @@ TEST(SqlColoringTest, ProcessPRE) {
 }
 
 TEST(SqlColoringTest, ProcessMorvaneTag) {
-  ColouringGenerator c;
+  SmallColourTables c;
   const std::string table = "<table border=\"0\"><tr><td nowrap class='clsSource'> ";
   struct Case {
     const char* name;
@@ -182,7 +183,7 @@ TEST(SqlColoringTest, ProcessMorvaneTag) {
 TEST(SqlColoringTest, UnknownMorvaneTagIsLogged) {
   test::TempDir dir;
   SetLogFilePath((dir / "run.log").string());
-  ColouringGenerator c;
+  SmallColourTables c;
   std::string t = "<morvane:XML>x</morvane:XML>";
   ProcessMorvaneTag(c.colours, t, "XML");
   EXPECT_EQ(t, "<morvane:XML>x</morvane:XML>");
@@ -199,10 +200,11 @@ namespace {
 // The colouring adds markup and changes nothing else: with the font elements taken out, every
 // corpus script reads exactly as its uncoloured form.
 TEST(SqlColoringCorpusTest, ColouringOnlyAddsMarkup) {
+  TESSARY_REQUIRE_CORPUS();
   const ColourTables colours = test::DataColourTables();
   const RegExp& fonts = Regex("<font color=[^>]*>|</font>");
   int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(test::CorpusFolder())) {
     if (!entry.is_regular_file() || entry.path().extension() != ".sql") continue;
     ++files;
     const std::string source = test::ReadFile(entry.path());
@@ -284,9 +286,10 @@ std::string RegionMarked(const std::string& source) {
 }
 
 TEST(SqlColoringCorpusTest, WordColouringEqualsThePlainForm) {
+  TESSARY_REQUIRE_CORPUS();
   const char* files[] = {"first-responder-kit/sp_Blitz.sql", "maintenance-solution/MaintenanceSolution.sql"};
   for (const char* file : files) {
-    const std::string text = RegionMarked(test::ReadFile(std::string(TESSARY_CORPUS_DIR) + "/" + file));
+    const std::string text = RegionMarked(test::ReadFile(test::CorpusFolder() / file));
     for (const auto& [word, whole] :
          {std::pair{"select", true}, std::pair{"FROM", true}, std::pair{"@@ROWCOUNT", false},
           std::pair{"sys.objects", true}, std::pair{"N", true}}) {
@@ -316,13 +319,13 @@ std::string RegionsToMarkupForTest(const std::string& text) {
 // The word lists applied one word after another (the region flags carried along) give what the
 // plain form gives when it searches the marks again for every match of every word.
 TEST(SqlColoringCorpusTest, ColourCodeSourceEqualsThePlainChain) {
+  TESSARY_REQUIRE_CORPUS();
   const ColourTables colours = test::DataColourTables();
   // Prepared as the source pages get it: quote and comment marks inside strings and comments
   // hidden, so that the regions never overlap.
   AnalysisProgress progress;
   const std::string source = HideQuotesInComments(
-      progress,
-      PrepareSourceText(test::ReadFile(std::string(TESSARY_CORPUS_DIR) + "/first-responder-kit/sp_Blitz.sql"), 1));
+      progress, PrepareSourceText(test::ReadFile(test::CorpusFolder() / "first-responder-kit" / "sp_Blitz.sql"), 1));
   std::string plain = RegionMarked(source);
   const auto apply = [&](const Attributes& table, bool whole) {
     for (const auto& item : table) plain = PlainAddKeyWordColor(plain, item->Key, item->Value, whole);
