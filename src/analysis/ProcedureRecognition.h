@@ -10,8 +10,6 @@ namespace tessary {
 struct Analysis;
 struct BatchState;
 
-// Shown in the messages that ask whether to go on after an internal failure.
-inline constexpr const char* kSupportAddress = "support@morvane.com";
 // what + " [file]." and the request to contact support with the details, then the question.
 std::string InternalErrorMessage(const std::string& what, const std::string& fileName, const std::string& details,
                                  const std::string& question);

@@ -90,9 +90,9 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
     const TessaryError e = CurrentError();
     WriteLog("Wizard::Form_Load::" + e.Description, LogAlways);
     host_.Message(
-        "Tessary encountered an internal processing error.\r\n\r\nPlease contact Morvane technical support "
-        "(support@morvane.com) with the following details: \r\n\r\n" +
-            e.Description + "\r\n\r\n",
+        std::string("Tessary encountered an internal processing error.\r\n\r\nPlease contact Morvane technical "
+                    "support (") +
+            kSupportAddress + ") with the following details: \r\n\r\n" + e.Description + "\r\n\r\n",
         "Tessary", MsgButtons::OK, MsgIcon::Critical);
     throw;
   }

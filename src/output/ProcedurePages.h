@@ -23,8 +23,6 @@ class OutputProgress {
   virtual void SetSystemProgress(int32_t /*percent*/) {}
 };
 
-inline constexpr const char* kSupportAddress = "support@morvane.example";
-
 // The link pass: each EXEC of a catalogued procedure becomes a called link on the caller and a
 // calling link on the callee (also what `tessary analyze` reports).
 void LinkCalledProcedures(ProcDetails& procs);

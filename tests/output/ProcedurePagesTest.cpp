@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "foundation/ErrorHandler.h"
 #include "model/ProcDetails.h"
 #include "output/OutputTestSupport.h"
 #include "output/PageParts.h"
