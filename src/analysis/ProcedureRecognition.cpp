@@ -11,6 +11,7 @@
 #include "analysis/ParameterAnalysis.h"
 #include "analysis/RaisedErrors.h"
 #include "analysis/ResultSetAnalysis.h"
+#include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
@@ -80,9 +81,10 @@ bool HasOutputParameter(const ParameterDetails& params) {
 
 // The record takes the batch's collections themselves, so procedures of one batch share them.
 void Record(Analysis& analysis, const std::string& name, const ParameterDetailsPtr& params, const std::string& body,
-            const std::string& source, const std::string& comments) {
+            const std::string& source, const std::string& comments, int32_t line) {
   const BatchState& batch = analysis.Batch;
   ProcDetailPtr p = analysis.Catalogue.Procs.Add(name, "");
+  p->SourceLine = line;
   p->Override = batch.CurrentOverride;
   p->ChangesData = batch.ChangesData;
   p->Execs = batch.CurrentExecs;
@@ -217,7 +219,7 @@ std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, con
 }
 
 void ProcessProcedure(Analysis& analysis, const std::string& code, const std::string& source,
-                      const std::string& comments) {
+                      const std::string& comments, int32_t firstLine) {
   BatchState& batch = analysis.Batch;
   try {
     const auto matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
@@ -225,7 +227,10 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
       WriteLog("Process procedure called but no procedures found.  File: " + analysis.Input.Name, LogAlways);
       return;
     }
+    const ProcedurePositions positions(source, firstLine);
+    size_t ordinal = 0;
     for (const auto& m : matches) {
+      const size_t statement = ordinal++;
       auto params = std::make_shared<ParameterDetails>();
       const std::string rest = vb::LTrim(vb::Mid(code, m.FirstIndex + m.Length + 1));
       std::string formatted;
@@ -238,18 +243,19 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
       const std::string name = NameBeforeParameterList(identifier, batch.CurrentProcedure);
       ParseProcedureParameters(*params, name, afterName);
       if (name.empty()) continue;
+      positions.SetParameterLines(statement, *params);
       batch.CurrentProcedure = name;
       analysis.Progress.CurrentProc(name);
       analysis.Host.Yield();
       const std::string body = AnalyseBody(analysis, rest, source, comments);
-      Record(analysis, name, params, body, source, comments);
+      Record(analysis, name, params, body, source, comments, positions.StatementLine(statement));
     }
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::ProcessProcedure::$", "$ Procedure: " + batch.CurrentProcedure);
   }
 }
 
-void ProcessBatch(Analysis& analysis, const std::string& batchText) {
+void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine) {
   const BatchState& batch = analysis.Batch;
   try {
     const bool isProcedure = analysis.Options.DocumentProcedures && IsProcedureBatch(batchText);
@@ -259,7 +265,7 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText) {
       code = ExtractComments(analysis.Host, batchText, comments);
       comments = RestoreHiddenMarks(comments);
     }
-    if (isProcedure) ProcessProcedure(analysis, code, batchText, comments);
+    if (isProcedure) ProcessProcedure(analysis, code, batchText, comments, firstLine);
     if (!batch.CurrentProcedure.empty()) {
       AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue, comments,
                        batch.CurrentProcedure);

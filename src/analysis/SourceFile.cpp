@@ -5,6 +5,7 @@
 #include "analysis/Batches.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/ScriptReader.h"
+#include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
 
 namespace tessary {
@@ -63,6 +64,8 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
     progress.Status("Searching batch for configured objects... ");
     host.Yield();
 
+    // The prepared text begins with a line break of its own, so its line 2 is the file's line 1.
+    const LineIndex lines(sourceText);
     const int32_t n = batches.Count();
     int32_t done = 0;
     BatchStatus status;
@@ -74,7 +77,7 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
       WriteLog("Processing batch [" + std::to_string(done + 1) + "] of [" + std::to_string(n) + "] in file [" +
                    file.Path + "].",
                LogBatches);
-      ProcessBatch(analysis, batch.Text);
+      ProcessBatch(analysis, batch.Text, lines.LineAt(batch.Offset) - 1);
       status.After(analysis.Batch, progress);
       ++done;
     }

@@ -70,6 +70,17 @@ std::string EntryTail(const std::string& entry) {
   return last == std::string::npos ? "/" + entry : entry.substr(last);
 }
 
+// A listed file is named from the source folder when it lies below it (so that two files of one
+// name in different folders stay apart, and positions point at the file), else by its path.
+std::string ListedFileName(const std::string& sourceDirectory, const std::string& path) {
+  std::error_code ec;
+  const fs::path file = fs::absolute(path, ec).lexically_normal();
+  const fs::path folder = fs::absolute(sourceDirectory, ec).lexically_normal();
+  const fs::path relative = file.lexically_relative(folder);
+  const bool below = !sourceDirectory.empty() && !ec && !relative.empty() && *relative.begin() != "..";
+  return below ? relative.string() : path;
+}
+
 }  // namespace
 
 int32_t FileShare(size_t fileCount) {
@@ -321,7 +332,7 @@ SourceFile RunDriver::OpenInput(const RunRequest& request, const std::string& en
   if (request.UseExternalList) {
     const std::string path = ResolveExternalEntry(request.SourceDirectory, entry);
     observer_.InputSource("Source: " + ShortFormPrefix(path) + "..." + EntryTail(entry));
-    return {path, fs::path(path).filename().string()};
+    return {path, ListedFileName(request.SourceDirectory, path)};
   }
   run_->InputFiles.Add(entry, entry);
   observer_.InputSource("Source: " + sourceShortForm_ + "/" + entry);
