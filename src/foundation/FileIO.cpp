@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
 
 namespace tessary {
 
@@ -30,6 +31,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t
   } while (in);
   if (in.bad()) return std::nullopt;
   return bytes;
+}
+
+std::string NormaliseLineEnds(const std::string& text) {
+  return vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& content) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/TessaryCommand.h"
-#include "output/ProcessRunner.h"
+#include "foundation/ProcessRunner.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "analysis/HiddenMarks.h"
+#include "sqltext/HiddenMarks.h"
 #include "foundation/VbText.h"
 #include "support/TestSupport.h"
 

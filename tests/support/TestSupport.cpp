@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/FileLocations.h"
 
 #include <cctype>
@@ -46,6 +47,29 @@ std::string TestName(std::string_view description) {
   }
   if (!name.empty() && name.back() == '_') name.pop_back();
   return name;
+}
+
+namespace {
+
+std::string DataFile(const std::string& name) { return ReadFile(std::string(TESSARY_SOURCE_DIR) + "/data/" + name); }
+
+}  // namespace
+
+PageTemplates DataTemplates() {
+  return {DataFile("templates/template.hhk"), DataFile("templates/template_at.html"),
+          DataFile("templates/template.hhc"), DataFile("templates/template.hhp"),
+          DataFile("templates/template_sp.html")};
+}
+
+ColourTables DataColourTables() {
+  ColourTables colours;
+  const std::pair<const char*, Attributes*> tables[] = {{"ColorTable.txt", &colours.ColorTable},
+                                                        {"ColorProcTable.txt", &colours.ColorProcTable},
+                                                        {"ColorSetTable.txt", &colours.ColorSetTable},
+                                                        {"ColorGlobal.txt", &colours.ColorGlobal},
+                                                        {"ColorSystem.txt", &colours.ColorSystem}};
+  for (const auto& [name, table] : tables) table->SetAttributeString(NormaliseLineEnds(DataFile(name)));
+  return colours;
 }
 
 ScopedEnvironment::~ScopedEnvironment() {

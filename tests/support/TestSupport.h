@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "foundation/UserInterface.h"
+#include "output/PageParts.h"
+#include "sqltext/SqlColoring.h"
 
 namespace tessary::test {
 
@@ -29,6 +31,11 @@ class TempDir {
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
+
+// The support files as a run loads them, read from the project's data folder (the templates in
+// their readable form) rather than from what the build installs.
+PageTemplates DataTemplates();
+ColourTables DataColourTables();
 
 // Sets and unsets environment variables for the life of the object, then puts each one back as it
 // was (its old value, or unset), so no test's folders leak into the next test of the program.
