@@ -65,7 +65,7 @@ void AddOutputOptions(CLI::App& c, CliOptions& o) {
 // withPages: also the options that only shape the pages and the help file, and --save-project.
 void AddProcessingOptions(CLI::App& c, CliOptions& o, bool withPages) {
   const char* group = "Processing";
-  GeneratorOptions& p = o.Processing;
+  ProcessingOptions& p = o.Processing;
   c.add_flag("--override", p.OverrideMode, "Override mode: do not analyse batches, document from comment tags only")
       ->group(group);
   if (withPages)

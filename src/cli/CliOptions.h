@@ -22,7 +22,7 @@ struct CliOptions {
   std::string Output;
   std::string Name;
   // Processing
-  GeneratorOptions Processing;
+  ProcessingOptions Processing;
   bool Cleanup = false;
   bool StopOnError = false;
   bool Quiet = false;
