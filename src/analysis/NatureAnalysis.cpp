@@ -5,6 +5,7 @@
 #include "analysis/Analysis.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "model/DetailNames.h"
 #include "sqltext/Expressions.h"
 #include "sqltext/SqlWords.h"
 
@@ -139,7 +140,7 @@ void AddExecutes(BatchState& batch, const std::string& text, const std::vector<R
         execs.Add(name, "");
       } else if (name[0] == '(' || name[0] == '@' || name[0] == '\'') {
         batch.ExecutesDynamicSql = true;
-        execs.Add("Dynamic SQL #" + std::to_string(++dynamicCount), "");
+        execs.Add(DynamicSqlName(++dynamicCount), "");
       } else if (lower != "on") {
         execs.Add(name, "");
       }
