@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "foundation/ErrorHandler.h"
@@ -115,6 +116,21 @@ std::string DecodeScript(std::string_view bytes) {
   return DecodeWindows1252(bytes);
 }
 
+std::string ScriptFileProblem(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec) return "The file [" + path + "] cannot be read: " + ec.message() + ".";
+  if (!std::filesystem::is_regular_file(status))
+    return "The file [" + path + "] is not a regular file (a folder, FIFO, device or socket); it is skipped.";
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return "The file [" + path + "] cannot be read: " + ec.message() + ".";
+  if (size > kMaxScriptFileSize) {
+    return "The file [" + path + "] is larger than " + std::to_string(kMaxScriptFileSize >> 20) +
+           " MB, the limit for one script; it is skipped.";
+  }
+  return {};
+}
+
 std::string ReadScriptFile(const std::string& path, const std::function<void()>& yield) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
@@ -131,6 +147,11 @@ std::string ReadScriptFile(const std::string& path, const std::function<void()>&
                      " bytes: " + std::strerror(errno));
     }
     if (in.eof()) break;
+    if (bytes.size() > kMaxScriptFileSize) {
+      RaiseError(7, "ReadScriptFile",
+                 "The file [" + path + "] grew past " + std::to_string(kMaxScriptFileSize >> 20) +
+                     " MB, the limit for one script, while it was read.");
+    }
     if (yield && count % 5 == 2) yield();
   }
   return DecodeScript(bytes);

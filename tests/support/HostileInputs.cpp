@@ -59,7 +59,8 @@ std::string LongNames(int32_t units) {
   for (int32_t i = 0; i < units; ++i) {
     std::string name = "P" + Number(i) + "_";
     name += std::string(128 - name.size(), 'n');
-    text += "CREATE PROCEDURE [" + std::string(128, 's') + "].[" + name + "] @a int AS\r\nSELECT a FROM dbo.T\r\nGO\r\n";
+    text +=
+        "CREATE PROCEDURE [" + std::string(128, 's') + "].[" + name + "] @a int AS\r\nSELECT a FROM dbo.T\r\nGO\r\n";
   }
   return text;
 }
@@ -92,10 +93,10 @@ const std::vector<HostileInput>& HostileInputs() {
   static const std::vector<HostileInput> rows = {
       {"open-comment", "a procedure whose /* comment is never closed, then one small procedure per batch (units)",
        "analyze", 4000, OpenComment, OneMore},
-      {"open-string", "a procedure whose string is never closed, then one small procedure per batch (units)",
-       "analyze", 4000, OpenString, OneMore},
-      {"procs-without-go", "one-line procedures (units) with no GO between them", "analyze", 25,
-       ProceduresWithoutGo, Same},
+      {"open-string", "a procedure whose string is never closed, then one small procedure per batch (units)", "analyze",
+       4000, OpenString, OneMore},
+      {"procs-without-go", "one-line procedures (units) with no GO between them", "analyze", 25, ProceduresWithoutGo,
+       Same},
       {"long-line", "one line: a select list of (units) columns", "analyze", 162500, LongLine, One},
       {"go-lines", "(units) GO lines and nothing else", "analyze", 62500, GoLines, None},
       {"export", "a generated-scripts export of (units) procedures separated by GO", "analyze", 28000, Export, Same},
