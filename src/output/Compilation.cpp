@@ -88,10 +88,31 @@ void GrantAnyUser(const std::string& chm) {
                   fs::perm_options::add, ec);
 }
 
-[[noreturn]] void FailCompilation(HTMLGenerator& gen, const std::string& text, const std::string& title,
+// A help file that this run did not build must not pass for the pages it just wrote.
+void RemoveStaleHelpFile(const std::string& chm) {
+  std::error_code ec;
+  if (fs::remove(chm, ec))
+    WriteLog("The help file [" + chm + "] of an earlier run was removed: this run did not build a new one.", LogAlways);
+}
+
+[[noreturn]] void FailCompilation(HTMLGenerator& gen, const std::string& chm, const std::string& text,
                                   const std::string& reason) {
-  gen.Ask(text, title, MsgButtons::OK, MsgIcon::Critical);
+  RemoveStaleHelpFile(chm);
+  gen.Ask(text, "Compilation Error", MsgButtons::OK, MsgIcon::Critical);
   RaiseError(kCompileFailed, "HTMLGenerator", "HTMLGenerator::CompileOutput::" + reason);
+}
+
+// Without a compiler the pages are all there is: the user learns how to get the help file.
+void ReportMissingCompiler(HTMLGenerator& gen, const std::string& chm) {
+  RemoveStaleHelpFile(chm);
+  WriteLog(std::string("The help compiler ") + kHelpCompilerName + " was not found; the help file [" + chm +
+               "] was not built.",
+           LogAlways);
+  gen.Ask(std::string("The help compiler ") + kHelpCompilerName +
+              " is not installed on this system, so the pages were written but not compiled into the help file " + chm +
+              ".\r\n\r\nTo install it: " + HelpCompilerInstallHint() +
+              "\r\n\r\nThe pages can be read in a web browser from " + OutputPath(gen, "default.html") + ".",
+          "Compilation Error - Missing Help Compiler", MsgButtons::OK, MsgIcon::Critical);
 }
 
 }  // namespace
@@ -114,31 +135,41 @@ std::string HelpCompilerFolder() { return g_compilerFolder ? *g_compilerFolder :
 
 void SetHelpCompilerFolder(const std::string& folder) { g_compilerFolder = folder; }
 
+std::string HelpCompilerInstallHint() {
+  return FindOnPath("apt").empty() ? "install the package fp-utils (the Free Pascal utilities)"
+                                   : "sudo apt install fp-utils";
+}
+
 void HTMLGenerator::CompileOutput() {
   Compiled = false;
   const std::string chm = CompiledFilePath(*this);
   const std::string folder = HelpCompilerFolder();
-  if (folder.empty()) {
-    FailCompilation(*this,
-                    "The Microsoft HTMLHelp Workshop compiler is not installed on this system.  Tessary was unable to "
-                    "compile the generated help into an HTMLHelp file.  Please see the troubleshooting section of the "
-                    "manual for details on how to obtain the compiler from Microsoft.",
-                    "Compilation Error - Missing Microsoft HTMLHelp Compiler",
-                    std::string("The help compiler ") + kHelpCompilerName + " was not found; the help file [" + chm +
-                        "] was not built.");
-  }
+  if (folder.empty()) return ReportMissingCompiler(*this, chm);
   const std::string project = OutputPath(*this, vb::Trim(ProjectName) + ".hhp");
   const auto before = LastWrite(chm);
+  // The compiler takes most of a large build: what it prints is shown as it comes, and the user
+  // may stop it.
+  ProcessWatch watch;
+  watch.OutputLine = [this](const std::string& line) { Events().CompilerOutput(line); };
+  watch.StopRequested = [this] {
+    Events().CompilerRunning();
+    return StopCompilerRequested;
+  };
   // chmcmd writes the compiled file relative to its working folder.
-  const ProcessResult run =
-      CurrentProcessRunner().RunAndWait({(fs::path(folder) / kHelpCompilerName).string(), project}, OutputDirectory);
+  const ProcessResult run = CurrentProcessRunner().RunAndWait(
+      {(fs::path(folder) / kHelpCompilerName).string(), project}, OutputDirectory, watch);
   if (!run.Output.empty()) WriteLog("Help compiler output: " + run.Output, LogAlways);
+  if (run.Stopped) {
+    RemoveStaleHelpFile(chm);
+    WriteLog("The help compiler was stopped; the help file [" + chm + "] was not built.", LogAlways);
+    return;
+  }
   const std::string fault = CompilationFault(run, chm, before);
   if (!fault.empty()) {
-    FailCompilation(*this,
+    FailCompilation(*this, chm,
                     "Tessary was unable to compile the generated help into the file " + chm + ": " + fault +
                         ".\r\n\r\n" + OutputTail(run.Output),
-                    "Compilation Error", "The help file [" + chm + "] was not built: " + fault + ".");
+                    "The help file [" + chm + "] was not built: " + fault + ".");
   }
   if (AllowAnyUser) GrantAnyUser(chm);
   Compiled = true;

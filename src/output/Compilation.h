@@ -13,5 +13,7 @@ std::string FindHelpCompiler();
 std::string HelpCompilerFolder();
 // For the component check and tests: fixes the folder (empty: no compiler).
 void SetHelpCompilerFolder(const std::string& folder);
+// How to install the compiler on this system ("sudo apt install fp-utils").
+std::string HelpCompilerInstallHint();
 
 }  // namespace tessary

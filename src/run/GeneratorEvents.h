@@ -15,6 +15,9 @@ class GeneratorEvents {
   virtual void WritingProc(const std::string& /*name*/) {}
   virtual void ShowFileProgress(bool /*show*/) {}
   virtual void SetSystemProgress(int32_t /*percent*/) {}
+  // The help compiler printed a line; CompilerRunning is repeated while it works.
+  virtual void CompilerOutput(const std::string& /*line*/) {}
+  virtual void CompilerRunning() {}
 };
 
 }  // namespace tessary

@@ -65,6 +65,7 @@ class HTMLGenerator {
   std::string CurrentInputName;
   bool ConfigurationValid = true;
   bool AbortRequested = false;
+  bool StopCompilerRequested = false;  // the user stopped the help compiler: no help file is written
   bool StopAfterError = false;
   ProcDetailsPtr Procs;  // the catalogue
   void InputFileName(const std::string& relativeName);

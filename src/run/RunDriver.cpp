@@ -201,7 +201,7 @@ RunResult RunDriver::RunChecked(const RunRequest& request) {
     return result;
   }
   if (request.WriteOutput)
-    OutputPhase(request);
+    OutputPhase(request, result);
   else
     inputPhase_ = false;
   for (const auto& item : gen_->InputFiles) result.InputFiles.push_back(item->Key);
@@ -286,8 +286,9 @@ void RunDriver::OpenInput(const RunRequest& request, const std::string& entry) {
   }
 }
 
-void RunDriver::OutputPhase(const RunRequest& request) {
+void RunDriver::OutputPhase(const RunRequest& request, RunResult& result) {
   WriteLog("Beginning output compilation.", LogAlways);
+  outputStart_ = clock_();
   SetOverall(80);
   inputPhase_ = false;
   outputPhase_ = true;
@@ -297,6 +298,7 @@ void RunDriver::OutputPhase(const RunRequest& request) {
   observer_.FileProgressFrame(false);
   HTMLGenerator& gen = *gen_;
   Stage("Writing SQL object output ...", "writing the procedure pages", 88, [&] { stages_.WriteOutput(gen); });
+  pagesWritten_ = clock_();
   observer_.Activity("");
   observer_.FileProgress(0);
   Stage("Building table of contents ...", "writing the table of contents", 89, [&] { stages_.WriteHHC(gen); });
@@ -306,9 +308,16 @@ void RunDriver::OutputPhase(const RunRequest& request) {
     stages_.WriteDefault(gen);
     stages_.WriteAppliesTo(gen);
   });
-  Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { stages_.CompileOutput(gen); });
+  Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { Compile(gen); });
+  result.HelpFileBuilt = gen.Compiled;
+  if (gen.StopCompilerRequested) {
+    result.Status = RunStatus::Stopped;
+    observer_.Header("The help compiler was stopped: the pages are written, the help file is not.");
+    return;
+  }
+  // Without a help file the pages are all the run made: they stay.
   Stage("Removing temporary files ... ", "removing the temporary files", 100, [&] {
-    if (request.Cleanup) stages_.RemoveTemporaryFiles(gen);
+    if (request.Cleanup && gen.Compiled) stages_.RemoveTemporaryFiles(gen);
   });
   observer_.Header("Processing has completed.");
   host_.Yield();
@@ -328,6 +337,34 @@ void RunDriver::OpenResult(HTMLGenerator& gen) {
     host_.Message("The help file was built, but it could not be opened: " + WithoutCallChain(e.Description), kTitle,
                   MsgButtons::OK, MsgIcon::Exclamation);
   }
+}
+
+// The help compiler takes most of a large build. While it runs the user may stop it, the
+// observer shows it as busy, and the estimate counts on the time it is expected to take.
+void RunDriver::Compile(HTMLGenerator& gen) {
+  compileStart_ = clock_();
+  // Measured on the corpus, chmcmd takes 2.7 to 4.6 times as long as writing the pages it compiles.
+  expectedCompile_ =
+      std::max<std::chrono::system_clock::duration>(std::chrono::seconds(1), (pagesWritten_ - outputStart_) * 7 / 2);
+  struct CompilingState {
+    RunDriver& driver;
+    explicit CompilingState(RunDriver& d) : driver(d) { driver.ShowCompiling(true); }
+    ~CompilingState() { driver.ShowCompiling(false); }
+  } compiling(*this);
+  stages_.CompileOutput(gen);
+}
+
+void RunDriver::ShowCompiling(bool compiling) {
+  compiling_ = compiling;
+  observer_.CompilerRunning(compiling);
+  observer_.CancelEnabled(compiling);
+  if (compiling) RefreshEstimate(EstimateCause::Progress);
+}
+
+bool RunDriver::StopCompilation() {
+  if (!compiling_ || !gen_) return false;
+  gen_->StopCompilerRequested = true;
+  return true;
 }
 
 void RunDriver::Stage(const std::string& header, const std::string& activity, int32_t progressAfter,
@@ -358,6 +395,7 @@ void RunDriver::SetOverall(int32_t value) {
 
 void RunDriver::RefreshEstimate(EstimateCause cause) {
   using std::chrono::seconds;
+  if (compiling_) return RefreshCompileEstimate();
   const int64_t elapsed = std::chrono::duration_cast<seconds>(clock_() - start_).count();
   int64_t ahead = 0;
   if (overall_ > 0)
@@ -370,6 +408,27 @@ void RunDriver::RefreshEstimate(EstimateCause cause) {
     return;
   observer_.FinishEstimate(FinishEstimateText(start_ + seconds(ahead)));
 }
+
+// While compiling: the end of the expected compile time, pushed on when the compiler takes longer,
+// so that the estimate never lies in the past; the bar creeps towards the end of the stage.
+void RunDriver::RefreshCompileEstimate() {
+  const auto now = clock_();
+  if (compileStart_ + expectedCompile_ <= now) expectedCompile_ = (now - compileStart_) * 5 / 4;
+  const auto share = std::chrono::duration<double>(now - compileStart_) / expectedCompile_;
+  const int32_t creep = 93 + static_cast<int32_t>(2 * std::min(share, 1.0));
+  if (creep > overall_) {
+    overall_ = creep;
+    observer_.OverallProgress(creep);
+  }
+  observer_.FinishEstimate(FinishEstimateText(compileStart_ + expectedCompile_));
+}
+
+void RunDriver::CompilerOutput(const std::string& line) {
+  observer_.Activity("Help compiler: " + line);
+  RefreshEstimate(EstimateCause::Progress);
+}
+
+void RunDriver::CompilerRunning() { RefreshEstimate(EstimateCause::Progress); }
 
 void RunDriver::FilePercentage(int32_t percent) {
   observer_.FileProgress(percent);

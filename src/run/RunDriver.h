@@ -31,6 +31,7 @@ class RunObserver {
   virtual void FinishEstimate(const std::string& /*text*/) {}  // "" empties it
   virtual void Busy(bool /*busy*/) {}                          // busy pointer; Back and Finish disabled
   virtual void CancelEnabled(bool /*enabled*/) {}
+  virtual void CompilerRunning(bool /*running*/) {}  // a stage of unknown length: a busy bar
 };
 
 // The generator options of one run, as the project holds them.
@@ -68,6 +69,7 @@ enum class RunStatus {
   OutputLocked,        // the output file is locked and the user chose Abort
   ConfigurationError,  // a support file is missing
   Aborted,             // the user, or a failure the user chose not to go on after, stopped the input phase
+  Stopped,             // the user stopped the help compiler: the pages are written, the help file is not
   Failed,              // a stage passed a failure on; Message says what went wrong
 };
 
@@ -79,6 +81,7 @@ struct RunResult {
   bool ReturnToFileSelection = false;  // Retry after an empty selected-file list
   bool SelectSpecificFiles = false;    // ... and the "all files" option is switched off
   int32_t FilesProcessed = 0;
+  bool HelpFileBuilt = false;           // the compiler wrote the help file (not without a compiler)
   std::vector<std::string> InputFiles;  // InputFiles of the generator, read back at the end
 };
 
@@ -114,6 +117,11 @@ class RunDriver : private GeneratorEvents {
   // the input phase); false (and nothing done) once the output phase has begun.
   bool RequestAbort();
   bool InInputPhase() const { return inputPhase_; }
+  bool InOutputPhase() const { return outputPhase_; }
+  // The user's stop while the help compiler runs: it is ended and no help file is written;
+  // false (and nothing done) at any other time.
+  bool StopCompilation();
+  bool Compiling() const { return compiling_; }
   int32_t OverallValue() const { return overall_; }
   // The generator of the last run, kept until the next one (analyze reads its catalogue).
   const HTMLGenerator* Generator() const { return gen_.get(); }
@@ -127,6 +135,8 @@ class RunDriver : private GeneratorEvents {
   void WritingProc(const std::string& name) override;
   void ShowFileProgress(bool show) override;
   void SetSystemProgress(int32_t percent) override;
+  void CompilerOutput(const std::string& line) override;
+  void CompilerRunning() override;
 
   RunResult RunChecked(const RunRequest& request);
   bool ConfirmFilesToProcess(const RunRequest& request, RunResult& result);
@@ -134,7 +144,10 @@ class RunDriver : private GeneratorEvents {
   void Prepare(const RunRequest& request);
   void InputPhase(const RunRequest& request, RunResult& result);
   void OpenInput(const RunRequest& request, const std::string& entry);
-  void OutputPhase(const RunRequest& request);
+  void OutputPhase(const RunRequest& request, RunResult& result);
+  void Compile(HTMLGenerator& gen);
+  void ShowCompiling(bool compiling);
+  void RefreshCompileEstimate();
   void OpenResult(HTMLGenerator& gen);
   // header: what the wizard's header shows ("" keeps it); activity: what a failure message says the
   // run was doing ("writing the index").
@@ -158,6 +171,10 @@ class RunDriver : private GeneratorEvents {
   int32_t fileShare_ = 0;
   bool inputPhase_ = false;
   bool outputPhase_ = false;
+  bool compiling_ = false;
+  // The estimate of the compile stage: its expected length from the time the pages took.
+  std::chrono::system_clock::time_point outputStart_{}, pagesWritten_{}, compileStart_{};
+  std::chrono::system_clock::duration expectedCompile_{};
   bool abort_ = false;
 };
 

@@ -8,7 +8,7 @@
 
 namespace tessary::test {
 
-OutputRun::OutputRun(bool classic) : Gen(std::make_unique<HTMLGenerator>(&Host)) {
+OutputRun::OutputRun(bool classic, GeneratorEvents* events) : Gen(std::make_unique<HTMLGenerator>(&Host, events)) {
   Gen->OutputDirectory = Dir.Path().string();
   Gen->OutputFileName("Sales.chm");
   Gen->ClassicOutput = classic;

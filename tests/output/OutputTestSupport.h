@@ -11,7 +11,7 @@
 namespace tessary::test {
 
 struct OutputRun {
-  explicit OutputRun(bool classic = false);
+  explicit OutputRun(bool classic = false, GeneratorEvents* events = nullptr);
   TempDir Dir;
   ScriptedHost Host;
   std::unique_ptr<HTMLGenerator> Gen;

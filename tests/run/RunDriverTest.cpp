@@ -61,7 +61,10 @@ class FakeStages : public RunStages {
   void WriteHHP(HTMLGenerator& g) override { Call("WriteHHP", g); }
   void WriteDefault(HTMLGenerator& g) override { Call("WriteDefault", g); }
   void WriteAppliesTo(HTMLGenerator& g) override { Call("WriteAppliesTo", g); }
-  void CompileOutput(HTMLGenerator& g) override { Call("CompileOutput", g); }
+  void CompileOutput(HTMLGenerator& g) override {
+    g.Compiled = true;  // as a compiler that wrote the help file
+    Call("CompileOutput", g);
+  }
   void RemoveTemporaryFiles(HTMLGenerator& g) override { Call("RemoveTemporaryFiles", g); }
   void DisplayOutput(HTMLGenerator& g) override { Call("DisplayOutput", g); }
 
@@ -319,6 +322,49 @@ TEST_F(RunDriverTest, FinishEstimateScalesTheElapsedTime) {
   EXPECT_EQ(estimates[3], "Estimate:");
   EXPECT_EQ(estimates[4], at(1));
   EXPECT_EQ(estimates[5], at(50));
+}
+
+TEST_F(RunDriverTest, TheEstimateCountsOnTheCompileStage) {
+  const Clock::time_point start = now_;
+  stages_.Hooks["WriteOutput"] = [&](HTMLGenerator&) { now_ += std::chrono::seconds(10); };
+  Clock::time_point compileStart;
+  std::vector<std::string> whileCompiling;
+  stages_.Hooks["CompileOutput"] = [&](HTMLGenerator& g) {
+    compileStart = now_;
+    whileCompiling.push_back(Only({"Estimate:"}).back());  // on entering the stage
+    now_ += std::chrono::seconds(30);                      // within the 35 seconds expected (3.5 times the pages' 10)
+    g.Events().CompilerRunning();
+    whileCompiling.push_back(Only({"Estimate:"}).back());
+    now_ += std::chrono::seconds(30);  // longer than expected: the estimate moves on, never into the past
+    g.Events().CompilerOutput("Writing CHM Sales.chm");
+    whileCompiling.push_back(Only({"Estimate:"}).back());
+    whileCompiling.push_back(Only({"Activity:"}).back());
+  };
+  Run(Request({"a.sql"}));
+  ASSERT_NE(compileStart, start);
+  const auto at = [&](int s) { return "Estimate:" + FinishEstimateText(compileStart + std::chrono::seconds(s)); };
+  EXPECT_EQ(whileCompiling,
+            (std::vector<std::string>{at(35), at(35), at(75), "Activity:Help compiler: Writing CHM Sales.chm"}));
+}
+
+TEST_F(RunDriverTest, StoppingTheCompilerEndsTheRunWithThePages) {
+  EXPECT_FALSE(driver_.StopCompilation()) << "nothing to stop before a run";
+  stages_.Hooks["WriteOutput"] = [&](HTMLGenerator&) { EXPECT_FALSE(driver_.StopCompilation()); };
+  stages_.Hooks["CompileOutput"] = [&](HTMLGenerator& g) {
+    EXPECT_TRUE(driver_.Compiling());
+    EXPECT_TRUE(driver_.StopCompilation());
+    EXPECT_TRUE(g.StopCompilerRequested);
+    g.Compiled = false;  // the compiler was ended before it wrote the help file
+  };
+  RunRequest request = Request({"a.sql"});
+  request.Cleanup = true;
+  const RunResult r = Run(request);
+  EXPECT_EQ(r.Status, RunStatus::Stopped);
+  EXPECT_FALSE(r.HelpFileBuilt);
+  EXPECT_FALSE(driver_.Compiling());
+  EXPECT_EQ(Count("stage:RemoveTemporaryFiles"), 0) << "the pages are all the run made";
+  EXPECT_EQ(Count("stage:DisplayOutput"), 0);
+  EXPECT_TRUE(host_.Asked.empty());
 }
 
 TEST_F(RunDriverTest, UserAbortEndsTheRunAfterTheCurrentFile) {
