@@ -358,7 +358,9 @@ void RunDriver::ShowCompiling(bool compiling) {
   compiling_ = compiling;
   observer_.CompilerRunning(compiling);
   observer_.CancelEnabled(compiling);
-  if (compiling) RefreshEstimate(EstimateCause::Progress);
+  if (!compiling) return;
+  observer_.Activity("Running the help compiler ...");
+  RefreshEstimate(EstimateCause::Progress);
 }
 
 bool RunDriver::StopCompilation() {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "app/Project.h"
 #include "foundation/ErrorHandler.h"
 #include "gui/ComponentCheckDialog.h"
+#include "gui/QtProcessRunner.h"
 #include "gui/WizardDialog.h"
 
 namespace fs = std::filesystem;
@@ -124,14 +126,24 @@ class Tour {
     tree->topLevelItem(0)->child(tree->topLevelItem(0)->childCount() - 1)->setCheckState(0, Qt::Checked);
     Shoot(w, "3-select-files");
 
-    bool shot = false;
+    bool reading = false, compiling = false;
     host_.OnYield = [&] {
-      if (!shot && w.RunActive() && Find<QProgressBar>(w, "prgOverall")->value() > 0) {
-        shot = true;
-        Shoot(w, "4-build");
+      if (!reading && w.RunActive() && Find<QProgressBar>(w, "prgOverall")->value() > 0) {
+        reading = true;
+        Shoot(w, "4a-build");
       }
     };
+    // The compiler runs inside the window's event loop: a timer sees its busy bar.
+    QTimer whileCompiling;
+    QObject::connect(&whileCompiling, &QTimer::timeout, [&] {
+      auto* busy = Find<QProgressBar>(w, "prgFile");
+      if (compiling || !busy->isVisible() || busy->maximum() != 0) return;
+      compiling = true;
+      Shoot(w, "4b-compiling");
+    });
+    whileCompiling.start(5);
     Click(w, "btnFinish");
+    whileCompiling.stop();
     host_.OnYield = nullptr;
     Shoot(w, "5-completion");
     w.hide();
@@ -228,6 +240,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   app.setApplicationName("Tessary");
+  gui::QtProcessRunner runner;  // as the desktop program runs the help compiler
+  SetProcessRunner(&runner);
   fs::create_directories(argv[1]);
   const QPalette light = QApplication::palette();
   for (const auto& [theme, palette] : {std::pair{std::string("light"), light}, {std::string("dark"), DarkPalette()}}) {
