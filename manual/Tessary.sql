@@ -185,8 +185,9 @@ GO
 read. <b>Est. Finish</b> is when the build should end, from the time it has taken so far.</p>
 <p>The build reads every script and analyses its procedures first, then writes a page for each
 procedure, the contents, the index, the start and summary pages, and finally compiles them into
-the help file with the <a href="9_0.html">help compiler</a>. While the compiler runs, the upper
-bar moves back and forth and the line under it shows what the compiler reports.</p>
+the help file with the <a href="9_0.html">help compiler</a>, which takes most of the time of a
+large build. While it runs, the lower bar moves back and forth, the line above it shows what the
+compiler reports, and the estimate counts on the time it is expected to take.</p>
 <dl>
 <dt>Stopping a build</dt>
 <dd><b>Cancel</b> or closing the window asks whether to stop. While the scripts are read, the build
@@ -240,8 +241,10 @@ To install it on Debian or Ubuntu:</p>
 once, when the program starts; the start-up check shows where it was found.</p>
 <h2>Without the compiler</h2>
 <p>A build still reads every script and writes every page, the contents, the index and the help
-project; it only cannot compile them. Tessary says so, names the package to install, and removes
-the help file of an earlier build, so that an old <code>.chm</code> never passes for a current one.
+project; it only cannot compile them. Tessary says so, names the package to install, keeps the
+pages even when <b>Remove temporary files</b> is ticked, and removes the help file of an earlier
+build, so that an old <code>.chm</code> never passes for a current one. The command line,
+<code>tessary build</code>, ends such a build with exit status 1.
 Open <code>default.html</code> in the output directory to read the pages in a browser, or install
 the compiler and press <b>Rerun</b>.</p>
 <h2>Reading a help file</h2>
