@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CorpusGuard.h"
 #include "analysis/Batches.h"
 #include "analysis/Comments.h"
 #include "analysis/ProcedureRecognition.h"
@@ -21,7 +22,7 @@ namespace {
 const std::vector<std::string>& CorpusFiles() {
   static const std::vector<std::string> files = [] {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+    for (const auto& e : fs::recursive_directory_iterator(test::CorpusFolder())) {
       if (e.is_regular_file() && vb::LCase(e.path().extension().string()) == ".sql") out.push_back(e.path().string());
     }
     std::sort(out.begin(), out.end());
@@ -71,6 +72,7 @@ int64_t TotalBytes() {
 }
 
 void BM_ReadScripts(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   for (auto _ : state) {
     for (const auto& f : CorpusFiles()) benchmark::DoNotOptimize(ReadScriptFile(f));
   }
@@ -78,6 +80,7 @@ void BM_ReadScripts(benchmark::State& state) {
 }
 
 void BM_PrepareAndHide(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   HTMLGenerator gen;
   for (auto _ : state) {
     for (const auto& t : Texts()) benchmark::DoNotOptimize(HideQuotesInComments(gen, PrepareSourceText(t, 1)));
@@ -86,6 +89,7 @@ void BM_PrepareAndHide(benchmark::State& state) {
 }
 
 void BM_Split(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   for (auto _ : state) {
     for (const auto& t : Prepared()) {
       Batches split;
@@ -97,6 +101,7 @@ void BM_Split(benchmark::State& state) {
 }
 
 void BM_ExtractComments(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   HTMLGenerator gen;
   for (auto _ : state) {
     for (const auto& b : ProcedureBatches()) {
@@ -108,6 +113,7 @@ void BM_ExtractComments(benchmark::State& state) {
 
 // ProcessFile for every file of the corpus: the input phase of a run.
 void BM_ProcessFile(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   for (auto _ : state) {
     HTMLGenerator gen;
     gen.DocumentProcedures = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../tests/analysis/CorpusProcedures.h"
+#include "CorpusGuard.h"
 #include "analysis/ResultSetAnalysis.h"
 #include "analysis/SelectList.h"
 #include "foundation/ErrorHandler.h"
@@ -20,8 +21,7 @@ using tessary::test::resultsets::CorpusProcedure;
 const std::vector<CorpusProcedure>& Procedures(const std::string& relative) {
   static std::map<std::string, std::vector<CorpusProcedure>> cache;
   auto& procs = cache[relative];
-  if (procs.empty())
-    procs = tessary::test::resultsets::CorpusProcedures(std::filesystem::path(TESSARY_CORPUS_DIR) / relative);
+  if (procs.empty()) procs = tessary::test::resultsets::CorpusProcedures(tessary::test::CorpusFolder() / relative);
   return procs;
 }
 
@@ -49,13 +49,15 @@ void CheckProcedures(benchmark::State& state, const std::vector<CorpusProcedure>
 }
 
 void BM_CheckResultSets(benchmark::State& state, const std::string& relative) {
+  if (!CorpusPresent(state)) return;
   CheckProcedures(state, Procedures(relative));
 }
 
 void BM_CheckResultSetsWholeCorpus(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   static const std::vector<CorpusProcedure> all = [] {
     std::vector<CorpusProcedure> procs;
-    for (const auto& file : tessary::test::resultsets::CorpusScripts(TESSARY_CORPUS_DIR))
+    for (const auto& file : tessary::test::resultsets::CorpusScripts(tessary::test::CorpusFolder()))
       for (auto& p : tessary::test::resultsets::CorpusProcedures(file)) procs.push_back(std::move(p));
     return procs;
   }();

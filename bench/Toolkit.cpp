@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CorpusGuard.h"
 #include "analysis/Expressions.h"
 #include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
@@ -21,7 +22,7 @@ const char* const kScripts[] = {"first-responder-kit/sp_Blitz.sql", "first-respo
 std::string ReadScript(int index) {
   // The log lines of odd constructs would otherwise be written again on every iteration.
   SetLogFilePath("/dev/null");
-  std::ifstream in(std::string(TESSARY_CORPUS_DIR) + "/" + kScripts[index], std::ios::binary);
+  std::ifstream in(tessary::test::CorpusFolder() / kScripts[index], std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
@@ -46,6 +47,7 @@ size_t ReadSelectLists(const std::string& body) {
 }
 
 void BM_GetExpression(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   // The analyses read the procedure laid on one line.
   const std::string body = vb::Replace(ReadScript(static_cast<int>(state.range(0))), "\r\n", " ");
   size_t expressions = 0;
@@ -64,6 +66,7 @@ std::vector<int32_t> KeywordPositions(const std::string& text) {
 }
 
 void BM_IsValidSQLIndexed(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   const std::string text = ReadScript(static_cast<int>(state.range(0)));
   const auto positions = KeywordPositions(text);
   for (auto _ : state) {
@@ -79,6 +82,7 @@ BENCHMARK(BM_IsValidSQLIndexed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The plain form, which rescans the text for every position, on the first 200 positions.
 void BM_IsValidSQLPlain(benchmark::State& state) {
+  if (!CorpusPresent(state)) return;
   const std::string text = ReadScript(static_cast<int>(state.range(0)));
   auto positions = KeywordPositions(text);
   positions.resize(std::min<size_t>(positions.size(), 200));

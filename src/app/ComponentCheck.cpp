@@ -8,7 +8,7 @@
 
 #include "app/WizardRules.h"
 #include "foundation/ErrorHandler.h"
-#include "foundation/ProgramFolder.h"
+#include "foundation/FileLocations.h"
 #include "foundation/Regex.h"
 #include "foundation/Registry.h"
 #include "output/Compilation.h"
@@ -72,7 +72,7 @@ ComponentCheck::ComponentCheck(ComponentProbes probes) : probes_(std::move(probe
       {"HHC", "Help compiler (chmcmd)", "chmcmd (package fp-utils) compiles the help files", "hhc", true},
       {"HH", "Help viewer", "A viewer opens the compiled help files", "hh", false},
       {"RegExp", "Regular expressions (PCRE2)", "The PCRE2 library reads the SQL scripts", "regexp", true},
-      {"Files", "Support files", "The templates installed beside the program are required to build help files", "files",
+      {"Files", "Support files", "The templates installed with the program are required to build help files", "files",
        true},
   };
 }
@@ -121,8 +121,8 @@ bool ComponentCheck::Run(bool refresh) {
 
   const auto missingFiles = probes_.MissingSupportFiles();
   Report("Files", "Files", missingFiles.empty(),
-         missingFiles.empty() ? ProgramFolder().string()
-                              : "missing in " + ProgramFolder().string() + ": " + Joined(missingFiles),
+         missingFiles.empty() ? SupportFolder().string()
+                              : "missing in " + SupportFolder().string() + ": " + Joined(missingFiles),
          "Unable to find the support files.  Error code is: missing " + Joined(missingFiles));
 
   bool missing = false;

@@ -18,7 +18,7 @@ struct ComponentProbes {
   std::function<bool()> WindowSystem;
   // The help compiler's folder, found through the settings store or PATH ("" when none).
   std::function<std::string()> HelpCompilerFolder;
-  // The support files missing beside the program.
+  // The support files missing from the support folder.
   std::function<std::vector<std::string>()> MissingSupportFiles;
   static ComponentProbes Real();
 };

@@ -276,21 +276,35 @@ void Project::RecordProject() {
 bool Project::ReadHistoryFile() {
   RecentProjects.RemoveAll();
   historyRead_ = true;
+  historyUnreadable_ = false;
   const std::string path = HistoryFilePath();
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    historyUnreadable_ = false;
-    return false;
+  if (fs::exists(path, ec)) {
+    historyUnreadable_ = !ReadHistoryText(path);
+    return true;
   }
+  return CarryOverOlderHistory();
+}
+
+bool Project::ReadHistoryText(const std::string& path) {
   const auto bytes = ReadWholeFile(path, kMaxHistoryFileSize);
-  historyUnreadable_ = !bytes.has_value();
   if (!bytes) {
     WriteLog("The recent-projects file [" + path + "] could not be read; it is left as it is.", LogAlways);
-    return true;
+    return false;
   }
   if (const int32_t skipped = RecentProjects.SetFileList(DecodeScript(*bytes)))
     WriteLog("Skipped " + std::to_string(skipped) + " unreadable line(s) of the recent-projects file [" + path + "].",
              LogAlways);
+  return true;
+}
+
+bool Project::CarryOverOlderHistory() {
+  // Read once: the entries move to the user's folder, the older file stays as it was.
+  const std::string older = OlderHistoryFilePath();
+  std::error_code ec;
+  if (!fs::exists(older, ec) || !ReadHistoryText(older)) return false;
+  WriteLog("Recent projects carried over from [" + older + "] to [" + HistoryFilePath() + "].", LogAlways);
+  WriteRecentProjects();
   return true;
 }
 
@@ -309,7 +323,10 @@ std::string Project::LoadRecentProject(const std::string& name) {
 
 void Project::WriteRecentProjects() {
   if (historyUnreadable_) return;
-  WriteFileAtomically(HistoryFilePath(), RecentProjects.FileList());
+  const fs::path path = HistoryFilePath();
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  WriteFileAtomically(path.string(), RecentProjects.FileList());
 }
 
 void Project::ReadLocationBoxes() {

@@ -60,7 +60,7 @@ class Project {
   // As SaveProject without writing the project file.
   void RememberProject();
 
-  // Recent projects: "History.ini" in the program folder.
+  // Recent projects: "History.ini" in the user's data folder.
   void LoadRecentProjects();
   void WriteRecentProjects();
   void RecordProject();
@@ -96,8 +96,13 @@ class Project {
   bool MachineDefaultsWritten() const;
   void ApplyFreshInstallDefaults();
   std::optional<std::string> ReadSetting(RegistryRoot root, const std::string& name) const;
-  // Reads the history file into the list when it exists; false when there is none.
+  // Reads the history file into the list when it exists (or carries over an older one); false
+  // when there is none.
   bool ReadHistoryFile();
+  // Loads the list from a history file; false (logged) when it cannot be read.
+  bool ReadHistoryText(const std::string& path);
+  // A history file where earlier versions kept it is read and written to the user's folder.
+  bool CarryOverOlderHistory();
   // The file list that ProjectFilePath holds now, when it is a readable project file.
   std::optional<Attributes> StoredFileList() const;
   bool fileListKnown_ = false;

@@ -1,10 +1,12 @@
 #include "app/RecentProjects.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <unordered_set>
 
 #include "foundation/ErrorHandler.h"
-#include "foundation/ProgramFolder.h"
+#include "foundation/FileLocations.h"
 #include "foundation/VbText.h"
 
 namespace tessary {
@@ -115,6 +117,11 @@ std::time_t ParseHistoryTime(const std::string& text) {
   return result == static_cast<std::time_t>(-1) ? 0 : result;
 }
 
-std::string HistoryFilePath() { return (ProgramFolder() / "History.ini").string(); }
+std::string HistoryFilePath() { return (UserDataFolder() / "History.ini").string(); }
+
+std::string OlderHistoryFilePath() {
+  const char* home = std::getenv("TESSARY_HOME");
+  return ((home && *home ? std::filesystem::path(home) : ExecutableFolder()) / "History.ini").string();
+}
 
 }  // namespace tessary

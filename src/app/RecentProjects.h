@@ -1,7 +1,7 @@
 #pragma once
 // The recent-projects list: entries keyed by project name (without regard to case), a size limit
 // that drops the least recently used entry, and its text form, the history file "History.ini"
-// in the program folder.
+// in the user's data folder.
 #include <cstdint>
 #include <ctime>
 #include <list>
@@ -57,7 +57,9 @@ std::string FormatHistoryTime(std::time_t t);
 // 0 when the text is not such a date and time.
 std::time_t ParseHistoryTime(const std::string& text);
 
-// "History.ini" in the program folder.
+// "History.ini" in the user's data folder (~/.local/share/tessary/History.ini).
 std::string HistoryFilePath();
+// Where earlier versions kept it: beside the executable, or in $TESSARY_HOME when that is set.
+std::string OlderHistoryFilePath();
 
 }  // namespace tessary

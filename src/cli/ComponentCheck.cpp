@@ -4,6 +4,7 @@
 #include <iomanip>
 
 #include "app/ComponentCheck.h"
+#include "app/RecentProjects.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Registry.h"
 
@@ -29,6 +30,7 @@ std::vector<ComponentStatus> CheckComponents() {
   table.push_back(SettingsFile("User settings", RegistryRoot::CurrentUser));
   table.push_back(SettingsFile("Machine settings", RegistryRoot::LocalMachine));
   table.push_back({"Run log", true, false, LogFilePath()});
+  table.push_back({"Recent projects", true, false, HistoryFilePath()});
   return table;
 }
 

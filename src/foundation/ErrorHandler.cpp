@@ -7,7 +7,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "foundation/ProgramFolder.h"
+#include "foundation/FileLocations.h"
 
 namespace tessary {
 
@@ -61,10 +61,12 @@ void WriteLog(const std::string& text, int32_t level) {
   WriteLogLocked(text);
 }
 
-static std::string DefaultLogPath() { return (ProgramFolder() / (ProgramBaseName() + ".log")).string(); }
+static std::string DefaultLogPath() { return (UserStateFolder() / (ProgramBaseName() + ".log")).string(); }
 
 void InitLogFile() {
   if (g_logPath.empty()) g_logPath = DefaultLogPath();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(g_logPath).parent_path(), ec);
   // Marked first: the line that pruning writes must not start another InitLogFile.
   g_logReady = true;
   PruneLogFile();

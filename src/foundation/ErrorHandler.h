@@ -48,7 +48,8 @@ void LogError(int32_t number, const std::string& source, const std::string& desc
 void InitLogFile();
 void PruneLogFile();
 
-// The log file path, fixed at the first write (the program folder, the executable's base name, ".log").
+// The log file path, fixed at the first write: the user's state folder, the executable's base name,
+// ".log" (~/.local/state/tessary/tessary.log). Its folder is made at the first write.
 std::string LogFilePath();
 // Fixes the log path (for tests, and for hosts that keep the log elsewhere); the next write
 // runs InitLogFile on it again, so an oversized file there is pruned.

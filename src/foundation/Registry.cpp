@@ -13,6 +13,7 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
+#include "foundation/FileLocations.h"
 #include "foundation/VbText.h"
 
 namespace tessary {
@@ -38,17 +39,12 @@ fs::path EnvFolder(const char* name, const fs::path& fallback) {
   return value && *value ? fs::path(value) : fallback;
 }
 
-fs::path UserFolder() {
-  const char* home = std::getenv("HOME");
-  return EnvFolder("XDG_CONFIG_HOME", fs::path(home && *home ? home : ".") / ".config") / "tessary";
-}
-
 fs::path MachineFolder() { return EnvFolder("TESSARY_MACHINE_CONFIG", "/etc/tessary"); }
 
 fs::path RootFile(RegistryRoot root) {
   switch (root) {
     case RegistryRoot::CurrentUser:
-      return UserFolder() / "settings.json";
+      return UserConfigFolder() / "settings.json";
     case RegistryRoot::LocalMachine:
       return MachineFolder() / "settings.json";
     case RegistryRoot::ClassesRoot:

@@ -13,7 +13,7 @@
 
 #include "app/ComponentCheck.h"
 #include "foundation/ErrorHandler.h"
-#include "foundation/ProgramFolder.h"
+#include "foundation/FileLocations.h"
 #include "foundation/VbText.h"
 #include "gui/FilesPage.h"
 #include "gui/IntroductionPage.h"
@@ -454,8 +454,8 @@ bool WizardDialog::ValidateBeforeRun() {
 void WizardDialog::OpenHelp() {
   const std::string topic = HelpTopic(helpContext_);
   if (topic.empty()) {
-    host_.Message("The help file Manual/Tessary.chm is not installed beside the program.", "Tessary", MsgButtons::OK,
-                  MsgIcon::Information);
+    host_.Message("The help file Tessary.chm is not installed in " + (SupportFolder() / "Manual").string() + ".",
+                  "Tessary", MsgButtons::OK, MsgIcon::Information);
     return;
   }
   const ProcessResult started = CurrentProcessRunner().StartDetached({HelpViewerProgram(), topic});
@@ -468,7 +468,7 @@ void WizardDialog::OpenHelp() {
 std::string WizardDialog::HelpTopic(int32_t context) {
   // The manual documents one topic per context, in this order, so its pages are 1_0.html, 2_0.html ...
   static constexpr int32_t kTopicContexts[] = {1000, 2000, 2001, 2002, 2003, 3000, 4000, 5000};
-  const fs::path manual = ProgramFolder() / "Manual";
+  const fs::path manual = SupportFolder() / "Manual";
   std::error_code ec;
   for (size_t i = 0; i < std::size(kTopicContexts); ++i) {
     const fs::path page = manual / (std::to_string(i + 1) + "_0.html");

@@ -1,5 +1,6 @@
 // tessary-gui: the component check, then the wizard.
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 #include "app/ComponentCheck.h"
@@ -14,6 +15,9 @@ using namespace tessary;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName("Tessary");
+  // The installed desktop entry and icon (share/applications/tessary.desktop, hicolor "tessary").
+  QGuiApplication::setDesktopFileName("tessary");
+  QApplication::setWindowIcon(QIcon::fromTheme("tessary"));
   const std::string commandLine = argc > 1 ? argv[1] : "";
 
   gui::QtHost host;

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "foundation/ErrorHandler.h"
-#include "foundation/ProgramFolder.h"
+#include "foundation/FileLocations.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "output/OutputFiles.h"
@@ -108,7 +108,7 @@ void HTMLGenerator::WriteDefault() {
     RethrowWithPrefix("HTMLGenerator::WriteDefault::");
   }
   const fs::path styleTarget = OutputPath(*this, kStyleSheetName);
-  if (CopySupportFile(*this, ProgramFolder() / kStyleSheetName, styleTarget,
+  if (CopySupportFile(*this, SupportFolder() / kStyleSheetName, styleTarget,
                       "Unable to locate CSS stylesheet.  Compiled output may not be formatted correctly.  Please "
                       "contact technical support.")) {
     AddOutputFile(*this, styleTarget.string());
@@ -116,7 +116,7 @@ void HTMLGenerator::WriteDefault() {
   // A project may bring its own script beside its SQL files.
   fs::path scriptSource = fs::path(SourceDirectory) / kScriptName;
   std::error_code ec;
-  if (SourceDirectory.empty() || !fs::is_regular_file(scriptSource, ec)) scriptSource = ProgramFolder() / kScriptName;
+  if (SourceDirectory.empty() || !fs::is_regular_file(scriptSource, ec)) scriptSource = SupportFolder() / kScriptName;
   const fs::path scriptTarget = OutputPath(*this, kScriptName);
   if (CopySupportFile(*this, scriptSource, scriptTarget,
                       "Unable to locate formatting JavaScript file.  Compiled output may not be formatted correctly.  "

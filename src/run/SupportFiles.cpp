@@ -6,7 +6,7 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
-#include "foundation/ProgramFolder.h"
+#include "foundation/FileLocations.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
 
@@ -85,7 +85,7 @@ const std::vector<std::pair<std::string, std::string>>& BuiltInCategories() {
 }  // namespace
 
 void HTMLGenerator::LoadSupportFiles() {
-  const std::filesystem::path folder = ProgramFolder();
+  const std::filesystem::path folder = SupportFolder();
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(folder, ec))
     throw TessaryError(kErrNotInstalled, "System Configuration", "System was not correctly installed.");
@@ -136,7 +136,7 @@ std::vector<std::string> MissingSupportFiles() {
                                                "template.nhhp",      "template_sp.nhtml", "ColorTable.txt",
                                                "ColorProcTable.txt", "ColorSetTable.txt", "ColorGlobal.txt",
                                                "ColorSystem.txt",    "stylesheet.css",    "doc.js"};
-  const std::filesystem::path folder = ProgramFolder();
+  const std::filesystem::path folder = SupportFolder();
   std::vector<std::string> missing;
   for (const char* name : kInstalled) {
     std::error_code ec;

@@ -1,5 +1,5 @@
 #pragma once
-// Reading the support files installed beside the program (templates, colour tables).
+// Reading the support files installed with the program (templates, colour tables).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,7 +18,7 @@ bool DecodeHexText(const std::string& hex, std::string& text);
 // with Unix line ends still loads one entry per line.
 std::string NormaliseLineEnds(const std::string& text);
 
-// The installed support files that are missing from the program folder (empty when all are there).
+// The installed support files that are missing from the support folder (empty when all are there).
 std::vector<std::string> MissingSupportFiles();
 
 }  // namespace tessary

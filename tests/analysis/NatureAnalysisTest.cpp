@@ -13,6 +13,7 @@
 #include "analysis/SqlWords.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "support/Corpus.h"
 #include "support/TestSupport.h"
 
 namespace tessary {
@@ -171,7 +172,7 @@ std::string ProceduresText(std::string text) {
 
 std::vector<CorpusProcedure> CorpusProcedures() {
   std::vector<CorpusProcedure> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(test::CorpusFolder())) {
     if (entry.path().extension() != ".sql") continue;
     const std::string raw = test::ReadFile(entry.path());
     // Batches end at GO lines.
@@ -232,9 +233,13 @@ std::pair<bool, bool> PlainModifiesData(const std::string& text, bool usesExecut
   return {changes, temp};
 }
 
-TEST(NatureAnalysisCorpus, FindsProcedures) { EXPECT_GT(Corpus().size(), 1000u); }
+TEST(NatureAnalysisCorpus, FindsProcedures) {
+  TESSARY_REQUIRE_CORPUS();
+  EXPECT_GT(Corpus().size(), 1000u);
+}
 
 TEST(NatureAnalysisCorpus, OneScanGivesTheSameExecsAndFlagsAsSearchingPerMatch) {
+  TESSARY_REQUIRE_CORPUS();
   for (const auto& proc : Corpus()) {
     const std::string text = HasExecuteSQL(proc.Body) ? proc.Body : BlankStringLiterals(proc.Body);
     HTMLGenerator gen;
@@ -247,6 +252,7 @@ TEST(NatureAnalysisCorpus, OneScanGivesTheSameExecsAndFlagsAsSearchingPerMatch) 
 }
 
 TEST(NatureAnalysisCorpus, EveryBodyIsAnalysedWithoutFailure) {
+  TESSARY_REQUIRE_CORPUS();
   size_t withParameters = 0, withErrors = 0, executing = 0;
   for (const auto& proc : Corpus()) {
     SCOPED_TRACE(proc.File);
@@ -277,8 +283,9 @@ TEST(NatureAnalysisCorpus, EveryBodyIsAnalysedWithoutFailure) {
 // The whole input phase over every corpus file: no batch may fail in these analyses (a failure
 // would reach the host as a question carrying the analysis's prefix).
 TEST(NatureAnalysisCorpus, InputPhaseOverEveryFileRaisesNoAnalysisFailure) {
+  TESSARY_REQUIRE_CORPUS();
   size_t procedures = 0, parameters = 0, errors = 0, executing = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(test::CorpusFolder())) {
     if (entry.path().extension() != ".sql") continue;
     SCOPED_TRACE(entry.path().string());
     test::ScriptedHost host;

@@ -14,6 +14,7 @@
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "support/Corpus.h"
 
 using namespace tessary;
 using namespace tessary::test;
@@ -23,7 +24,7 @@ namespace {
 
 std::vector<fs::path> CorpusScripts() {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+  for (const auto& entry : fs::recursive_directory_iterator(test::CorpusFolder())) {
     if (entry.is_regular_file() && vb::LCase(entry.path().extension().string()) == ".sql") {
       files.push_back(entry.path());
     }
@@ -118,8 +119,9 @@ class ProcNames : public GeneratorEvents {
 }  // namespace
 
 TEST(RecognitionCorpus, EveryDefinedProcedureBecomesARecord) {
+  TESSARY_REQUIRE_CORPUS();
   const auto files = CorpusScripts();
-  ASSERT_GT(files.size(), 100u) << TESSARY_CORPUS_DIR;
+  ASSERT_GT(files.size(), 100u) << test::CorpusFolder();
   size_t defined = 0, found = 0;
   for (const auto& file : files) {
     ScriptedHost host;
@@ -152,6 +154,7 @@ TEST(RecognitionCorpus, EveryDefinedProcedureBecomesARecord) {
 
 // The indexed comment scans give exactly what the plain ones give, batch by batch, on real scripts.
 TEST(RecognitionCorpus, IndexedCommentScansMatchThePlainForm) {
+  TESSARY_REQUIRE_CORPUS();
   size_t batches = 0;
   for (const auto& file : CorpusScripts()) {
     HTMLGenerator gen;

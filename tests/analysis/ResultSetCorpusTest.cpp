@@ -12,6 +12,7 @@
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "run/HTMLGenerator.h"
+#include "support/Corpus.h"
 
 namespace tessary {
 namespace {
@@ -45,7 +46,7 @@ class ResultSetCorpusTest : public ::testing::Test {
   static const std::vector<test::resultsets::CorpusProcedure>& Procedures() {
     static const std::vector<test::resultsets::CorpusProcedure> all = [] {
       std::vector<test::resultsets::CorpusProcedure> procs;
-      for (const auto& file : test::resultsets::CorpusScripts(TESSARY_CORPUS_DIR))
+      for (const auto& file : test::resultsets::CorpusScripts(test::CorpusFolder()))
         for (auto& p : test::resultsets::CorpusProcedures(file)) procs.push_back(std::move(p));
       return procs;
     }();
@@ -54,6 +55,7 @@ class ResultSetCorpusTest : public ::testing::Test {
 };
 
 TEST_F(ResultSetCorpusTest, CandidateSearchMatchesThePlainCount) {
+  TESSARY_REQUIRE_CORPUS();
   test::resultsets::LogCapture log;
   ASSERT_GT(Procedures().size(), 100u);
   for (const auto& p : Procedures()) {
@@ -66,6 +68,7 @@ TEST_F(ResultSetCorpusTest, CandidateSearchMatchesThePlainCount) {
 }
 
 TEST_F(ResultSetCorpusTest, EveryProcedureIsReadWithoutFailure) {
+  TESSARY_REQUIRE_CORPUS();
   test::resultsets::LogCapture log;
   int32_t resultSets = 0;
   for (const auto& p : Procedures()) {
@@ -91,6 +94,7 @@ namespace {
 using namespace test::resultsets;
 
 TEST_F(ResultSetCorpusTest, RememberedSubQueriesGiveThePlainResult) {
+  TESSARY_REQUIRE_CORPUS();
   LogCapture log;
   int32_t statements = 0;
   for (const auto& p : Procedures()) {

@@ -7,6 +7,7 @@
 #include "ToolkitTestLog.h"
 #include "analysis/SqlQuotesAndComments.h"
 #include "foundation/VbText.h"
+#include "support/Corpus.h"
 
 namespace tessary {
 namespace {
@@ -15,7 +16,7 @@ using test::ToolkitLogCapture;
 
 std::vector<std::filesystem::path> CorpusScripts() {
   std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR))
+  for (const auto& e : std::filesystem::recursive_directory_iterator(test::CorpusFolder()))
     if (e.is_regular_file() && e.path().extension() == ".sql") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;
@@ -43,6 +44,7 @@ std::vector<int32_t> InterestingPositions(const std::string& text, size_t limit)
 size_t LimitFor(const std::string& text) { return text.size() > 100000 ? 150 : 400; }
 
 TEST(ToolkitTextIndex, CorpusStringAndLineCommentAnswersMatchThePlainForms) {
+  TESSARY_REQUIRE_CORPUS();
   const auto files = CorpusScripts();
   ASSERT_GT(files.size(), 10u);
   for (const auto& file : files) {
@@ -60,6 +62,7 @@ TEST(ToolkitTextIndex, CorpusStringAndLineCommentAnswersMatchThePlainForms) {
 }
 
 TEST(ToolkitTextIndex, CorpusValidityAnswersAndLogLinesMatchThePlainForm) {
+  TESSARY_REQUIRE_CORPUS();
   for (const auto& file : CorpusScripts()) {
     const std::string text = test::ReadFile(file);
     const SqlTextIndex index(text);
@@ -85,6 +88,7 @@ TEST(ToolkitTextIndex, CorpusValidityAnswersAndLogLinesMatchThePlainForm) {
 }
 
 TEST(ToolkitTextIndex, CorpusMarkedCommentAnswersMatchThePlainForm) {
+  TESSARY_REQUIRE_CORPUS();
   for (const auto& file : CorpusScripts()) {
     // Mark the comments roughly the way the colouring does: start marks for "/*" and "--", end
     // marks for "*/" and line ends; unbalanced marks are wanted too.

@@ -1,5 +1,6 @@
 #pragma once
-// Every test of the project model gets its own settings store, program folder and run log.
+// Every test of the project model gets its own settings store, user folders and run log; the
+// folder of earlier versions' history file ($TESSARY_HOME) is in the temp folder too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,11 +19,12 @@ class AppTest : public ::testing::Test {
   void SetUp() override {
     setenv("XDG_CONFIG_HOME", (temp_ / "user").c_str(), 1);
     setenv("TESSARY_MACHINE_CONFIG", (temp_ / "machine").c_str(), 1);
+    setenv("XDG_DATA_HOME", (temp_ / "data").c_str(), 1);
     setenv("TESSARY_HOME", (temp_ / "program").c_str(), 1);
     std::filesystem::create_directories(temp_ / "program");
-    SetLogFilePath((temp_ / "program" / "tessary.log").string());
+    SetLogFilePath((temp_ / "state" / "tessary.log").string());
   }
-  std::string Log() const { return ReadFile(temp_ / "program" / "tessary.log"); }
+  std::string Log() const { return ReadFile(temp_ / "state" / "tessary.log"); }
   std::filesystem::path Dir(const std::string& name) const { return temp_ / name; }
   // Saves a project of the folder "src" under an output name, as the wizard's completion does.
   void SaveSourceProject(const std::string& outputName, const std::function<void(ProjectOptions&)>& set) {

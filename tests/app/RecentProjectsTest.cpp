@@ -6,6 +6,7 @@
 #include "app/AppTestEnvironment.h"
 #include "app/Project.h"
 #include "app/RecentProjects.h"
+#include "foundation/FileLocations.h"
 #include "foundation/Registry.h"
 
 using namespace tessary;
@@ -214,4 +215,51 @@ TEST_F(RecentProjects, LoadingARecentProjectOpensItsFile) {
   ASSERT_EQ(p.LoadRecentProject("sales.chm"), "");
   EXPECT_TRUE(p.Options.DB);
   EXPECT_EQ(p.ProjectFilePath, (Dir("src") / "Sales.Tessary").string());
+}
+
+TEST_F(RecentProjects, HistoryIsKeptInTheUserDataFolder) {
+  EXPECT_EQ(HistoryFilePath(), (Dir("data") / "tessary" / "History.ini").string());
+  EXPECT_EQ(OlderHistoryFilePath(), (Dir("program") / "History.ini").string());
+  test::ScopedEnvironment env;
+  env.Unset("TESSARY_HOME");
+  EXPECT_EQ(OlderHistoryFilePath(), (ExecutableFolder() / "History.ini").string());
+}
+
+// An earlier version's History.ini beside the program is read once: its entries move to the user's
+// folder, and the file itself is left as it was.
+TEST_F(RecentProjects, OlderHistoryIsCarriedOverOnce) {
+  const std::string older = "Old.chm=" + FormatHistoryTime(kBase) +
+                            "=/p/Old.Tessary\r\nMid.chm=" + FormatHistoryTime(kBase + kDay) + "=/p/Mid.Tessary\r\n";
+  test::WriteFile(OlderHistoryFilePath(), older);
+  {
+    Project p;
+    p.LoadRecentProjects();
+    EXPECT_EQ(Names(p.RecentProjects), (std::vector<std::string>{"Old.chm", "Mid.chm"}));
+  }
+  MRUFiles carried;
+  carried.SetFileList(test::ReadFile(HistoryFilePath()));
+  EXPECT_EQ(Names(carried), (std::vector<std::string>{"Old.chm", "Mid.chm"}));
+  EXPECT_EQ(carried.Item("Mid.chm").LastUsed, kBase + kDay);
+  EXPECT_EQ(test::ReadFile(OlderHistoryFilePath()), older);
+  EXPECT_NE(Log().find("Recent projects carried over from [" + OlderHistoryFilePath() + "]"), std::string::npos);
+
+  // Later changes to the older file are not read again.
+  test::WriteFile(OlderHistoryFilePath(), older + "Late.chm=" + FormatHistoryTime(kBase) + "=/p/Late.Tessary\r\n");
+  Project again;
+  again.LoadRecentProjects();
+  EXPECT_EQ(Names(again.RecentProjects), (std::vector<std::string>{"Old.chm", "Mid.chm"}));
+}
+
+TEST_F(RecentProjects, UnreadableOlderHistoryCountsAsNone) {
+  fs::create_directories(fs::path(OlderHistoryFilePath()) / "keep");  // a folder where the file should be
+  fs::create_directories(Dir("src"));
+  Project p;
+  p.Options.LoadDirectory = Dir("src").string();
+  p.Options.Project = "First.chm";
+  p.ReadLocationBoxes();
+  p.LoadRecentProjects();
+  EXPECT_EQ(Names(p.RecentProjects), std::vector<std::string>{"First.chm"});
+  EXPECT_TRUE(fs::exists(HistoryFilePath()));
+  EXPECT_TRUE(fs::is_directory(fs::path(OlderHistoryFilePath()) / "keep"));
+  EXPECT_NE(Log().find("could not be read; it is left as it is"), std::string::npos);
 }

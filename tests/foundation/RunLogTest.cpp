@@ -120,8 +120,22 @@ TEST_F(RunLog, OnlyTheFirstWriteTestsTheSize) {
   EXPECT_GT(test::ReadFile(path_).size(), 4096001u);
 }
 
+// Without a path of its own the log is the program's, in the user's state folder, which the first
+// line creates.
+TEST_F(RunLog, DefaultLogIsInTheStateFolderWhichTheFirstLineCreates) {
+  test::ScopedEnvironment env;
+  env.Set("XDG_STATE_HOME", (dir_ / "state").string());
+  SetLogFilePath("");
+  const std::string expected = (dir_ / "state" / "tessary" / "tests_foundation.log").string();
+  EXPECT_EQ(LogFilePath(), expected);
+  WriteLog("first line", 0);
+  EXPECT_NE(test::ReadFile(expected).find(", first line\r\n"), std::string::npos);
+  SetLogFilePath(path_);
+}
+
 TEST_F(RunLog, UnwritableLogLosesLinesSilently) {
-  SetLogFilePath((dir_ / "missing-folder" / "x.log").string());
+  test::WriteFile(dir_ / "a-file", "");
+  SetLogFilePath((dir_ / "a-file" / "x.log").string());
   EXPECT_NO_THROW(WriteLog("lost", 0));
   EXPECT_NO_THROW(LogError(1, "s", "d"));
   EXPECT_THROW(RaiseError(7, "s", "d"), TessaryError);

@@ -60,7 +60,8 @@ class ScriptedDialogs : public gui::FileDialogs {
 class WizardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A program folder of its own with the installed support files, settings in the temp folder.
+    // A support folder of its own with the installed support files; settings, recent projects
+    // and log in the temp folder.
     program_ = temp_ / "program";
     fs::create_directories(program_);
     for (const auto& entry : fs::directory_iterator(TESSARY_BINARY_DIR)) {
@@ -69,8 +70,10 @@ class WizardTest : public ::testing::Test {
                                       name == "stylesheet.css" || name == "doc.js"))
         fs::copy_file(entry.path(), program_ / name);
     }
+    support_.emplace(program_);
     setenv("TESSARY_HOME", program_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (temp_ / "user").c_str(), 1);
+    setenv("XDG_DATA_HOME", (temp_ / "data").c_str(), 1);
     setenv("TESSARY_MACHINE_CONFIG", (temp_ / "machine").c_str(), 1);
     SetLogFilePath((program_ / "tessary.log").string());
     WriteFile(temp_ / "src" / "orders.sql",
@@ -130,6 +133,7 @@ class WizardTest : public ::testing::Test {
 
   TempDir temp_;
   fs::path program_;
+  std::optional<SupportFolderOverride> support_;
   GuiHost host_;
   ScriptedDialogs dialogs_;
 };

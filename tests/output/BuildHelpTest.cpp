@@ -12,6 +12,7 @@
 #include "output/OutputTestSupport.h"
 #include "output/ProcessRunner.h"
 #include "run/RunDriver.h"
+#include "support/Corpus.h"
 
 namespace tessary::test {
 namespace {
@@ -260,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildProject, ::testing::Values(false, tru
 
 // Real scripts: every procedure gets its page in the help file and no placeholder is left.
 TEST(BuildCorpus, MaintenanceSolutionBuildsCompletely) {
-  const fs::path source = fs::path(TESSARY_CORPUS_DIR) / "maintenance-solution";
-  if (!fs::is_directory(source)) GTEST_SKIP() << "no corpus";
+  TESSARY_REQUIRE_CORPUS();
+  const fs::path source = test::CorpusFolder() / "maintenance-solution";
   TempDir dir;
   const fs::path out = OutputFolder(dir, "corpus");
   FindHelpCompiler();

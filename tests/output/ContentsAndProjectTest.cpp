@@ -100,21 +100,20 @@ TEST(HelpProject, TemplateWithoutFilesSectionGetsOne) {
   EXPECT_EQ(run.Read("Sales.hhp"), "P=Sales F=Sales.chm\r\n[FILES]\r\nCursors_at.html\r\n");
 }
 
-// A program folder of its own, with or without the stylesheet and script.
+// A support folder of its own, with or without the stylesheet and script.
 class SupportFolder {
  public:
-  explicit SupportFolder(bool withFiles) {
+  explicit SupportFolder(bool withFiles) : override_(dir_.Path()) {
     if (withFiles) {
       WriteFile(dir_ / "stylesheet.css", "/* program */");
       WriteFile(dir_ / "doc.js", "// program");
     }
-    setenv("TESSARY_HOME", dir_.Path().c_str(), 1);
   }
-  ~SupportFolder() { unsetenv("TESSARY_HOME"); }
   const TempDir& Dir() const { return dir_; }
 
  private:
   TempDir dir_;
+  SupportFolderOverride override_;
 };
 
 TEST(DefaultPage, OverviewAndLayout) {

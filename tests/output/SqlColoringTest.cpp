@@ -10,6 +10,7 @@
 #include "foundation/VbText.h"
 #include "output/SqlColoring.h"
 #include "run/HTMLGenerator.h"
+#include "support/Corpus.h"
 #include "support/TestSupport.h"
 
 namespace tessary {
@@ -201,10 +202,11 @@ namespace {
 // The colouring adds markup and changes nothing else: with the font elements taken out, every
 // corpus script reads exactly as its uncoloured form.
 TEST(SqlColoringCorpusTest, ColouringOnlyAddsMarkup) {
+  TESSARY_REQUIRE_CORPUS();
   HTMLGenerator gen;  // the installed colour tables
   const RegExp& fonts = Regex("<font color=[^>]*>|</font>");
   int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(TESSARY_CORPUS_DIR)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(test::CorpusFolder())) {
     if (!entry.is_regular_file() || entry.path().extension() != ".sql") continue;
     ++files;
     const std::string source = test::ReadFile(entry.path());
@@ -288,9 +290,10 @@ std::string RegionMarked(const std::string& source) {
 }
 
 TEST(SqlColoringCorpusTest, WordColouringEqualsThePlainForm) {
+  TESSARY_REQUIRE_CORPUS();
   const char* files[] = {"first-responder-kit/sp_Blitz.sql", "maintenance-solution/MaintenanceSolution.sql"};
   for (const char* file : files) {
-    const std::string text = RegionMarked(test::ReadFile(std::string(TESSARY_CORPUS_DIR) + "/" + file));
+    const std::string text = RegionMarked(test::ReadFile(test::CorpusFolder() / file));
     for (const auto& [word, whole] :
          {std::pair{"select", true}, std::pair{"FROM", true}, std::pair{"@@ROWCOUNT", false},
           std::pair{"sys.objects", true}, std::pair{"N", true}}) {
@@ -320,11 +323,12 @@ std::string RegionsToMarkupForTest(const std::string& text) {
 // The word lists applied one word after another (the region flags carried along) give what the
 // plain form gives when it searches the marks again for every match of every word.
 TEST(SqlColoringCorpusTest, ColourCodeSourceEqualsThePlainChain) {
+  TESSARY_REQUIRE_CORPUS();
   HTMLGenerator gen;  // the installed colour tables
   // Prepared as the source pages get it: quote and comment marks inside strings and comments
   // hidden, so that the regions never overlap.
   const std::string source = HideQuotesInComments(
-      gen, PrepareSourceText(test::ReadFile(std::string(TESSARY_CORPUS_DIR) + "/first-responder-kit/sp_Blitz.sql"), 1));
+      gen, PrepareSourceText(test::ReadFile(test::CorpusFolder() / "first-responder-kit" / "sp_Blitz.sql"), 1));
   std::string plain = RegionMarked(source);
   const auto apply = [&](const Attributes& table, bool whole) {
     for (const auto& item : table) plain = PlainAddKeyWordColor(plain, item->Key, item->Value, whole);

@@ -17,14 +17,7 @@ const char* const kSupportFiles[] = {
     "template.nhhk",  "template_at.nhtml",  "template.nhhc",     "template.nhhp",   "template_sp.nhtml",
     "ColorTable.txt", "ColorProcTable.txt", "ColorSetTable.txt", "ColorGlobal.txt", "ColorSystem.txt"};
 
-// Points the program folder at a folder for the lifetime of the object.
-class ProgramHome {
- public:
-  explicit ProgramHome(const fs::path& folder) { setenv("TESSARY_HOME", folder.c_str(), 1); }
-  ~ProgramHome() { unsetenv("TESSARY_HOME"); }
-};
-
-// A program folder holding copies of the support files the build installed.
+// A support folder holding copies of the support files the build installed.
 class InstalledCopy {
  public:
   InstalledCopy() {
@@ -37,7 +30,7 @@ class InstalledCopy {
 };
 
 TEST(SupportFilesTest, BuildInstallsEveryFileAndTheGeneratorLoadsThem) {
-  ProgramHome home(TESSARY_BINARY_DIR);
+  test::SupportFolderOverride home(TESSARY_BINARY_DIR);
   test::ScriptedHost host;
   HTMLGenerator gen(&host);
   EXPECT_TRUE(host.Asked.empty());
@@ -53,7 +46,7 @@ TEST(SupportFilesTest, BuildInstallsEveryFileAndTheGeneratorLoadsThem) {
 }
 
 TEST(SupportFilesTest, BuiltInCategoriesInOrderWithTheirSummaries) {
-  ProgramHome home(TESSARY_BINARY_DIR);
+  test::SupportFolderOverride home(TESSARY_BINARY_DIR);
   HTMLGenerator gen;
   std::vector<std::string> names;
   for (const auto& item : gen.CategoryDescriptions) names.push_back(item->Key);
@@ -74,7 +67,7 @@ TEST(SupportFilesTest, EachMissingFileIsReportedAndTheOthersStillLoad) {
     SCOPED_TRACE(missing);
     InstalledCopy copy;
     fs::remove(copy.Path() / missing);
-    ProgramHome home(copy.Path());
+    test::SupportFolderOverride home(copy.Path());
     test::ScriptedHost host;
     HTMLGenerator gen(&host);
     ASSERT_EQ(host.Asked.size(), 1u);
@@ -107,7 +100,7 @@ TEST(SupportFilesTest, TemplatesAreDecodedFromHex) {
     SCOPED_TRACE(c.file);
     InstalledCopy copy;
     test::WriteFile(copy.Path() / "template_sp.nhtml", c.file);
-    ProgramHome home(copy.Path());
+    test::SupportFolderOverride home(copy.Path());
     test::ScriptedHost host;
     HTMLGenerator gen(&host);
     EXPECT_EQ(gen.TemplateSP, c.text);
@@ -123,7 +116,7 @@ TEST(SupportFilesTest, MalformedHexIsRefused) {
   }
   InstalledCopy copy;
   test::WriteFile(copy.Path() / "template.nhhc", "<html>");
-  ProgramHome home(copy.Path());
+  test::SupportFolderOverride home(copy.Path());
   test::ScriptedHost host;
   HTMLGenerator gen(&host);
   EXPECT_FALSE(gen.ConfigurationValid);
@@ -134,18 +127,18 @@ TEST(SupportFilesTest, MalformedHexIsRefused) {
 TEST(SupportFilesTest, ColourTableWithUnixLineEndsLoadsOneEntryPerLine) {
   InstalledCopy copy;
   test::WriteFile(copy.Path() / "ColorTable.txt", "SELECT=blue\nFROM=#0000FF\n");
-  ProgramHome home(copy.Path());
+  test::SupportFolderOverride home(copy.Path());
   HTMLGenerator gen;
   EXPECT_EQ(gen.ColorTable.Count(), 2);
   EXPECT_EQ(gen.ColorTable.Item("from")->Value, "#0000FF");
 }
 
-TEST(SupportFilesTest, UnknownProgramFolderFailsCreation) {
+TEST(SupportFilesTest, UnknownSupportFolderFailsCreation) {
   test::TempDir dir;
-  ProgramHome home(dir / "not-there");
+  test::SupportFolderOverride home(dir / "not-there");
   try {
     HTMLGenerator gen;
-    FAIL() << "created without a program folder";
+    FAIL() << "created without a support folder";
   } catch (const TessaryError& e) {
     EXPECT_EQ(e.Description, "System was not correctly installed.");
     EXPECT_EQ(e.Source, "System Configuration");

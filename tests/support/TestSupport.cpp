@@ -1,7 +1,9 @@
 #include "support/TestSupport.h"
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileLocations.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -33,6 +35,32 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
   out << content;
 }
 
+ScopedEnvironment::~ScopedEnvironment() {
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->second)
+      setenv(it->first.c_str(), it->second->c_str(), 1);
+    else
+      unsetenv(it->first.c_str());
+  }
+}
+
+void ScopedEnvironment::Remember(const std::string& name) {
+  for (const auto& entry : saved_)
+    if (entry.first == name) return;  // the value from before the first change is the one to restore
+  const char* value = std::getenv(name.c_str());
+  saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+}
+
+void ScopedEnvironment::Set(const std::string& name, const std::string& value) {
+  Remember(name);
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+void ScopedEnvironment::Unset(const std::string& name) {
+  Remember(name);
+  unsetenv(name.c_str());
+}
+
 LogCapture::LogCapture(int32_t levels) : path_(dir_ / "run.log"), oldLevels_(ErrorLevel()) {
   SetLogFilePath(path_.string());
   SetErrorLevel(levels);
@@ -60,6 +88,9 @@ std::vector<std::string> LogCapture::Lines() const {
 }
 
 void LogCapture::Clear() const { WriteFile(path_, ""); }
+
+SupportFolderOverride::SupportFolderOverride(const std::filesystem::path& folder) { SetSupportFolder(folder); }
+SupportFolderOverride::~SupportFolderOverride() { SetSupportFolder({}); }
 
 MsgResult ScriptedHost::Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) {
   Asked.push_back({text, title, buttons, icon});

@@ -3,7 +3,9 @@
 // a scripted host.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/UserInterface.h"
@@ -24,6 +26,23 @@ class TempDir {
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
+
+// Sets and unsets environment variables for the life of the object, then puts each one back as it
+// was (its old value, or unset), so no test's folders leak into the next test of the program.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment() = default;
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  void Set(const std::string& name, const std::string& value);
+  void Unset(const std::string& name);
+
+ private:
+  void Remember(const std::string& name);
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 // Every trace level of the run log.
 constexpr int32_t AllLogLevels = 0x7FFFFFFF;
@@ -48,6 +67,15 @@ class LogCapture {
   TempDir dir_;
   std::filesystem::path path_;
   int32_t oldLevels_;
+};
+
+// Points the support folder at a folder for the life of the object, then restores the search.
+class SupportFolderOverride {
+ public:
+  explicit SupportFolderOverride(const std::filesystem::path& folder);
+  ~SupportFolderOverride();
+  SupportFolderOverride(const SupportFolderOverride&) = delete;
+  SupportFolderOverride& operator=(const SupportFolderOverride&) = delete;
 };
 
 // Answers every question from a script (default: the first button) and records what was asked.
