@@ -290,11 +290,15 @@ overview, notice, page header and groups.</p>
 <dt><code>/etc/tessary/settings.json</code></dt>
 <dd>Defaults an administrator sets for every user: the same options, <code>MaxFileListCount</code>,
 <code>ACL</code> and <code>ErrorLevel</code>, which adds detail to the log.</dd>
-<dt><code>History.ini</code></dt>
-<dd>The list of recent projects, beside the program.</dd>
-<dt><code>tessary-gui.log</code></dt>
-<dd>The log of every build, beside the program; a failed build's message names it.</dd>
+<dt><code>~/.local/share/tessary/History.ini</code></dt>
+<dd>The list of recent projects.</dd>
+<dt><code>~/.local/state/tessary/tessary-gui.log</code></dt>
+<dd>The log of every build of the desktop program (the command line writes
+<code>tessary.log</code> beside it); a failed build's message names it.</dd>
 </dl>
+<p>The folders in your home folder follow <code>XDG_CONFIG_HOME</code>, <code>XDG_DATA_HOME</code>
+and <code>XDG_STATE_HOME</code> when they are set. <code>tessary check</code> prints where each of
+these files is on your machine.</p>
 <p class="clsNext">Back to the <a href="default.html">start page</a></p>
 ##BD_END
 */
