@@ -14,10 +14,18 @@ namespace {
 constexpr int kWatchIntervalMs = 100;
 constexpr int kGraceMs = 2000;  // after a polite stop, the program is killed
 
-QStringList Arguments(const std::vector<std::string>& argv) {
+// Gives the process its program and arguments and no input; false when argv names no program.
+bool Prepare(QProcess& process, const std::vector<std::string>& argv, ProcessResult& result) {
+  if (argv.empty() || argv[0].empty()) {
+    result.ErrorText = "No program named.";
+    return false;
+  }
   QStringList arguments;
   for (size_t i = 1; i < argv.size(); ++i) arguments << Q(argv[i]);
-  return arguments;
+  process.setProgram(Q(argv[0]));
+  process.setArguments(arguments);
+  process.setStandardInputFile(QProcess::nullDevice());
+  return true;
 }
 
 }  // namespace
@@ -25,16 +33,10 @@ QStringList Arguments(const std::vector<std::string>& argv) {
 ProcessResult QtProcessRunner::RunAndWait(const std::vector<std::string>& argv, const std::string& workingDir,
                                           const ProcessWatch& watch) {
   ProcessResult result;
-  if (argv.empty() || argv[0].empty()) {
-    result.ErrorText = "No program named.";
-    return result;
-  }
   QProcess process;
-  process.setProgram(Q(argv[0]));
-  process.setArguments(Arguments(argv));
+  if (!Prepare(process, argv, result)) return result;
   if (!workingDir.empty()) process.setWorkingDirectory(Q(workingDir));
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.setStandardInputFile(QProcess::nullDevice());
 
   QEventLoop loop;
   size_t lineStart = 0;  // where the unfinished last line of the output starts
@@ -78,14 +80,8 @@ ProcessResult QtProcessRunner::RunAndWait(const std::vector<std::string>& argv, 
 
 ProcessResult QtProcessRunner::StartDetached(const std::vector<std::string>& argv) {
   ProcessResult result;
-  if (argv.empty() || argv[0].empty()) {
-    result.ErrorText = "No program named.";
-    return result;
-  }
   QProcess process;
-  process.setProgram(Q(argv[0]));
-  process.setArguments(Arguments(argv));
-  process.setStandardInputFile(QProcess::nullDevice());
+  if (!Prepare(process, argv, result)) return result;
   result.Started = process.startDetached();
   if (!result.Started) result.ErrorText = argv[0] + ": " + S(process.errorString());
   result.ExitStatus = result.Started ? 0 : -1;

@@ -500,7 +500,8 @@ void WizardDialog::StartRun() {
   driver_ = &driver;
   const RunResult result = driver.Run(project_.MakeRunRequest());
   driver_ = nullptr;
-  if (result.Status == RunStatus::Completed || result.Status == RunStatus::Aborted)
+  if (result.Status == RunStatus::Completed || result.Status == RunStatus::Aborted ||
+      result.Status == RunStatus::Stopped)
     project_.RecordProcessedFiles(result.InputFiles);
   if (result.Unload) {
     close();
