@@ -1,0 +1,218 @@
+#include "output/CallGraph.h"
+
+#include <gvc.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
+#include "model/ProcDetails.h"
+
+// The two Graphviz plugins the graphs need, linked in rather than found through Graphviz's plugin
+// configuration: dot's layout and the SVG renderer. Without a text-layout plugin Graphviz measures
+// labels with its own font metrics, which makes the drawing the same on every machine.
+extern "C" {
+extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
+extern gvplugin_library_t gvplugin_core_LTX_library;
+}
+
+namespace tessary {
+namespace {
+
+constexpr size_t kLabelLength = 48;  // longer names are cut in the box; the tooltip has them whole
+
+std::mutex graphvizTurn;  // Graphviz keeps global state
+
+int LogGraphvizMessage(char* text) {
+  WriteLog("Graphviz: " + vb::Trim(text), LogAlways);
+  return 0;
+}
+
+GVC_t* Context() {
+  static GVC_t* const context = [] {
+    static const lt_symlist_t builtins[] = {
+        {"gvplugin_dot_layout_LTX_library", static_cast<void*>(&gvplugin_dot_layout_LTX_library)},
+        {"gvplugin_core_LTX_library", static_cast<void*>(&gvplugin_core_LTX_library)},
+        {nullptr, nullptr}};
+    agseterrf(LogGraphvizMessage);
+    agseterr(AGERR);
+    return gvContextPlugins(builtins, 0);
+  }();
+  return context;
+}
+
+char* Text(const char* text) { return const_cast<char*>(text); }
+char* Text(const std::string& text) { return const_cast<char*>(text.c_str()); }
+
+void Set(void* object, const char* name, const std::string& value) {
+  agsafeset(object, Text(name), Text(value), Text(""));
+}
+
+// A label as Graphviz shows it: backslashes would start its escape sequences, so they are doubled.
+std::string Label(const std::string& name) {
+  std::string shown = name.size() > kLabelLength ? vb::Left(name, kLabelLength - 1) + "\xE2\x80\xA6" : name;
+  return vb::Replace(shown, "\\", "\\\\");
+}
+
+enum class Side { Callers, Callees };
+
+const LinkDetails& Links(const ProcDetail& proc, Side side) {
+  return side == Side::Callers ? *proc.CallingProcedures : *proc.CalledProcedures;
+}
+
+std::vector<LinkDetailPtr> ByName(const LinkDetails& links) {
+  std::vector<LinkDetailPtr> sorted(links.begin(), links.end());
+  std::stable_sort(sorted.begin(), sorted.end(), [](const LinkDetailPtr& a, const LinkDetailPtr& b) {
+    return vb::LCase(a->Name) < vb::LCase(b->Name);
+  });
+  return sorted;
+}
+
+bool InCatalogue(const LinkDetail& link) { return link.Linkable && !link.IndexKey.empty(); }
+
+class CallGraphBuilder {
+ public:
+  explicit CallGraphBuilder(const ProcDetails& procs) : procs_(procs) {
+    graph_ = agopen(Text("calls"), Agstrictdirected, nullptr);
+    agattr(graph_, AGRAPH, Text("rankdir"), Text("LR"));
+    agattr(graph_, AGRAPH, Text("nodesep"), Text("0.12"));
+    agattr(graph_, AGRAPH, Text("ranksep"), Text("0.45"));
+    agattr(graph_, AGRAPH, Text("bgcolor"), Text("transparent"));
+    agattr(graph_, AGRAPH, Text("fontname"), Text("Helvetica"));
+    agattr(graph_, AGRAPH, Text("fontsize"), Text("9"));
+    agattr(graph_, AGNODE, Text("shape"), Text("box"));
+    agattr(graph_, AGNODE, Text("style"), Text("rounded,filled"));
+    agattr(graph_, AGNODE, Text("color"), Text("#c9d6e6"));
+    agattr(graph_, AGNODE, Text("fillcolor"), Text("#f2f7fc"));
+    agattr(graph_, AGNODE, Text("fontcolor"), Text("#1d4f86"));
+    agattr(graph_, AGNODE, Text("fontname"), Text("Helvetica"));
+    agattr(graph_, AGNODE, Text("fontsize"), Text("10"));
+    agattr(graph_, AGNODE, Text("height"), Text("0.3"));
+    agattr(graph_, AGNODE, Text("margin"), Text("0.12,0.04"));
+    agattr(graph_, AGEDGE, Text("color"), Text("#8a9bb0"));
+    agattr(graph_, AGEDGE, Text("arrowsize"), Text("0.6"));
+  }
+  ~CallGraphBuilder() { agclose(graph_); }
+  CallGraphBuilder(const CallGraphBuilder&) = delete;
+  CallGraphBuilder& operator=(const CallGraphBuilder&) = delete;
+
+  Agraph_t* Graph() const { return graph_; }
+
+  void Draw(const ProcDetail& proc) {
+    Agnode_t* centre = NewNode(graph_, proc.Name);
+    nodes_[proc.HTMLFileName()] = centre;
+    Set(centre, "fillcolor", "#2f6fb3");
+    Set(centre, "color", "#2f6fb3");
+    Set(centre, "fontcolor", "#ffffff");
+    DrawSide(proc, centre, Side::Callers);
+    DrawSide(proc, centre, Side::Callees);
+  }
+
+ private:
+  void DrawSide(const ProcDetail& proc, Agnode_t* centre, Side side) {
+    const std::vector<LinkDetailPtr> first = ByName(Links(proc, side));
+    const size_t shown = std::min<size_t>(first.size(), kCallGraphFirstLevel);
+    for (size_t i = 0; i < shown; ++i) {
+      Agnode_t* neighbour = NodeFor(*first[i]);
+      Connect(side, centre, neighbour);
+      if (!InCatalogue(*first[i]) || !procs_.Exists(first[i]->Name, true)) continue;
+      const std::vector<LinkDetailPtr> second = ByName(Links(*procs_.Item(first[i]->Name, true), side));
+      const size_t shownSecond = std::min<size_t>(second.size(), kCallGraphSecondLevel);
+      for (size_t j = 0; j < shownSecond; ++j) Connect(side, neighbour, NodeFor(*second[j]));
+      More(side, neighbour, second.size() - shownSecond, first[i]->HTMLFileName());
+    }
+    More(side, centre, first.size() - shown, "");
+  }
+
+  // Callers point at the procedure they call, so they stand to its left.
+  void Connect(Side side, Agnode_t* from, Agnode_t* to) {
+    if (side == Side::Callers) std::swap(from, to);
+    agedge(graph_, from, to, nullptr, 1);
+  }
+
+  Agnode_t* NodeFor(const LinkDetail& link) {
+    const bool catalogued = InCatalogue(link);
+    const std::string key = catalogued ? link.HTMLFileName() : "outside:" + vb::LCase(link.Name);
+    if (auto found = nodes_.find(key); found != nodes_.end()) return found->second;
+    Agnode_t* node = NewNode(catalogued ? graph_ : Outside(), link.Name);
+    if (catalogued) {
+      Set(node, "URL", link.HTMLFileName());
+      Set(node, "target", "_top");
+    } else {
+      Set(node, "style", "rounded,dashed");
+      Set(node, "color", "#9aa5b1");
+      Set(node, "fontcolor", "#5b6775");
+    }
+    nodes_[key] = node;
+    return node;
+  }
+
+  // The neighbours left out, as one entry that leads to the page that lists them all.
+  void More(Side side, Agnode_t* next, size_t count, const std::string& page) {
+    if (count == 0) return;
+    Agnode_t* more = NewNode(graph_, "and " + std::to_string(count) + " more");
+    Set(more, "shape", "plaintext");
+    Set(more, "style", "");
+    Set(more, "fontcolor", "#5b6775");
+    if (!page.empty()) {
+      Set(more, "URL", page);
+      Set(more, "target", "_top");
+    }
+    Connect(side, next, more);
+  }
+
+  Agnode_t* NewNode(Agraph_t* where, const std::string& name) {
+    Agnode_t* node = agnode(where, Text("n" + std::to_string(++count_)), 1);
+    Set(node, "label", Label(name));
+    Set(node, "tooltip", name);
+    return node;
+  }
+
+  // Procedures outside the catalogue share one dashed frame.
+  Agraph_t* Outside() {
+    if (!outside_) {
+      outside_ = agsubg(graph_, Text("cluster_outside"), 1);
+      Set(outside_, "label", "not in the catalogue");
+      Set(outside_, "style", "dashed,rounded");
+      Set(outside_, "color", "#c3cbd5");
+      Set(outside_, "fontcolor", "#7b8794");
+    }
+    return outside_;
+  }
+
+  const ProcDetails& procs_;
+  Agraph_t* graph_ = nullptr;
+  Agraph_t* outside_ = nullptr;
+  std::map<std::string, Agnode_t*> nodes_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+std::string CallGraphFileName(const ProcDetail& proc) { return proc.HTMLFileName() + "_calls.svg"; }
+
+std::string CallGraphSvg(const ProcDetails& procs, const ProcDetail& proc) {
+  if (proc.CalledProcedures->Count() == 0 && proc.CallingProcedures->Count() == 0) return {};
+  try {
+    const std::lock_guard<std::mutex> turn(graphvizTurn);
+    GVC_t* context = Context();
+    CallGraphBuilder builder(procs);
+    builder.Draw(proc);
+    if (gvLayout(context, builder.Graph(), "dot") != 0) RaiseError(ErrInvalidArgument, "CallGraph", "layout failed");
+    char* data = nullptr;
+    unsigned int length = 0;
+    const int rendered = gvRenderData(context, builder.Graph(), "svg", &data, &length);
+    std::string svg = rendered == 0 && data ? std::string(data, length) : std::string();
+    gvFreeRenderData(data);
+    gvFreeLayout(context, builder.Graph());
+    if (svg.empty()) RaiseError(ErrInvalidArgument, "CallGraph", "rendering failed");
+    return svg;
+  } catch (...) {
+    RethrowWithPrefix("CallGraph::CallGraphSvg::", " :: Procedure [" + proc.Name + "]");
+  }
+}
+
+}  // namespace tessary

@@ -1,0 +1,207 @@
+#include "output/SiteData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "analysis/HiddenMarks.h"
+#include "foundation/VbText.h"
+#include "model/DetailNames.h"
+#include "model/ProcDetails.h"
+#include "output/CallGraph.h"
+#include "output/HtmlSanitizer.h"
+#include "output/PageParts.h"
+
+namespace tessary {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Case-insensitive name order, with the exact text deciding between names that differ in case.
+bool NameOrder(const std::string& a, const std::string& b) {
+  const std::string la = vb::LCase(a), lb = vb::LCase(b);
+  return la != lb ? la < lb : a < b;
+}
+
+std::vector<const ProcDetail*> ItemsAToZ(const ProcDetails& procs) {
+  std::vector<const ProcDetail*> items;
+  for (const auto& proc : procs) items.push_back(proc.get());
+  std::stable_sort(items.begin(), items.end(),
+                   [](const ProcDetail* a, const ProcDetail* b) { return NameOrder(a->Name, b->Name); });
+  return items;
+}
+
+std::string ExamplePage(const ProcDetail& proc) { return proc.HTMLFileName() + "_EX.html"; }
+bool HasGraph(const ProcDetail& proc) {
+  return proc.CalledProcedures->Count() > 0 || proc.CallingProcedures->Count() > 0;
+}
+
+std::string Script(const char* global, const Json& value) {
+  return std::string("window.") + global + " = " + value.dump(-1, ' ', false, Json::error_handler_t::replace) + ";\n";
+}
+
+Json ItemJson(const ProcDetail& proc, bool includeSource) {
+  Json item = {{"kind", "procedure"}, {"name", proc.Name}, {"page", UrlPath(proc.HTMLFileName())}};
+  if (!proc.Example.empty()) item["example"] = UrlPath(ExamplePage(proc));
+  if (includeSource) item["source"] = UrlPath(proc.HTMLFileName() + "_src.html");
+  if (HasGraph(proc)) item["graph"] = UrlPath(CallGraphFileName(proc));
+  return item;
+}
+
+// The contents nodes of one list (categories or applies-to groups): those with members, in the
+// list's order, each with its members as item numbers (A to Z, as the items are).
+void AddTreeNodes(Json& tree, const char* kind, const Attributes& descriptions, const Attributes& members,
+                  bool caseSensitive, const std::map<std::string, int>& itemOfPage) {
+  for (const auto& entry : descriptions) {
+    const std::string& name = entry->Key;
+    const Attributes group =
+        LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), caseSensitive, false);
+    std::vector<int> numbers;
+    bool examples = false;
+    for (const auto& member : group) {
+      const auto found = itemOfPage.find(member->Value);
+      if (found == itemOfPage.end()) continue;
+      numbers.push_back(found->second);
+      examples = examples || vb::Right(member->Value, 8) == "_EX.html";
+    }
+    if (numbers.empty()) continue;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    Json node = {{"kind", kind}, {"name", name}, {"page", UrlPath(name + "_at.html")}};
+    if (examples) node["show"] = "example";  // the members link to their example pages
+    node["members"] = numbers;
+    tree.push_back(std::move(node));
+  }
+}
+
+std::vector<std::string> Texts(const Attributes& list, bool keys) {
+  std::vector<std::string> out;
+  for (const auto& item : list) out.push_back(RestoreHiddenMarks(keys ? item->Key : item->Value));
+  return out;
+}
+
+Json SearchEntry(const ProcDetail& proc, int number) {
+  std::vector<std::string> parameters, columns, sources, errors;
+  for (const auto& p : *proc.ParameterDetails) parameters.push_back(RestoreHiddenMarks(p->Name));
+  for (const auto& rs : *proc.ResultSets) {
+    for (const std::string& column : Texts(*rs->Columns, true)) columns.push_back(column);
+    for (const auto& source : *rs->DataSources) sources.push_back(RestoreHiddenMarks(source->Name));
+  }
+  for (const auto& e : *proc.RaiseErrors) {
+    errors.push_back(RestoreHiddenMarks(e->Message.empty() ? std::to_string(e->MessageNumber) : e->Message));
+  }
+  Json entry = {{"item", number}};
+  const std::string description = HtmlToText(RestoreHiddenMarks(proc.Description));
+  if (!description.empty()) entry["description"] = description;
+  if (!parameters.empty()) entry["parameters"] = parameters;
+  if (!columns.empty()) entry["columns"] = columns;
+  if (!sources.empty()) entry["sources"] = sources;
+  if (!errors.empty()) entry["errors"] = errors;
+  return entry;
+}
+
+struct Keyword {
+  std::string text, page;
+};
+
+// The section of the index a keyword is listed under: its initial, or "Other".
+std::string Initial(const std::string& keyword) {
+  const char c = keyword.empty() ? ' ' : keyword[0];
+  if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 'a' + 'A'));
+  if (c >= 'A' && c <= 'Z') return std::string(1, c);
+  return "Other";
+}
+
+}  // namespace
+
+std::string UrlPath(std::string_view fileName) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : fileName) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    }
+  }
+  return out;
+}
+
+std::string SiteDataScript(const SiteContents& site) {
+  const std::vector<const ProcDetail*> items = ItemsAToZ(site.Procs);
+  Json itemList = Json::array();
+  std::map<std::string, int> itemOfPage;  // procedure and example pages, as the member lists name them
+  for (size_t n = 0; n < items.size(); ++n) {
+    itemList.push_back(ItemJson(*items[n], site.IncludeSource));
+    itemOfPage[items[n]->HTMLFileName()] = static_cast<int>(n);
+    itemOfPage[ExamplePage(*items[n])] = static_cast<int>(n);
+  }
+  Json tree = Json::array();
+  AddTreeNodes(tree, "category", site.CategoryDescriptions, site.CategoryMembers, site.CaseSensitive, itemOfPage);
+  AddTreeNodes(tree, "group", site.AppliesToDescriptions, site.AppliesToMembers, site.CaseSensitive, itemOfPage);
+  const Json data = {{"project", site.ProjectName},
+                     {"pages", {{"home", "default.html"}, {"index", kKeywordPageName}, {"search", kSearchPageName}}},
+                     {"items", std::move(itemList)},
+                     {"tree", std::move(tree)}};
+  return Script("TessarySite", data);
+}
+
+std::string SearchIndexScript(const SiteContents& site) {
+  const std::vector<const ProcDetail*> items = ItemsAToZ(site.Procs);
+  Json entries = Json::array();
+  for (size_t n = 0; n < items.size(); ++n) entries.push_back(SearchEntry(*items[n], static_cast<int>(n)));
+  return Script("TessarySearch", entries);
+}
+
+std::string KeywordIndexHtml(const SiteContents& site) {
+  std::vector<Keyword> keywords;
+  for (const auto& proc : site.Procs) keywords.push_back({proc->Name, proc->HTMLFileName()});
+  for (const auto& example : site.ExampleList) {
+    keywords.push_back({example->Key + " - Example", example->Value + ".html_EX.html"});
+  }
+  std::stable_sort(keywords.begin(), keywords.end(),
+                   [](const Keyword& a, const Keyword& b) { return NameOrder(a.text, b.text); });
+  std::vector<std::string> initials;
+  std::string sections;
+  for (const Keyword& keyword : keywords) {
+    const std::string initial = Initial(keyword.text);
+    if (initials.empty() || initials.back() != initial) {
+      if (!initials.empty()) sections += "</ul>\r\n";
+      initials.push_back(initial);
+      sections +=
+          "<h2 class=\"tsInitial\" id=\"initial-" + initial + "\">" + initial + "</h2>\r\n<ul class=\"tsKeywords\">";
+    }
+    sections += "<li><a href=\"" + UrlPath(keyword.page) + "\">" + HtmlEscape(keyword.text) + "</a></li>";
+  }
+  if (!initials.empty()) sections += "</ul>\r\n";
+  std::string bar = "<p class=\"tsInitials\">";
+  for (const std::string& initial : initials) bar += "<a href=\"#initial-" + initial + "\">" + initial + "</a> ";
+  return bar + "</p>\r\n" + sections;
+}
+
+std::string SearchPageHtml() {
+  return std::string("<form class=\"tsSearchPage\" action=\"") + kSearchPageName +
+         "\" method=\"get\" role=\"search\"><input type=\"search\" name=\"q\" id=\"tsQuery\" "
+         "aria-label=\"Search the reference\"> <button type=\"submit\">Search</button></form>\r\n"
+         "<p id=\"tsSearchStatus\" class=\"tsSearchStatus\"><noscript>The search needs JavaScript.</noscript></p>\r\n"
+         "<ol id=\"tsResults\" class=\"tsResults\"></ol>\r\n<script type=\"text/javascript\" src=\"" +
+         kSearchIndexName + "\"></script>\r\n";
+}
+
+std::string WithSiteHead(const std::string& pageTemplate) {
+  const std::string head = std::string("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + kSiteStyleName +
+                           "\">\r\n<script type=\"text/javascript\" src=\"" + kSiteDataName +
+                           "\"></script>\r\n<script type=\"text/javascript\" src=\"" + kSiteScriptName +
+                           "\"></script>\r\n";
+  const int32_t at = vb::InStr(1, pageTemplate, "</head>", vb::Compare::Text);
+  if (at == 0) return head + pageTemplate;
+  return vb::Left(pageTemplate, at - 1) + head + vb::Mid(pageTemplate, at);
+}
+
+}  // namespace tessary

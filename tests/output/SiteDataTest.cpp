@@ -1,0 +1,138 @@
+#include "output/SiteData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "model/ProcDetails.h"
+#include "output/PageParts.h"
+#include "output/ProcedurePages.h"
+
+namespace tessary::test {
+namespace {
+
+using nlohmann::json;
+
+// A small catalogue as the page stage leaves it: categories and a group joined, the example list
+// filled, the called/calling links made.
+struct SiteFixture {
+  ProcDetails Procs;
+  Attributes CategoryDescriptions, CategoryMembers, GroupDescriptions, GroupMembers, ExampleList;
+  std::string Project = "Sales";
+
+  SiteFixture() {
+    auto save = Procs.Add("dbo.SaveOrder", "Saves an <b>order</b> &amp; its lines.");
+    auto get = Procs.Add("dbo.getOrder", "");
+    auto alone = Procs.Add("Billing.Alone", "");
+    save->Executes = true;
+    save->Execs->Add("dbo.getOrder", "");
+    save->Example = "exec dbo.SaveOrder 1";
+    save->ParameterDetails->Add("OrderId", "")->Name = "OrderId";
+    auto rs = get->ResultSets->Add("1", "");
+    rs->Columns->Add("Total", "");
+    rs->DataSources->Add("dbo.Orders", "", "");
+    auto error = save->RaiseErrors->Add("e1");
+    error->Message = "Order not found";
+    LinkCalledProcedures(Procs);
+    for (const char* category : {"Cursors", "Modifies data", "Returns data", "Examples", "Uncategorized"}) {
+      CategoryDescriptions.Add(category, "");
+    }
+    JoinMembers(CategoryMembers, "Modifies data", "dbo.SaveOrder", save->HTMLFileName());
+    JoinMembers(CategoryMembers, "Returns data", "dbo.getOrder", get->HTMLFileName());
+    JoinMembers(CategoryMembers, "Uncategorized", "Billing.Alone", alone->HTMLFileName());
+    JoinMembers(CategoryMembers, "Uncategorized", "dbo.getOrder", get->HTMLFileName());
+    JoinMembers(CategoryMembers, "Examples", "dbo.SaveOrder", save->HTMLFileName() + "_EX.html");
+    ExampleList.Add("dbo.SaveOrder", save->IndexKeyString());
+    GroupDescriptions.Add("Month end", "Run at month end.");
+    GroupDescriptions.Add("Unused", "No members.");
+    JoinMembers(GroupMembers, "Month end", "dbo.SaveOrder", save->HTMLFileName());
+  }
+
+  SiteContents Contents(bool includeSource = true) const {
+    return {Project,     Procs, CategoryDescriptions, CategoryMembers, GroupDescriptions, GroupMembers,
+            ExampleList, false, includeSource};
+  }
+};
+
+json Data(const std::string& script, const std::string& global) {
+  const std::string prefix = "window." + global + " = ";
+  EXPECT_EQ(script.rfind(prefix, 0), 0u);
+  EXPECT_EQ(script.substr(script.size() - 2), ";\n");
+  return json::parse(script.substr(prefix.size(), script.size() - prefix.size() - 2));
+}
+
+TEST(SiteData, ItemsAToZWithTheirPages) {
+  const SiteFixture f;
+  const json data = Data(SiteDataScript(f.Contents()), "TessarySite");
+  EXPECT_EQ(data["project"], "Sales");
+  EXPECT_EQ(data["pages"], json::parse(R"({"home":"default.html","index":"keywords.html","search":"search.html"})"));
+  const json& items = data["items"];
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0], json::parse(R"({"kind":"procedure","name":"Billing.Alone","page":"3_0.html",
+                                     "source":"3_0.html_src.html"})"));
+  EXPECT_EQ(items[1], json::parse(R"({"kind":"procedure","name":"dbo.getOrder","page":"2_0.html",
+                                     "source":"2_0.html_src.html","graph":"2_0.html_calls.svg"})"));
+  EXPECT_EQ(items[2], json::parse(R"({"kind":"procedure","name":"dbo.SaveOrder","page":"1_0.html",
+                                     "example":"1_0.html_EX.html","source":"1_0.html_src.html",
+                                     "graph":"1_0.html_calls.svg"})"));
+  EXPECT_FALSE(Data(SiteDataScript(f.Contents(false)), "TessarySite")["items"][0].contains("source"));
+}
+
+TEST(SiteData, TreeFollowsTheContentsFile) {
+  const SiteFixture f;
+  const json tree = Data(SiteDataScript(f.Contents()), "TessarySite")["tree"];
+  EXPECT_EQ(tree, json::parse(R"([
+    {"kind":"category","name":"Modifies data","page":"Modifies%20data_at.html","members":[2]},
+    {"kind":"category","name":"Returns data","page":"Returns%20data_at.html","members":[1]},
+    {"kind":"category","name":"Examples","page":"Examples_at.html","show":"example","members":[2]},
+    {"kind":"category","name":"Uncategorized","page":"Uncategorized_at.html","members":[0,1]},
+    {"kind":"group","name":"Month end","page":"Month%20end_at.html","members":[2]}])"))
+      << "empty categories and groups are left out, as in the contents file";
+}
+
+TEST(SiteData, SearchIndexHoldsTheWordsOfEachItem) {
+  const SiteFixture f;
+  const json entries = Data(SearchIndexScript(f.Contents()), "TessarySearch");
+  EXPECT_EQ(entries, json::parse(R"([
+    {"item":0},
+    {"item":1,"columns":["Total"],"sources":["dbo.Orders"]},
+    {"item":2,"description":"Saves an order & its lines.","parameters":["OrderId"],"errors":["Order not found"]}])"));
+}
+
+TEST(SiteData, KeywordIndexListsProceduresAndExamplesAToZ) {
+  const SiteFixture f;
+  EXPECT_EQ(KeywordIndexHtml(f.Contents()),
+            "<p class=\"tsInitials\"><a href=\"#initial-B\">B</a> <a href=\"#initial-D\">D</a> </p>\r\n"
+            "<h2 class=\"tsInitial\" id=\"initial-B\">B</h2>\r\n<ul class=\"tsKeywords\">"
+            "<li><a href=\"3_0.html\">Billing.Alone</a></li></ul>\r\n"
+            "<h2 class=\"tsInitial\" id=\"initial-D\">D</h2>\r\n<ul class=\"tsKeywords\">"
+            "<li><a href=\"2_0.html\">dbo.getOrder</a></li><li><a href=\"1_0.html\">dbo.SaveOrder</a></li>"
+            "<li><a href=\"1_0.html_EX.html\">dbo.SaveOrder - Example</a></li></ul>\r\n");
+}
+
+TEST(SiteData, NamesAreEscapedInThePagesAndQuotedInTheData) {
+  SiteFixture f;
+  f.Procs.Add("dbo.<script>x</script>", "");
+  EXPECT_NE(KeywordIndexHtml(f.Contents()).find("dbo.&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
+  const json items = Data(SiteDataScript(f.Contents()), "TessarySite")["items"];
+  EXPECT_EQ(items[1]["name"], "dbo.<script>x</script>");
+}
+
+TEST(UrlPath, EncodesWhatALinkCannotHoldAsItIs) {
+  EXPECT_EQ(UrlPath("12_0.html"), "12_0.html");
+  EXPECT_EQ(UrlPath("Returns data_at.html"), "Returns%20data_at.html");
+  EXPECT_EQ(UrlPath("a#b%c;d?e&f\"g_at.html"), "a%23b%25c%3Bd%3Fe%26f%22g_at.html");
+  EXPECT_EQ(UrlPath("Ventes é"), "Ventes%20%C3%A9");
+}
+
+TEST(SiteHead, GoesBeforeTheEndOfTheHead) {
+  const std::string page = WithSiteHead("<html><HEAD><title>t</title></HEAD><body></body></html>");
+  EXPECT_EQ(page,
+            "<html><HEAD><title>t</title><link rel=\"stylesheet\" type=\"text/css\" href=\"site.css\">\r\n"
+            "<script type=\"text/javascript\" src=\"site-data.js\"></script>\r\n"
+            "<script type=\"text/javascript\" src=\"site.js\"></script>\r\n</HEAD><body></body></html>");
+}
+
+}  // namespace
+}  // namespace tessary::test
