@@ -2,7 +2,7 @@
 // External programs run with QProcess: waiting for one (the help compiler) keeps the window's
 // event loop running, so the window repaints, F1 and the close box answer, and Cancel can stop
 // the program. The desktop program puts it in place of the core's runner.
-#include "output/ProcessRunner.h"
+#include "foundation/ProcessRunner.h"
 
 namespace tessary::gui {
 

@@ -9,10 +9,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/Registry.h"
 #include "foundation/VbText.h"
-#include "output/OutputFiles.h"
 #include "output/ProcedurePages.h"
-#include "output/ProcessRunner.h"
-#include "run/HTMLGenerator.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +47,9 @@ std::optional<std::string> FromPath() {
   return std::nullopt;
 }
 
-std::string CompiledFilePath(const HTMLGenerator& gen) { return OutputPath(gen, vb::Trim(gen.HelpFileName)); }
+std::string CompiledFilePath(const RunOptions& options) {
+  return OutputPath(options.OutputDirectory, vb::Trim(options.HelpFileName));
+}
 
 std::optional<fs::file_time_type> LastWrite(const std::string& path) {
   std::error_code ec;
@@ -95,24 +94,25 @@ void RemoveStaleHelpFile(const std::string& chm) {
     WriteLog("The help file [" + chm + "] of an earlier run was removed: this run did not build a new one.", LogAlways);
 }
 
-[[noreturn]] void FailCompilation(HTMLGenerator& gen, const std::string& chm, const std::string& text,
+[[noreturn]] void FailCompilation(UserInterface& host, const std::string& chm, const std::string& text,
                                   const std::string& reason) {
   RemoveStaleHelpFile(chm);
-  gen.Ask(text, "Compilation Error", MsgButtons::OK, MsgIcon::Critical);
+  host.Message(text, "Compilation Error", MsgButtons::OK, MsgIcon::Critical);
   RaiseError(kCompileFailed, "HTMLGenerator", "HTMLGenerator::CompileOutput::" + reason);
 }
 
 // Without a compiler the pages are all there is: the user learns how to get the help file.
-void ReportMissingCompiler(HTMLGenerator& gen, const std::string& chm) {
+void ReportMissingCompiler(const RunOptions& options, UserInterface& host, const std::string& chm) {
   RemoveStaleHelpFile(chm);
   WriteLog(std::string("The help compiler ") + kHelpCompilerName + " was not found; the help file [" + chm +
                "] was not built.",
            LogAlways);
-  gen.Ask(std::string("The help compiler ") + kHelpCompilerName +
-              " is not installed on this system, so the pages were written but not compiled into the help file " + chm +
-              ".\r\n\r\nTo install it: " + HelpCompilerInstallHint() +
-              "\r\n\r\nThe pages can be read in a web browser from " + OutputPath(gen, "default.html") + ".",
-          "Compilation Error - Missing Help Compiler", MsgButtons::OK, MsgIcon::Critical);
+  host.Message(std::string("The help compiler ") + kHelpCompilerName +
+                   " is not installed on this system, so the pages were written but not compiled into the help file " +
+                   chm + ".\r\n\r\nTo install it: " + HelpCompilerInstallHint() +
+                   "\r\n\r\nThe pages can be read in a web browser from " +
+                   OutputPath(options.OutputDirectory, "default.html") + ".",
+               "Compilation Error - Missing Help Compiler", MsgButtons::OK, MsgIcon::Critical);
 }
 
 }  // namespace
@@ -140,24 +140,17 @@ std::string HelpCompilerInstallHint() {
                                    : "sudo apt install fp-utils";
 }
 
-void HTMLGenerator::CompileOutput() {
-  Compiled = false;
-  const std::string chm = CompiledFilePath(*this);
+void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner,
+                   const ProcessWatch& watch) {
+  lists.Compiled = false;
+  const std::string chm = CompiledFilePath(options);
   const std::string folder = HelpCompilerFolder();
-  if (folder.empty()) return ReportMissingCompiler(*this, chm);
-  const std::string project = OutputPath(*this, vb::Trim(ProjectName) + ".hhp");
+  if (folder.empty()) return ReportMissingCompiler(options, host, chm);
+  const std::string project = OutputPath(options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp");
   const auto before = LastWrite(chm);
-  // The compiler takes most of a large build: what it prints is shown as it comes, and the user
-  // may stop it.
-  ProcessWatch watch;
-  watch.OutputLine = [this](const std::string& line) { Events().CompilerOutput(line); };
-  watch.StopRequested = [this] {
-    Events().CompilerRunning();
-    return StopCompilerRequested;
-  };
   // chmcmd writes the compiled file relative to its working folder.
-  const ProcessResult run = CurrentProcessRunner().RunAndWait(
-      {(fs::path(folder) / kHelpCompilerName).string(), project}, OutputDirectory, watch);
+  const ProcessResult run =
+      runner.RunAndWait({(fs::path(folder) / kHelpCompilerName).string(), project}, options.OutputDirectory, watch);
   if (!run.Output.empty()) WriteLog("Help compiler output: " + run.Output, LogAlways);
   if (run.Stopped) {
     RemoveStaleHelpFile(chm);
@@ -166,36 +159,35 @@ void HTMLGenerator::CompileOutput() {
   }
   const std::string fault = CompilationFault(run, chm, before);
   if (!fault.empty()) {
-    FailCompilation(*this, chm,
+    FailCompilation(host, chm,
                     "Tessary was unable to compile the generated help into the file " + chm + ": " + fault +
                         ".\r\n\r\n" + OutputTail(run.Output),
                     "The help file [" + chm + "] was not built: " + fault + ".");
   }
-  if (AllowAnyUser) GrantAnyUser(chm);
-  Compiled = true;
+  if (options.AllowAnyUser) GrantAnyUser(chm);
+  lists.Compiled = true;
   // Pages that could not be written were reported when they failed; the help file is built
   // without them, and the run must not pass for complete.
-  if (FailedObjects.Count() > 0) {
+  if (lists.FailedObjects.Count() > 0) {
     RaiseError(kCompileFailed, "HTMLGenerator",
                "HTMLGenerator::CompileOutput::The help file [" + chm +
-                   "] was built without the pages of: " + FailedObjectNames(FailedObjects) + ".");
+                   "] was built without the pages of: " + FailedObjectNames(lists.FailedObjects) + ".");
   }
 }
 
-void HTMLGenerator::RemoveTemporaryFiles() {
-  for (const auto& item : OutputFiles) {
-    Yield();
+void RemoveTemporaryFiles(const OutputLists& lists, UserInterface& host) {
+  for (const auto& item : lists.OutputFiles) {
+    host.Yield();
     std::error_code ec;  // a file that cannot be deleted is skipped
     fs::remove(item->Value, ec);
   }
 }
 
-void HTMLGenerator::DisplayOutput() {
-  if (!LaunchHelp || !Compiled) return;
+void DisplayOutput(const RunOptions& options, const OutputLists& lists, ProcessRunner& runner) {
+  if (!options.LaunchHelp || !lists.Compiled) return;
   try {
     const std::string viewer = ReadRegistryValue(RegistryRoot::CurrentUser, kSettingsKey, "HelpViewer").value_or("");
-    const ProcessResult run =
-        CurrentProcessRunner().StartDetached({viewer.empty() ? "xdg-open" : viewer, CompiledFilePath(*this)});
+    const ProcessResult run = runner.StartDetached({viewer.empty() ? "xdg-open" : viewer, CompiledFilePath(options)});
     if (!run.Started) RaiseError(kCompileFailed, "HTMLGenerator", "Unable to open the help viewer: " + run.ErrorText);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::DisplayOutput::");
