@@ -117,14 +117,13 @@ std::string DecodeScript(std::string_view bytes) {
 }
 
 std::string ScriptFileProblem(const std::string& path) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec) return "The file [" + path + "] cannot be read: " + ec.message() + ".";
-  if (!std::filesystem::is_regular_file(status))
-    return "The file [" + path + "] is not a regular file (a folder, FIFO, device or socket); it is skipped.";
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return "The file [" + path + "] cannot be read: " + ec.message() + ".";
-  if (size > kMaxScriptFileSize) {
+  const auto status = fs::status(path, ec);
+  if (ec) return {};  // reading it says why
+  if (fs::is_fifo(status) || fs::is_block_file(status) || fs::is_character_file(status) || fs::is_socket(status))
+    return "The file [" + path + "] is not a regular file (a FIFO, device or socket); it is skipped.";
+  if (fs::is_regular_file(status) && fs::file_size(path, ec) > kMaxScriptFileSize && !ec) {
     return "The file [" + path + "] is larger than " + std::to_string(kMaxScriptFileSize >> 20) +
            " MB, the limit for one script; it is skipped.";
   }

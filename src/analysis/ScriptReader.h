@@ -15,8 +15,8 @@ std::string DecodeScript(std::string_view bytes);
 // The largest script read: a "generate scripts" export of a big database fits well within it.
 inline constexpr std::uintmax_t kMaxScriptFileSize = 512u << 20;
 
-// Why the file is not read as a script (not a regular file: a FIFO, device or socket would block
-// or never end; larger than kMaxScriptFileSize), or empty when it can be read.
+// Why the file is not read as a script (a FIFO, device or socket would block or never end; a file
+// larger than kMaxScriptFileSize), or empty when reading it may go ahead.
 std::string ScriptFileProblem(const std::string& path);
 
 // Reads the whole file in chunks of 4,096 bytes, calling yield after every fifth chunk beginning
