@@ -236,9 +236,9 @@ TEST_F(RealScripts, ParameterDefaults) {
       {"parentheses in a string default, unbraced", "CREATE PROCEDURE p @s varchar(9) = 'a(b)c' AS SELECT 1 AS a\r\n",
        "/0/parameters/0/defaultValue", "'a(b)c'"},
       {"##PD block with @",
-       "-- ##PD_BEGIN @cust ^^ The customer\r\n-- ##PD_END\r\nCREATE PROCEDURE p @cust int AS "
+       "/* ##PD_BEGIN @cust ^^ The customer ##PD_END */\r\nCREATE PROCEDURE p @cust int AS "
        "SELECT 1 AS a\r\n",
-       "/0/parameters/0/description", "-- The customer --"},
+       "/0/parameters/0/description", "The customer"},
   });
 }
 
@@ -333,4 +333,37 @@ TEST_F(RealScripts, LongNamesAndTextsNeverFailARun) {
   EXPECT_TRUE(fs::exists(Path("out/Long.chm"))) << o.Err;
   const std::string page = ReadFile(Path("out/1_0.html"));
   EXPECT_TRUE(Contains(page, text)) << "the return value's description is whole on the page";
+}
+
+// Scripts in the styles of real projects (tests/fixtures/realscripts): one object per file with
+// bracketed names, WITH EXECUTE AS, CLR procedures, UTF-16 without a mark, no-break spaces.
+TEST_F(RealScripts, ProjectStyles) {
+  const Outcome o = Run({"analyze", "--source", TESSARY_FIXTURES_DIR "/realscripts", "--recurse", "--raiserror", "-q"});
+  ASSERT_EQ(o.Status, 0) << o.Err;
+  json byName;
+  for (const json& p : json::parse(o.Out)["procedures"]) byName[p["name"].get<std::string>()] = p;
+  const std::vector<std::tuple<const char*, const char*, json>> expected = {
+      {"Sales.usp_GetOrderDetails", "/execs", Names({"[dbo].[usp_LogAccess]"})},
+      {"Sales.usp_GetOrderDetails", "/resultSets/0/dataSources", Names({"Sales.Orders", "Sales.Customers"})},
+      {"Sales.usp_GetOrderDetails", "/resultSets/1/dataSources", Names({"Sales.Order Details"})},
+      {"Sales.usp_GetOrderDetails", "/returnValues/0/value", "0"},
+      {"dbo.usp_LogAccess", "/resultSets", None},
+      {"dbo.usp_LogAccess", "/transactional", true},
+      {"dbo.usp_LogAccess", "/errors/0/state", "1"},
+      {"dbo.usp_RunAs", "/execs", Names({"Dynamic SQL #1"})},
+      {"dbo.usp_RunAs", "/resultSets/0/columns", Names({"Status"})},
+      {"Tests.test it doesn't fail", "/execs", Names({"tSQLt.AssertEquals"})},
+      {"dbo.ClrSplit", "/parameters/1/dataType", "NCHAR(1)"},
+      {"dbo.ClrSplit", "/externalName", "[TextTools].[TextTools.Split].[Run]"},
+      {"dbo.Wide", "/parameters/0/dataType", "int"},
+      {"dbo.FromTheWeb", "/parameters/1/defaultValue", "NULL"},
+      {"dbo.FromTheWeb", "/resultSets/0/columns", Names({"Id", "Name"})},
+  };
+  for (const auto& [procedure, pointer, value] : expected) {
+    SCOPED_TRACE(std::string(procedure) + pointer);
+    ASSERT_TRUE(byName.contains(procedure)) << o.Out;
+    const json::json_pointer at(pointer);
+    ASSERT_TRUE(byName[procedure].contains(at)) << byName[procedure].dump(1);
+    EXPECT_EQ(byName[procedure][at], value);
+  }
 }
