@@ -5,8 +5,7 @@
 #include "model/DetailNames.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
-#include "output/SqlColoring.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/SqlColoring.h"
 
 namespace tessary {
 namespace {
@@ -39,11 +38,11 @@ std::string PartBeforeFirstDot(const std::string& file) {
 }
 
 // The source as the page shows it: coloured when asked (plain when the colouring fails), then escaped.
-std::string SourceBody(const HTMLGenerator& gen, const std::string& source, const Attributes& execs) {
+std::string SourceBody(const PageSetup& setup, const std::string& source, const Attributes& execs) {
   std::string body;
-  if (HTMLGenerator::ColorizeSource()) {
+  if (setup.Options.ColorizeSource) {
     try {
-      body = ColorCodeSource(gen, "\r\n" + source + "\r\n", &execs);
+      body = ColorCodeSource(setup.Colours, "\r\n" + source + "\r\n", &execs);
     } catch (...) {
       body = PlainSQLText(source);  // the colouring has logged its failure
     }
@@ -56,60 +55,66 @@ std::string SourceBody(const HTMLGenerator& gen, const std::string& source, cons
 
 }  // namespace
 
-std::string WriteExample(HTMLGenerator& gen, const std::string& name, const std::string& pageHeader,
-                         const std::string& file, const std::string& example, const std::string& description) {
+std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::string& name,
+                         const std::string& pageHeader, const std::string& file, const std::string& example,
+                         const std::string& description) {
+  const RunOptions& options = setup.Options;
   if (name.empty() || example.empty()) return {};
   try {
-    const std::string entry = gen.ClassicOutput
+    const std::string entry = options.ClassicOutput
                                   ? "<PARAM NAME=\"Item1\" VALUE=\"" + HtmlEscape(name) + ";" + file + "_EX.html\">"
                                   : "<a class=\"clsSectionLink\" href=\"" + file + "_EX.html\">Example</a>";
-    gen.ExampleList.SetCaseSensitive(gen.CaseSensitive);  // names differing in case are two procedures then
-    gen.ExampleList.Add(name, PartBeforeFirstDot(file));
-    const std::string path = OutputPath(gen, file + "_EX.html");
+    lists.ExampleList.SetCaseSensitive(options.CaseSensitive);  // names differing in case are two procedures then
+    lists.ExampleList.Add(name, PartBeforeFirstDot(file));
+    const std::string path = OutputPath(options.OutputDirectory, file + "_EX.html");
     std::ofstream out = CreateTextFile(path);
-    std::string page = ReplaceNoCase(gen.TemplateAt, "##spTemplate", HtmlEscape(name) + " - Example");
-    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(gen));
-    const std::string menu = gen.ClassicOutput ? ClassicExampleMenu(name, file)
-                                               : " <a class=\"clsMenuLink\" href=\"" + file + "\">Summary listing</a> ";
+    std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", HtmlEscape(name) + " - Example");
+    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
+    const std::string menu = options.ClassicOutput
+                                 ? ClassicExampleMenu(name, file)
+                                 : " <a class=\"clsMenuLink\" href=\"" + file + "\">Summary listing</a> ";
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     page = ReplaceNoCase(page, "##TemplateDesc", LineBreaksToBr(description) + "<BR><BR><HR><BR>" + example + " ");
-    page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
-    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, pageHeader, "Examples"));
+    page = ReplaceNoCase(page, "##TemplateCopy", setup.Configuration.NoticeText);
+    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, pageHeader, "Examples"));
     page = ReplaceNoCase(page, "##TopMenu", menu);
     page = ReplaceNoCase(page, "##TemplateLinks", "");
     FinishTextFile(out, path, page);
-    AddOutputFile(gen, path);
+    AddOutputFile(lists, path);
     return entry;
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteExample::");
   }
 }
 
-void WriteSourceCode(HTMLGenerator& gen, const std::string& source, const std::string& name, const std::string& file,
-                     const std::string& pageHeader, const Attributes& execs) {
+void WriteSourceCode(const PageSetup& setup, UserInterface& host, OutputLists& lists, const std::string& source,
+                     const std::string& name, const std::string& file, const std::string& pageHeader,
+                     const Attributes& execs) {
+  const RunOptions& options = setup.Options;
   try {
-    gen.Yield();
-    const std::string path = OutputPath(gen, file + "_src.html");
+    host.Yield();
+    const std::string path = OutputPath(options.OutputDirectory, file + "_src.html");
     std::ofstream out = CreateTextFile(path);
-    std::string page = ReplaceNoCase(gen.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");
+    std::string page =
+        ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");
     std::string menu;
-    if (gen.ClassicOutput) {
+    if (options.ClassicOutput) {
       menu = ClassicSourceMenu(name, file);
       page = vb::Replace(page, "##spTemplate", HtmlEscape(name) + " - Source Code");
     } else {
       menu = " <a class=\"clsSectionLink\" href=\"" + file + "\">Summary listing</a> ";
       page = vb::Replace(page, "##spTemplate", HtmlEscape(name));
     }
-    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(gen));
+    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
     page = ReplaceNoCase(page, "##TopMenu", menu);
     page = ReplaceNoCase(page, "##TemplateDesc", "");
-    page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
-    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, pageHeader, "Source Code"));
+    page = ReplaceNoCase(page, "##TemplateCopy", setup.Configuration.NoticeText);
+    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, pageHeader, "Source Code"));
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     // The SQL goes in last, so that text in it is never taken for a placeholder.
-    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(gen, source, execs));
+    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(setup, source, execs));
     FinishTextFile(out, path, page);
-    AddOutputFile(gen, path);
+    AddOutputFile(lists, path);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteSourceCode::");
   }

@@ -7,7 +7,6 @@
 #include "foundation/FileIO.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
 #include "run/SupportFiles.h"
 
 namespace tessary {
@@ -48,11 +47,11 @@ struct ValueTag {
   bool emptyFirst, trim;
 };
 
-void ReadValueTag(const HTMLGenerator& gen, const std::string& text, const ValueTag& tag) {
+void ReadValueTag(const ColourTables& colours, const std::string& text, const ValueTag& tag) {
   const std::string name = tag.name;
   if (tag.emptyFirst) tag.value->clear();
   if (ReadLineTags(text, name, tag.cut, tag.trim, *tag.value)) return;
-  *tag.value += " " + GetBlockComment(gen, name + "_BEGIN\\s+", name + "_END\\b", text);
+  *tag.value += " " + GetBlockComment(colours, name + "_BEGIN\\s+", name + "_END\\b", text);
   if (tag.trim) *tag.value = vb::Trim(*tag.value);
 }
 
@@ -70,11 +69,11 @@ void AppendDescription(AttributeItem& item, const std::string& more) {
   item.Value = item.Value.empty() ? more : item.Value + " " + more;
 }
 
-void AddGroup(HTMLGenerator& gen, const GroupTag& group) {
-  if (gen.AppliesToDescriptions.Exists(group.name)) {
-    AppendDescription(*gen.AppliesToDescriptions.Item(group.name), group.description);
-  } else if (gen.CategoryDescriptions.Exists(group.name)) {
-    const auto summary = gen.CategoryDescriptions.Item(group.name);
+void AddGroup(ProjectConfiguration& configuration, const GroupTag& group) {
+  if (configuration.AppliesToDescriptions.Exists(group.name)) {
+    AppendDescription(*configuration.AppliesToDescriptions.Item(group.name), group.description);
+  } else if (configuration.CategoryDescriptions.Exists(group.name)) {
+    const auto summary = configuration.CategoryDescriptions.Item(group.name);
     if (group.description.empty())
       summary->Value.clear();
     else
@@ -85,16 +84,16 @@ void AddGroup(HTMLGenerator& gen, const GroupTag& group) {
                  "separators or the characters : * ? \" < > |",
              LogAlways);
   } else {
-    gen.AppliesToDescriptions.Add(group.name, group.description);
+    configuration.AppliesToDescriptions.Add(group.name, group.description);
   }
 }
 
-void ReadGroups(HTMLGenerator& gen, const std::string& text) {
+void ReadGroups(UserInterface& host, ProjectConfiguration& configuration, const std::string& text) {
   for (const auto& m : Regex("##AT").Execute(text)) {
-    gen.Yield();
+    host.Yield();
     std::string t = vb::Trim(vb::Mid(text, m.FirstIndex + m.Length + 1));
     if (const int32_t p = vb::InStr(t, "\r\n"); p > 1) t = vb::Left(t, p - 1);
-    AddGroup(gen, SplitGroupTag(t));
+    AddGroup(configuration, SplitGroupTag(t));
   }
 }
 
@@ -110,15 +109,17 @@ bool IsSafeGroupName(const std::string& name) {
   return true;
 }
 
-void HTMLGenerator::ReadConfiguration() {
+void ReadConfiguration(const std::string& sourceDirectory, const ColourTables& colours, UserInterface& host,
+                       ProjectConfiguration& configuration) {
   std::string text;
-  if (!ReadConfigurationText(std::filesystem::path(SourceDirectory) / "Tessary.ini", text)) return;
+  if (!ReadConfigurationText(std::filesystem::path(sourceDirectory) / "Tessary.ini", text)) return;
+  ProjectConfiguration& c = configuration;
   try {
     text = NormaliseLineEnds(vb::Replace(text, "\t", " "));
-    ReadValueTag(*this, text, {"##PR", &Overview, LineCut::BeforeLineBreak, false, false});
-    ReadValueTag(*this, text, {"##CO", &NoticeText, LineCut::AfterCarriageReturn, true, false});
-    ReadValueTag(*this, text, {"##PPH", &ProjectPageHeader, LineCut::BeforeLineBreak, true, true});
-    ReadGroups(*this, text);
+    ReadValueTag(colours, text, {"##PR", &c.Overview, LineCut::BeforeLineBreak, false, false});
+    ReadValueTag(colours, text, {"##CO", &c.NoticeText, LineCut::AfterCarriageReturn, true, false});
+    ReadValueTag(colours, text, {"##PPH", &c.ProjectPageHeader, LineCut::BeforeLineBreak, true, true});
+    ReadGroups(host, c, text);
   } catch (...) {
     // A broken configuration file is not an error: what was read so far stays.
     const TessaryError e = CurrentError();

@@ -1,9 +1,20 @@
 #pragma once
-// The project's configuration file, Tessary.ini, in the source folder (read by
-// HTMLGenerator::ReadConfiguration).
+// The project's configuration file, Tessary.ini, in the source folder: overview (##PR), notice
+// (##CO), page header (##PPH), and categories and applies-to groups (##AT).
 #include <string>
 
+#include "foundation/UserInterface.h"
+#include "model/ProjectConfiguration.h"
+#include "sqltext/SqlColoring.h"
+
 namespace tessary {
+
+// Reads Tessary.ini of sourceDirectory into configuration; without the file nothing changes. A
+// broken file is not an error: what was read so far stays (and a log line says why it stopped).
+// The colour tables colour <morvane:SQL> sections of block texts; the host is yielded to
+// between groups.
+void ReadConfiguration(const std::string& sourceDirectory, const ColourTables& colours, UserInterface& host,
+                       ProjectConfiguration& configuration);
 
 // True when an applies-to group name can name its summary page "<name>_at.html" inside the output
 // folder: not empty, no path separator, no "." or ".." name, no control character and none of
