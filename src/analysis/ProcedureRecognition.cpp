@@ -222,7 +222,10 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
                       const std::string& comments, int32_t firstLine) {
   BatchState& batch = analysis.Batch;
   try {
-    const auto matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
+    std::vector<RegexMatch> matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
+    // Help text that PRINT or RAISERROR shows defines nothing.
+    std::erase_if(matches,
+                  [&code](const RegexMatch& m) { return IsInPrintedString(code, static_cast<size_t>(m.FirstIndex)); });
     if (matches.empty()) {
       WriteLog("Process procedure called but no procedures found.  File: " + analysis.Input.Name, LogAlways);
       return;

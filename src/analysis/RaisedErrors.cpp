@@ -102,12 +102,14 @@ void AddError(ErrorDetails& errors, const RaiseErrorArguments& args, const std::
              LogAlways);
     return;
   }
-  const auto error = errors.Add(message);
-  error->Severity = severity;
-  error->State = state;
-  error->Identifier = identifier;
-  error->MessageNumber = *messageNumber;
-  error->Message = message;
+  ErrorDetail error;
+  error.Severity = severity;
+  error.State = state;
+  error.Identifier = identifier;
+  error.MessageNumber = *messageNumber;
+  error.Message = message;
+  error.CollectionKey = ErrorKey(error);
+  errors.AddError(&error);
 }
 
 }  // namespace

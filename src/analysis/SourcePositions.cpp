@@ -5,6 +5,7 @@
 
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace tessary {
 
@@ -64,7 +65,8 @@ namespace {
 std::vector<size_t> StatementOffsets(const std::string& code) {
   std::vector<size_t> offsets;
   for (const auto& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b)").Execute(code))
-    offsets.push_back(static_cast<size_t>(m.FirstIndex));
+    if (!IsInPrintedString(code, static_cast<size_t>(m.FirstIndex)))
+      offsets.push_back(static_cast<size_t>(m.FirstIndex));
   return offsets;
 }
 

@@ -4,6 +4,11 @@
 
 namespace tessary {
 
+std::string ErrorKey(const ErrorDetail& error) {
+  // A unit separator cannot stand in a message, so no two different errors share a key.
+  return (error.Message.empty() ? error.Identifier : error.Message) + '\x1f' + error.Severity + '\x1f' + error.State;
+}
+
 std::string ErrorDetails::HTMLString() const {
   try {
     if (Count() == 0) return {};

@@ -20,6 +20,10 @@ class ErrorDetail {
 };
 using ErrorDetailPtr = std::shared_ptr<ErrorDetail>;
 
+// The lookup key of a raised error: its message (its identifier when raised by number) with its
+// severity and state, so the same message raised at another severity or state is another row.
+std::string ErrorKey(const ErrorDetail& error);
+
 class ErrorDetails : public NamedDetails<ErrorDetail> {
  public:
   // A new record keyed by the cleaned key, nothing else set; replaces a record with the same key.

@@ -89,7 +89,7 @@ void ReadErrors(const json& p, const std::string& where, ErrorDetails& errors) {
     error.MessageNumber = Number(e, "messageNumber", at);
     error.Severity = Text(e, "severity", at);
     error.State = Text(e, "state", at);
-    error.CollectionKey = error.Message.empty() ? error.Identifier : error.Message;
+    error.CollectionKey = ErrorKey(error);
     errors.AddError(&error);
   });
 }

@@ -1,6 +1,7 @@
 #include "sqltext/SqlQuotesAndComments.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "foundation/ErrorHandler.h"
@@ -213,6 +214,44 @@ bool IsInString(std::string_view text) {
   } catch (...) {
     RethrowWithPrefix("modHelper::IsInString::$");
   }
+}
+
+namespace {
+
+// The offset of the apostrophe that opens the string literal around at, or npos outside strings.
+size_t OpeningApostrophe(std::string_view code, size_t at) {
+  char close = 0;  // the mark that ends what is being read: ' ] or "
+  size_t open = std::string_view::npos;
+  for (size_t i = 0; i < at && i < code.size(); ++i) {
+    const char c = code[i];
+    if (close) {
+      if (c == close) close = 0;  // a doubled mark closes and opens again
+    } else if (c == '\'' || c == '[' || c == '"') {
+      close = c == '[' ? ']' : c;
+      open = i;
+    }
+  }
+  return close == '\'' ? open : std::string_view::npos;
+}
+
+// The word that ends at end of text (after blanks), lower-cased.
+std::string WordBefore(std::string_view text, size_t end) {
+  while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  size_t start = end;
+  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_')) --start;
+  return vb::LCase(text.substr(start, end - start));
+}
+
+}  // namespace
+
+bool IsInPrintedString(std::string_view code, size_t at) {
+  size_t open = OpeningApostrophe(code, at);
+  if (open == std::string_view::npos) return false;
+  if (open > 0 && (code[open - 1] == 'N' || code[open - 1] == 'n')) --open;
+  if (WordBefore(code, open) == "print") return true;
+  size_t paren = open;
+  while (paren > 0 && std::isspace(static_cast<unsigned char>(code[paren - 1]))) --paren;
+  return paren > 0 && code[paren - 1] == '(' && WordBefore(code, paren - 1) == "raiserror";
 }
 
 bool IsInSingleLineComment(std::string_view text) {

@@ -38,6 +38,9 @@ std::string GetParenValue(std::string_view text, bool includeParens);
 // True when text holds an odd number of apostrophes, or else an odd number of double quotes
 // (the end of text lies inside an open string literal).
 bool IsInString(std::string_view text);
+// True when position at of code (comments removed) lies inside a string literal that PRINT or
+// RAISERROR shows: text for a reader, which runs nothing. [...] and "..." are names, not strings.
+bool IsInPrintedString(std::string_view code, size_t at);
 // True when the last "--" of text comes after its last line feed. Strings are not considered.
 bool IsInSingleLineComment(std::string_view text);
 // True when position lies between a kCommentStartMark and the next kCommentEndMark.

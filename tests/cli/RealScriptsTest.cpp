@@ -111,6 +111,21 @@ TEST_F(RealScripts, ExecuteAsIsNoCall) {
   });
 }
 
+TEST_F(RealScripts, ProceduresOnlyWhereCodeDefinesThem) {
+  Check({
+      {"CREATE PROCEDURE in printed help",
+       "CREATE PROCEDURE p AS\r\nPRINT '\r\n - CREATE/ALTER PROCEDURE rights in the database\r\n'\r\n", "/1", nullptr},
+      {"the defined one is found",
+       "CREATE PROCEDURE p AS\r\nPRINT '\r\n - CREATE/ALTER PROCEDURE rights in the database\r\n'\r\n", "/0/name", "p"},
+      {"CREATE PROCEDURE in a RAISERROR message",
+       "CREATE PROCEDURE p AS\r\nRAISERROR('Run CREATE PROCEDURE rights first', 16, 1)\r\n", "/1", nullptr},
+      {"CREATE PROCEDURE in EXEC('...') is kept", "CREATE PROCEDURE p AS\r\nEXEC('CREATE PROCEDURE q AS SELECT 1')\r\n",
+       "/1/name", "q"},
+      {"CREATE PROCEDURE in sp_executesql is kept",
+       "CREATE PROCEDURE p AS\r\nEXEC sp_executesql N'CREATE PROCEDURE q AS SELECT 1'\r\n", "/1/name", "q"},
+  });
+}
+
 TEST_F(RealScripts, CalledNamesAreNames) {
   Check({
       {"EXEC inside a message",
@@ -127,5 +142,16 @@ TEST_F(RealScripts, CalledNamesAreNames) {
       {"EXEC @sql, then an assignment",
        "CREATE PROCEDURE p @sql nvarchar(99) AS\r\nEXEC @sql\r\nSET @n = REPLACE(@sql, 'a', 'b')\r\n", "/0/execs",
        Names({"Dynamic SQL #1"})},
+  });
+}
+
+TEST_F(RealScripts, ErrorsWithAnotherSeverityOrStateAreRows) {
+  Check({
+      {"same message, two severities", "CREATE PROCEDURE p AS\r\nRAISERROR('x', 16, 1)\r\nRAISERROR('x', 10, 1)\r\n",
+       "/0/errors/1/severity", "10"},
+      {"same message, two states", "CREATE PROCEDURE p AS\r\nRAISERROR('x', 16, 1)\r\nRAISERROR('x', 16, 2)\r\n",
+       "/0/errors/1/state", "2"},
+      {"the same error twice is one row", "CREATE PROCEDURE p AS\r\nRAISERROR('x', 16, 1)\r\nRAISERROR('x', 16, 1)\r\n",
+       "/0/errors/1", nullptr},
   });
 }

@@ -87,6 +87,28 @@ TEST(ToolkitQuotes, IsInString) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(IsInString(text), expected) << text;
 }
 
+TEST(ToolkitQuotes, IsInPrintedString) {
+  // The text before "|" is the code; the position is where "|" stood.
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"PRINT ' - |CREATE PROCEDURE rights'", true},
+      {"print N'|CREATE PROCEDURE x'", true},
+      {"RAISERROR ( 'run |CREATE PROCEDURE first', 16, 1)", true},
+      {"EXEC('|CREATE PROCEDURE q AS SELECT 1')", false},
+      {"EXEC sp_executesql N'|CREATE PROCEDURE q'", false},
+      {"PRINT 'a' |CREATE PROCEDURE p", false},
+      {"PRINT 'it''s |CREATE PROCEDURE'", true},
+      {"SELECT [PRINT '] |CREATE PROCEDURE p", false},
+      {"SELECT 'x' AS \"it's\" |CREATE PROCEDURE p", false},
+      {"SET @s = '|CREATE PROCEDURE q'", false},
+      {"|", false},
+  };
+  for (const auto& [marked, expected] : cases) {
+    const size_t at = marked.find('|');
+    const std::string code = marked.substr(0, at) + marked.substr(at + 1);
+    EXPECT_EQ(IsInPrintedString(code, at), expected) << marked;
+  }
+}
+
 TEST(ToolkitQuotes, IsInSingleLineComment) {
   const std::vector<std::pair<std::string, bool>> cases = {
       {"a -- b", true}, {"a -- b\nc", false}, {"a\n-- b", true}, {"abc", false},
