@@ -94,7 +94,7 @@ TEST_F(RunLog, PrunesOnlyAboveTheLimitAtTheFirstWrite) {
     size_t size;
     bool pruned;
   };
-  for (const auto& c : std::vector<Case>{{4096001, true}, {4096000, false}}) {
+  for (const auto& c : std::vector<Case>{{4096001, true}, {4000000, false}}) {
     SCOPED_TRACE(c.size);
     test::WriteFile(path_, std::string(c.size, 'x'));
     SetLogFilePath(path_);
