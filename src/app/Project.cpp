@@ -11,6 +11,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
 #include "foundation/VbText.h"
+#include "model/RunOptions.h"
 
 namespace tessary {
 
@@ -230,6 +231,15 @@ std::string Project::OpenProjectFile(const std::string& path) {
   if (!records) {
     WriteLog("The file [" + path + "] is not a Tessary project file; the project was not changed.", LogAlways);
     return "The file ' " + path + " ' is not a Tessary project file.  The project was not changed.";
+  }
+  // A project file may come from someone else: a name that would write outside the output folder
+  // refuses the file before anything changes.
+  if (const std::string problem = OutputFileNameProblem(records->Settings.Item("Project")->Value); !problem.empty()) {
+    WriteLog("The project file [" + path + "] names an output file that cannot be used (" + problem +
+                 "); the project was not changed.",
+             LogAlways);
+    return "The project file ' " + path + " ' names an output file that cannot be used: " + problem +
+           ".  The project was not changed.";
   }
   ProjectFilePath = path;
   ClearFileSelection();

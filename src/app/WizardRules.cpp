@@ -11,6 +11,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/Folders.h"
 #include "foundation/VbText.h"
+#include "model/RunOptions.h"
 
 namespace tessary {
 
@@ -161,9 +162,9 @@ bool ValidateOutputFileName(std::string& name, UserInterface& host) {
     Error(host, MissingOutputFileNameMessage());
     return false;
   }
-  if (name.find('/') != std::string::npos) {
-    Error(host, "The output filename ' " + name +
-                    " ' holds a folder.  Please enter the file name alone; the folder goes in \"Output directory\".");
+  if (const std::string problem = OutputFileNameProblem(name); !problem.empty()) {
+    Error(host, "The output filename ' " + name + " ' cannot be used: " + problem +
+                    ".  Please enter the file name alone; the folder goes in \"Output directory\".");
     return false;
   }
   const auto dot = name.rfind('.');

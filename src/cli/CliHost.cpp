@@ -67,13 +67,23 @@ MsgResult CliHost::Answer(MsgButtons buttons) const {
   return MsgResult::OK;
 }
 
+namespace {
+
+// A dialog's title as a command-line user reads it: a failure inside the run is an error in their
+// input or their files, not an "internal exception" of the program.
+std::string ConsoleTitle(const std::string& title) {
+  return title.find("Internal Exception") != std::string::npos ? "error" : title;
+}
+
+}  // namespace
+
 MsgResult CliHost::Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) {
   const MsgResult answer = Answer(buttons);
   const bool question = buttons != MsgButtons::OK && buttons != MsgButtons::OKCancel;
   const bool problem = question || icon == MsgIcon::Critical || icon == MsgIcon::Exclamation;
   if (problem) ++problems_;
   if (quiet_ && !problem) return answer;
-  err_ << "\ntessary: " << title << "\n";
+  err_ << "\ntessary: " << ConsoleTitle(title) << "\n";
   for (const auto& line : vb::Split(vb::Replace(text, "\r\n", "\n"), "\n")) err_ << "  " << line << "\n";
   if (question) err_ << "  -> " << ButtonName(answer) << "\n";
   err_.flush();

@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "model/RunOptions.h"
+
 namespace tessary::cli {
 
 const std::vector<std::pair<std::string, std::string>>& FileTypes() {
@@ -54,10 +56,7 @@ void AddOutputOptions(CLI::App& c, CliOptions& o) {
       ->type_name("DIR")
       ->group(group);
   c.add_option("--name", o.Name, "Name of the compiled help file (Sales or Sales.chm; default Project.chm)")
-      ->check([](const std::string& name) {
-        // The help file and its project files must land inside the output folder.
-        return name.find('/') == std::string::npos ? std::string() : std::string("a name, not a path, is expected");
-      })
+      ->check(OutputFileNameProblem)
       ->type_name("NAME")
       ->group(group);
 }

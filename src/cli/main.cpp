@@ -1,6 +1,9 @@
 // tessary: reference documentation for the stored procedures of SQL Server scripts.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
 
 #include "cli/CiCommands.h"
 #include "cli/CliOptions.h"
@@ -21,9 +24,18 @@ const char* const kFooter =
     "  tessary diff main-catalogue.json db/procs --format markdown --fail-on-breaking\n"
     "  tessary check";
 
+// Running out of memory ends the run at once with a message and exit 1: a failed allocation
+// caught on the way would otherwise be reported as a failed batch, and the next one fail again.
+[[noreturn]] void OutOfMemory() {
+  constexpr char kMessage[] = "tessary: out of memory; the run stops.\n";
+  (void)!write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(kExitFailed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(OutOfMemory);
   CLI::App app{"Tessary: reference documentation for the stored procedures of SQL Server scripts"};
   app.set_version_flag("--version", std::string("tessary ") + TESSARY_VERSION);
   app.footer(kFooter);

@@ -15,13 +15,41 @@ namespace {
 
 std::atomic<int32_t> g_errorLevel{0};
 std::mutex g_logLock;
-std::string g_logPath;    // empty until the first write fixes it
-bool g_logReady = false;  // InitLogFile has run for g_logPath
+std::string g_logPath;          // empty until the first write fixes it
+bool g_logReady = false;        // InitLogFile has run for g_logPath
+std::uintmax_t g_logBytes = 0;  // the log's size as this process has seen and written it
 constexpr std::uintmax_t kPruneSize = 4096000;
+// A longer message (usually a long quote of a script) keeps its start and says how much was cut.
+constexpr size_t kMaxLogMessage = 2000;
+
+void RotateIfFull();
 
 void AppendLine(const std::string& line) {
   std::ofstream out(g_logPath, std::ios::app | std::ios::binary);
-  if (out) out << line << "\r\n";
+  if (!out) return;
+  out << line << "\r\n";
+  out.close();
+  g_logBytes += line.size() + 2;
+  RotateIfFull();
+}
+
+// Past the limit the log becomes "<log>.1" (replacing the one before) and a new one starts, at the
+// first write of a process as during a run, so that one run cannot grow it without bound.
+void RotateIfFull() {
+  if (g_logBytes <= kPruneSize) return;
+  std::error_code ec;
+  std::filesystem::rename(g_logPath, g_logPath + ".1", ec);
+  // Unlinking ignores the file's own read-only mode, as the rotation must.
+  if (ec && !std::filesystem::remove(g_logPath, ec)) return;
+  g_logBytes = 0;
+  AppendLine(LogTimestamp() + ", Log file pruned; the lines before are in [" + g_logPath + ".1].");
+}
+
+std::string Shortened(const std::string& text) {
+  if (text.size() <= kMaxLogMessage) return text;
+  size_t cut = kMaxLogMessage;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return text.substr(0, cut) + " ... [" + std::to_string(text.size() - cut) + " characters left out]";
 }
 
 }  // namespace
@@ -50,7 +78,7 @@ std::string LogTimestamp() { return FormatLocalTime(std::time(nullptr), "%m/%d/%
 static void WriteLogLocked(const std::string& text) {
   try {
     if (!g_logReady) InitLogFile();
-    AppendLine(LogTimestamp() + ", " + text);
+    AppendLine(LogTimestamp() + ", " + Shortened(text));
   } catch (...) {
   }
 }
@@ -74,10 +102,9 @@ void InitLogFile() {
 
 void PruneLogFile() {
   std::error_code ec;
-  if (!std::filesystem::exists(g_logPath, ec)) return;
-  if (std::filesystem::file_size(g_logPath, ec) <= kPruneSize || ec) return;
-  // Unlinking ignores the file's own read-only mode, as the deletion must.
-  if (std::filesystem::remove(g_logPath, ec)) AppendLine(LogTimestamp() + ", Log file pruned.");
+  const auto size = std::filesystem::file_size(g_logPath, ec);
+  g_logBytes = ec ? 0 : size;
+  RotateIfFull();
 }
 
 std::string LogFilePath() {

@@ -19,7 +19,10 @@ namespace tessary {
 std::string FindOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   for (const auto& dir : vb::Split(path ? path : "", ":")) {
-    const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / program;
+    // An empty or relative entry names a folder by the working folder, which differs between the
+    // check and the run (the help compiler runs in the output folder): only absolute entries count.
+    if (dir.empty() || dir[0] != '/') continue;
+    const std::filesystem::path candidate = std::filesystem::path(dir) / program;
     std::error_code ec;
     if (access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate, ec))
       return candidate.string();

@@ -28,6 +28,12 @@ struct OutputNames {
 };
 OutputNames OutputNamesFor(const std::string& outputFileName);
 
+// Why the output file name cannot name the help file (a folder separator, "..", a control character
+// such as a line break, nothing before the first dot), or empty when it can. The help file and the
+// project files named after it must land inside the output folder, and the name is written into
+// the help project file line by line.
+std::string OutputFileNameProblem(const std::string& outputFileName);
+
 struct RunOptions : ProcessingOptions {
   std::string SourceDirectory;  // where the scripts and the project's Tessary.ini are
   std::string OutputDirectory;

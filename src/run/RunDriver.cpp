@@ -11,6 +11,7 @@
 #include "foundation/FileLocations.h"
 #include "foundation/ProcessRunner.h"
 #include "foundation/VbText.h"
+#include "model/RunOptions.h"
 #include "output/Compilation.h"
 #include "output/ContentsAndIndex.h"
 #include "output/HelpProject.h"
@@ -219,6 +220,13 @@ RunResult RunDriver::RunChecked(const RunRequest& request) {
   observer_.OverallProgressFrame(true);
   SetOverall(0);
 
+  if (const std::string problem = OutputFileNameProblem(request.OutputFileName); !problem.empty()) {
+    result.Status = RunStatus::Failed;
+    result.Message = "The output file name ' " + request.OutputFileName + " ' cannot be used: " + problem + ".";
+    host_.Message(result.Message, kTitle, MsgButtons::OK, MsgIcon::Critical);
+    observer_.Busy(false);
+    return result;
+  }
   if (!ConfirmFilesToProcess(request, result)) return result;
   if (request.WriteOutput && !OutputFileWritable(request)) {
     result.Status = RunStatus::OutputLocked;

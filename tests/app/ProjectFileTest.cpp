@@ -427,6 +427,19 @@ TEST_F(ProjectFile, ASaveNeverReplacesAFileListItDidNotLoad) {
 
 TEST_F(ProjectFile, AFileThatCannotBeOpenedChangesNothingAndSaysWhy) {
   test::WriteFile(Dir("other.txt"), "[Settings]\r\n");
+  // A project file received from someone else, whose output name would write outside the output
+  // folder or add lines of its own to the help project file.
+  const auto withOutputName = [&](const std::string& file, const std::string& name) {
+    Project saved;
+    saved.ProjectFilePath = Dir(file).string();
+    saved.Options.Project = "Marker.chm";
+    EXPECT_TRUE(saved.SaveProjectFile());
+    const std::string text = test::ReadFile(Dir(file));
+    const size_t at = text.find("Marker.chm");
+    EXPECT_NE(at, std::string::npos);
+    test::WriteFile(Dir(file), text.substr(0, at) + name + text.substr(at + 10));
+    return Dir(file).string();
+  };
   struct Case {
     std::string name, path, reason;
   };
@@ -434,6 +447,11 @@ TEST_F(ProjectFile, AFileThatCannotBeOpenedChangesNothingAndSaysWhy) {
       {"missing", Dir("gone.Tessary").string(), "cannot be opened: it does not exist."},
       {"folder", Dir("").string(), "cannot be opened: it is not a file."},
       {"foreign", Dir("other.txt").string(), "is not a Tessary project file."},
+      {"absolute output name", withOutputName("abs.Tessary", "/home/me/notes.txt"),
+       "names an output file that cannot be used: a file name is expected, not a path."},
+      {"output name going up", withOutputName("up.Tessary", "..x.chm"), "may not hold \"..\""},
+      {"output name with a control character", withOutputName("tab.Tessary", "a\tb.chm"),
+       "may not hold a line break or another control character"},
   };
   for (const auto& c : cases) {
     Project p;

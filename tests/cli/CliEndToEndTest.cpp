@@ -69,6 +69,9 @@ TEST_F(TessaryCommand, BadUsageExitsWith2) {
       {"analyze", "--source", src, "--files", "a.sql", "--all"},
       {"analyze", "--source", src, "--tab-size", "0"},
       {"build", "--source", src, "--output", Path("out"), "--name", "../escape.chm"},
+      {"build", "--source", src, "--output", Path("out"), "--name", "/home/me/notes.txt"},
+      {"build", "--source", src, "--output", Path("out"), "--name", ".."},
+      {"build", "--source", src, "--output", Path("out"), "--name", "Help\r\n[FILES]\r\n/etc/passwd"},
   };
   for (const auto& args : cases) {
     const Outcome o = Run(args);

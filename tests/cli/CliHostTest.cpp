@@ -40,6 +40,8 @@ TEST(CliHostAnswers, QuietKeepsOnlyProblems) {
   host.Message("Tessary encountered an error processing file [a.sql].", "Tessary Internal Exception", MsgButtons::YesNo,
                MsgIcon::None);
   EXPECT_NE(err.str().find("-> Yes"), std::string::npos);
+  EXPECT_NE(err.str().find("tessary: error\n"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("Internal Exception"), std::string::npos) << err.str();
   EXPECT_EQ(host.Problems(), 1);
 }
 

@@ -94,7 +94,7 @@ TEST_F(RunLog, PrunesOnlyAboveTheLimitAtTheFirstWrite) {
     size_t size;
     bool pruned;
   };
-  for (const auto& c : std::vector<Case>{{4096001, true}, {4096000, false}}) {
+  for (const auto& c : std::vector<Case>{{4096001, true}, {4000000, false}}) {
     SCOPED_TRACE(c.size);
     test::WriteFile(path_, std::string(c.size, 'x'));
     SetLogFilePath(path_);
@@ -104,13 +104,27 @@ TEST_F(RunLog, PrunesOnlyAboveTheLimitAtTheFirstWrite) {
     if (c.pruned) {
       const auto lines = Lines();
       ASSERT_EQ(lines.size(), 3u);
-      EXPECT_EQ(Message(lines[0]), "Log file pruned.");
+      EXPECT_EQ(Message(lines[0]), "Log file pruned; the lines before are in [" + path_ + ".1].");
       EXPECT_EQ(Message(lines[1]), "message");
+      EXPECT_EQ(test::ReadFile(path_ + ".1"), std::string(c.size, 'x'));
     } else {
       EXPECT_EQ(content.substr(0, c.size), std::string(c.size, 'x'));
       EXPECT_NE(content.find(", message\r\n"), std::string::npos);
     }
   }
+}
+
+// The limit holds during a run too: the log turns over, keeping the previous file, and a long
+// message is cut.
+TEST_F(RunLog, TurnsOverDuringARunAndCutsLongMessages) {
+  SetLogFilePath(path_);
+  const std::string quote(100000, 'q');
+  for (int i = 0; i < 2500; ++i) WriteLog(quote, 0);
+  const std::string current = test::ReadFile(path_), previous = test::ReadFile(path_ + ".1");
+  EXPECT_LE(current.size(), 4096000u + 2100u);
+  EXPECT_LE(previous.size(), 4096000u + 2100u);
+  EXPECT_NE(current.find("Log file pruned;"), std::string::npos);
+  EXPECT_NE(current.find(" ... [98000 characters left out]\r\n"), std::string::npos);
 }
 
 TEST_F(RunLog, OnlyTheFirstWriteTestsTheSize) {
