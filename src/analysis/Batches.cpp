@@ -56,9 +56,9 @@ void Batches::Yield() const {
   if (yield_) yield_();
 }
 
-void Batches::AddItem(const std::string& text) {
+void Batches::AddItem(const std::string& text, size_t offset) {
   try {
-    items_.push_back(Batch{std::to_string(items_.size()), text});
+    items_.push_back(Batch{std::to_string(items_.size()), text, offset});
   } catch (...) {
     RethrowWithPrefix("Batches::AddItem::");
   }
@@ -136,7 +136,7 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
         continue;
       }
       if (start < p) {
-        Add(vb::Mid(text, start, p - start + 1));
+        Add(vb::Mid(text, start, p - start + 1), static_cast<size_t>(start - 1));
       } else {
         WriteLog("Split, middle processing end (" + std::to_string(p) + ") not greater than start (" +
                      std::to_string(start) + ") in file [" + filePath +
@@ -150,7 +150,7 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
     if (found) {
       // The last batch drops the separator's line break, but keeps a comment that follows GO whole.
       const int32_t from = (last == '-' || last == '/') ? start : start + 1;
-      if (std::string rest = vb::Mid(text, from); !rest.empty()) Add(rest);
+      if (std::string rest = vb::Mid(text, from); !rest.empty()) Add(rest, static_cast<size_t>(from - 1));
     } else {
       WriteLog("Split: We have no more sections to work with. No sections contain SQL in file [" + filePath +
                    "].  Entire file will be considered a batch.",

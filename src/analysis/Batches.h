@@ -13,6 +13,7 @@ class Batch {
  public:
   std::string Key;  // 0-based position in the file, in decimal
   std::string Text;
+  size_t Offset = 0;  // 0-based position of its first character in the split text
 };
 
 class Batches {
@@ -27,8 +28,8 @@ class Batches {
   std::vector<Batch>::const_iterator begin() const { return items_.begin(); }
   std::vector<Batch>::const_iterator end() const { return items_.end(); }
   void RemoveAll() { items_.clear(); }
-  void Add(const std::string& text) { AddItem(text); }
-  void AddItem(const std::string& text);
+  void Add(const std::string& text, size_t offset = 0) { AddItem(text, offset); }
+  void AddItem(const std::string& text, size_t offset = 0);
 
  private:
   void Status(const std::string& text) const;

@@ -11,6 +11,7 @@
 #include "analysis/ParameterAnalysis.h"
 #include "analysis/RaisedErrors.h"
 #include "analysis/ResultSetAnalysis.h"
+#include "analysis/SourcePositions.h"
 #include "analysis/SqlQuotesAndComments.h"
 #include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
@@ -79,8 +80,9 @@ bool HasOutputParameter(const ParameterDetails& params) {
 
 // The record takes the batch's collections themselves, so procedures of one batch share them.
 void Record(HTMLGenerator& gen, const std::string& name, const ParameterDetailsPtr& params, const std::string& body,
-            const std::string& source, const std::string& comments) {
+            const std::string& source, const std::string& comments, int32_t line) {
   ProcDetailPtr p = gen.Procs->Add(name, "");
+  p->SourceLine = line;
   p->Override = gen.CurrentOverride;
   p->ChangesData = gen.ChangesData;
   p->Execs = gen.CurrentExecs;
@@ -215,14 +217,17 @@ std::string AdjustInsertSelect(HTMLGenerator& gen, const std::string& text) {
 }
 
 void ProcessProcedure(HTMLGenerator& gen, const std::string& code, const std::string& source,
-                      const std::string& comments) {
+                      const std::string& comments, int32_t firstLine) {
   try {
     const auto matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
     if (matches.empty()) {
       WriteLog("Process procedure called but no procedures found.  File: " + gen.CurrentInputName, LogAlways);
       return;
     }
+    const ProcedurePositions positions(source, firstLine);
+    size_t ordinal = 0;
     for (const auto& m : matches) {
+      const size_t statement = ordinal++;
       auto params = std::make_shared<ParameterDetails>();
       const std::string rest = vb::LTrim(vb::Mid(code, m.FirstIndex + m.Length + 1));
       std::string formatted;
@@ -235,18 +240,19 @@ void ProcessProcedure(HTMLGenerator& gen, const std::string& code, const std::st
       const std::string name = NameBeforeParameterList(identifier, gen.CurrentProcedure);
       ParseProcedureParameters(*params, name, afterName);
       if (name.empty()) continue;
+      positions.SetParameterLines(statement, *params);
       gen.CurrentProcedure = name;
       gen.Events().CurrentProc(name);
       gen.Yield();
       const std::string body = AnalyseBody(gen, rest, source, comments);
-      Record(gen, name, params, body, source, comments);
+      Record(gen, name, params, body, source, comments, positions.StatementLine(statement));
     }
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::ProcessProcedure::$", "$ Procedure: " + gen.CurrentProcedure);
   }
 }
 
-void ProcessBatch(HTMLGenerator& gen, const std::string& batchText) {
+void ProcessBatch(HTMLGenerator& gen, const std::string& batchText, int32_t firstLine) {
   try {
     const bool isProcedure = gen.DocumentProcedures && IsProcedureBatch(batchText);
     const bool isDescription = gen.UseExtendedProperties && IsEMDescriptionBatch(batchText);
@@ -255,7 +261,7 @@ void ProcessBatch(HTMLGenerator& gen, const std::string& batchText) {
       code = ExtractComments(gen, batchText, comments);
       comments = RestoreHiddenMarks(comments);
     }
-    if (isProcedure) ProcessProcedure(gen, code, batchText, comments);
+    if (isProcedure) ProcessProcedure(gen, code, batchText, comments, firstLine);
     if (!gen.CurrentProcedure.empty()) AddAppliesToHelp(gen, comments, gen.CurrentProcedure);
     if (isDescription) ProcessEMDescription(gen, code, batchText);
   } catch (...) {

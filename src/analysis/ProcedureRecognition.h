@@ -1,6 +1,7 @@
 #pragma once
 // Deciding what a batch holds and turning each procedure it creates or alters into a record of
 // the catalogue, with the analyses run in their fixed order.
+#include <cstdint>
 #include <string>
 
 namespace tessary {
@@ -14,12 +15,14 @@ std::string InternalErrorMessage(const std::string& what, const std::string& fil
                                  const std::string& question);
 
 // Analyses one batch; a failure is reported to the user, who chooses to go on with the next batch.
-void ProcessBatch(HTMLGenerator& gen, const std::string& batchText);
+// firstLine: the file's line on which the batch begins (its records' lines count from there).
+void ProcessBatch(HTMLGenerator& gen, const std::string& batchText, int32_t firstLine = 1);
 // True when the text holds CREATE PROCEDURE or ALTER PROCEDURE (comments included).
 bool IsProcedureBatch(const std::string& text);
-// code: the batch without comments, on one line; source: the batch as split; comments: its comments.
+// code: the batch without comments, on one line; source: the batch as split; comments: its comments;
+// firstLine: the file's line on which the batch begins.
 void ProcessProcedure(HTMLGenerator& gen, const std::string& code, const std::string& source,
-                      const std::string& comments);
+                      const std::string& comments, int32_t firstLine = 1);
 // Joins concatenated literals: 'abc' + 'def' becomes 'abc     def' (same length).
 std::string ConcatenateStrings(const std::string& text);
 // CR LF pairs become blanks; when the procedure modifies data, the SELECT of INSERT ... SELECT

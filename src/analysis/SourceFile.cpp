@@ -3,6 +3,7 @@
 #include "analysis/Batches.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/ScriptReader.h"
+#include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
 #include "run/HTMLGenerator.h"
 
@@ -58,6 +59,8 @@ void HTMLGenerator::ProcessFile() {
     Events().Status("Searching batch for configured objects... ");
     Yield();
 
+    // The prepared text begins with a line break of its own, so its line 2 is the file's line 1.
+    const LineIndex lines(sourceText);
     const int32_t n = batches.Count();
     int32_t done = 0;
     BatchStatus status;
@@ -69,7 +72,7 @@ void HTMLGenerator::ProcessFile() {
       WriteLog("Processing batch [" + std::to_string(done + 1) + "] of [" + std::to_string(n) + "] in file [" +
                    CurrentInputPath + "].",
                LogBatches);
-      ProcessBatch(*this, batch.Text);
+      ProcessBatch(*this, batch.Text, lines.LineAt(batch.Offset) - 1);
       status.After(*this);
       ++done;
     }

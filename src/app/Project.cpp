@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "analysis/ScriptReader.h"
+#include "app/LintSettings.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
 #include "foundation/VbText.h"
@@ -205,7 +206,10 @@ bool Project::SaveProjectFile() {
   const Attributes& files = stored ? *stored : ProjectFiles;
   if (!Options.ExternalList && files.Count() == 0)
     WriteLog("No project files in collection for: " + ProjectFilePath, LogAlways);
-  return WriteFileAtomically(ProjectFilePath, ProjectFileContent(Options, files));
+  // The [lint] section is the user's own text: it is kept as the file holds it.
+  const auto current = ReadWholeFile(ProjectFilePath, kMaxProjectFileSize);
+  const std::string lint = current ? LintSectionOf(*current) : std::string();
+  return WriteFileAtomically(ProjectFilePath, ProjectFileContent(Options, files) + (lint.empty() ? "" : "\r\n" + lint));
 }
 
 std::optional<Attributes> Project::StoredFileList() const {

@@ -17,14 +17,9 @@ std::vector<std::string> TypeNames() {
   return names;
 }
 
-void AddInputOptions(CLI::App& c, CliOptions& o) {
+// Which files of a folder are read.
+void AddMaskOptions(CLI::App& c, CliOptions& o) {
   const char* group = "Input";
-  c.add_option("--source", o.Source, "Folder of the SQL script files")->type_name("DIR")->group(group);
-  auto* files =
-      c.add_option("--files", o.Files, "Files to read, relative to the source folder")->type_name("FILE")->group(group);
-  auto* all = c.add_flag("--all", o.All, "Read every file of the source folder that matches the types (the default)")
-                  ->group(group);
-  files->excludes(all);
   c.add_flag("--recurse", o.Recurse, "Look in sub-folders of the source folder too")->group(group);
   c.add_option("--types", o.Types, "File types to read, comma-separated: sql,sp,ssq,tsq,txt,db,query")
       ->delimiter(',')
@@ -33,6 +28,17 @@ void AddInputOptions(CLI::App& c, CliOptions& o) {
       ->default_str("sql")
       ->group(group);
   c.add_option("--ext", o.Extension, "A further file extension to read, such as .prc")->type_name("EXT")->group(group);
+}
+
+void AddInputOptions(CLI::App& c, CliOptions& o) {
+  const char* group = "Input";
+  c.add_option("--source", o.Source, "Folder of the SQL script files")->type_name("DIR")->group(group);
+  auto* files =
+      c.add_option("--files", o.Files, "Files to read, relative to the source folder")->type_name("FILE")->group(group);
+  auto* all = c.add_flag("--all", o.All, "Read every file of the source folder that matches the types (the default)")
+                  ->group(group);
+  files->excludes(all);
+  AddMaskOptions(c, o);
   auto* external =
       c.add_option("--external-list", o.ExternalList,
                    "A text file naming one script per line (lines starting with -- are comments); relative "
@@ -91,6 +97,12 @@ void AddProcessingOptions(CLI::App& c, CliOptions& o) {
 }
 
 }  // namespace
+
+void AddAnalysisOptions(CLI::App& command, CliOptions& options) {
+  options.Command = &command;
+  AddMaskOptions(command, options);
+  AddProcessingOptions(command, options);
+}
 
 void AddRunOptions(CLI::App& command, CliOptions& options) {
   command.add_option("project", options.Project,

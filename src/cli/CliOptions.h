@@ -38,5 +38,7 @@ const std::vector<std::pair<std::string, std::string>>& FileTypes();
 
 // Adds the project argument and every input, output and processing option to a subcommand.
 void AddRunOptions(CLI::App& command, CliOptions& options);
+// Adds what says how a folder is analysed: the file mask options and the processing options.
+void AddAnalysisOptions(CLI::App& command, CliOptions& options);
 
 }  // namespace tessary::cli

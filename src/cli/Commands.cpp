@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Fail(std::ostream& err, const std::string& message) {
-  err << "tessary: " << message << "\n";
-  return kExitFailed;
-}
-
 std::string NoFilesMessage(const Project& project) {
   if (project.UsesExternalList())
     return "no input files: the external file list '" + project.Options.ExternalFileList + "' names no existing file.";
@@ -29,15 +24,6 @@ std::string NoFilesMessage(const Project& project) {
   return "no input files: no file in '" + project.SourceFolder + "' matches " +
          (mask.empty() ? "the file types" : mask) +
          (project.Options.Recurse ? "" : " (add --recurse to look in sub-folders)") + ".";
-}
-
-// The compiled file's place: the project's output folder, created when missing.
-std::string PrepareOutputFolder(const std::string& folder) {
-  if (folder.empty()) return "the project names no output folder; give --output.";
-  std::error_code ec;
-  if (fs::is_directory(folder, ec)) return {};
-  fs::create_directories(folder, ec);
-  return ec ? "cannot create the output folder '" + folder + "': " + ec.message() + "." : std::string();
 }
 
 std::string FailureMessage(const RunResult& result, const RunRequest& request, bool interrupted) {
@@ -63,6 +49,19 @@ std::string FailureMessage(const RunResult& result, const RunRequest& request, b
 
 }  // namespace
 
+std::string PrepareOutputFolder(const std::string& folder) {
+  if (folder.empty()) return "the project names no output folder; give --output.";
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return {};
+  fs::create_directories(folder, ec);
+  return ec ? "cannot create the output folder '" + folder + "': " + ec.message() + "." : std::string();
+}
+
+int Fail(std::ostream& err, const std::string& message) {
+  err << "tessary: " << message << "\n";
+  return kExitFailed;
+}
+
 std::string UsageProblem(const CliOptions& options, bool writeOutput) {
   if (!options.Project.empty()) return {};  // the project names its folders
   if (options.Source.empty() && options.ExternalList.empty()) return "--source or --external-list is required.";
@@ -70,7 +69,7 @@ std::string UsageProblem(const CliOptions& options, bool writeOutput) {
   return {};
 }
 
-int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, std::ostream& err) {
+int RunProject(const CliOptions& options, bool writeOutput, std::ostream& err, const AfterRun& after) {
   LoadErrorLevel();
   Project project;
   std::vector<std::string> warnings;
@@ -102,20 +101,31 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, s
   if (result.Status != RunStatus::Completed)
     return finish(Fail(err, FailureMessage(result, request, host.Interrupted())));
   project.RecordProcessedFiles(result.InputFiles);
+  return finish(after(*driver.Generator(), project, RunSummary{request, result, host.Problems()}));
+}
 
-  if (!writeOutput) {
-    LinkCalledProcedures(*driver.Generator()->Procs);
-    out << CatalogueToJson(*driver.Generator(), request.Options.IncludeSource)
-               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-        << "\n";
-  } else if (!options.Quiet) {
-    err << "tessary: wrote "
-        << (fs::path(request.OutputDirectory) / OutputNamesFor(request.OutputFileName).HelpFileName).string() << " ("
-        << result.FilesProcessed << (result.FilesProcessed == 1 ? " file read" : " files read");
-    if (host.Problems() > 0) err << ", " << host.Problems() << " problems reported above";
-    err << ")\n";
-  }
-  return finish(kExitDone);
+int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, std::ostream& err) {
+  return RunProject(options, writeOutput, err, [&](const HTMLGenerator& gen, const Project&, const RunSummary& run) {
+    if (!writeOutput) {
+      LinkCalledProcedures(*gen.Procs);
+      out << CatalogueToJson(gen, run.Request.Options.IncludeSource)
+                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+          << "\n";
+    } else if (!options.Quiet) {
+      ReportWritten(
+          err,
+          (fs::path(run.Request.OutputDirectory) / OutputNamesFor(run.Request.OutputFileName).HelpFileName).string(),
+          run);
+    }
+    return kExitDone;
+  });
+}
+
+void ReportWritten(std::ostream& err, const std::string& what, const RunSummary& run) {
+  const int32_t files = run.Result.FilesProcessed;
+  err << "tessary: wrote " << what << " (" << files << (files == 1 ? " file read" : " files read");
+  if (run.Problems > 0) err << ", " << run.Problems << " problems reported above";
+  err << ")\n";
 }
 
 int RunCheck(std::ostream& out) { return PrintComponentTable(CheckComponents(), out); }

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "cli/CiCommands.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 
@@ -10,10 +11,14 @@ using namespace tessary::cli;
 namespace {
 
 const char* const kFooter =
-    "Exit status: 0 done, 1 the run failed, 2 bad usage.\n"
+    "Exit status: 0 done, 1 the run failed, 2 bad usage; lint also exits 1 for findings that fail,\n"
+    "diff for a breaking change with --fail-on-breaking.\n"
     "Examples:\n"
     "  tessary build --source db/procs --recurse --output docs --name Sales.chm\n"
+    "  tessary build --source db/procs --output docs/md --format markdown\n"
     "  tessary analyze --source db/procs --types sql,txt --ext .prc > catalogue.json\n"
+    "  tessary lint --source db/procs --werror --fail-under 80\n"
+    "  tessary diff main-catalogue.json db/procs --format markdown --fail-on-breaking\n"
     "  tessary check";
 
 }  // namespace
@@ -26,8 +31,22 @@ int main(int argc, char** argv) {
   CliOptions buildOptions, analyzeOptions;
   auto* build = app.add_subcommand("build", "Write the pages and the compiled help file");
   AddRunOptions(*build, buildOptions);
+  std::string buildFormat = "html";
+  build
+      ->add_option("--format", buildFormat,
+                   "html: the pages and the compiled help file; markdown: README.md and one page per procedure "
+                   "(no help compiler needed)")
+      ->check(CLI::IsMember({"html", "markdown"}))
+      ->default_str("html")
+      ->group("Output");
   auto* analyze = app.add_subcommand("analyze", "Print the analysed catalogue as JSON on stdout");
   AddRunOptions(*analyze, analyzeOptions);
+  LintOptions lintOptions;
+  auto* lint = app.add_subcommand("lint", "Documentation coverage findings, compiler-style");
+  AddLintOptions(*lint, lintOptions);
+  DiffOptions diffOptions;
+  auto* diff = app.add_subcommand("diff", "Interface changes between two catalogues or source folders");
+  AddDiffOptions(*diff, diffOptions);
   auto* check = app.add_subcommand("check", "Check the installed components, as a text table");
   try {
     app.parse(argc, argv);
@@ -36,13 +55,19 @@ int main(int argc, char** argv) {
   }
   try {
     if (check->parsed()) return RunCheck(std::cout);
+    if (diff->parsed()) return RunDiff(diffOptions, std::cout, std::cerr);
     const bool writeOutput = build->parsed();
-    const CliOptions& options = writeOutput ? buildOptions : analyzeOptions;
+    const CliOptions& options = writeOutput ? buildOptions : lint->parsed() ? lintOptions.Run : analyzeOptions;
     if (const std::string problem = UsageProblem(options, writeOutput); !problem.empty()) {
-      std::cerr << "tessary " << (writeOutput ? "build" : "analyze") << ": " << problem
-                << "\nRun with --help for more information.\n";
+      std::cerr << "tessary "
+                << (writeOutput      ? "build"
+                    : lint->parsed() ? "lint"
+                                     : "analyze")
+                << ": " << problem << "\nRun with --help for more information.\n";
       return kExitUsage;
     }
+    if (lint->parsed()) return RunLint(lintOptions, std::cout, std::cerr);
+    if (writeOutput && buildFormat == "markdown") return RunMarkdownBuild(options, std::cerr);
     return RunProject(options, writeOutput, std::cout, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "tessary: " << e.what() << "\n";

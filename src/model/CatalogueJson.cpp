@@ -32,7 +32,8 @@ json Parameters(const ParameterDetails& params) {
                 {"defaultValue", Shown(p.DefaultValue)},
                 {"required", p.Required},
                 {"output", p.Output},
-                {"description", Shown(p.Description)}};
+                {"description", Shown(p.Description)},
+                {"line", p.Line}};
   });
 }
 
@@ -69,6 +70,7 @@ json Procedure(const ProcDetail& p, bool includeSource) {
               {"indexKey", p.IndexKey},
               {"htmlFileName", p.HTMLFileName()},
               {"sourceFilename", p.SourceFilename},
+              {"sourceLine", p.SourceLine},
               {"description", Shown(p.Description)},
               {"example", Shown(p.Example)},
               {"seeAlso", Shown(p.SeeAlso)},

@@ -1,5 +1,6 @@
 #pragma once
 // A procedure's parameters and the parameter table of its page.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ class ParameterDetail {
   std::string DefaultValue;  // as written; empty when none
   bool Required = false;     // no default value
   bool Output = false;
+  int32_t Line = 0;  // the line of its declaration in the procedure's source file; 0 when not known
   std::string CollectionKey;
 };
 using ParameterDetailPtr = std::shared_ptr<ParameterDetail>;

@@ -35,7 +35,12 @@ ProcDetailPtr ProcDetails::Add(const std::string& name, const std::string& descr
     record->Description = NormaliseName(description);
     record->ObjectType = ObjectType;
     record->IndexKey = ++counter_;
-    Store(KeyOf(record->Name), record);
+    const std::string key = KeyOf(record->Name);
+    if (const ProcDetailPtr earlier = KeyedRecords::Find(key)) {
+      record->EarlierDefinitions = earlier->EarlierDefinitions;
+      record->EarlierDefinitions.push_back({earlier->SourceFilename, earlier->SourceLine});
+    }
+    Store(key, record);
     return record;
   } catch (...) {
     RethrowWithPrefix("ProcDetails::Add::");

@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/Attributes.h"
 #include "model/ErrorDetails.h"
@@ -14,6 +15,12 @@
 
 namespace tessary {
 
+// Where a definition stands: a source file (relative to the source folder) and a 1-based line.
+struct SourcePosition {
+  std::string File;
+  int32_t Line = 0;  // 0: not known
+};
+
 // Collections are never null; storing one into a record shares it (the analysis hands over its
 // per-batch collections, so two procedures of one batch may hold the same ones).
 class ProcDetail {
@@ -22,6 +29,9 @@ class ProcDetail {
   std::string Description;  // HTML from tags or extended properties
   std::string Source;       // the creating batch (hidden marks in place), when sources are included
   std::string SourceFilename;
+  int32_t SourceLine = 0;  // the line of its CREATE or ALTER in SourceFilename; 0 when not known
+  // The definitions this one replaced, earliest first (the same procedure defined again).
+  std::vector<SourcePosition> EarlierDefinitions;
   std::string Example;
   std::string SeeAlso;
   AttributesPtr SeeAlsoList = std::make_shared<Attributes>();
@@ -51,7 +61,8 @@ class ProcDetail {
 using ProcDetailPtr = std::shared_ptr<ProcDetail>;
 
 // Records in the order made; a later definition of a procedure replaces the earlier one, moves to
-// the end and takes a new order number, so page names stay unique within a run.
+// the end and takes a new order number, so page names stay unique within a run. The new record
+// remembers where the definitions it replaced stood.
 class ProcDetails : public KeyedRecords<ProcDetail> {
  public:
   ProcDetailPtr Add(const std::string& name, const std::string& description);

@@ -47,9 +47,17 @@ void HTMLGenerator::InputFileName(const std::string& relativeName) {
   InputFiles.Add(relativeName, relativeName);
 }
 
+// A listed file is named from the source folder when it lies below it (so that two files of one
+// name in different folders stay apart, and positions point at the file), else by its path.
 void HTMLGenerator::InputFilePath(const std::string& fullPath) {
   CurrentInputPath = fullPath;
-  CurrentInputName = std::filesystem::path(fullPath).filename().string();
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file = fs::absolute(fullPath, ec).lexically_normal();
+  const fs::path folder = fs::absolute(SourceDirectory, ec).lexically_normal();
+  const fs::path relative = file.lexically_relative(folder);
+  const bool below = !SourceDirectory.empty() && !ec && !relative.empty() && *relative.begin() != "..";
+  CurrentInputName = below ? relative.string() : fullPath;
 }
 
 void HTMLGenerator::ResetBatchState() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "analysis/HiddenMarks.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/RecognitionTestSupport.h"
@@ -12,6 +14,7 @@ namespace {
 
 void SetUpFile(HTMLGenerator& gen, const std::string& fixture) {
   gen.DocumentProcedures = true;
+  gen.SourceDirectory = std::filesystem::path(RecognitionFixture(fixture)).parent_path().string();
   gen.InputFilePath(RecognitionFixture(fixture));
 }
 
@@ -158,5 +161,58 @@ TEST(ProcessFile, CaseSensitiveRunKeepsNamesDifferingInCase) {
     EXPECT_EQ(gen.Procs->Count(), caseSensitive ? 2 : 1);
     const auto last = gen.Procs->Item("dbo.p");
     EXPECT_EQ(last->ResultSets->CaseSensitive(), caseSensitive);
+  }
+}
+
+namespace {
+
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : ascii) {
+    out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return out;
+}
+
+std::string WithLineEnds(const std::string& text, const std::string& end) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? end : std::string(1, c);
+  return out;
+}
+
+}  // namespace
+
+TEST(ProcessFile, RecordsTheLinesOfProceduresAndParametersInEveryEncoding) {
+  const std::string script =
+      "-- header\n/* a comment\nGO\n*/\nGO\nCREATE PROCEDURE dbo.A\n  @x int,   -- the @y\n  @y int = 2\n"
+      "AS SELECT 1\nGO\n\nprint 'x'\nGO\nalter proc dbo.B @z int as return\nGO\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"LF", script},
+      {"CR LF", WithLineEnds(script, "\r\n")},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + WithLineEnds(script, "\r\n")},
+      {"UTF-16 LE", Utf16(WithLineEnds(script, "\r\n"), false)},
+      {"UTF-16 BE", Utf16(script, true)},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "sub" / "a.sql", c.bytes);
+    HTMLGenerator gen;
+    gen.DocumentProcedures = true;
+    gen.SourceDirectory = dir.Path().string();
+    gen.InputFilePath((dir / "sub" / "a.sql").string());
+    gen.ProcessFile();
+    ASSERT_EQ(gen.Procs->Count(), 2) << c.what;
+    const auto a = gen.Procs->Item("dbo.A");
+    const auto b = gen.Procs->Item("dbo.B");
+    EXPECT_EQ(a->SourceFilename, "sub/a.sql") << c.what;
+    EXPECT_EQ(a->SourceLine, 6) << c.what;
+    EXPECT_EQ(a->ParameterDetails->Item("x")->Line, 7) << c.what;
+    EXPECT_EQ(a->ParameterDetails->Item("y")->Line, 8) << c.what;
+    EXPECT_EQ(b->SourceLine, 14) << c.what;
+    EXPECT_EQ(b->ParameterDetails->Item("z")->Line, 14) << c.what;
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppTestEnvironment.h"
+#include "app/LintSettings.h"
 #include "app/Project.h"
 #include "app/RecentProjects.h"
 #include "foundation/VbText.h"
@@ -443,4 +444,22 @@ TEST_F(ProjectFile, AFileThatCannotBeOpenedChangesNothingAndSaysWhy) {
     EXPECT_EQ(p.ProjectFilePath, "/before.Tessary") << c.name;
     EXPECT_EQ(Keys(p.ProjectFiles), std::vector<std::string>{"kept.sql"}) << c.name;
   }
+}
+
+TEST(ProjectFileLint, SavingKeepsTheLintSection) {
+  test::TempDir dir;
+  const std::string path = (dir / "p.Tessary").string();
+  Project project;
+  project.ProjectFilePath = path;
+  ASSERT_TRUE(project.SaveProjectFile());
+  const std::string section = "[lint]\r\ndisable = undocumented-result-set\r\nfail-under = 80\r\n";
+  test::WriteFile(path, test::ReadFile(path) + "\r\n" + section);
+  Project reopened;
+  ASSERT_EQ(reopened.OpenProjectFile(path), "");
+  reopened.Options.Recurse = true;
+  ASSERT_TRUE(reopened.SaveProjectFile());
+  EXPECT_EQ(LintSectionOf(test::ReadFile(path)), section);
+  Project again;
+  ASSERT_EQ(again.OpenProjectFile(path), "");
+  EXPECT_TRUE(again.Options.Recurse);
 }

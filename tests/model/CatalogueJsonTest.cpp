@@ -18,6 +18,7 @@ std::vector<std::string> Keys(const json& object) {
 void FillRecord(ProcDetail& p) {
   const std::string apostrophe(1, kHiddenApostrophe);
   p.SourceFilename = "orders.sql";
+  p.SourceLine = 12;
   p.Description = "Gets an order" + apostrophe + "s lines";
   p.Source = "create proc dbo.GetOrder -- it" + apostrophe + "s";
   p.Executes = true;
@@ -27,6 +28,7 @@ void FillRecord(ProcDetail& p) {
   param->Name = "id";
   param->DataType = "int";
   param->Required = true;
+  param->Line = 13;
   p.ReturnValues->Add("0", "ok");
   auto rs = p.ResultSets->Add("1", "");
   rs->Columns->Add("a", "Alpha");
@@ -55,24 +57,25 @@ TEST(CatalogueJson, RecordAsTheContractNamesIt) {
   ASSERT_EQ(doc["procedures"].size(), 1u);
   const json& p = doc["procedures"][0];
   const std::vector<std::string> expectedKeys = {
-      "calledProcedures", "callingProcedures", "changesData",   "description",
-      "errors",           "example",           "execs",         "executes",
-      "htmlFileName",     "iconIndex",         "indexKey",      "name",
-      "outputParameter",  "override",          "pageHeader",    "parameters",
-      "resultSets",       "returnValues",      "seeAlso",       "sourceFilename",
-      "transactional",    "usesCursors",       "usesTempTables"};
+      "calledProcedures", "callingProcedures", "changesData", "description",
+      "errors",           "example",           "execs",       "executes",
+      "htmlFileName",     "iconIndex",         "indexKey",    "name",
+      "outputParameter",  "override",          "pageHeader",  "parameters",
+      "resultSets",       "returnValues",      "seeAlso",     "sourceFilename",
+      "sourceLine",       "transactional",     "usesCursors", "usesTempTables"};
   EXPECT_EQ(Keys(p), expectedKeys);
   EXPECT_EQ(p["name"], "dbo.GetOrder");
   EXPECT_EQ(p["indexKey"], 1);
   EXPECT_EQ(p["htmlFileName"], "1_0.html");
   EXPECT_EQ(p["sourceFilename"], "orders.sql");
+  EXPECT_EQ(p["sourceLine"], 12);
   EXPECT_EQ(p["description"], "Gets an order's lines");
   EXPECT_EQ(p["iconIndex"], 3);
   EXPECT_EQ(p["executes"], true);
   EXPECT_EQ(p["override"], false);
   EXPECT_EQ(p["outputParameter"], true);
   EXPECT_EQ(p["parameters"], json::parse(R"([{"name": "id", "dataType": "int", "defaultValue": "",
-      "required": true, "output": false, "description": ""}])"));
+      "required": true, "output": false, "description": "", "line": 13}])"));
   EXPECT_EQ(p["returnValues"], json::parse(R"([{"value": "0", "description": "ok"}])"));
   EXPECT_EQ(p["resultSets"], json::parse(R"([{"key": "1", "description": "", "insertedTable": "",
       "columns": [{"name": "a", "description": "Alpha"}], "dataSources": [{"name": "t", "description": ""}]}])"));

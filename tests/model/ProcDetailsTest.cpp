@@ -106,3 +106,20 @@ TEST(ProcDetails, NewRecordStartsEmptyAndSharesStoredCollections) {
   EXPECT_EQ(a->ResultSets->Count(), 1);
   EXPECT_EQ(b->ResultSets->Count(), 1);
 }
+
+TEST(ProcDetails, ALaterDefinitionRemembersWhereTheEarlierOnesStood) {
+  ProcDetails procs;
+  auto first = procs.Add("dbo.GetOrder", "");
+  first->SourceFilename = "a.sql";
+  first->SourceLine = 3;
+  auto second = procs.Add("[dbo].[GetOrder]", "");
+  second->SourceFilename = "b.sql";
+  second->SourceLine = 7;
+  auto third = procs.Add("DBO.GETORDER", "");
+  ASSERT_EQ(third->EarlierDefinitions.size(), 2u);
+  EXPECT_EQ(third->EarlierDefinitions[0].File, "a.sql");
+  EXPECT_EQ(third->EarlierDefinitions[0].Line, 3);
+  EXPECT_EQ(third->EarlierDefinitions[1].File, "b.sql");
+  EXPECT_EQ(third->EarlierDefinitions[1].Line, 7);
+  EXPECT_TRUE(procs.Add("dbo.Other", "")->EarlierDefinitions.empty());
+}

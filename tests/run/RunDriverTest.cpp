@@ -531,7 +531,8 @@ TEST_F(RunDriverTest, ExternalListEntriesResolveAgainstTheSourceFolder) {
   request.UseExternalList = true;
   Run(request);
   EXPECT_EQ(stages_.Paths, (std::vector<std::string>{src + "/sub/f.sql", elsewhere, src + "/missing.sql"}));
-  EXPECT_EQ(stages_.Names, (std::vector<std::string>{"f.sql", "elsewhere.sql", "missing.sql"}));
+  // Named from the source folder when below it, else by their path.
+  EXPECT_EQ(stages_.Names, (std::vector<std::string>{"sub/f.sql", elsewhere, "missing.sql"}));
   EXPECT_EQ(Count("Input:Source: " + ShortFormPrefix(src + "/sub/f.sql") + ".../f.sql"), 1);
   EXPECT_EQ(Count("Input:Source: " + ShortFormPrefix(src + "/missing.sql") + ".../missing.sql"), 1);
   EXPECT_TRUE(Run(request).InputFiles.empty());  // only names relative to the source folder are kept

@@ -1,0 +1,108 @@
+#include "analysis/SourcePositions.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
+
+namespace tessary {
+
+namespace {
+
+bool IsNameCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || std::isalnum(u) || c == '_' || c == '@' || c == '#' || c == '$';
+}
+
+// Blanks text[from, to) but its line breaks.
+void Blank(std::string& text, size_t from, size_t to) {
+  for (size_t i = from; i < to && i < text.size(); ++i)
+    if (text[i] != '\r' && text[i] != '\n') text[i] = ' ';
+}
+
+}  // namespace
+
+LineIndex::LineIndex(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      lineStarts_.push_back(i + 1);
+  }
+}
+
+int32_t LineIndex::LineAt(size_t offset) const {
+  return static_cast<int32_t>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin()) +
+         1;
+}
+
+std::string BlankComments(std::string_view text) {
+  std::string out(text);
+  char quote = 0;  // the mark of the string being read
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (quote) {
+      if (c == quote) quote = 0;  // a doubled mark closes and opens again
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (out.compare(i, 2, "--") == 0) {
+      const size_t end = out.find_first_of("\r\n", i);
+      Blank(out, i, end);
+      if (end == std::string::npos) break;
+      i = end;
+    } else if (out.compare(i, 2, "/*") == 0) {
+      const size_t close = out.find("*/", i + 2);
+      const size_t end = close == std::string::npos ? out.size() : close + 2;
+      Blank(out, i, end);
+      i = end - 1;
+    }
+  }
+  return out;
+}
+
+std::vector<size_t> ProcedureStatementOffsets(std::string_view batch) {
+  std::vector<size_t> offsets;
+  for (const auto& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b)").Execute(BlankComments(batch)))
+    offsets.push_back(static_cast<size_t>(m.FirstIndex));
+  return offsets;
+}
+
+std::vector<size_t> ParameterDeclarationOffsets(std::string_view batch, size_t from,
+                                                const std::vector<std::string>& names) {
+  const std::string code = BlankComments(batch);
+  const std::string lower = vb::LCase(code);
+  std::vector<size_t> offsets;
+  size_t at = std::min(from, code.size());
+  for (const std::string& name : names) {
+    const std::string wanted = "@" + vb::LCase(name);
+    size_t found = lower.find(wanted, at);
+    // "@id" must not be part of "@idx" or "@@id".
+    while (found != std::string::npos &&
+           ((found + wanted.size() < lower.size() && IsNameCharacter(lower[found + wanted.size()])) ||
+            (found > 0 && lower[found - 1] == '@')))
+      found = lower.find(wanted, found + 1);
+    offsets.push_back(found);
+    if (found != std::string::npos) at = found + wanted.size();
+  }
+  return offsets;
+}
+
+ProcedurePositions::ProcedurePositions(const std::string& source, int32_t firstLine)
+    : source_(source), lines_(source), statements_(ProcedureStatementOffsets(source)), firstLine_(firstLine) {}
+
+int32_t ProcedurePositions::StatementLine(size_t ordinal) const {
+  return ordinal < statements_.size() ? FileLine(statements_[ordinal]) : 0;
+}
+
+void ProcedurePositions::SetParameterLines(size_t ordinal, ParameterDetails& params) const {
+  if (ordinal >= statements_.size()) return;
+  std::vector<std::string> names;
+  for (const auto& p : params) names.push_back(p->Name);
+  const auto offsets = ParameterDeclarationOffsets(source_, statements_[ordinal], names);
+  size_t i = 0;
+  for (const auto& p : params) {
+    if (offsets[i] != std::string::npos) p->Line = FileLine(offsets[i]);
+    ++i;
+  }
+}
+
+}  // namespace tessary

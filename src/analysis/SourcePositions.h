@@ -1,0 +1,55 @@
+#pragma once
+// Where things stand in a script: the line of an offset (CR LF, LF and a lone CR each end a
+// line), the statements that create or alter a procedure, and the declarations of its parameters.
+// Works on batch text whose quote and comment marks inside strings and comments are hidden, so
+// that every visible "--", "/*" and "'" is real.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/ParameterDetails.h"
+
+namespace tessary {
+
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view text);
+  // The 1-based line of the 0-based offset; an offset past the end is on the last line.
+  int32_t LineAt(size_t offset) const;
+
+ private:
+  std::vector<size_t> lineStarts_;  // 0-based offsets of the second line on
+};
+
+// The text with every comment turned into blanks, line breaks kept, so offsets stay valid.
+std::string BlankComments(std::string_view text);
+
+// The 0-based offsets of each CREATE or ALTER PROC[EDURE] of the batch outside comments, in order.
+std::vector<size_t> ProcedureStatementOffsets(std::string_view batch);
+
+// The 0-based offset of each named parameter's declaration ("@name" outside comments), searched
+// in order from `from`, each after the one before; npos for a name that is not found.
+std::vector<size_t> ParameterDeclarationOffsets(std::string_view batch, size_t from,
+                                                const std::vector<std::string>& names);
+
+// Where the procedures of one batch and their parameters' declarations stand in the file.
+class ProcedurePositions {
+ public:
+  // source: the batch text; firstLine: the file's line on which it begins.
+  ProcedurePositions(const std::string& source, int32_t firstLine);
+  // The line of the batch's ordinal-th (0-based) CREATE or ALTER statement; 0 when not found.
+  int32_t StatementLine(size_t ordinal) const;
+  // Sets the Line of each parameter whose declaration follows that statement.
+  void SetParameterLines(size_t ordinal, ParameterDetails& params) const;
+
+ private:
+  int32_t FileLine(size_t offset) const { return firstLine_ + lines_.LineAt(offset) - 1; }
+  const std::string& source_;
+  LineIndex lines_;
+  std::vector<size_t> statements_;
+  int32_t firstLine_;
+};
+
+}  // namespace tessary

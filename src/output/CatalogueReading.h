@@ -1,0 +1,15 @@
+#pragma once
+// A catalogue read back from the JSON that `tessary analyze` writes, so that two versions can be
+// compared without analysing their scripts again.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "model/ProcDetails.h"
+
+namespace tessary {
+
+// The procedures of the document, in its order. A document that is not such a catalogue throws
+// TessaryError with a description that says what is wrong ("procedures[3].parameters is not a list").
+ProcDetailsPtr CatalogueFromJson(const nlohmann::json& document, bool caseSensitive = false);
+
+}  // namespace tessary

@@ -1,0 +1,38 @@
+#pragma once
+// The catalogue as GitHub-flavoured Markdown that renders on code-hosting sites: README.md with
+// the overview, the summary lists and a table of every procedure, and one page per procedure
+// (named like its HTML page, "12_0.md") with the sections of that page. Links are relative, so
+// the folder can be committed or published anywhere.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/Attributes.h"
+#include "model/ProcDetails.h"
+
+namespace tessary {
+
+struct MarkdownSiteInput {
+  std::string Title;                                  // the project's name
+  std::string Overview;                               // the overview of Tessary.ini (HTML); may be empty
+  const ProcDetails* Procs = nullptr;                 // after the link pass and the see-also resolution
+  const Attributes* AppliesToDescriptions = nullptr;  // group -> description; may be null
+  const Attributes* AppliesToMembers = nullptr;       // group -> member records; may be null
+};
+
+struct MarkdownFile {
+  std::string Name;  // relative to the output folder
+  std::string Content;
+};
+
+// The nature categories a procedure belongs to, as its page lists them ("Uncategorized" for none).
+std::vector<std::string> NatureCategories(const ProcDetail& p);
+
+// README.md first, then the procedure pages in catalogue order.
+std::vector<MarkdownFile> MarkdownSite(const MarkdownSiteInput& input);
+
+// Writes the files into the folder (each whole or not at all); returns the names that could not
+// be written.
+std::vector<std::string> WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std::string& folder);
+
+}  // namespace tessary

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "output/Lint.h"
+#include "output/LintReport.h"
+
+using namespace tessary;
+
+namespace {
+
+// A catalogue with one case of each rule, and one procedure that is fully documented.
+ProcDetailsPtr Fixture() {
+  auto procs = std::make_shared<ProcDetails>();
+  auto first = procs->Add("dbo.GetOrder", "");
+  first->SourceFilename = "old/orders.sql";
+  first->SourceLine = 2;
+  auto get = procs->Add("dbo.GetOrder", "");  // defined again in another file
+  get->SourceFilename = "orders.sql";
+  get->SourceLine = 40;
+  auto id = get->ParameterDetails->Add("id", "");
+  id->Name = "id";
+  id->Line = 42;
+  auto status = get->ParameterDetails->Add("status", "");
+  status->Name = "status";
+  status->Description = "The status";
+  get->ResultSets->Add("1", "")->Columns->Add("Total", "");
+  get->ReturnValues->Add("1", "");
+  get->SeeAlso = ";dbo.Documented;dbo.Missing";
+  get->Execs->Add("[dbo].[Nowhere]", "");
+  get->Execs->Add("sp_executesql", "");
+  get->Execs->Add("master.dbo.xp_cmdshell", "");
+  get->Execs->Add("Documented", "");  // found with the owner fallback
+
+  auto documented = procs->Add("dbo.Documented", "");
+  documented->Description = "Reads things";
+  documented->SourceFilename = "documented.sql";
+  documented->SourceLine = 1;
+  auto rs = documented->ResultSets->Add("1", "");
+  rs->Columns->Add("a", "Alpha");
+  rs->Columns->Add("b", "Beta");
+  documented->ReturnValues->Add("0", "Success");
+  return procs;
+}
+
+std::vector<std::string> Lines(const LintResult& result) {
+  std::vector<std::string> lines;
+  for (const auto& f : result.Findings) lines.push_back(LintFindingLine(f, {"db", ""}));
+  return lines;
+}
+
+}  // namespace
+
+TEST(Lint, EachRuleFindsItsCaseAtItsPosition) {
+  const LintResult result = Lint(*Fixture(), AllLintRules());
+  const std::vector<std::string> expected = {
+      "db/orders.sql:40: warning: dbo.GetOrder has no description [undocumented-procedure]",
+      "db/orders.sql:40: warning: result set 1 of dbo.GetOrder has no description [undocumented-result-set]",
+      "db/orders.sql:40: warning: return value 1 of dbo.GetOrder has no description [undocumented-return-value]",
+      "db/orders.sql:40: warning: see-also dbo.Missing of dbo.GetOrder is not in the catalogue [see-also-unknown]",
+      "db/orders.sql:40: warning: dbo.GetOrder executes dbo.Nowhere, which is neither in the catalogue nor a system "
+      "procedure [call-unresolved]",
+      "db/orders.sql:40: warning: dbo.GetOrder is also defined in old/orders.sql:2; this later definition is the one "
+      "documented [duplicate-definition]",
+      "db/orders.sql:42: warning: parameter @id of dbo.GetOrder has no description [undocumented-parameter]",
+  };
+  EXPECT_EQ(Lines(result), expected);
+}
+
+TEST(Lint, DisabledRulesFindNothingButCoverageStays) {
+  std::set<LintRule> rules = AllLintRules();
+  rules.erase(LintRule::UndocumentedParameter);
+  rules.erase(LintRule::DuplicateDefinition);
+  const LintResult result = Lint(*Fixture(), rules);
+  for (const auto& f : result.Findings) {
+    EXPECT_NE(f.Rule, LintRule::UndocumentedParameter);
+    EXPECT_NE(f.Rule, LintRule::DuplicateDefinition);
+  }
+  EXPECT_EQ(result.Findings.size(), 5u);
+  const Coverage& c = result.DocumentationCoverage;
+  EXPECT_EQ(c.Procedures.Documented, 1);
+  EXPECT_EQ(c.Procedures.Total, 2);
+  EXPECT_EQ(c.Parameters.Documented, 1);
+  EXPECT_EQ(c.Parameters.Total, 2);
+  EXPECT_EQ(c.ResultSets.Documented, 1);
+  EXPECT_EQ(c.ResultSets.Total, 2);
+  EXPECT_DOUBLE_EQ(c.Overall().Percent(), 50.0);
+}
+
+TEST(Lint, DuplicateInTheSameFileIsNoFinding) {
+  ProcDetails procs;
+  auto first = procs.Add("p", "d");
+  first->SourceFilename = "a.sql";
+  procs.Add("p", "d")->SourceFilename = "a.sql";
+  EXPECT_TRUE(Lint(procs, {LintRule::DuplicateDefinition}).Findings.empty());
+}
+
+TEST(Lint, EmptyCatalogueIsFullyCovered) {
+  ProcDetails procs;
+  const LintResult result = Lint(procs, AllLintRules());
+  EXPECT_TRUE(result.Findings.empty());
+  EXPECT_DOUBLE_EQ(result.DocumentationCoverage.Overall().Percent(), 100.0);
+  EXPECT_NE(LintText(result, {}).find("overall 0/0 (100.0%)"), std::string::npos);
+}
+
+TEST(Lint, SystemProcedures) {
+  struct Case {
+    const char* name;
+    bool system;
+  };
+  for (const Case& c : std::vector<Case>{{"sp_who", true},
+                                         {"master.dbo.sp_help", true},
+                                         {"[sys].[sp_rename]", true},
+                                         {"xp_cmdshell", true},
+                                         {"sys.some_proc", true},
+                                         {"dbo.spGetOrder", false},
+                                         {"dbo.GetOrder", false}})
+    EXPECT_EQ(IsSystemProcedure(c.name), c.system) << c.name;
+}
+
+TEST(Lint, RuleNames) {
+  EXPECT_EQ(LintRuleNamed("undocumented-parameter"), LintRule::UndocumentedParameter);
+  EXPECT_EQ(LintRuleNamed("Call-Unresolved"), LintRule::CallUnresolved);
+  EXPECT_FALSE(LintRuleNamed("no-such-rule"));
+  for (const auto& info : LintRules()) EXPECT_EQ(&InfoOf(info.Rule), &info) << info.Name;
+}
+
+TEST(LintReport, TextEndsWithCoverageAndCount) {
+  const std::string text = LintText(Lint(*Fixture(), AllLintRules()), {"db", ""});
+  EXPECT_NE(text.find("documentation coverage: procedures 1/2 (50.0%), parameters 1/2 (50.0%), result sets 1/2 "
+                      "(50.0%); overall 3/6 (50.0%)\n7 findings\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST(LintReport, JsonHoldsFindingsAndCoverage) {
+  const auto json = LintJson(Lint(*Fixture(), AllLintRules()), {"", ""});
+  ASSERT_EQ(json["findings"].size(), 7u);
+  const auto& last = json["findings"][6];
+  EXPECT_EQ(last["rule"], "undocumented-parameter");
+  EXPECT_EQ(last["file"], "orders.sql");
+  EXPECT_EQ(last["line"], 42);
+  EXPECT_EQ(last["procedure"], "dbo.GetOrder");
+  EXPECT_EQ(json["coverage"]["parameters"]["total"], 2);
+  EXPECT_DOUBLE_EQ(json["coverage"]["overall"]["percent"].get<double>(), 50.0);
+}
+
+// The members that the SARIF 2.1.0 schema requires of each object this report writes, and the
+// types it gives them.
+TEST(LintReport, SarifHasTheSchemasRequiredShape) {
+  auto procs = Fixture();
+  procs->Item("dbo.GetOrder")->SourceFilename = "sub dir/orders #1.sql";
+  procs->Item("dbo.GetOrder")->SourceLine = 0;
+  const auto log = LintSarif(Lint(*procs, AllLintRules()), {"db", "1.2.3"});
+  EXPECT_EQ(log["version"], "2.1.0");
+  ASSERT_TRUE(log["runs"].is_array());
+  ASSERT_EQ(log["runs"].size(), 1u);
+  const auto& run = log["runs"][0];
+  const auto& driver = run["tool"]["driver"];
+  EXPECT_TRUE(driver["name"].is_string());
+  EXPECT_EQ(driver["version"], "1.2.3");
+  ASSERT_TRUE(driver["rules"].is_array());
+  for (const auto& rule : driver["rules"]) {
+    EXPECT_TRUE(rule["id"].is_string());
+    EXPECT_TRUE(rule["shortDescription"]["text"].is_string());
+  }
+  ASSERT_TRUE(run["results"].is_array());
+  ASSERT_EQ(run["results"].size(), 7u);
+  for (const auto& result : run["results"]) {
+    ASSERT_TRUE(result["message"]["text"].is_string());
+    const auto index = result["ruleIndex"].get<size_t>();
+    EXPECT_EQ(driver["rules"][index]["id"], result["ruleId"]);
+    EXPECT_TRUE(result["level"] == "warning");
+    const auto& physical = result["locations"][0]["physicalLocation"];
+    EXPECT_TRUE(physical["artifactLocation"]["uri"].is_string());
+    if (physical.contains("region")) {
+      EXPECT_GE(physical["region"]["startLine"].get<int>(), 1);
+    }
+  }
+  const auto& located = run["results"][0]["locations"][0]["physicalLocation"];
+  EXPECT_EQ(located["artifactLocation"]["uri"], "db/sub%20dir/orders%20%231.sql");
+  EXPECT_FALSE(located.contains("region"));  // line 0: not known
+  const auto& parameter = run["results"][6]["locations"][0]["physicalLocation"];
+  EXPECT_EQ(parameter["region"]["startLine"], 42);
+}
