@@ -177,11 +177,35 @@ void AddExecutedProcedureHelp(HTMLGenerator& gen, ProcDetail& proc, const std::s
   }
 }
 
+std::string_view TrimLineBreaks(std::string_view t) {
+  const size_t first = t.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return t.substr(first, t.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// An example is SQL, shown as text: the block form keeps the lines between its tags as written
+// (no <pre> or <morvane:SQL> mark-up is read in it).
+std::string ExampleBlock(const std::string& beginPattern, const std::string& comments) {
+  std::string result;
+  const RegExp& end = Regex("(--)?\\s*##EX_END\\b");
+  for (const auto& m : Regex(beginPattern).Execute(comments)) {
+    const std::string_view t = TrimmedAfter(comments, m);
+    RegexMatch e;
+    if (!end.MatchAt(t, 0, e)) continue;
+    const std::string_view lines = TrimLineBreaks(t.substr(0, static_cast<size_t>(e.FirstIndex)));
+    if (lines.empty()) continue;
+    if (!result.empty()) result += kCrLf;
+    result += lines;
+  }
+  return RestoreHiddenMarks(result);
+}
+
+// Several example lines stay lines of one example.
 std::string TargetedExample(HTMLGenerator& gen, const std::string& target, const std::string& comments) {
-  std::string e = GetSingleItemComment(gen, "##EX\\s+" + target, " ", comments);
-  if (e.empty()) e = GetBlockComment(gen, "##EX_BEGIN\\s+" + target, "(--)?\\s*##EX_END\\b", comments);
-  if (e.empty()) e = GetSingleItemComment(gen, "##EX\\b", " ", comments);
-  return e;
+  std::string e = GetSingleItemComment(gen, "##EX\\s+" + target, std::string(kCrLf), comments);
+  if (e.empty()) e = ExampleBlock("##EX_BEGIN\\s+" + target, comments);
+  if (e.empty()) e = GetSingleItemComment(gen, "##EX\\b", std::string(kCrLf), comments);
+  return std::string(TrimLineBreaks(e));
 }
 
 void AppendTrimmed(std::string& field, const std::string& more) {
@@ -261,7 +285,9 @@ void AddHelp(HTMLGenerator& gen, ProcDetail& proc, const std::string& comments) 
     // Tags may name the procedure they are meant for: "##EX dbo.GetOrder ^^ exec dbo.GetOrder 5".
     const std::string target = GetObjectExpressionQuery(proc.Name) + "\\s*\\^\\^\\s*";
 
-    AppendTrimmed(proc.Example, TargetedExample(gen, target, comments));
+    if (const std::string example = TargetedExample(gen, target, comments); !example.empty()) {
+      proc.Example = proc.Example.empty() ? example : proc.Example + std::string(kCrLf) + example;
+    }
 
     std::string seeAlso = GetSingleItemComment(gen, "##SA\\s+" + target, ";", comments);
     if (seeAlso.empty()) seeAlso = GetSingleItemComment(gen, "##SA\\b", ";", comments);

@@ -384,6 +384,7 @@ GeneratorOptions Project::RunOptions() const {
   g.IncludeRaiseErrors = Options.RAISEERROR;
   g.UseExtendedProperties = Options.ExtendedProperties;
   g.ClassicOutput = !Options.Modern;
+  g.WriteSite = !Options.NoSite;
   return g;
 }
 

@@ -60,6 +60,9 @@ void AddOutputOptions(CLI::App& c, CliOptions& o) {
       })
       ->type_name("NAME")
       ->group(group);
+  c.add_flag("--no-site", o.NoSite,
+             "Write the pages and the help file alone: no sidebar, index page, search or call graphs")
+      ->group(group);
 }
 
 void AddProcessingOptions(CLI::App& c, CliOptions& o) {

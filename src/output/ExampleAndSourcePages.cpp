@@ -5,6 +5,7 @@
 #include "model/DetailNames.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
+#include "output/SourceLinks.h"
 #include "output/SqlColoring.h"
 #include "run/HTMLGenerator.h"
 
@@ -38,19 +39,33 @@ std::string PartBeforeFirstDot(const std::string& file) {
   return dot > 0 ? vb::Left(file, dot - 1) : file;
 }
 
-// The source as the page shows it: coloured when asked (plain when the colouring fails), then escaped.
-std::string SourceBody(const HTMLGenerator& gen, const std::string& source, const Attributes& execs) {
+// SQL as a page shows it: coloured when asked (plain when the colouring fails), then escaped, in
+// the monospace block of source pages, line by line.
+std::string SqlBlock(const HTMLGenerator& gen, const std::string& sql, const Attributes* execs) {
   std::string body;
   if (HTMLGenerator::ColorizeSource()) {
     try {
-      body = ColorCodeSource(gen, "\r\n" + source + "\r\n", &execs);
+      body = ColorCodeSource(gen, "\r\n" + sql + "\r\n", execs);
     } catch (...) {
-      body = PlainSQLText(source);  // the colouring has logged its failure
+      body = PlainSQLText(sql);  // the colouring has logged its failure
     }
   } else {
-    body = PlainSQLText(source);
+    body = PlainSQLText(sql);
   }
   SectionSQLCode(body, true);
+  return body;
+}
+
+// The source with the names of the other catalogued procedures linked to their pages.
+std::string SourceBody(const HTMLGenerator& gen, const std::string& source, const std::string& file,
+                       const Attributes& execs) {
+  const SourceLinks links = MarkProcedureNames(source, [&](const std::string& name) {
+    if (!gen.Procs->Exists(name, true)) return std::string();
+    const std::string page = gen.Procs->Item(name, true)->HTMLFileName();
+    return page == file ? std::string() : page;
+  });
+  std::string body = SqlBlock(gen, links.Text, &execs);
+  InsertLinks(body, links.Targets);
   return body;
 }
 
@@ -72,7 +87,9 @@ std::string WriteExample(HTMLGenerator& gen, const std::string& name, const std:
     const std::string menu = gen.ClassicOutput ? ClassicExampleMenu(name, file)
                                                : " <a class=\"clsMenuLink\" href=\"" + file + "\">Summary listing</a> ";
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
-    page = ReplaceNoCase(page, "##TemplateDesc", LineBreaksToBr(description) + "<BR><BR><HR><BR>" + example + " ");
+    // The example is SQL: shown as text, line by line, coloured as the source pages are.
+    page = ReplaceNoCase(page, "##TemplateDesc",
+                         LineBreaksToBr(description) + "<BR><BR><HR><BR>" + SqlBlock(gen, example, nullptr) + " ");
     page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
     page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, pageHeader, "Examples"));
     page = ReplaceNoCase(page, "##TopMenu", menu);
@@ -92,14 +109,11 @@ void WriteSourceCode(HTMLGenerator& gen, const std::string& source, const std::s
     const std::string path = OutputPath(gen, file + "_src.html");
     std::ofstream out = CreateTextFile(path);
     std::string page = ReplaceNoCase(gen.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");
-    std::string menu;
-    if (gen.ClassicOutput) {
-      menu = ClassicSourceMenu(name, file);
-      page = vb::Replace(page, "##spTemplate", HtmlEscape(name) + " - Source Code");
-    } else {
-      menu = " <a class=\"clsSectionLink\" href=\"" + file + "\">Summary listing</a> ";
-      page = vb::Replace(page, "##spTemplate", HtmlEscape(name));
-    }
+    // Title and heading say which page this is, so a source page's tab reads apart from its procedure's.
+    page = vb::Replace(page, "##spTemplate", HtmlEscape(name) + " - Source Code");
+    const std::string menu = gen.ClassicOutput
+                                 ? ClassicSourceMenu(name, file)
+                                 : " <a class=\"clsSectionLink\" href=\"" + file + "\">Summary listing</a> ";
     page = vb::Replace(page, "##divOutputType", OutputTypeMarker(gen));
     page = ReplaceNoCase(page, "##TopMenu", menu);
     page = ReplaceNoCase(page, "##TemplateDesc", "");
@@ -107,7 +121,7 @@ void WriteSourceCode(HTMLGenerator& gen, const std::string& source, const std::s
     page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, pageHeader, "Source Code"));
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     // The SQL goes in last, so that text in it is never taken for a placeholder.
-    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(gen, source, execs));
+    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(gen, source, file, execs));
     FinishTextFile(out, path, page);
     AddOutputFile(gen, path);
   } catch (...) {

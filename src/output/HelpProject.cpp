@@ -14,17 +14,6 @@ namespace fs = std::filesystem;
 namespace tessary {
 namespace {
 
-// The page template with the replacements that every summary page and the start page share.
-std::string FillSummaryTemplate(const HTMLGenerator& gen, std::string page, const std::string& description,
-                                const std::string& headerTitle, const std::string& links) {
-  page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
-  page = ReplaceNoCase(page, "##TemplateLinks", links);
-  page = ReplaceNoCase(page, "##TopMenu", "");
-  page = ReplaceNoCase(page, "##TemplateDesc", description);
-  page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
-  return ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, gen.ProjectPageHeader, headerTitle));
-}
-
 bool SameFile(const fs::path& a, const fs::path& b) {
   std::error_code ec;
   return fs::equivalent(a, b, ec);
@@ -80,6 +69,16 @@ std::string ListPagesInProject(const HTMLGenerator& gen, const std::string& proj
 }
 
 }  // namespace
+
+std::string FillSummaryTemplate(const HTMLGenerator& gen, std::string page, const std::string& description,
+                                const std::string& headerTitle, const std::string& links) {
+  page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
+  page = ReplaceNoCase(page, "##TemplateLinks", links);
+  page = ReplaceNoCase(page, "##TopMenu", "");
+  page = ReplaceNoCase(page, "##TemplateDesc", description);
+  page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
+  return ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, gen.ProjectPageHeader, headerTitle));
+}
 
 void HTMLGenerator::WriteHHP() {
   try {

@@ -5,9 +5,11 @@
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"
+#include "output/AuthorText.h"
 #include "output/ExampleAndSourcePages.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
+#include "output/SiteData.h"
 #include "run/HTMLGenerator.h"
 
 namespace tessary {
@@ -160,7 +162,8 @@ std::string GetAppliesToListing(const HTMLGenerator& gen, int32_t& number, const
         text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + display + ";" + group + "_at.html\">";
       } else {
         if (!text.empty() || separatorFirst) text += "&nbsp;<font class=\"clsSectionLink\">| </font>";
-        text += "<a class=\"clsSectionLink\" href=\"" + group + "_at.html\">" + vb::Trim(display) + "</a>";
+        text += "<a class=\"clsSectionLink\" href=\"" + UrlPath(group + "_at.html") + "\">" +
+                HtmlEscape(vb::Trim(display)) + "</a>";
       }
       ++number;
     }
@@ -321,6 +324,7 @@ void HTMLGenerator::WriteOutput() {
   const std::string prefix = "HTMLGenerator::WriteOutput::";
   try {
     Events().SetSystemProgress(81);
+    SanitizeAuthorText(*Procs);
     ValidateSeeAlso(*Procs);
     WriteProcs(*this, 0, Procs->Count());
   } catch (...) {

@@ -49,6 +49,7 @@ class HTMLGenerator {
   bool IncludeRaiseErrors = false;
   bool UseExtendedProperties = false;
   bool ClassicOutput = false;
+  bool WriteSite = false;  // the folder is also a site: sidebar, index, search, call graphs
   void SetTabSize(int32_t value);  // 0 or less leaves it unchanged
   // Colouring of source pages is one value for the whole process; every run sets it.
   static bool ColorizeSource();

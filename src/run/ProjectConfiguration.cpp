@@ -7,6 +7,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "output/AuthorText.h"
 #include "run/HTMLGenerator.h"
 #include "run/SupportFiles.h"
 
@@ -80,10 +81,12 @@ void AddGroup(HTMLGenerator& gen, const GroupTag& group) {
     else
       AppendDescription(*summary, group.description);
   } else if (!IsSafeGroupName(group.name)) {
-    WriteLog("The applies-to group [" + group.name +
-                 "] of Tessary.ini cannot name a page file and is ignored.  Use a name without path "
-                 "separators or the characters : * ? \" < > |",
-             LogAlways);
+    // Said on the host too (stderr on the command line): the group's procedures lose their page.
+    const std::string message = "The applies-to group [" + group.name +
+                                "] of Tessary.ini cannot name a page file and is ignored.  Use a name without path "
+                                "separators or the characters : * ? \" < > | # % ;";
+    WriteLog(message, LogAlways);
+    gen.Ask(message, "Tessary Warning", MsgButtons::OK, MsgIcon::Information);
   } else {
     gen.AppliesToDescriptions.Add(group.name, group.description);
   }
@@ -98,6 +101,14 @@ void ReadGroups(HTMLGenerator& gen, const std::string& text) {
   }
 }
 
+// The texts of Tessary.ini are the author's HTML, shown on every page.
+void SanitizeConfiguration(HTMLGenerator& gen) {
+  for (std::string* text : {&gen.Overview, &gen.NoticeText, &gen.ProjectPageHeader}) *text = SafeAuthorHtml(*text);
+  for (Attributes* list : {&gen.AppliesToDescriptions, &gen.CategoryDescriptions}) {
+    for (const auto& item : *list) item->Value = SafeAuthorHtml(item->Value);
+  }
+}
+
 }  // namespace
 
 bool IsSafeGroupName(const std::string& name) {
@@ -105,7 +116,8 @@ bool IsSafeGroupName(const std::string& name) {
   if (name.size() + std::char_traits<char>::length(kGroupPageSuffix) > kMaxFileNameBytes) return false;
   for (const char c : name) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) return false;
+    // Nor a character that a link or the contents file would read as more than a name.
+    if (std::string_view("/\\:*?\"<>|#%;").find(c) != std::string_view::npos) return false;
   }
   return true;
 }
@@ -119,6 +131,7 @@ void HTMLGenerator::ReadConfiguration() {
     ReadValueTag(*this, text, {"##CO", &NoticeText, LineCut::AfterCarriageReturn, true, false});
     ReadValueTag(*this, text, {"##PPH", &ProjectPageHeader, LineCut::BeforeLineBreak, true, true});
     ReadGroups(*this, text);
+    SanitizeConfiguration(*this);
   } catch (...) {
     // A broken configuration file is not an error: what was read so far stays.
     const TessaryError e = CurrentError();

@@ -127,6 +127,7 @@ void GeneratorOptions::ApplyTo(HTMLGenerator& gen) const {
   gen.IncludeRaiseErrors = IncludeRaiseErrors;
   gen.UseExtendedProperties = UseExtendedProperties;
   gen.ClassicOutput = ClassicOutput;
+  gen.WriteSite = WriteSite;
 }
 
 RunDriver::RunDriver(UserInterface& host, RunObserver& observer, RunStages* stages, Clock clock)
@@ -296,6 +297,7 @@ void RunDriver::OutputPhase(const RunRequest& request) {
   observer_.FileProgress(0);
   observer_.FileProgressFrame(false);
   HTMLGenerator& gen = *gen_;
+  if (gen.WriteSite) AddSiteToTemplates(gen);
   Stage("Writing SQL object output ...", "writing the procedure pages", 88, [&] { stages_.WriteOutput(gen); });
   observer_.Activity("");
   observer_.FileProgress(0);
@@ -306,6 +308,7 @@ void RunDriver::OutputPhase(const RunRequest& request) {
     stages_.WriteDefault(gen);
     stages_.WriteAppliesTo(gen);
   });
+  if (gen.WriteSite) Stage({}, "writing the site", 95, [&] { stages_.WriteSite(gen); });
   Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { stages_.CompileOutput(gen); });
   Stage("Removing temporary files ... ", "removing the temporary files", 100, [&] {
     if (request.Cleanup) stages_.RemoveTemporaryFiles(gen);

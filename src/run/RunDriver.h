@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/UserInterface.h"
+#include "output/SitePages.h"
 #include "run/GeneratorEvents.h"
 #include "run/HTMLGenerator.h"
 
@@ -46,6 +47,7 @@ struct GeneratorOptions {
   bool IncludeRaiseErrors = false;
   bool UseExtendedProperties = false;
   bool ClassicOutput = false;
+  bool WriteSite = true;
   void ApplyTo(HTMLGenerator& gen) const;
 };
 
@@ -97,6 +99,7 @@ class RunStages {
   virtual void WriteHHP(HTMLGenerator& gen) { gen.WriteHHP(); }
   virtual void WriteDefault(HTMLGenerator& gen) { gen.WriteDefault(); }
   virtual void WriteAppliesTo(HTMLGenerator& gen) { gen.WriteAppliesTo(); }
+  virtual void WriteSite(HTMLGenerator& gen) { tessary::WriteSite(gen); }
   virtual void CompileOutput(HTMLGenerator& gen) { gen.CompileOutput(); }
   virtual void RemoveTemporaryFiles(HTMLGenerator& gen) { gen.RemoveTemporaryFiles(); }
   virtual void DisplayOutput(HTMLGenerator& gen) { gen.DisplayOutput(); }
