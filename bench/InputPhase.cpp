@@ -7,12 +7,13 @@
 #include <filesystem>
 
 #include "CorpusGuard.h"
+#include "analysis/Analysis.h"
 #include "analysis/Batches.h"
 #include "analysis/Comments.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/ScriptReader.h"
+#include "analysis/SourceFile.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
 
 using namespace tessary;
 namespace fs = std::filesystem;
@@ -42,9 +43,9 @@ const std::vector<std::string>& Texts() {
 
 const std::vector<std::string>& Prepared() {
   static const std::vector<std::string> prepared = [] {
-    HTMLGenerator gen;
+    AnalysisProgress progress;
     std::vector<std::string> out;
-    for (const auto& t : Texts()) out.push_back(HideQuotesInComments(gen, PrepareSourceText(t, 1)));
+    for (const auto& t : Texts()) out.push_back(HideQuotesInComments(progress, PrepareSourceText(t, 1)));
     return out;
   }();
   return prepared;
@@ -81,9 +82,9 @@ void BM_ReadScripts(benchmark::State& state) {
 
 void BM_PrepareAndHide(benchmark::State& state) {
   if (!CorpusPresent(state)) return;
-  HTMLGenerator gen;
+  AnalysisProgress progress;
   for (auto _ : state) {
-    for (const auto& t : Texts()) benchmark::DoNotOptimize(HideQuotesInComments(gen, PrepareSourceText(t, 1)));
+    for (const auto& t : Texts()) benchmark::DoNotOptimize(HideQuotesInComments(progress, PrepareSourceText(t, 1)));
   }
   state.SetBytesProcessed(state.iterations() * TotalBytes());
 }
@@ -102,11 +103,10 @@ void BM_Split(benchmark::State& state) {
 
 void BM_ExtractComments(benchmark::State& state) {
   if (!CorpusPresent(state)) return;
-  HTMLGenerator gen;
   for (auto _ : state) {
     for (const auto& b : ProcedureBatches()) {
       std::string comments;
-      benchmark::DoNotOptimize(ExtractComments(gen, b, comments));
+      benchmark::DoNotOptimize(ExtractComments(SilentHost(), b, comments));
     }
   }
 }
@@ -114,16 +114,17 @@ void BM_ExtractComments(benchmark::State& state) {
 // ProcessFile for every file of the corpus: the input phase of a run.
 void BM_ProcessFile(benchmark::State& state) {
   if (!CorpusPresent(state)) return;
+  RunOptions options;
+  options.IncludeRaiseErrors = true;
+  options.UseExtendedProperties = true;
+  const ProjectConfiguration configuration;
+  const ColourTables colours;
+  AnalysisProgress progress;
   for (auto _ : state) {
-    HTMLGenerator gen;
-    gen.DocumentProcedures = true;
-    gen.IncludeRaiseErrors = true;
-    gen.UseExtendedProperties = true;
-    for (const auto& f : CorpusFiles()) {
-      gen.InputFilePath(f);
-      gen.ProcessFile();
-    }
-    benchmark::DoNotOptimize(gen.Procs->Count());
+    Catalogue catalogue;
+    Analysis analysis(options, configuration, colours, catalogue, SilentHost(), progress);
+    for (const auto& f : CorpusFiles()) ProcessFile(analysis, {f, fs::path(f).filename().string()});
+    benchmark::DoNotOptimize(catalogue.Procs.Count());
   }
   state.SetBytesProcessed(state.iterations() * TotalBytes());
 }

@@ -9,10 +9,10 @@
 
 #include "../tests/analysis/CorpusProcedures.h"
 #include "CorpusGuard.h"
+#include "analysis/Analysis.h"
 #include "analysis/ResultSetAnalysis.h"
 #include "analysis/SelectList.h"
 #include "foundation/ErrorHandler.h"
-#include "run/HTMLGenerator.h"
 
 namespace {
 
@@ -30,16 +30,16 @@ void CheckProcedures(benchmark::State& state, const std::vector<CorpusProcedure>
   tessary::SetLogFilePath((std::filesystem::temp_directory_path() / "bench_ResultSets.log").string());
   int64_t resultSets = 0;
   int64_t bytes = 0;
-  tessary::HTMLGenerator gen;  // made once: it loads the support files
+  tessary::BatchState batch;
   for (auto _ : state) {
     resultSets = 0;
     for (const auto& p : procs) {
-      gen.ResetBatchState();
-      gen.CurrentProcedure = p.Name;
-      gen.UsesCursors = p.UsesCursors;
-      gen.UsesExecuteSql = p.UsesExecuteSql;
-      tessary::CheckResultSets(gen, p.Body);
-      resultSets += gen.CurrentResultSets->Count();
+      batch.Reset(false);
+      batch.CurrentProcedure = p.Name;
+      batch.UsesCursors = p.UsesCursors;
+      batch.UsesExecuteSql = p.UsesExecuteSql;
+      tessary::CheckResultSets(batch, tessary::SilentHost(), p.Body);
+      resultSets += batch.CurrentResultSets->Count();
     }
   }
   for (const auto& p : procs) bytes += static_cast<int64_t>(p.Body.size());

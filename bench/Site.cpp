@@ -26,9 +26,9 @@ class QuietHost : public UserInterface {
 class TimedStages : public RunStages {
  public:
   double SiteSeconds = 0;
-  void WriteSite(HTMLGenerator& gen) override {
+  void WriteSite(RunState& run) override {
     const auto start = std::chrono::steady_clock::now();
-    RunStages::WriteSite(gen);
+    RunStages::WriteSite(run);
     SiteSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 };

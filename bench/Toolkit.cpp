@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "CorpusGuard.h"
-#include "analysis/Expressions.h"
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "sqltext/Expressions.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "analysis/HiddenMarks.h"
-#include "analysis/SqlQuotesAndComments.h"
+#include "analysis/Analysis.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace tessary {
 
@@ -249,14 +249,14 @@ class QuoteHider {
 
 }  // namespace
 
-std::string HideQuotesInComments(HTMLGenerator& gen, const std::string& text) {
+std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& text) {
   try {
     const auto matches = Regex("\\*/|/\\*|--|'+|\"+").Execute(text);
     const std::string count = std::to_string(matches.size());
     QuoteHider hider(text);
     for (size_t i = 0; i < matches.size(); ++i) {
       if ((i + 1) % 200 == 0) {
-        gen.Events().Status("Preparing source file section ... (" + std::to_string(i + 1) + " of " + count + ")");
+        progress.Status("Preparing source file section ... (" + std::to_string(i + 1) + " of " + count + ")");
       }
       hider.Mark(static_cast<size_t>(matches[i].FirstIndex), matches[i].Value);
     }

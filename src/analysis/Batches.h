@@ -7,7 +7,7 @@
 
 namespace tessary {
 
-class HTMLGenerator;
+class AnalysisProgress;
 
 class Batch {
  public:
@@ -45,7 +45,7 @@ class Batches {
 bool IsValidBatchSQL(int32_t position, const std::vector<int32_t>& openers, const std::vector<int32_t>& closers);
 
 // Hides quote and comment marks that stand inside comments and strings, keeping the text's length.
-std::string HideQuotesInComments(HTMLGenerator& gen, const std::string& text);
+std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& text);
 
 // A space and a line break in front (so a GO on the first line separates) and tabs expanded.
 std::string PrepareSourceText(const std::string& text, int32_t tabSize);

@@ -4,11 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace tessary {
 
@@ -109,14 +108,14 @@ class LineCommentOracle {
 
 }  // namespace
 
-std::string ExtractSingleLineComments(HTMLGenerator& gen, const std::string& text, std::string& comments,
+std::string ExtractSingleLineComments(UserInterface& host, const std::string& text, std::string& comments,
                                       CommentScan scan) {
   try {
     std::string w = text;
     LineCommentOracle oracle(w, scan);
     int32_t lastEnd = 0;
     for (const auto& m : Regex("[^-]--").Execute(text)) {
-      gen.Yield();
+      host.Yield();
       const int32_t d = m.FirstIndex + 2;  // 1-based position of the first dash
       if (lastEnd >= d || !oracle.IsValidSQL(d)) {
         oracle.PassedOver(d);
@@ -147,7 +146,7 @@ std::string ExtractSingleLineComments(HTMLGenerator& gen, const std::string& tex
   }
 }
 
-std::string RemoveOldStyleComments(HTMLGenerator& gen, const std::string& text, std::string& comments,
+std::string RemoveOldStyleComments(UserInterface& host, const std::string& text, std::string& comments,
                                    CommentScan scan) {
   try {
     const auto openers = Regex(R"(/\*)").Execute(text);
@@ -164,7 +163,7 @@ std::string RemoveOldStyleComments(HTMLGenerator& gen, const std::string& text, 
     out.reserve(text.size());
     int32_t start = 1;
     for (const auto& m : openers) {
-      gen.Yield();
+      host.Yield();
       const int32_t p = m.FirstIndex + 1;
       if (start < p) out.append(text, static_cast<size_t>(start - 1), static_cast<size_t>(p - start));
       int32_t e = vb::InStr(p + 2, text, "*/");
@@ -187,14 +186,14 @@ std::string RemoveOldStyleComments(HTMLGenerator& gen, const std::string& text, 
   }
 }
 
-std::string ExtractComments(HTMLGenerator& gen, const std::string& text, std::string& comments, CommentScan scan) {
+std::string ExtractComments(UserInterface& host, const std::string& text, std::string& comments, CommentScan scan) {
   try {
-    gen.Yield();
+    host.Yield();
     std::string code = vb::Replace(text, "\r", "");
-    code = ExtractSingleLineComments(gen, code, comments, scan);
+    code = ExtractSingleLineComments(host, code, comments, scan);
     code = Regex(" {2,}").Replace(code, " ");
-    code = RemoveOldStyleComments(gen, code, comments, scan);
-    code = ExtractSingleLineComments(gen, code, comments, scan);
+    code = RemoveOldStyleComments(host, code, comments, scan);
+    code = ExtractSingleLineComments(host, code, comments, scan);
     code = Regex(" {2,}").Replace(vb::Replace(code, "\n", " "), " ");
     comments = vb::Replace(comments, "\n", " \r\n");
     return code;

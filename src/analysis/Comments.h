@@ -4,9 +4,9 @@
 // hidden already; the comments come back with those marks still hidden.
 #include <string>
 
-namespace tessary {
+#include "foundation/UserInterface.h"
 
-class HTMLGenerator;
+namespace tessary {
 
 // How the comment scans ask "is this position in code / in a string": Indexed answers from
 // positions gathered once per text (linear); Plain rescans the text for every question and exists
@@ -15,15 +15,15 @@ enum class CommentScan { Indexed, Plain };
 
 // Returns the code; appends the comments (line comments after a line feed, block comments after
 // CR LF; every line feed of the comments then becomes space CR LF).
-std::string ExtractComments(HTMLGenerator& gen, const std::string& text, std::string& comments,
+std::string ExtractComments(UserInterface& host, const std::string& text, std::string& comments,
                             CommentScan scan = CommentScan::Indexed);
 // The text with each "--" comment (through its line feed) replaced by spaces; a comment on the
 // last line is cut off. Each comment is appended to comments.
-std::string ExtractSingleLineComments(HTMLGenerator& gen, const std::string& text, std::string& comments,
+std::string ExtractSingleLineComments(UserInterface& host, const std::string& text, std::string& comments,
                                       CommentScan scan = CommentScan::Indexed);
 // The text without its block comments; an opener inside a string or another comment stays code,
 // and an opener without a closer keeps the rest of the text in the code.
-std::string RemoveOldStyleComments(HTMLGenerator& gen, const std::string& text, std::string& comments,
+std::string RemoveOldStyleComments(UserInterface& host, const std::string& text, std::string& comments,
                                    CommentScan scan = CommentScan::Indexed);
 
 }  // namespace tessary

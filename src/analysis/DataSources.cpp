@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "analysis/Expressions.h"
 #include "analysis/ResultSetReader.h"
-#include "analysis/SqlQuotesAndComments.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
+#include "sqltext/Expressions.h"
+#include "sqltext/SqlQuotesAndComments.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 

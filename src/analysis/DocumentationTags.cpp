@@ -4,14 +4,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "analysis/HiddenMarks.h"
 #include "analysis/ParameterAnalysis.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "output/SqlColoring.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 
@@ -78,10 +76,10 @@ void StoreAttributedHelp(Attributes& list, const std::string& name, const std::s
   }
 }
 
-void ReadAttributedLineTags(HTMLGenerator& gen, const std::string& pattern, const std::string& comments,
+void ReadAttributedLineTags(UserInterface& host, const std::string& pattern, const std::string& comments,
                             Attributes& list, bool addNew, bool stripAt) {
   for (const auto& m : Regex(pattern).Execute(comments)) {
-    gen.Yield();
+    host.Yield();
     const std::string_view t = LineOf(TrimmedAfter(comments, m));
     NameAndText parts = SplitNameAndText(t);
     // A tag without a separator names a parameter without a description.
@@ -93,10 +91,10 @@ void ReadAttributedLineTags(HTMLGenerator& gen, const std::string& pattern, cons
   }
 }
 
-void ReadAttributedBlockTags(HTMLGenerator& gen, const std::string& pattern, const std::string& endTag,
+void ReadAttributedBlockTags(UserInterface& host, const std::string& pattern, const std::string& endTag,
                              const std::string& comments, Attributes& list, bool addNew, bool stripAt) {
   for (const auto& m : Regex(pattern).Execute(comments)) {
-    gen.Yield();
+    host.Yield();
     const std::string head = vb::Trim(vb::Left(m.Value, vb::InStrRev(m.Value, "^^") - 1));
     const int32_t space = vb::InStr(head, " ");
     const std::string name = space ? vb::Trim(vb::Mid(head, space + 1)) : head;
@@ -113,11 +111,11 @@ struct ResultSetTag {
   std::string text;
 };
 
-std::vector<ResultSetTag> ReadResultSetTags(HTMLGenerator& gen, const std::string& comments, const std::string& pattern,
-                                            const std::string& endPattern) {
+std::vector<ResultSetTag> ReadResultSetTags(UserInterface& host, const std::string& comments,
+                                            const std::string& pattern, const std::string& endPattern) {
   std::vector<ResultSetTag> tags;
   for (const auto& m : Regex(pattern).Execute(comments)) {
-    gen.Yield();
+    host.Yield();
     const std::string& digit = m.SubMatches.size() > 1 ? m.SubMatches[1] : std::string();
     std::string_view t = TrimmedAfter(comments, m);
     const bool block = !m.SubMatches.empty() && !m.SubMatches[0].empty();
@@ -159,9 +157,9 @@ int32_t IconNumber(const std::string& text) {
   return rounded >= 1 && rounded <= 42 ? static_cast<int32_t>(rounded) : 0;
 }
 
-void AddExecutedProcedureHelp(HTMLGenerator& gen, ProcDetail& proc, const std::string& comments) {
+void AddExecutedProcedureHelp(UserInterface& host, ProcDetail& proc, const std::string& comments) {
   for (const auto& m : Regex("##EP\\b").Execute(comments)) {
-    gen.Yield();
+    host.Yield();
     const std::string_view t =
         LineOf(TrimSpaces(std::string_view(comments).substr(static_cast<size_t>(m.FirstIndex) + 4)));
     const NameAndText parts = SplitNameAndText(t);
@@ -201,10 +199,10 @@ std::string ExampleBlock(const std::string& beginPattern, const std::string& com
 }
 
 // Several example lines stay lines of one example.
-std::string TargetedExample(HTMLGenerator& gen, const std::string& target, const std::string& comments) {
-  std::string e = GetSingleItemComment(gen, "##EX\\s+" + target, std::string(kCrLf), comments);
+std::string TargetedExample(UserInterface& host, const std::string& target, const std::string& comments) {
+  std::string e = GetSingleItemComment(host, "##EX\\s+" + target, std::string(kCrLf), comments);
   if (e.empty()) e = ExampleBlock("##EX_BEGIN\\s+" + target, comments);
-  if (e.empty()) e = GetSingleItemComment(gen, "##EX\\b", std::string(kCrLf), comments);
+  if (e.empty()) e = GetSingleItemComment(host, "##EX\\b", std::string(kCrLf), comments);
   return std::string(TrimLineBreaks(e));
 }
 
@@ -214,12 +212,12 @@ void AppendTrimmed(std::string& field, const std::string& more) {
 
 }  // namespace
 
-std::string GetSingleItemComment(HTMLGenerator& gen, const std::string& pattern, const std::string& separator,
+std::string GetSingleItemComment(UserInterface& host, const std::string& pattern, const std::string& separator,
                                  const std::string& comments) {
   try {
     std::string result;
     for (const auto& m : Regex(pattern).Execute(comments)) {
-      gen.Yield();
+      host.Yield();
       std::string_view t = TrimmedAfter(comments, m);
       const auto p = t.find(kCrLf);
       if (p != std::string_view::npos && p >= 1)
@@ -234,7 +232,7 @@ std::string GetSingleItemComment(HTMLGenerator& gen, const std::string& pattern,
   }
 }
 
-std::string GetBlockComment(const HTMLGenerator& gen, const std::string& beginPattern, const std::string& endPattern,
+std::string GetBlockComment(const ColourTables& colours, const std::string& beginPattern, const std::string& endPattern,
                             const std::string& text) {
   try {
     const auto begins = Regex(beginPattern).Execute(text);
@@ -247,7 +245,7 @@ std::string GetBlockComment(const HTMLGenerator& gen, const std::string& beginPa
       if (end.MatchAt(t, 0, e)) result += " " + std::string(t.substr(0, static_cast<size_t>(e.FirstIndex)));
     }
     ProcessPRE(result);
-    ProcessMorvaneTag(gen, result, "SQL");
+    ProcessMorvaneTag(colours, result, "SQL");
     result = vb::Replace(vb::Replace(result, "\n", ""), "\r", "");
     return RestoreHiddenMarks(result);
   } catch (...) {
@@ -255,22 +253,22 @@ std::string GetBlockComment(const HTMLGenerator& gen, const std::string& beginPa
   }
 }
 
-void ParseAttributedHelpTag(HTMLGenerator& gen, const std::string& linePattern, const std::string& comments,
+void ParseAttributedHelpTag(UserInterface& host, const std::string& linePattern, const std::string& comments,
                             Attributes& list, bool addNew, const std::string& blockPattern, const std::string& endTag,
                             bool stripAt) {
   try {
-    ReadAttributedLineTags(gen, linePattern, comments, list, addNew, stripAt);
-    ReadAttributedBlockTags(gen, blockPattern, endTag, comments, list, addNew, stripAt);
+    ReadAttributedLineTags(host, linePattern, comments, list, addNew, stripAt);
+    ReadAttributedBlockTags(host, blockPattern, endTag, comments, list, addNew, stripAt);
   } catch (...) {
     RethrowWithPrefix("modHelper::ParseAttributedHelpTag::");
   }
 }
 
-void ParseResultSetHelpTag(HTMLGenerator& gen, const std::string& comments, ResultSets& resultSets, bool override) {
+void ParseResultSetHelpTag(UserInterface& host, const std::string& comments, ResultSets& resultSets, bool override) {
   try {
-    for (const auto& tag : ReadResultSetTags(gen, comments, "##RS(_BEGIN)?([0-9])*\\b", "##RS_END[0-9]*\\b"))
+    for (const auto& tag : ReadResultSetTags(host, comments, "##RS(_BEGIN)?([0-9])*\\b", "##RS_END[0-9]*\\b"))
       AddColumnHelp(resultSets, tag, override);
-    for (const auto& tag : ReadResultSetTags(gen, comments, "##RSD(_BEGIN)?([0-9])*\\b", "##RSD_END[0-9]*\\b")) {
+    for (const auto& tag : ReadResultSetTags(host, comments, "##RSD(_BEGIN)?([0-9])*\\b", "##RSD_END[0-9]*\\b")) {
       if (!resultSets.Exists(tag.key)) continue;
       const auto rs = resultSets.Item(tag.key);
       rs->Description = AppendSpaced(rs->Description, tag.text);
@@ -280,48 +278,49 @@ void ParseResultSetHelpTag(HTMLGenerator& gen, const std::string& comments, Resu
   }
 }
 
-void AddHelp(HTMLGenerator& gen, ProcDetail& proc, const std::string& comments) {
+void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc, const std::string& comments) {
   try {
     // Tags may name the procedure they are meant for: "##EX dbo.GetOrder ^^ exec dbo.GetOrder 5".
     const std::string target = GetObjectExpressionQuery(proc.Name) + "\\s*\\^\\^\\s*";
 
-    if (const std::string example = TargetedExample(gen, target, comments); !example.empty()) {
+    if (const std::string example = TargetedExample(host, target, comments); !example.empty()) {
       proc.Example = proc.Example.empty() ? example : proc.Example + std::string(kCrLf) + example;
     }
 
-    std::string seeAlso = GetSingleItemComment(gen, "##SA\\s+" + target, ";", comments);
-    if (seeAlso.empty()) seeAlso = GetSingleItemComment(gen, "##SA\\b", ";", comments);
+    std::string seeAlso = GetSingleItemComment(host, "##SA\\s+" + target, ";", comments);
+    if (seeAlso.empty()) seeAlso = GetSingleItemComment(host, "##SA\\b", ";", comments);
     AppendTrimmed(proc.SeeAlso, seeAlso);
 
-    std::string description = GetSingleItemComment(gen, "##BD\\b", " ", comments);
-    if (description.empty()) description = GetBlockComment(gen, "##BD_BEGIN\\s+", "(--)?\\s*##BD_END\\b", comments);
+    std::string description = GetSingleItemComment(host, "##BD\\b", " ", comments);
+    if (description.empty()) description = GetBlockComment(colours, "##BD_BEGIN\\s+", "(--)?\\s*##BD_END\\b", comments);
     AppendTrimmed(proc.Description, description);
 
     Attributes parameters;
     parameters.SetTrimString(false);  // a long description must reach the parameter whole
-    ParseAttributedHelpTag(gen, "##PD\\b", comments, parameters, true, "##PD_BEGIN\\s+(\\b\\S+\\b\\s*)*\\^\\^\\s*",
+    ParseAttributedHelpTag(host, "##PD\\b", comments, parameters, true, "##PD_BEGIN\\s+(\\b\\S+\\b\\s*)*\\^\\^\\s*",
                            "##PD_END", true);
     AddParameterHelp(*proc.ParameterDetails, parameters, proc.Override);
 
-    ParseAttributedHelpTag(gen, "##RD\\b", comments, *proc.ReturnValues, proc.Override,
+    ParseAttributedHelpTag(host, "##RD\\b", comments, *proc.ReturnValues, proc.Override,
                            "##RD_BEGIN\\s+(\\b\\S+\\b\\s*)*\\^\\^\\s*", "##RD_END", false);
-    ParseResultSetHelpTag(gen, comments, *proc.ResultSets, proc.Override);
+    ParseResultSetHelpTag(host, comments, *proc.ResultSets, proc.Override);
 
-    if (const int32_t icon = IconNumber(vb::Trim(GetSingleItemComment(gen, "##II\\s+" + target, " ", comments))))
+    if (const int32_t icon = IconNumber(vb::Trim(GetSingleItemComment(host, "##II\\s+" + target, " ", comments))))
       proc.IconIndex = icon;
 
-    AddExecutedProcedureHelp(gen, proc, comments);
+    AddExecutedProcedureHelp(host, proc, comments);
   } catch (...) {
     RethrowWithPrefix("ProcDetail::AddHelp::");
   }
 }
 
-std::string GetPageHeaderHelp(HTMLGenerator& gen, const std::string& comments) {
+std::string GetPageHeaderHelp(const ColourTables& colours, const std::string& projectPageHeader,
+                              const std::string& comments) {
   try {
     const auto lines = Regex("##PH\\b").Execute(comments);
     if (lines.empty()) {
-      const std::string block = GetBlockComment(gen, "##PH_BEGIN\\s+", "##PH_END\\b", comments);
-      return block.empty() ? gen.ProjectPageHeader : block;
+      const std::string block = GetBlockComment(colours, "##PH_BEGIN\\s+", "##PH_END\\b", comments);
+      return block.empty() ? projectPageHeader : block;
     }
     std::string header;
     for (const auto& m : lines) {
@@ -348,19 +347,20 @@ std::string AppliesToGroup(std::string_view t) {
 
 }  // namespace
 
-void AddAppliesToHelp(HTMLGenerator& gen, const std::string& comments, const std::string& procName) {
+void AddAppliesToHelp(UserInterface& host, const Attributes& groups, Catalogue& catalogue, const std::string& comments,
+                      const std::string& procName) {
   try {
     if (procName.empty()) return;
     for (const auto& m : Regex("##AT\\b").Execute(comments)) {
-      gen.Yield();
+      host.Yield();
       const std::string group = AppliesToGroup(BeforeLineBreakAfterFirst(TrimmedAfter(comments, m)));
-      if (!gen.Procs->Exists(procName, true) || !gen.AppliesToDescriptions.Exists(group)) continue;
-      const std::string member = "\r\n" + procName + "\t" + gen.Procs->Item(procName, true)->HTMLFileName();
-      if (gen.AppliesToMembers.Exists(group)) {
-        const auto item = gen.AppliesToMembers.Item(group);
+      if (!catalogue.Procs.Exists(procName, true) || !groups.Exists(group)) continue;
+      const std::string member = "\r\n" + procName + "\t" + catalogue.Procs.Item(procName, true)->HTMLFileName();
+      if (catalogue.AppliesToMembers.Exists(group)) {
+        const auto item = catalogue.AppliesToMembers.Item(group);
         item->Value += member;
       } else {
-        gen.AppliesToMembers.Add(gen.AppliesToDescriptions.Item(group)->Key, member);
+        catalogue.AppliesToMembers.Add(groups.Item(group)->Key, member);
       }
     }
   } catch (...) {

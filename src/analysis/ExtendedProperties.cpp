@@ -4,13 +4,12 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/Expressions.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/Expressions.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 
@@ -32,7 +31,7 @@ std::string_view TrimSpaces(std::string_view s) {
 
 // Reads up to seven comma-separated expressions from the front of rest (a view: a batch of many
 // calls is read without copying its text for every argument).
-PropertyCall ReadArguments(HTMLGenerator& gen, std::string_view rest) {
+PropertyCall ReadArguments(const std::string& inputName, std::string_view rest) {
   PropertyCall call;
   for (int i = Value; i < ArgumentCount; ++i) {
     call.args[i] = GetExpression(rest, "MS_Description");
@@ -44,7 +43,7 @@ PropertyCall ReadArguments(HTMLGenerator& gen, std::string_view rest) {
     }
     if (i == Level0Type || i == Level1Type || i == Level2Type) {
       WriteLog("Attempt to obtain Enterprise Manager descriptions failed reading the Level " + std::to_string(i / 2) +
-                   " Type in file [" + gen.CurrentInputName + "].  Property was not added.",
+                   " Type in file [" + inputName + "].  Property was not added.",
                LogAlways);
       call.complete = false;
     } else if (i == Level1Name) {
@@ -80,19 +79,19 @@ void LogUnsupportedLevel1(const std::string& type) {
 
 // The record of a described procedure, with the batch added to its source; null (logged) when the
 // type is not a procedure or the procedure was not analysed.
-ProcDetailPtr DescribedProcedure(HTMLGenerator& gen, const std::string& type, const std::string& name,
+ProcDetailPtr DescribedProcedure(ProcDetails& procs, const std::string& type, const std::string& name,
                                  const std::string& source) {
   if (vb::LCase(type) != "procedure") {
     LogUnsupportedLevel1(type);
     return nullptr;
   }
-  if (!gen.Procs->Exists(name, true)) {
+  if (!procs.Exists(name, true)) {
     WriteLog("The procedure [" + name +
                  "] has not be processed.  Enterprise manager documentation will not be added for it.",
              LogAlways);
     return nullptr;
   }
-  auto proc = gen.Procs->Item(name, true);
+  auto proc = procs.Item(name, true);
   proc->Source += "\r\n" + source;
   return proc;
 }
@@ -115,7 +114,7 @@ void DescribeParameter(ProcDetail& proc, const std::string& procName, const std:
   if (param->Description.empty()) param->Description = description;
 }
 
-void ApplyCall(HTMLGenerator& gen, PropertyCall call, const std::string& source) {
+void ApplyCall(ProcDetails& procs, PropertyCall call, const std::string& source) {
   auto& a = call.args;
   const std::string description = DescriptionOf(a[Value]);
   if (vb::EqualsNoCase(a[Level1Name], "default")) a[Level1Name].clear(), a[Level1Type].clear();
@@ -125,11 +124,11 @@ void ApplyCall(HTMLGenerator& gen, PropertyCall call, const std::string& source)
   const std::string type = Stripped(a[Level1Type], false);
   if (!a[Level2Name].empty()) {
     if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
-    if (const auto proc = DescribedProcedure(gen, type, name, source))
+    if (const auto proc = DescribedProcedure(procs, type, name, source))
       DescribeParameter(*proc, name, Stripped(a[Level2Type], false), ParameterName(a[Level2Name]), description);
     return;
   }
-  if (const auto proc = DescribedProcedure(gen, type, name, source); proc && proc->Description.empty())
+  if (const auto proc = DescribedProcedure(procs, type, name, source); proc && proc->Description.empty())
     proc->Description = description;
 }
 
@@ -144,26 +143,26 @@ bool IsEMDescriptionBatch(const std::string& text) {
   }
 }
 
-void ProcessEMDescription(HTMLGenerator& gen, const std::string& code, const std::string& source) {
+void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std::string_view procedure,
+                          const std::string& code, const std::string& source) {
   try {
     const auto calls = Regex(
                            "\\bexec(ute)?\\s+sp_addextendedproperty\\s+(@functname\\s*=\\s*)?"
                            "(N?[\"'\\[]ms_description[\"'\\]]|\\bms_description\\b)\\s*,\\s*")
                            .Execute(code);
     if (calls.empty()) {
-      WriteLog("Process enterprise manager description called but no extended properties found.  File: " +
-                   gen.CurrentInputName,
+      WriteLog("Process enterprise manager description called but no extended properties found.  File: " + inputName,
                LogAlways);
       return;
     }
     for (const auto& m : calls) {
-      PropertyCall call =
-          ReadArguments(gen, TrimSpaces(std::string_view(code).substr(static_cast<size_t>(m.FirstIndex + m.Length))));
+      PropertyCall call = ReadArguments(
+          inputName, TrimSpaces(std::string_view(code).substr(static_cast<size_t>(m.FirstIndex + m.Length))));
       // A call cut short after a level type would otherwise describe the wrong object.
-      if (call.complete) ApplyCall(gen, std::move(call), source);
+      if (call.complete) ApplyCall(procs, std::move(call), source);
     }
   } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::ProcessEMDescription::$", "$ EMDescription: " + gen.CurrentProcedure);
+    RethrowWithPrefix("HTMLGenerator::ProcessEMDescription::$", "$ EMDescription: " + std::string(procedure));
   }
 }
 

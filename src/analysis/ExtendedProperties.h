@@ -5,15 +5,18 @@
 // A description only fills one that is still empty (tags in comments take precedence), and only
 // for procedures analysed earlier in the run.
 #include <string>
+#include <string_view>
+
+#include "model/ProcDetails.h"
 
 namespace tessary {
-
-class HTMLGenerator;
 
 // True when the batch holds "exec sp_addextendedproperty" setting MS_Description.
 bool IsEMDescriptionBatch(const std::string& text);
 // Applies every MS_Description call of the batch's code (comments taken out) to the catalogue;
-// source is the whole batch, appended to the Source of each procedure described.
-void ProcessEMDescription(HTMLGenerator& gen, const std::string& code, const std::string& source);
+// source is the whole batch, appended to the Source of each procedure described. inputName (the
+// script) goes into log lines, procedure (the batch's) into an error report.
+void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std::string_view procedure,
+                          const std::string& code, const std::string& source);
 
 }  // namespace tessary

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "analysis/Expressions.h"
-#include "analysis/SqlWords.h"
+#include "analysis/Analysis.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/Expressions.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 
 namespace {
 
-[[noreturn]] void RethrowCheck(const HTMLGenerator& gen, const std::string& check,
+[[noreturn]] void RethrowCheck(std::string_view procedure, const std::string& check,
                                const std::string& nameLabel = "$ Procedure: ") {
-  RethrowWithPrefix("HTMLGenerator::" + check + "::$", nameLabel + gen.CurrentProcedure);
+  RethrowWithPrefix("HTMLGenerator::" + check + "::$", nameLabel + std::string(procedure));
 }
 
 // The first of the patterns that occurs decides; none gives false.
@@ -100,28 +100,28 @@ std::string BlankStringLiterals(const std::string& text) {
   return out;
 }
 
-bool IsOverridden(const HTMLGenerator& gen, const std::string& source) {
+bool IsOverridden(bool overrideMode, const std::string& source) {
   const bool notOverridden = Regex("##NOV\\b").Test(source);
-  if (gen.OverrideMode) return !notOverridden;
+  if (overrideMode) return !notOverridden;
   return !notOverridden && Regex("##OV\\b").Test(source);
 }
 
-void CheckNature(HTMLGenerator& gen, const std::string& text) {
+void CheckNature(BatchState& batch, const std::string& text) {
   try {
     const auto matches = Regex("\\s+exec(ute)?\\s+").Execute(text);
     if (!matches.empty()) {
-      gen.Executes = true;
-      AddExecutes(gen, text, matches, *gen.CurrentExecs);
+      batch.Executes = true;
+      AddExecutes(batch, text, matches, *batch.CurrentExecs);
     }
-    gen.Transactional = CheckTransaction(gen, text);
-    CheckModifiesData(gen, text);
-    gen.UsesCursors = CheckCursor(gen, text);
+    batch.Transactional = CheckTransaction(batch.CurrentProcedure, text);
+    CheckModifiesData(batch, text);
+    batch.UsesCursors = CheckCursor(batch.CurrentProcedure, text);
   } catch (...) {
-    RethrowCheck(gen, "CheckNature");
+    RethrowCheck(batch.CurrentProcedure, "CheckNature");
   }
 }
 
-void AddExecutes(HTMLGenerator& gen, const std::string& text, const std::vector<RegexMatch>& matches,
+void AddExecutes(BatchState& batch, const std::string& text, const std::vector<RegexMatch>& matches,
                  Attributes& execs) {
   try {
     int32_t dynamicCount = 0;
@@ -134,59 +134,59 @@ void AddExecutes(HTMLGenerator& gen, const std::string& text, const std::vector<
       if (name.empty()) continue;
       const std::string lower = vb::LCase(name);
       if (lower == "sp_executesql") {
-        gen.UsesExecuteSql = true;
-        gen.ExecutesDynamicSql = true;
+        batch.UsesExecuteSql = true;
+        batch.ExecutesDynamicSql = true;
         execs.Add(name, "");
       } else if (name[0] == '(' || name[0] == '@' || name[0] == '\'') {
-        gen.ExecutesDynamicSql = true;
+        batch.ExecutesDynamicSql = true;
         execs.Add("Dynamic SQL #" + std::to_string(++dynamicCount), "");
       } else if (lower != "on") {
         execs.Add(name, "");
       }
     }
   } catch (...) {
-    RethrowCheck(gen, "AddExecutes", "$ Object: ");
+    RethrowCheck(batch.CurrentProcedure, "AddExecutes", "$ Object: ");
   }
 }
 
-bool CheckTransaction(const HTMLGenerator& gen, const std::string& text) {
+bool CheckTransaction(std::string_view procedure, const std::string& text) {
   try {
     return AnyMatches({"\\s+begin\\s+transaction\\s+|\\s+begin\\s+tran\\s+",
                        "\\s+begin\\s+distributed\\s+transaction\\s+|\\s+begin\\s+distributed\\s+tran\\s+",
                        "\\s+@@trancount\\s+", "\\s+commit\\s+|\\s+rollback\\s+"},
                       text);
   } catch (...) {
-    RethrowCheck(gen, "CheckTransaction");
+    RethrowCheck(procedure, "CheckTransaction");
   }
 }
 
-void CheckModifiesData(HTMLGenerator& gen, const std::string& text) {
+void CheckModifiesData(BatchState& batch, const std::string& text) {
   try {
     const auto matches =
         Regex("'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*").Execute(text);
     ApostropheCount apostrophes(text);
     for (const auto& match : matches) {
       const bool tempTable = !match.Value.empty() && match.Value.back() == '#';
-      if (!tempTable && !gen.ChangesData) {
+      if (!tempTable && !batch.ChangesData) {
         // A statement right after an apostrophe may stand inside a string literal.
         bool counts = true;
         if (vb::Left(vb::Trim(match.Value), 1) == "'") {
-          counts = apostrophes.Through(static_cast<size_t>(match.FirstIndex)) % 2 == 0 || gen.UsesExecuteSql;
+          counts = apostrophes.Through(static_cast<size_t>(match.FirstIndex)) % 2 == 0 || batch.UsesExecuteSql;
         }
         if (counts) {
-          gen.ChangesData = true;
+          batch.ChangesData = true;
           return;
         }
       } else if (tempTable) {
-        gen.UsesTempTables = true;
+        batch.UsesTempTables = true;
       }
     }
   } catch (...) {
-    RethrowCheck(gen, "CheckModifiesData");
+    RethrowCheck(batch.CurrentProcedure, "CheckModifiesData");
   }
 }
 
-bool CheckCursor(const HTMLGenerator& gen, const std::string& text) {
+bool CheckCursor(std::string_view procedure, const std::string& text) {
   try {
     return AnyMatches(
         {"\\s+declare\\s+\\S+\\s+cursor\\s+", "\\s+declare\\s+\\S+\\s+insensitive\\s+cursor\\s+",
@@ -194,35 +194,35 @@ bool CheckCursor(const HTMLGenerator& gen, const std::string& text) {
          "\\s+declare\\s+\\S+\\s+scroll\\s+insensitive\\s+cursor\\s+", "\\s+set\\s+\\S+\\s*=\\s*cursor\\s+"},
         text);
   } catch (...) {
-    RethrowCheck(gen, "CheckCursor");
+    RethrowCheck(procedure, "CheckCursor");
   }
 }
 
-void CheckReturnValues(HTMLGenerator& gen, const std::string& text) {
+void CheckReturnValues(BatchState& batch, const std::string& text) {
   try {
-    gen.CurrentReturnValues->RemoveAll();
+    batch.CurrentReturnValues->RemoveAll();
     for (const auto& match : Regex("(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+").Execute(text)) {
       const size_t afterReturn = static_cast<size_t>(match.FirstIndex) + match.SubMatches[0].size();
       const std::string value =
-          GetExpression(AfterBlanks(std::string_view(text).substr(afterReturn)), gen.CurrentProcedure, false);
+          GetExpression(AfterBlanks(std::string_view(text).substr(afterReturn)), batch.CurrentProcedure, false);
       // The statement's own terminator is no part of the value: RETURN 0; returns 0.
       std::string cleaned = vb::Trim(vb::Replace(vb::Replace(value, "(", ""), ")", ""));
       while (!cleaned.empty() && cleaned.back() == ';') cleaned = vb::Trim(cleaned.substr(0, cleaned.size() - 1));
       if (cleaned.empty()) continue;
-      gen.CurrentReturnValues->Add(cleaned, "");
+      batch.CurrentReturnValues->Add(cleaned, "");
     }
   } catch (...) {
-    RethrowCheck(gen, "CheckReturnValues");
+    RethrowCheck(batch.CurrentProcedure, "CheckReturnValues");
   }
 }
 
-void CheckOverrideNature(HTMLGenerator& gen, const std::string& comments) {
+void CheckOverrideNature(BatchState& batch, const std::string& comments) {
   try {
-    if (Regex("##TR\\b").Test(comments)) gen.Transactional = true;
-    if (Regex("##CU\\b").Test(comments)) gen.UsesCursors = true;
-    if (Regex("##MD\\b").Test(comments)) gen.ChangesData = true;
+    if (Regex("##TR\\b").Test(comments)) batch.Transactional = true;
+    if (Regex("##CU\\b").Test(comments)) batch.UsesCursors = true;
+    if (Regex("##MD\\b").Test(comments)) batch.ChangesData = true;
   } catch (...) {
-    RethrowCheck(gen, "CheckOverrideNature");
+    RethrowCheck(batch.CurrentProcedure, "CheckOverrideNature");
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "analysis/Expressions.h"
-#include "analysis/SqlQuotesAndComments.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "sqltext/Expressions.h"
+#include "sqltext/SqlQuotesAndComments.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 

@@ -3,21 +3,21 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/Comments.h"
 #include "analysis/DocumentationTags.h"
 #include "analysis/ExtendedProperties.h"
-#include "analysis/HiddenMarks.h"
 #include "analysis/NatureAnalysis.h"
 #include "analysis/ParameterAnalysis.h"
 #include "analysis/RaisedErrors.h"
 #include "analysis/ResultSetAnalysis.h"
 #include "analysis/SourcePositions.h"
-#include "analysis/SqlQuotesAndComments.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlQuotesAndComments.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 
@@ -53,21 +53,22 @@ void ParseProcedureParameters(ParameterDetails& params, const std::string& name,
 }
 
 // The analyses of the body; in override mode the nature comes from the tags alone.
-std::string AnalyseBody(HTMLGenerator& gen, std::string body, const std::string& source, const std::string& comments) {
+std::string AnalyseBody(Analysis& analysis, std::string body, const std::string& source, const std::string& comments) {
+  BatchState& batch = analysis.Batch;
   const std::string natureText = HasExecuteSQL(body) ? body : BlankStringLiterals(body);
-  gen.CurrentOverride = IsOverridden(gen, source);
-  CheckNature(gen, natureText);
-  if (gen.CurrentOverride) {
-    CheckOverrideNature(gen, comments);
+  batch.CurrentOverride = IsOverridden(analysis.Options.OverrideMode, source);
+  CheckNature(batch, natureText);
+  if (batch.CurrentOverride) {
+    CheckOverrideNature(batch, comments);
     return body;
   }
-  CheckReturnValues(gen, natureText);
-  body = AdjustInsertSelect(gen, ConcatenateStrings(body));
-  if ((gen.UsesExecuteSql || gen.ExecutesDynamicSql) && !(gen.ChangesData && gen.UsesTempTables)) {
-    CheckModifiesData(gen, body);
-    body = AdjustInsertSelect(gen, body);
+  CheckReturnValues(batch, natureText);
+  body = AdjustInsertSelect(batch, analysis.Host, ConcatenateStrings(body));
+  if ((batch.UsesExecuteSql || batch.ExecutesDynamicSql) && !(batch.ChangesData && batch.UsesTempTables)) {
+    CheckModifiesData(batch, body);
+    body = AdjustInsertSelect(batch, analysis.Host, body);
   }
-  CheckResultSets(gen, body);
+  CheckResultSets(batch, analysis.Host, body);
   return body;
 }
 
@@ -79,26 +80,27 @@ bool HasOutputParameter(const ParameterDetails& params) {
 }
 
 // The record takes the batch's collections themselves, so procedures of one batch share them.
-void Record(HTMLGenerator& gen, const std::string& name, const ParameterDetailsPtr& params, const std::string& body,
+void Record(Analysis& analysis, const std::string& name, const ParameterDetailsPtr& params, const std::string& body,
             const std::string& source, const std::string& comments, int32_t line) {
-  ProcDetailPtr p = gen.Procs->Add(name, "");
+  const BatchState& batch = analysis.Batch;
+  ProcDetailPtr p = analysis.Catalogue.Procs.Add(name, "");
   p->SourceLine = line;
-  p->Override = gen.CurrentOverride;
-  p->ChangesData = gen.ChangesData;
-  p->Execs = gen.CurrentExecs;
-  p->Executes = gen.Executes;
+  p->Override = batch.CurrentOverride;
+  p->ChangesData = batch.ChangesData;
+  p->Execs = batch.CurrentExecs;
+  p->Executes = batch.Executes;
   p->ParameterDetails = params;
-  p->ReturnValues = gen.CurrentReturnValues;
-  p->Transactional = gen.Transactional;
-  p->UsesCursors = gen.UsesCursors;
-  p->UsesTempTables = gen.UsesTempTables;
-  if (gen.CurrentResultSets->Count() == 0 && HasOutputParameter(*params)) p->OutputParameter = true;
-  if (gen.IncludeSource) p->Source = source;
-  p->SourceFilename = gen.CurrentInputName;
-  p->ResultSets = gen.CurrentResultSets;
-  AddHelp(gen, *p, comments);
-  p->PageHeader = GetPageHeaderHelp(gen, comments);
-  if (gen.IncludeRaiseErrors) ProcessSystemMessage(*p->RaiseErrors, name, body);
+  p->ReturnValues = batch.CurrentReturnValues;
+  p->Transactional = batch.Transactional;
+  p->UsesCursors = batch.UsesCursors;
+  p->UsesTempTables = batch.UsesTempTables;
+  if (batch.CurrentResultSets->Count() == 0 && HasOutputParameter(*params)) p->OutputParameter = true;
+  if (analysis.Options.IncludeSource) p->Source = source;
+  p->SourceFilename = analysis.Input.Name;
+  p->ResultSets = batch.CurrentResultSets;
+  AddHelp(analysis.Host, analysis.Colours, *p, comments);
+  p->PageHeader = GetPageHeaderHelp(analysis.Colours, analysis.Configuration.ProjectPageHeader, comments);
+  if (analysis.Options.IncludeRaiseErrors) ProcessSystemMessage(*p->RaiseErrors, name, body);
 }
 
 // A piece "present" at p: after nothing but blanks. Moves p past it when found.
@@ -201,27 +203,28 @@ std::string ConcatenateStrings(const std::string& text) {
   }
 }
 
-std::string AdjustInsertSelect(HTMLGenerator& gen, const std::string& text) {
+std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, const std::string& text) {
   try {
     const std::string t = vb::Replace(text, "\r\n", " ");
-    if (!gen.ChangesData && !gen.UsesTempTables) return t;
+    if (!batch.ChangesData && !batch.UsesTempTables) return t;
     SelectHider hider(t);
     for (const auto& m : Regex(R"(\s+insert\s+|'insert\s+)").Execute(t)) {
-      gen.Yield();
+      host.Yield();
       if (const int32_t s = InsertedSelect(t, m.FirstIndex + m.Length)) hider.Hide(s);
     }
     return hider.Text();
   } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::AdjustInsertSelect::$", "$ Procedure: " + gen.CurrentProcedure);
+    RethrowWithPrefix("HTMLGenerator::AdjustInsertSelect::$", "$ Procedure: " + batch.CurrentProcedure);
   }
 }
 
-void ProcessProcedure(HTMLGenerator& gen, const std::string& code, const std::string& source,
+void ProcessProcedure(Analysis& analysis, const std::string& code, const std::string& source,
                       const std::string& comments, int32_t firstLine) {
+  BatchState& batch = analysis.Batch;
   try {
     const auto matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
     if (matches.empty()) {
-      WriteLog("Process procedure called but no procedures found.  File: " + gen.CurrentInputName, LogAlways);
+      WriteLog("Process procedure called but no procedures found.  File: " + analysis.Input.Name, LogAlways);
       return;
     }
     const ProcedurePositions positions(source, firstLine);
@@ -233,48 +236,54 @@ void ProcessProcedure(HTMLGenerator& gen, const std::string& code, const std::st
       std::string formatted;
       const std::string identifier = GetIdentifer(rest, "Stored procedure", formatted);
       const std::string afterName = vb::LTrim(vb::Mid(rest, vb::Len(formatted) + 1));
-      gen.CurrentProcedure = identifier;
-      StripDelimiters(gen.CurrentProcedure, false, true);
-      WriteLog("Found stored procedure named [" + gen.CurrentProcedure + "] in file [" + gen.CurrentInputName + "]",
+      batch.CurrentProcedure = identifier;
+      StripDelimiters(batch.CurrentProcedure, false, true);
+      WriteLog("Found stored procedure named [" + batch.CurrentProcedure + "] in file [" + analysis.Input.Name + "]",
                LogProcedures);
-      const std::string name = NameBeforeParameterList(identifier, gen.CurrentProcedure);
+      const std::string name = NameBeforeParameterList(identifier, batch.CurrentProcedure);
       ParseProcedureParameters(*params, name, afterName);
       if (name.empty()) continue;
       positions.SetParameterLines(statement, *params);
-      gen.CurrentProcedure = name;
-      gen.Events().CurrentProc(name);
-      gen.Yield();
-      const std::string body = AnalyseBody(gen, rest, source, comments);
-      Record(gen, name, params, body, source, comments, positions.StatementLine(statement));
+      batch.CurrentProcedure = name;
+      analysis.Progress.CurrentProc(name);
+      analysis.Host.Yield();
+      const std::string body = AnalyseBody(analysis, rest, source, comments);
+      Record(analysis, name, params, body, source, comments, positions.StatementLine(statement));
     }
   } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::ProcessProcedure::$", "$ Procedure: " + gen.CurrentProcedure);
+    RethrowWithPrefix("HTMLGenerator::ProcessProcedure::$", "$ Procedure: " + batch.CurrentProcedure);
   }
 }
 
-void ProcessBatch(HTMLGenerator& gen, const std::string& batchText, int32_t firstLine) {
+void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine) {
+  const BatchState& batch = analysis.Batch;
   try {
-    const bool isProcedure = gen.DocumentProcedures && IsProcedureBatch(batchText);
-    const bool isDescription = gen.UseExtendedProperties && IsEMDescriptionBatch(batchText);
+    const bool isProcedure = analysis.Options.DocumentProcedures && IsProcedureBatch(batchText);
+    const bool isDescription = analysis.Options.UseExtendedProperties && IsEMDescriptionBatch(batchText);
     std::string code, comments;
     if (isProcedure || isDescription) {
-      code = ExtractComments(gen, batchText, comments);
+      code = ExtractComments(analysis.Host, batchText, comments);
       comments = RestoreHiddenMarks(comments);
     }
-    if (isProcedure) ProcessProcedure(gen, code, batchText, comments, firstLine);
-    if (!gen.CurrentProcedure.empty()) AddAppliesToHelp(gen, comments, gen.CurrentProcedure);
-    if (isDescription) ProcessEMDescription(gen, code, batchText);
+    if (isProcedure) ProcessProcedure(analysis, code, batchText, comments, firstLine);
+    if (!batch.CurrentProcedure.empty()) {
+      AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue, comments,
+                       batch.CurrentProcedure);
+    }
+    if (isDescription)
+      ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, code, batchText);
   } catch (...) {
     const TessaryError error = CurrentError();
     const std::string source = "HTMLGenerator::ProcessBatch::";
     const std::string message = InternalErrorMessage(
-        "Brellwick encountered an error processing a batch in file", gen.CurrentInputName, error.Description,
+        "Brellwick encountered an error processing a batch in file", analysis.Input.Name, error.Description,
         "Do you wish to continue processing with the next batch in the project?");
-    if (gen.Ask(message, "Brellwick Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) {
+    if (analysis.Host.Message(message, "Brellwick Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) ==
+        MsgResult::Yes) {
       LogError(error.Number, source, message);
       return;
     }
-    gen.StopAfterError = true;
+    analysis.StopAfterError = true;
     RaiseError(error.Number, source, message);
   }
 }

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/Expressions.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "sqltext/Expressions.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 

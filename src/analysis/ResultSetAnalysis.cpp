@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "analysis/Analysis.h"
 #include "analysis/ResultSetReader.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
 
 namespace tessary {
 
@@ -57,21 +57,21 @@ std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCurs
   return starts;
 }
 
-void CheckResultSets(HTMLGenerator& gen, const std::string& text) {
+void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& text) {
   try {
-    if (!gen.CurrentResultSets) gen.CurrentResultSets = std::make_shared<ResultSets>();
-    ResultSets& sets = *gen.CurrentResultSets;
-    for (const size_t start : FindResultSetStatements(text, gen.UsesCursors, gen.UsesExecuteSql)) {
-      gen.Yield();
+    if (!batch.CurrentResultSets) batch.CurrentResultSets = std::make_shared<ResultSets>();
+    ResultSets& sets = *batch.CurrentResultSets;
+    for (const size_t start : FindResultSetStatements(text, batch.UsesCursors, batch.UsesExecuteSql)) {
+      host.Yield();
       // One reader per statement: what it remembers of sub-queries holds within the statement.
-      ResultSetReader reader(gen.CurrentProcedure, text, [&gen] { gen.Yield(); });
+      ResultSetReader reader(batch.CurrentProcedure, text, [&host] { host.Yield(); });
       ResultSet rs;
       rs.SetCaseSensitive(sets.CaseSensitive());
       rs.Key = std::to_string(sets.Count() + 1);
       if (!reader.ParseResultSet(rs, std::string_view(text).substr(start))) sets.AddResultSet(&rs);
     }
   } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::CheckResultSets::$", "$ Procedure: " + gen.CurrentProcedure);
+    RethrowWithPrefix("HTMLGenerator::CheckResultSets::$", "$ Procedure: " + batch.CurrentProcedure);
   }
 }
 

@@ -5,13 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/UserInterface.h"
+
 namespace tessary {
 
-class HTMLGenerator;
+struct BatchState;
 
 // text: the procedure's prepared statement text, CR LF pairs already replaced by blanks.
-// Adds the result sets found to gen.CurrentResultSets (made when missing), keyed "1", "2", ...
-void CheckResultSets(HTMLGenerator& gen, const std::string& text);
+// Adds the result sets found to the batch's CurrentResultSets (made when missing), keyed "1",
+// "2", ...; the host is yielded to between statements.
+void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& text);
 
 // The 0-based offsets in text at which a SELECT that may start a result set begins: not one in
 // parentheses, after UNION, after FOR (usesCursors), or inside a string literal (unless

@@ -1,3 +1,5 @@
+#include "analysis/SourceFile.h"
+
 #include <cmath>
 
 #include "analysis/Batches.h"
@@ -5,7 +7,6 @@
 #include "analysis/ScriptReader.h"
 #include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
-#include "run/HTMLGenerator.h"
 
 namespace tessary {
 
@@ -14,10 +15,10 @@ namespace {
 // After five batches in a row without a procedure the status line is refreshed for each further one.
 class BatchStatus {
  public:
-  void After(HTMLGenerator& gen) {
-    const bool procedure = !gen.CurrentProcedure.empty();
+  void After(const BatchState& batch, AnalysisProgress& progress) {
+    const bool procedure = !batch.CurrentProcedure.empty();
     if (k_ % 6 == 5 && !procedure) {
-      gen.Events().Status("Searching file for configured objects... ");
+      progress.Status("Searching file for configured objects... ");
     } else if (procedure) {
       k_ = 0;
     } else {
@@ -35,29 +36,33 @@ int32_t Percent(int32_t done, int32_t total) {
 
 }  // namespace
 
-void HTMLGenerator::ProcessFile() {
+void ProcessFile(Analysis& analysis, const SourceFile& file) {
+  analysis.Input = file;
+  AnalysisProgress& progress = analysis.Progress;
+  UserInterface& host = analysis.Host;
+  const auto yield = [&host] { host.Yield(); };
   try {
-    Batches batches([this](const std::string& text) { Events().Status(text); }, [this] { Yield(); });
-    Events().FilePercentage(0);
-    Events().Status("Reading source file ... ");
-    WriteLog("Reading source file [" + CurrentInputPath + "]", LogSourceFiles);
-    std::string sourceText = ReadScriptFile(CurrentInputPath, [this] { Yield(); });
+    Batches batches([&progress](const std::string& text) { progress.Status(text); }, yield);
+    progress.FilePercentage(0);
+    progress.Status("Reading source file ... ");
+    WriteLog("Reading source file [" + file.Path + "]", LogSourceFiles);
+    std::string sourceText = ReadScriptFile(file.Path, yield);
 
-    Events().Status("Preparing source file ... ");
-    WriteLog("Preparing source file [" + CurrentInputPath + "]", LogSourceFiles);
-    Yield();
-    sourceText = PrepareSourceText(sourceText, TabSize);
-    Yield();
-    sourceText = HideQuotesInComments(*this, sourceText);
-    Yield();
+    progress.Status("Preparing source file ... ");
+    WriteLog("Preparing source file [" + file.Path + "]", LogSourceFiles);
+    host.Yield();
+    sourceText = PrepareSourceText(sourceText, analysis.Options.TabSize);
+    host.Yield();
+    sourceText = HideQuotesInComments(progress, sourceText);
+    host.Yield();
 
-    Events().FilePercentage(0);
-    Yield();
-    Events().Status("Searching for batches ... ");
-    Yield();
-    batches.Split(sourceText, CurrentInputPath);
-    Events().Status("Searching batch for configured objects... ");
-    Yield();
+    progress.FilePercentage(0);
+    host.Yield();
+    progress.Status("Searching for batches ... ");
+    host.Yield();
+    batches.Split(sourceText, file.Path);
+    progress.Status("Searching batch for configured objects... ");
+    host.Yield();
 
     // The prepared text begins with a line break of its own, so its line 2 is the file's line 1.
     const LineIndex lines(sourceText);
@@ -65,30 +70,31 @@ void HTMLGenerator::ProcessFile() {
     int32_t done = 0;
     BatchStatus status;
     for (const Batch& batch : batches) {
-      if (AbortRequested) break;
-      Yield();
-      ResetBatchState();
-      Events().FilePercentage(Percent(done, n));
+      if (progress.AbortRequested()) break;
+      host.Yield();
+      analysis.Batch.Reset(analysis.Options.CaseSensitive);
+      progress.FilePercentage(Percent(done, n));
       WriteLog("Processing batch [" + std::to_string(done + 1) + "] of [" + std::to_string(n) + "] in file [" +
-                   CurrentInputPath + "].",
+                   file.Path + "].",
                LogBatches);
-      ProcessBatch(*this, batch.Text, lines.LineAt(batch.Offset) - 1);
-      status.After(*this);
+      ProcessBatch(analysis, batch.Text, lines.LineAt(batch.Offset) - 1);
+      status.After(analysis.Batch, progress);
       ++done;
     }
-    Events().FilePercentage(100);
-    Yield();
+    progress.FilePercentage(100);
+    host.Yield();
   } catch (...) {
     const TessaryError error = CurrentError();
     const std::string prefix = "HTMLGenerator::ProcessFile::";
-    LogError(error.Number, prefix, prefix + error.Description + ":: File: " + CurrentInputName);
-    if (!StopAfterError) {
+    LogError(error.Number, prefix, prefix + error.Description + ":: File: " + file.Name);
+    if (!analysis.StopAfterError) {
       const std::string question =
-          InternalErrorMessage("Tessary encountered an error processing file", CurrentInputName, error.Description,
+          InternalErrorMessage("Tessary encountered an error processing file", file.Name, error.Description,
                                "Do you wish to continue processing with the next file?");
-      if (Ask(question, "Tessary Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) return;
+      if (host.Message(question, "Tessary Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes)
+        return;
     }
-    Events().AbortProcessing(true);
+    progress.AbortProcessing(true);
   }
 }
 

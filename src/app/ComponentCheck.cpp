@@ -9,10 +9,10 @@
 #include "app/WizardRules.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileLocations.h"
+#include "foundation/ProcessRunner.h"
 #include "foundation/Regex.h"
 #include "foundation/Registry.h"
 #include "output/Compilation.h"
-#include "output/ProcessRunner.h"
 #include "run/SupportFiles.h"
 
 namespace tessary {
@@ -61,7 +61,7 @@ ComponentProbes ComponentProbes::Real() {
   p.FindProgram = FindOnPath;
   p.WindowSystem = [] { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); };
   p.HelpCompilerFolder = [] { return FindHelpCompiler(); };
-  p.MissingSupportFiles = [] { return tessary::MissingSupportFiles(); };
+  p.MissingSupportFiles = [] { return tessary::MissingSupportFiles(SupportFolder()); };
   return p;
 }
 

@@ -30,7 +30,7 @@ struct ComponentRow {
   std::string LocateType;  // what "Locate" reports; empty for the browser row (own message)
   bool Required = false;   // no help file can be built without it
   bool Missing = false;
-  std::string Detail;  // where it was found, or what to install
+  std::string Detail{};  // where it was found, or what to install (the probes fill it)
 };
 
 class ComponentCheck {

@@ -41,9 +41,6 @@ std::string WithoutTrailingSeparator(const std::string& folder) {
   return f;
 }
 
-// Project files edited or checked out with bare line feeds still split into their records.
-std::string WithCrLf(const std::string& text) { return vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n"); }
-
 // A project file kept with its scripts may name its folders relative to itself.
 void ResolveRelativeLocations(ProjectOptions& options, const fs::path& projectFolder) {
   for (std::string* location : {&options.LoadDirectory, &options.SaveDirectory, &options.ExternalFileList}) {
@@ -72,7 +69,7 @@ struct ProjectFileRecords {
 std::optional<ProjectFileRecords> ParseProjectFile(const std::string& bytes) {
   Attributes outer;
   outer.SetTrimString(false);
-  outer.SetAttributeString(WithCrLf(DecodeScript(bytes)));
+  outer.SetAttributeString(NormaliseLineEnds(DecodeScript(bytes)));  // bare line feeds split too
   if (!outer.Exists("AppSettings")) return std::nullopt;
   ProjectFileRecords records;
   records.Settings.SetAttributeString(outer.Item("AppSettings")->Value);
@@ -371,8 +368,8 @@ void Project::RecordProcessedFiles(const std::vector<std::string>& inputFiles) {
   fileListKnown_ = true;
 }
 
-GeneratorOptions Project::RunOptions() const {
-  GeneratorOptions g;
+ProcessingOptions Project::Processing() const {
+  ProcessingOptions g;
   g.OverrideMode = Options.Override;
   g.ShowSourceFileName = Options.ShowSource;
   g.CaseSensitive = Options.CaseSensitive;
@@ -396,7 +393,7 @@ RunRequest Project::MakeRunRequest() const {
   for (const auto& item : RunFiles()) request.Files.push_back(item->Value);
   request.UseExternalList = Options.ExternalList;
   request.AllFilesOption = Options.AllFiles;
-  request.Options = RunOptions();
+  request.Options = Processing();
   request.Cleanup = Options.Cleanup;
   return request;
 }

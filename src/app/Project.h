@@ -86,8 +86,8 @@ class Project {
   // After a run in source-folder mode the selected files become the files it processed.
   void RecordProcessedFiles(const std::vector<std::string>& inputFiles);
 
-  // What a run needs: the locations, the list in use and the generator options.
-  GeneratorOptions RunOptions() const;
+  // What a run needs: the locations, the list in use and the processing options.
+  ProcessingOptions Processing() const;
   RunRequest MakeRunRequest() const;
 
  private:

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <utility>
 
-#include "analysis/Folders.h"
 #include "app/Project.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/Folders.h"
 #include "foundation/VbText.h"
 
 namespace tessary {

@@ -6,13 +6,13 @@
 #include "app/LintSettings.h"
 #include "cli/Commands.h"
 #include "foundation/FileIO.h"
-#include "model/CatalogueJson.h"
+#include "output/CatalogueJson.h"
 #include "output/CatalogueReading.h"
 #include "output/DiffReport.h"
 #include "output/LintReport.h"
 #include "output/MarkdownSite.h"
 #include "output/ProcedurePages.h"
-#include "run/HTMLGenerator.h"
+#include "run/RunDriver.h"
 
 namespace tessary::cli {
 
@@ -71,14 +71,14 @@ std::string Percent(double value) {
   return text;
 }
 
-int Lint(const LintOptions& options, const HTMLGenerator& gen, const Project& project, std::ostream& out,
+int Lint(const LintOptions& options, const RunState& run, const Project& project, std::ostream& out,
          std::ostream& err) {
   LintSettings settings;
   if (const auto problems = LoadLintSettings(options, project, settings); !problems.empty()) {
     for (const auto& problem : problems) err << "tessary: " << problem << "\n";
     return kExitUsage;
   }
-  const LintResult result = tessary::Lint(*gen.Procs, settings.Rules);
+  const LintResult result = tessary::Lint(run.Catalogue.Procs, settings.Rules);
   const LintReportContext context{DisplayRoot(options, project), TESSARY_VERSION};
   if (options.Format == "json")
     out << LintJson(result, context).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -109,10 +109,10 @@ int ReadSide(const DiffOptions& options, const std::string& path, ProcDetailsPtr
     CliOptions analysis = options.Analysis;
     analysis.Source = path;
     analysis.All = true;
-    return RunProject(analysis, false, err, [&](const HTMLGenerator& gen, const Project&, const RunSummary&) {
+    return RunProject(analysis, false, err, [&](RunState& run, const Project&, const RunSummary&) {
       // Through the JSON form, so that a folder and the catalogue analyze writes for it compare alike.
-      LinkCalledProcedures(*gen.Procs);
-      procs = CatalogueFromJson(CatalogueToJson(gen, false), caseSensitive);
+      LinkCalledProcedures(run.Catalogue.Procs);
+      procs = CatalogueFromJson(CatalogueToJson(run.Catalogue.Procs, false), caseSensitive);
       return kExitDone;
     });
   }
@@ -170,8 +170,8 @@ void AddDiffOptions(CLI::App& command, DiffOptions& options) {
 }
 
 int RunLint(const LintOptions& options, std::ostream& out, std::ostream& err) {
-  return RunProject(options.Run, false, err, [&](const HTMLGenerator& gen, const Project& project, const RunSummary&) {
-    return Lint(options, gen, project, out, err);
+  return RunProject(options.Run, false, err, [&](RunState& run, const Project& project, const RunSummary&) {
+    return Lint(options, run, project, out, err);
   });
 }
 
@@ -190,13 +190,14 @@ int RunDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int RunMarkdownBuild(const CliOptions& options, std::ostream& err) {
-  return RunProject(options, false, err, [&](const HTMLGenerator& gen, const Project& project, const RunSummary& run) {
+  return RunProject(options, false, err, [&](RunState& state, const Project& project, const RunSummary& run) {
     if (const std::string problem = PrepareOutputFolder(project.OutputFolder); !problem.empty())
       return Fail(err, problem);
-    LinkCalledProcedures(*gen.Procs);
-    ValidateSeeAlso(*gen.Procs);
-    const auto files = MarkdownSite({OutputNamesFor(run.Request.OutputFileName).ProjectName, gen.Overview,
-                                     gen.Procs.get(), &gen.AppliesToDescriptions, &gen.AppliesToMembers});
+    LinkCalledProcedures(state.Catalogue.Procs);
+    ValidateSeeAlso(state.Catalogue.Procs);
+    const auto files = MarkdownSite({OutputNamesFor(run.Request.OutputFileName).ProjectName,
+                                     state.Configuration.Overview, &state.Catalogue.Procs,
+                                     &state.Configuration.AppliesToDescriptions, &state.Catalogue.AppliesToMembers});
     if (const auto failed = WriteMarkdownSite(files, project.OutputFolder); !failed.empty())
       return Fail(err, "cannot write " + failed.front() + " (and " + std::to_string(failed.size() - 1) + " more) in '" +
                            project.OutputFolder + "'.");

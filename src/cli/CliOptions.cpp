@@ -67,7 +67,7 @@ void AddOutputOptions(CLI::App& c, CliOptions& o) {
 
 void AddProcessingOptions(CLI::App& c, CliOptions& o) {
   const char* group = "Processing";
-  GeneratorOptions& p = o.Processing;
+  ProcessingOptions& p = o.Processing;
   c.add_flag("--override", p.OverrideMode, "Override mode: do not analyse batches, document from comment tags only")
       ->group(group);
   c.add_flag("--show-source-filename", p.ShowSourceFileName, "Name the source file on each procedure page")

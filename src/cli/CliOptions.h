@@ -23,7 +23,7 @@ struct CliOptions {
   std::string Name;
   bool NoSite = false;  // the pages and the help file alone, without the site around them
   // Processing
-  GeneratorOptions Processing;
+  ProcessingOptions Processing;
   bool Cleanup = false;
   bool StopOnError = false;
   bool Quiet = false;

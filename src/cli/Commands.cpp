@@ -7,7 +7,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/InputSelection.h"
 #include "foundation/Registry.h"
-#include "model/CatalogueJson.h"
+#include "output/CatalogueJson.h"
 #include "output/ProcedurePages.h"
 
 namespace tessary::cli {
@@ -101,14 +101,14 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& err, c
   if (result.Status != RunStatus::Completed)
     return finish(Fail(err, FailureMessage(result, request, host.Interrupted())));
   project.RecordProcessedFiles(result.InputFiles);
-  return finish(after(*driver.Generator(), project, RunSummary{request, result, host.Problems()}));
+  return finish(after(*driver.LastRun(), project, RunSummary{request, result, host.Problems()}));
 }
 
 int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, std::ostream& err) {
-  return RunProject(options, writeOutput, err, [&](const HTMLGenerator& gen, const Project&, const RunSummary& run) {
+  return RunProject(options, writeOutput, err, [&](RunState& state, const Project&, const RunSummary& run) {
     if (!writeOutput) {
-      LinkCalledProcedures(*gen.Procs);
-      out << CatalogueToJson(gen, run.Request.Options.IncludeSource)
+      LinkCalledProcedures(state.Catalogue.Procs);
+      out << CatalogueToJson(state.Catalogue.Procs, run.Request.Options.IncludeSource)
                  .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
           << "\n";
     } else if (!options.Quiet) {

@@ -20,7 +20,7 @@ struct RunSummary {
   int32_t Problems = 0;  // failures reported on stderr while the run went on
 };
 // Called after a run that completed; returns the exit status.
-using AfterRun = std::function<int(const HTMLGenerator&, const Project&, const RunSummary&)>;
+using AfterRun = std::function<int(RunState&, const Project&, const RunSummary&)>;
 
 // Makes the project from the options, selects its files and runs it (with the output stages when
 // writeOutput); a run that cannot start or does not complete prints why and returns kExitFailed.

@@ -11,7 +11,25 @@ namespace tessary::cli {
 
 namespace {
 constexpr int kBarWidth = 24;
+
+// A procedure name in brackets can hold any character: the control characters (C0, DEL, and C1
+// as UTF-8 pairs) show as '?' so that a script cannot move the cursor or program the terminal.
+std::string Printable(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += '?';
+      ++i;
+    } else {
+      out += byte < 0x20 || byte == 0x7F ? '?' : text[i];
+    }
+  }
+  return out;
 }
+}  // namespace
 
 bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
@@ -51,7 +69,7 @@ void ConsoleProgress::Redraw() {
   const int filled = percent_ * kBarWidth / 100;
   std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +
                      std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " + std::to_string(percent_) +
-                     "% " + (activity_.empty() ? header_ : activity_);
+                     "% " + Printable(activity_.empty() ? header_ : activity_);
   line = utf8::CutCodePoints(line, width_ - 1);
   if (line == drawn_) return;
   drawn_ = line;

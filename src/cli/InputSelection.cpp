@@ -20,18 +20,18 @@ std::string Absolute(const std::string& path) {
 struct FlagOption {
   const char* Flag;
   bool ProjectOptions::*Option;
-  bool GeneratorOptions::*Value;
+  bool ProcessingOptions::*Value;
 };
 
 constexpr FlagOption kFlags[] = {
-    {"--override", &ProjectOptions::Override, &GeneratorOptions::OverrideMode},
-    {"--show-source-filename", &ProjectOptions::ShowSource, &GeneratorOptions::ShowSourceFileName},
-    {"--case-sensitive", &ProjectOptions::CaseSensitive, &GeneratorOptions::CaseSensitive},
-    {"--include-source", &ProjectOptions::Source, &GeneratorOptions::IncludeSource},
-    {"--colorize", &ProjectOptions::Colorize, &GeneratorOptions::ColorizeSource},
-    {"--raiserror", &ProjectOptions::RAISEERROR, &GeneratorOptions::IncludeRaiseErrors},
-    {"--extended-properties", &ProjectOptions::ExtendedProperties, &GeneratorOptions::UseExtendedProperties},
-    {"--launch", &ProjectOptions::Launch, &GeneratorOptions::LaunchHelp},
+    {"--override", &ProjectOptions::Override, &ProcessingOptions::OverrideMode},
+    {"--show-source-filename", &ProjectOptions::ShowSource, &ProcessingOptions::ShowSourceFileName},
+    {"--case-sensitive", &ProjectOptions::CaseSensitive, &ProcessingOptions::CaseSensitive},
+    {"--include-source", &ProjectOptions::Source, &ProcessingOptions::IncludeSource},
+    {"--colorize", &ProjectOptions::Colorize, &ProcessingOptions::ColorizeSource},
+    {"--raiserror", &ProjectOptions::RAISEERROR, &ProcessingOptions::IncludeRaiseErrors},
+    {"--extended-properties", &ProjectOptions::ExtendedProperties, &ProcessingOptions::UseExtendedProperties},
+    {"--launch", &ProjectOptions::Launch, &ProcessingOptions::LaunchHelp},
 };
 
 void ApplyTypes(const CliOptions& options, ProjectOptions& o) {

@@ -21,6 +21,9 @@ enum LogLevel : int32_t {
   LogAliases = 512,
 };
 
+// Where the messages about internal failures send the user.
+inline constexpr const char* kSupportAddress = "support@morvane.com";
+
 // Error numbers the system raises itself (the values of the VB run-time errors they stand for).
 constexpr int32_t ErrInvalidArgument = 5;
 constexpr int32_t ErrOverflow = 6;

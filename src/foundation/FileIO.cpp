@@ -1,11 +1,13 @@
 #include "foundation/FileIO.h"
 
 #include <unistd.h>
+
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/VbText.h"
 
 namespace tessary {
 
@@ -18,10 +20,21 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t
   if (ec || size > maxBytes) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  // The size is only a first answer: a file can grow while it is read, and the files of /proc
+  // say 0. Reading stops one chunk past the cap, so that such a file is refused, not held whole.
+  std::string bytes;
+  std::array<char, 64 * 1024> chunk;
+  do {
+    in.read(chunk.data(), chunk.size());
+    bytes.append(chunk.data(), static_cast<size_t>(in.gcount()));
+    if (bytes.size() > maxBytes) return std::nullopt;
+  } while (in);
   if (in.bad()) return std::nullopt;
-  return ss.str();
+  return bytes;
+}
+
+std::string NormaliseLineEnds(const std::string& text) {
+  return vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& content) {

@@ -10,6 +10,10 @@ namespace tessary {
 // The whole file, or nothing when it cannot be opened or is larger than maxBytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes);
 
+// Makes every line end CR LF, the record token of the attribute string, so that a colour table,
+// configuration or project file saved with Unix line ends still reads one entry per line.
+std::string NormaliseLineEnds(const std::string& text);
+
 // Writes content to a temporary file beside path and renames it over path, so that a failure
 // leaves the old file as it was. Returns false (and logs) on failure.
 bool WriteFileAtomically(const std::string& path, const std::string& content);

@@ -16,4 +16,7 @@ class UserInterface {
   virtual void Yield() {}
 };
 
+// A host without a window: Yes to a Yes/No question, OK to any other; nothing repaints.
+UserInterface& SilentHost();
+
 }  // namespace tessary

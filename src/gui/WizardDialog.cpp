@@ -14,6 +14,7 @@
 #include "app/ComponentCheck.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileLocations.h"
+#include "foundation/ProcessRunner.h"
 #include "foundation/VbText.h"
 #include "gui/FilesPage.h"
 #include "gui/IntroductionPage.h"
@@ -21,7 +22,6 @@
 #include "gui/OptionsPage.h"
 #include "gui/ProcessingPage.h"
 #include "gui/QtText.h"
-#include "output/ProcessRunner.h"
 
 namespace tessary::gui {
 
@@ -90,9 +90,9 @@ WizardDialog::WizardDialog(UserInterface& host, FileDialogs& dialogs, const std:
     const TessaryError e = CurrentError();
     WriteLog("Wizard::Form_Load::" + e.Description, LogAlways);
     host_.Message(
-        "Tessary encountered an internal processing error.\r\n\r\nPlease contact Morvane technical support "
-        "(support@morvane.com) with the following details: \r\n\r\n" +
-            e.Description + "\r\n\r\n",
+        std::string("Tessary encountered an internal processing error.\r\n\r\nPlease contact Morvane technical "
+                    "support (") +
+            kSupportAddress + ") with the following details: \r\n\r\n" + e.Description + "\r\n\r\n",
         "Tessary", MsgButtons::OK, MsgIcon::Critical);
     throw;
   }

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "model/ProjectConfiguration.h"
 
 namespace tessary {
 
@@ -60,5 +61,10 @@ ProcDetailPtr ProcDetails::Item(const std::string& name, bool retry) const {
 }
 
 bool ProcDetails::Exists(const std::string& name, bool retry) const { return Find(name, retry) != nullptr; }
+
+Catalogue::Catalogue(bool caseSensitive) {
+  Procs.CaseSensitive = caseSensitive;
+  MakeGroupList(AppliesToMembers);
+}
 
 }  // namespace tessary

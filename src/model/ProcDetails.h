@@ -85,4 +85,12 @@ class ProcDetails : public KeyedRecords<ProcDetail> {
 };
 using ProcDetailsPtr = std::shared_ptr<ProcDetails>;
 
+// What the analysis of a run learns: the procedures, and the members of the applies-to groups
+// that their ##AT tags name (group -> records, CR LF between them, a tab between name and page).
+struct Catalogue {
+  explicit Catalogue(bool caseSensitive = false);
+  ProcDetails Procs;
+  Attributes AppliesToMembers;
+};
+
 }  // namespace tessary

@@ -80,8 +80,7 @@ bool ResultSets::Exists(const std::string& key) const { return Find(ResultSetKey
 
 void ResultSets::Remove(const std::string& key) { Erase(ResultSetKey(key)); }
 
-std::string ResultSets::HTMLString(const HTMLGenerator&, const std::string&, const std::string&, int32_t, int32_t,
-                                   const std::string&) const {
+std::string ResultSets::HTMLString() const {
   try {
     std::string html;
     for (int32_t n = 1; n <= Count(); ++n) {

@@ -10,8 +10,6 @@
 
 namespace tessary {
 
-class HTMLGenerator;
-
 class ResultSet {
  public:
   ResultSet();
@@ -46,10 +44,8 @@ class ResultSets : public KeyedRecords<ResultSet> {
   void SetCaseSensitive(bool value) { caseSensitive_ = value; }
   bool CaseSensitive() const { return caseSensitive_; }
 
-  // The fragment for a procedure page, empty when there are no result sets. Only the generator
-  // and parentOwner matter; the other arguments keep the page writer's call uniform.
-  std::string HTMLString(const HTMLGenerator& gen, const std::string& objectName, const std::string& tocSection,
-                         int32_t objectType, int32_t iconIndex, const std::string& parentOwner) const;
+  // The fragment for a procedure page, empty when there are no result sets.
+  std::string HTMLString() const;
 
  private:
   bool caseSensitive_ = false;

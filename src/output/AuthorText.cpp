@@ -1,6 +1,6 @@
 #include "output/AuthorText.h"
 
-#include "analysis/HiddenMarks.h"
+#include "sqltext/HiddenMarks.h"
 #include "model/ProcDetails.h"
 #include "output/HtmlSanitizer.h"
 

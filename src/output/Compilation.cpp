@@ -9,10 +9,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/Registry.h"
 #include "foundation/VbText.h"
-#include "output/OutputFiles.h"
 #include "output/ProcedurePages.h"
-#include "output/ProcessRunner.h"
-#include "run/HTMLGenerator.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +47,9 @@ std::optional<std::string> FromPath() {
   return std::nullopt;
 }
 
-std::string CompiledFilePath(const HTMLGenerator& gen) { return OutputPath(gen, vb::Trim(gen.HelpFileName)); }
+std::string CompiledFilePath(const RunOptions& options) {
+  return OutputPath(options.OutputDirectory, vb::Trim(options.HelpFileName));
+}
 
 std::optional<fs::file_time_type> LastWrite(const std::string& path) {
   std::error_code ec;
@@ -88,9 +87,9 @@ void GrantAnyUser(const std::string& chm) {
                   fs::perm_options::add, ec);
 }
 
-[[noreturn]] void FailCompilation(HTMLGenerator& gen, const std::string& text, const std::string& title,
+[[noreturn]] void FailCompilation(UserInterface& host, const std::string& text, const std::string& title,
                                   const std::string& reason) {
-  gen.Ask(text, title, MsgButtons::OK, MsgIcon::Critical);
+  host.Message(text, title, MsgButtons::OK, MsgIcon::Critical);
   RaiseError(kCompileFailed, "HTMLGenerator", "HTMLGenerator::CompileOutput::" + reason);
 }
 
@@ -114,12 +113,12 @@ std::string HelpCompilerFolder() { return g_compilerFolder ? *g_compilerFolder :
 
 void SetHelpCompilerFolder(const std::string& folder) { g_compilerFolder = folder; }
 
-void HTMLGenerator::CompileOutput() {
-  Compiled = false;
-  const std::string chm = CompiledFilePath(*this);
+void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner) {
+  lists.Compiled = false;
+  const std::string chm = CompiledFilePath(options);
   const std::string folder = HelpCompilerFolder();
   if (folder.empty()) {
-    FailCompilation(*this,
+    FailCompilation(host,
                     "The Microsoft HTMLHelp Workshop compiler is not installed on this system.  Tessary was unable to "
                     "compile the generated help into an HTMLHelp file.  Please see the troubleshooting section of the "
                     "manual for details on how to obtain the compiler from Microsoft.",
@@ -127,44 +126,43 @@ void HTMLGenerator::CompileOutput() {
                     std::string("The help compiler ") + kHelpCompilerName + " was not found; the help file [" + chm +
                         "] was not built.");
   }
-  const std::string project = OutputPath(*this, vb::Trim(ProjectName) + ".hhp");
+  const std::string project = OutputPath(options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp");
   const auto before = LastWrite(chm);
   // chmcmd writes the compiled file relative to its working folder.
   const ProcessResult run =
-      CurrentProcessRunner().RunAndWait({(fs::path(folder) / kHelpCompilerName).string(), project}, OutputDirectory);
+      runner.RunAndWait({(fs::path(folder) / kHelpCompilerName).string(), project}, options.OutputDirectory);
   if (!run.Output.empty()) WriteLog("Help compiler output: " + run.Output, LogAlways);
   const std::string fault = CompilationFault(run, chm, before);
   if (!fault.empty()) {
-    FailCompilation(*this,
+    FailCompilation(host,
                     "Tessary was unable to compile the generated help into the file " + chm + ": " + fault +
                         ".\r\n\r\n" + OutputTail(run.Output),
                     "Compilation Error", "The help file [" + chm + "] was not built: " + fault + ".");
   }
-  if (AllowAnyUser) GrantAnyUser(chm);
-  Compiled = true;
+  if (options.AllowAnyUser) GrantAnyUser(chm);
+  lists.Compiled = true;
   // Pages that could not be written were reported when they failed; the help file is built
   // without them, and the run must not pass for complete.
-  if (FailedObjects.Count() > 0) {
+  if (lists.FailedObjects.Count() > 0) {
     RaiseError(kCompileFailed, "HTMLGenerator",
                "HTMLGenerator::CompileOutput::The help file [" + chm +
-                   "] was built without the pages of: " + FailedObjectNames(FailedObjects) + ".");
+                   "] was built without the pages of: " + FailedObjectNames(lists.FailedObjects) + ".");
   }
 }
 
-void HTMLGenerator::RemoveTemporaryFiles() {
-  for (const auto& item : OutputFiles) {
-    Yield();
+void RemoveTemporaryFiles(const OutputLists& lists, UserInterface& host) {
+  for (const auto& item : lists.OutputFiles) {
+    host.Yield();
     std::error_code ec;  // a file that cannot be deleted is skipped
     fs::remove(item->Value, ec);
   }
 }
 
-void HTMLGenerator::DisplayOutput() {
-  if (!LaunchHelp || !Compiled) return;
+void DisplayOutput(const RunOptions& options, const OutputLists& lists, ProcessRunner& runner) {
+  if (!options.LaunchHelp || !lists.Compiled) return;
   try {
     const std::string viewer = ReadRegistryValue(RegistryRoot::CurrentUser, kSettingsKey, "HelpViewer").value_or("");
-    const ProcessResult run =
-        CurrentProcessRunner().StartDetached({viewer.empty() ? "xdg-open" : viewer, CompiledFilePath(*this)});
+    const ProcessResult run = runner.StartDetached({viewer.empty() ? "xdg-open" : viewer, CompiledFilePath(options)});
     if (!run.Started) RaiseError(kCompileFailed, "HTMLGenerator", "Unable to open the help viewer: " + run.ErrorText);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::DisplayOutput::");

@@ -1,7 +1,13 @@
 #pragma once
-// Where the help compiler (chmcmd) lives: looked up once per process, in the settings store and
-// then on PATH, and kept for every later run.
+// Compiling the help project into the help file with the help compiler (chmcmd), removing the
+// intermediate files, and opening the result. Where the compiler lives is looked up once per
+// process, in the settings store and then on PATH, and kept for every later run.
 #include <string>
+
+#include "foundation/ProcessRunner.h"
+#include "foundation/UserInterface.h"
+#include "model/RunOptions.h"
+#include "output/OutputFiles.h"
 
 namespace tessary {
 
@@ -13,5 +19,15 @@ std::string FindHelpCompiler();
 std::string HelpCompilerFolder();
 // For the component check and tests: fixes the folder (empty: no compiler).
 void SetHelpCompilerFolder(const std::string& folder);
+
+// Runs the compiler on the project file and checks that it wrote the help file (then Compiled is
+// set). A missing compiler or a failed compilation is shown to the host and raised; so are pages
+// that failed earlier, after the help file is built without them.
+void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner);
+// Deletes every file the output stages wrote (one that cannot be deleted is skipped).
+void RemoveTemporaryFiles(const OutputLists& lists, UserInterface& host);
+// Opens the compiled help file with the viewer of the settings (xdg-open by default) when the
+// options ask for it.
+void DisplayOutput(const RunOptions& options, const OutputLists& lists, ProcessRunner& runner);
 
 }  // namespace tessary

@@ -1,3 +1,5 @@
+#include "output/ContentsAndIndex.h"
+
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
@@ -5,23 +7,23 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "output/SummaryPages.h"
-#include "run/HTMLGenerator.h"
 
 namespace tessary {
 namespace {
 
-std::string SitemapFilePath(const HTMLGenerator& gen, const std::string& extension) {
-  return OutputPath(gen, vb::Trim(gen.HelpFileName) + extension);
+std::string SitemapFilePath(const RunOptions& options, const std::string& extension) {
+  return OutputPath(options.OutputDirectory, vb::Trim(options.HelpFileName) + extension);
 }
 
 // The contents entries of one category or group list, and its summary pages.
-std::string WriteHHCSection(HTMLGenerator& gen, const Attributes& list, const Attributes& members) {
+std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const Attributes& list,
+                            const Attributes& members) {
   try {
     std::string text;
     for (const auto& entry : list) {
       const std::string& name = entry->Key;
-      Attributes group =
-          LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), gen.CaseSensitive, true);
+      Attributes group = LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(),
+                                     setup.Options.CaseSensitive, true);
       if (group.Count() == 0) continue;
       text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + name +
               "\" > \r\n<param name=\"Local\" value=\"" + name + "_at.html\"> \r\n</OBJECT> \r\n<ul>\r\n";
@@ -32,7 +34,7 @@ std::string WriteHHCSection(HTMLGenerator& gen, const Attributes& list, const At
       }
       text += "</UL>";
     }
-    WriteAppliesToSection(gen, list, members, false);
+    WriteAppliesToSection(setup, lists, list, members, false);
     return text;
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteHHCSection::");
@@ -41,33 +43,34 @@ std::string WriteHHCSection(HTMLGenerator& gen, const Attributes& list, const At
 
 }  // namespace
 
-void HTMLGenerator::WriteHHC() {
+void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists) {
   try {
-    std::string text = ReplaceNoCase(TemplateHHC, "##TemplateProject", ProjectName);
-    std::string entries = WriteHHCSection(*this, CategoryDescriptions, CategoryMembers);
-    entries += WriteHHCSection(*this, AppliesToDescriptions, AppliesToMembers);
+    std::string text = ReplaceNoCase(setup.Templates.TemplateHHC, "##TemplateProject", setup.Options.ProjectName);
+    std::string entries =
+        WriteHHCSection(setup, lists, setup.Configuration.CategoryDescriptions, lists.CategoryMembers);
+    entries += WriteHHCSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers);
     text = ReplaceNoCase(text, "##TemplateAppliesTo", entries);
-    const std::string path = SitemapFilePath(*this, ".hhc");
+    const std::string path = SitemapFilePath(setup.Options, ".hhc");
     WriteTextFile(path, text);
-    AddOutputFile(*this, path);
+    AddOutputFile(lists, path);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteHHC::");
   }
 }
 
-void HTMLGenerator::WriteHHK() {
+void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lists) {
   try {
     const auto entry = [](const std::string& name, const std::string& file) {
       return "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + HtmlEscape(name) +
              "\"><param name=\"Local\" value=\"" + file + "\"></OBJECT>\r\n";
     };
     std::string entries;
-    for (const auto& proc : *Procs) entries += entry(proc->Name, proc->HTMLFileName());
-    for (const auto& example : ExampleList)
+    for (const auto& proc : procs) entries += entry(proc->Name, proc->HTMLFileName());
+    for (const auto& example : lists.ExampleList)
       entries += entry(example->Key + " - Example", example->Value + ".html_EX.html");
-    const std::string path = SitemapFilePath(*this, ".hhk");
-    WriteTextFile(path, ReplaceNoCase(TemplateHHK, "##TemplateIndex", entries));
-    AddOutputFile(*this, path);
+    const std::string path = SitemapFilePath(setup.Options, ".hhk");
+    WriteTextFile(path, ReplaceNoCase(setup.Templates.TemplateHHK, "##TemplateIndex", entries));
+    AddOutputFile(lists, path);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteHHK::");
   }

@@ -3,11 +3,11 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
+#include "model/ProcDetails.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "output/SourceLinks.h"
-#include "output/SqlColoring.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/SqlColoring.h"
 
 namespace tessary {
 namespace {
@@ -41,11 +41,11 @@ std::string PartBeforeFirstDot(const std::string& file) {
 
 // SQL as a page shows it: coloured when asked (plain when the colouring fails), then escaped, in
 // the monospace block of source pages, line by line.
-std::string SqlBlock(const HTMLGenerator& gen, const std::string& sql, const Attributes* execs) {
+std::string SqlBlock(const PageSetup& setup, const std::string& sql, const Attributes* execs) {
   std::string body;
-  if (HTMLGenerator::ColorizeSource()) {
+  if (setup.Options.ColorizeSource) {
     try {
-      body = ColorCodeSource(gen, "\r\n" + sql + "\r\n", execs);
+      body = ColorCodeSource(setup.Colours, "\r\n" + sql + "\r\n", execs);
     } catch (...) {
       body = PlainSQLText(sql);  // the colouring has logged its failure
     }
@@ -57,73 +57,79 @@ std::string SqlBlock(const HTMLGenerator& gen, const std::string& sql, const Att
 }
 
 // The source with the names of the other catalogued procedures linked to their pages.
-std::string SourceBody(const HTMLGenerator& gen, const std::string& source, const std::string& file,
-                       const Attributes& execs) {
+std::string SourceBody(const PageSetup& setup, const ProcDetails& procs, const std::string& source,
+                       const std::string& file, const Attributes& execs) {
   const SourceLinks links = MarkProcedureNames(source, [&](const std::string& name) {
-    if (!gen.Procs->Exists(name, true)) return std::string();
-    const std::string page = gen.Procs->Item(name, true)->HTMLFileName();
+    if (!procs.Exists(name, true)) return std::string();
+    const std::string page = procs.Item(name, true)->HTMLFileName();
     return page == file ? std::string() : page;
   });
-  std::string body = SqlBlock(gen, links.Text, &execs);
+  std::string body = SqlBlock(setup, links.Text, &execs);
   InsertLinks(body, links.Targets);
   return body;
 }
 
 }  // namespace
 
-std::string WriteExample(HTMLGenerator& gen, const std::string& name, const std::string& pageHeader,
-                         const std::string& file, const std::string& example, const std::string& description) {
+std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::string& name,
+                         const std::string& pageHeader, const std::string& file, const std::string& example,
+                         const std::string& description) {
+  const RunOptions& options = setup.Options;
   if (name.empty() || example.empty()) return {};
   try {
-    const std::string entry = gen.ClassicOutput
+    const std::string entry = options.ClassicOutput
                                   ? "<PARAM NAME=\"Item1\" VALUE=\"" + HtmlEscape(name) + ";" + file + "_EX.html\">"
                                   : "<a class=\"clsSectionLink\" href=\"" + file + "_EX.html\">Example</a>";
-    gen.ExampleList.SetCaseSensitive(gen.CaseSensitive);  // names differing in case are two procedures then
-    gen.ExampleList.Add(name, PartBeforeFirstDot(file));
-    const std::string path = OutputPath(gen, file + "_EX.html");
+    lists.ExampleList.SetCaseSensitive(options.CaseSensitive);  // names differing in case are two procedures then
+    lists.ExampleList.Add(name, PartBeforeFirstDot(file));
+    const std::string path = OutputPath(options.OutputDirectory, file + "_EX.html");
     std::ofstream out = CreateTextFile(path);
-    std::string page = ReplaceNoCase(gen.TemplateAt, "##spTemplate", HtmlEscape(name) + " - Example");
-    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(gen));
-    const std::string menu = gen.ClassicOutput ? ClassicExampleMenu(name, file)
-                                               : " <a class=\"clsMenuLink\" href=\"" + file + "\">Summary listing</a> ";
+    std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", HtmlEscape(name) + " - Example");
+    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
+    const std::string menu = options.ClassicOutput
+                                 ? ClassicExampleMenu(name, file)
+                                 : " <a class=\"clsMenuLink\" href=\"" + file + "\">Summary listing</a> ";
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     // The example is SQL: shown as text, line by line, coloured as the source pages are.
     page = ReplaceNoCase(page, "##TemplateDesc",
-                         LineBreaksToBr(description) + "<BR><BR><HR><BR>" + SqlBlock(gen, example, nullptr) + " ");
-    page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
-    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, pageHeader, "Examples"));
+                         LineBreaksToBr(description) + "<BR><BR><HR><BR>" + SqlBlock(setup, example, nullptr) + " ");
+    page = ReplaceNoCase(page, "##TemplateCopy", setup.Configuration.NoticeText);
+    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, pageHeader, "Examples"));
     page = ReplaceNoCase(page, "##TopMenu", menu);
     page = ReplaceNoCase(page, "##TemplateLinks", "");
     FinishTextFile(out, path, page);
-    AddOutputFile(gen, path);
+    AddOutputFile(lists, path);
     return entry;
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteExample::");
   }
 }
 
-void WriteSourceCode(HTMLGenerator& gen, const std::string& source, const std::string& name, const std::string& file,
+void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInterface& host, OutputLists& lists,
+                     const std::string& source, const std::string& name, const std::string& file,
                      const std::string& pageHeader, const Attributes& execs) {
+  const RunOptions& options = setup.Options;
   try {
-    gen.Yield();
-    const std::string path = OutputPath(gen, file + "_src.html");
+    host.Yield();
+    const std::string path = OutputPath(options.OutputDirectory, file + "_src.html");
     std::ofstream out = CreateTextFile(path);
-    std::string page = ReplaceNoCase(gen.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");
+    std::string page =
+        ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");
     // Title and heading say which page this is, so a source page's tab reads apart from its procedure's.
     page = vb::Replace(page, "##spTemplate", HtmlEscape(name) + " - Source Code");
-    const std::string menu = gen.ClassicOutput
+    const std::string menu = options.ClassicOutput
                                  ? ClassicSourceMenu(name, file)
                                  : " <a class=\"clsSectionLink\" href=\"" + file + "\">Summary listing</a> ";
-    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(gen));
+    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
     page = ReplaceNoCase(page, "##TopMenu", menu);
     page = ReplaceNoCase(page, "##TemplateDesc", "");
-    page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
-    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, pageHeader, "Source Code"));
+    page = ReplaceNoCase(page, "##TemplateCopy", setup.Configuration.NoticeText);
+    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, pageHeader, "Source Code"));
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     // The SQL goes in last, so that text in it is never taken for a placeholder.
-    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(gen, source, file, execs));
+    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(setup, procs, source, file, execs));
     FinishTextFile(out, path, page);
-    AddOutputFile(gen, path);
+    AddOutputFile(lists, path);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteSourceCode::");
   }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "analysis/HiddenMarks.h"
+#include "sqltext/HiddenMarks.h"
 #include "foundation/FileIO.h"
 #include "foundation/VbText.h"
 #include "output/MarkdownText.h"

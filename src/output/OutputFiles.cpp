@@ -7,12 +7,19 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
+#include "model/ProjectConfiguration.h"
 
 namespace tessary {
 
-std::string OutputPath(const HTMLGenerator& gen, const std::string& fileName) {
-  return (std::filesystem::path(gen.OutputDirectory) / fileName).string();
+OutputLists::OutputLists() {
+  MakeGroupList(CategoryMembers);
+  // Paths are case-sensitive here and may be longer than the list's default cut.
+  OutputFiles.SetTrimString(false);
+  OutputFiles.SetCaseSensitive(true);
+}
+
+std::string OutputPath(const std::string& outputDirectory, const std::string& fileName) {
+  return (std::filesystem::path(outputDirectory) / fileName).string();
 }
 
 std::ofstream CreateTextFile(const std::string& path) {
@@ -32,11 +39,8 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   FinishTextFile(file, path, text);
 }
 
-void AddOutputFile(HTMLGenerator& gen, const std::string& path) {
-  // Paths are case-sensitive here and may be longer than the list's default cut.
-  gen.OutputFiles.SetTrimString(false);
-  gen.OutputFiles.SetCaseSensitive(true);
-  if (!gen.OutputFiles.Exists(path)) gen.OutputFiles.Add(path, path);
+void AddOutputFile(OutputLists& lists, const std::string& path) {
+  if (!lists.OutputFiles.Exists(path)) lists.OutputFiles.Add(path, path);
 }
 
 std::string ReplaceNoCase(const std::string& text, const std::string& find, const std::string& with) {

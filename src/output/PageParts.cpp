@@ -1,17 +1,15 @@
 #include "output/PageParts.h"
 
-#include "run/HTMLGenerator.h"
-
 namespace tessary {
 
-std::string BuildPageHeader(const HTMLGenerator& gen, const std::string& pageHeader, const std::string& title) {
+std::string BuildPageHeader(const RunOptions& options, const std::string& pageHeader, const std::string& title) {
   if (!pageHeader.empty()) return pageHeader;
-  if (gen.ClassicOutput) return {};
+  if (options.ClassicOutput) return {};
   return " <TABLE CLASS=\"stdBanner\" CELLSPACING=\"0\"> <TR> <TD CLASS=\"runninghead\" nowrap>" + title +
-         "</TD> <TD CLASS=\"product\" nowrap>" + gen.ProjectName + "</TD> </TR> </TABLE>";
+         "</TD> <TD CLASS=\"product\" nowrap>" + options.ProjectName + "</TD> </TR> </TABLE>";
 }
 
-std::string OutputTypeMarker(const HTMLGenerator& gen) { return gen.ClassicOutput ? kClassicMarker : ""; }
+std::string OutputTypeMarker(const RunOptions& options) { return options.ClassicOutput ? kClassicMarker : ""; }
 
 Attributes LoadMembers(const std::string& records, bool caseSensitive, bool trimString) {
   Attributes members;

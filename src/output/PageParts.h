@@ -1,21 +1,37 @@
 #pragma once
-// Fragments and lists that the procedure pages, the summary pages and the contents share.
+// What every page writer reads, and the fragments and lists that the procedure pages, the summary
+// pages and the contents share.
 #include <string>
 
 #include "foundation/Attributes.h"
+#include "model/ProjectConfiguration.h"
+#include "model/RunOptions.h"
+#include "sqltext/SqlColoring.h"
 
 namespace tessary {
 
-class HTMLGenerator;
+// The page and project templates of the support files, as text.
+struct PageTemplates {
+  std::string TemplateHHK, TemplateAt, TemplateHHC, TemplateHHP, TemplateSP;
+};
+
+// What every page writer reads and none changes: the run's options, the templates and colour
+// tables, and the project's configuration.
+struct PageSetup {
+  const RunOptions& Options;
+  const PageTemplates& Templates;
+  const ColourTables& Colours;
+  const ProjectConfiguration& Configuration;
+};
 
 inline constexpr const char* kStyleSheetName = "stylesheet.css";
 inline constexpr const char* kScriptName = "doc.js";
 inline constexpr const char* kClassicMarker = "<div id=\"divClassic\"></div>";
 
 // The page's own header when it has one; otherwise the modern banner (nothing in the classic layout).
-std::string BuildPageHeader(const HTMLGenerator& gen, const std::string& pageHeader, const std::string& title);
+std::string BuildPageHeader(const RunOptions& options, const std::string& pageHeader, const std::string& title);
 // What "##divOutputType" becomes in the run's layout.
-std::string OutputTypeMarker(const HTMLGenerator& gen);
+std::string OutputTypeMarker(const RunOptions& options);
 
 // A category's or group's member records (CR LF between records, tab between name and page file).
 Attributes LoadMembers(const std::string& records, bool caseSensitive, bool trimString);

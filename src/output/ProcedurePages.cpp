@@ -1,6 +1,5 @@
 #include "output/ProcedurePages.h"
 
-#include "analysis/HiddenMarks.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
@@ -10,7 +9,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "output/SiteData.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 namespace tessary {
 namespace {
@@ -127,14 +126,14 @@ void ValidateSeeAlso(ProcDetails& procs) {
   }
 }
 
-std::string GetSeeAlsoListing(const HTMLGenerator& gen, const Attributes& seeAlsoList) {
+std::string GetSeeAlsoListing(const RunOptions& options, const Attributes& seeAlsoList) {
   try {
     std::string text;
     int32_t number = 0;
     for (const auto& entry : seeAlsoList) {
       ++number;
       const std::string name = HtmlEscape(entry->Key);
-      if (gen.ClassicOutput) {
+      if (options.ClassicOutput) {
         text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + name + ";" + entry->Value + ".html\">";
       } else {
         text += std::string(number > 1 ? "&nbsp;<font class=\"clsSectionLink\">|</font> " : "") +
@@ -147,18 +146,18 @@ std::string GetSeeAlsoListing(const HTMLGenerator& gen, const Attributes& seeAls
   }
 }
 
-std::string GetAppliesToListing(const HTMLGenerator& gen, int32_t& number, const Attributes& descriptions,
+std::string GetAppliesToListing(const RunOptions& options, int32_t& number, const Attributes& descriptions,
                                 const Attributes& members, const std::string& name, bool separatorFirst) {
   try {
     std::string text;
     for (const auto& entry : descriptions) {
       const std::string& group = entry->Key;
       const Attributes groupMembers =
-          LoadMembers(members.Exists(group) ? members.Item(group)->Value : std::string(), gen.CaseSensitive, true);
+          LoadMembers(members.Exists(group) ? members.Item(group)->Value : std::string(), options.CaseSensitive, true);
       if (!groupMembers.Exists(name)) continue;
       const int32_t split = vb::InStrRev(group, "__");
       const std::string display = split > 0 ? vb::Mid(group, split + 2) : group;
-      if (gen.ClassicOutput) {
+      if (options.ClassicOutput) {
         text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + display + ";" + group + "_at.html\">";
       } else {
         if (!text.empty() || separatorFirst) text += "&nbsp;<font class=\"clsSectionLink\">| </font>";
@@ -173,11 +172,11 @@ std::string GetAppliesToListing(const HTMLGenerator& gen, int32_t& number, const
   }
 }
 
-void GenerateMenu(const HTMLGenerator& gen, std::string& page, const std::string& name, const std::string& seeAlso,
+void GenerateMenu(const RunOptions& options, std::string& page, const std::string& name, const std::string& seeAlso,
                   const std::string& example, const std::string& appliesTo, const std::string& file, bool hasSource) {
   try {
-    const bool offerSource = gen.IncludeSource && hasSource;
-    if (gen.ClassicOutput) {
+    const bool offerSource = options.IncludeSource && hasSource;
+    if (options.ClassicOutput) {
       page = vb::Replace(page, "##TopMenu", ClassicMenu(name, seeAlso, example, appliesTo, file, offerSource));
       page = vb::Replace(page, "##BottomMenu", "");
       page = vb::Replace(page, "##divOutputType", kClassicMarker);
@@ -205,15 +204,17 @@ void GenerateMenu(const HTMLGenerator& gen, std::string& page, const std::string
   }
 }
 
-void WriteProcHTML(HTMLGenerator& gen, const std::string& name, const std::string& file, bool isOverride,
-                   ProcDetail& proc) {
+void WriteProcHTML(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists,
+                   const std::string& name, const std::string& file, bool isOverride, ProcDetail& proc) {
   if (name.empty()) return;
+  const RunOptions& options = setup.Options;
+  const ProjectConfiguration& configuration = setup.Configuration;
   try {
-    const std::string path = OutputPath(gen, file);
+    const std::string path = OutputPath(options.OutputDirectory, file);
     std::ofstream out = CreateTextFile(path);
     bool categorised = false;
     const auto join = [&](const char* category) {
-      JoinMembers(gen.CategoryMembers, category, name, file);
+      JoinMembers(lists.CategoryMembers, category, name, file);
       categorised = true;
     };
     std::string syntax;
@@ -225,21 +226,20 @@ void WriteProcHTML(HTMLGenerator& gen, const std::string& name, const std::strin
       returnValues = ReturnValuesTable(*proc.ReturnValues);
     }
     if (proc.OutputParameter) join("Returns data");
-    const std::string resultSets =
-        proc.ResultSets->HTMLString(gen, name, "Returns data", proc.ObjectType, proc.IconIndex, "");
+    const std::string resultSets = proc.ResultSets->HTMLString();
     if (!resultSets.empty()) join("Returns data");
     const std::string called = proc.CalledProcedures->HTMLString("Called procedures", "Name");
 
-    std::string page = ReplaceNoCase(gen.TemplateSP, "##TemplateDesc", LineBreaksToBr(proc.Description));
+    std::string page = ReplaceNoCase(setup.Templates.TemplateSP, "##TemplateDesc", LineBreaksToBr(proc.Description));
     page = ReplaceNoCase(page, "##spTemplate", HtmlEscape(name));
     page = ReplaceNoCase(page, "##TemplateObjectType", GetObjectTypeLabel("Stored procedure"));
     page = ReplaceNoCase(page, "##TemplateParameters", " ( " + syntax + " ) ");
     page = ReplaceNoCase(page, "##TemplateParameterDescription", parameters);
     page = ReplaceNoCase(page, "##TemplateReturnValues", returnValues);
     page = ReplaceNoCase(page, "##TemplateResultSet", resultSets);
-    page = ReplaceNoCase(page, "##TemplateCopy", gen.NoticeText);
+    page = ReplaceNoCase(page, "##TemplateCopy", configuration.NoticeText);
     page = ReplaceNoCase(page, "##TemplateCalledProcs", called);
-    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(gen, proc.PageHeader, "Stored procedures"));
+    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, proc.PageHeader, "Stored procedures"));
     page = ReplaceNoCase(page, "##TemplateErrors", proc.RaiseErrors->HTMLString());
     page =
         ReplaceNoCase(page, "##TemplateCallingProcs", proc.CallingProcedures->HTMLString("Calling procedures", "Name"));
@@ -256,51 +256,53 @@ void WriteProcHTML(HTMLGenerator& gen, const std::string& name, const std::strin
 
     int32_t number = 1;
     const std::string categories =
-        GetAppliesToListing(gen, number, gen.CategoryDescriptions, gen.CategoryMembers, name, false);
-    const std::string groups =
-        GetAppliesToListing(gen, number, gen.AppliesToDescriptions, gen.AppliesToMembers, name, !categories.empty());
+        GetAppliesToListing(options, number, configuration.CategoryDescriptions, lists.CategoryMembers, name, false);
+    const std::string groups = GetAppliesToListing(options, number, configuration.AppliesToDescriptions,
+                                                   appliesToMembers, name, !categories.empty());
     std::string example;
     if (!proc.Example.empty()) {
-      JoinMembers(gen.CategoryMembers, "Examples", name, file + "_EX.html");
-      example = WriteExample(gen, name, proc.PageHeader, file, proc.Example, proc.Description);
+      JoinMembers(lists.CategoryMembers, "Examples", name, file + "_EX.html");
+      example = WriteExample(setup, lists, name, proc.PageHeader, file, proc.Example, proc.Description);
     }
-    GenerateMenu(gen, page, name, GetSeeAlsoListing(gen, *proc.SeeAlsoList), example, categories + groups, file,
+    GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.SeeAlsoList), example, categories + groups, file,
                  !proc.Source.empty());
     page = ReplaceNoCase(page, "##TemplateOverride",
                          isOverride ? "Note: Documentation was produced using overrides.  Actual SQL may or may not "
                                       "match this documentation."
                                     : "");
     page = ReplaceNoCase(page, "##TemplateFilename",
-                         gen.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(gen.CurrentInputName)) : "");
+                         options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename)) : "");
     page = RestoreHiddenMarks(page);
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     FinishTextFile(out, path, page);
-    AddOutputFile(gen, path);
+    AddOutputFile(lists, path);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteProcHTML::", " :: Procedure [" + name + "].");
   }
 }
 
-void WriteProcs(HTMLGenerator& gen, int32_t written, int32_t total) {
+void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists, OutputProgress& progress,
+                UserInterface& host, std::string& current, int32_t written, int32_t total) {
   try {
-    if (gen.Procs->Count() > 0) gen.Events().ShowFileProgress(true);
-    LinkCalledProcedures(*gen.Procs);
-    for (const auto& proc : *gen.Procs) {
-      gen.Events().WritingProc(proc->Name);
-      gen.CurrentProcedure = proc->Name;
-      gen.CurrentInputName = proc->SourceFilename;
+    if (catalogue.Procs.Count() > 0) progress.ShowFileProgress(true);
+    LinkCalledProcedures(catalogue.Procs);
+    for (const auto& proc : catalogue.Procs) {
+      progress.WritingProc(proc->Name);
+      current = proc->Name;
       const std::string file = proc->HTMLFileName();
       try {
-        WriteProcHTML(gen, proc->Name, file, proc->Override, *proc);
+        WriteProcHTML(setup, catalogue.AppliesToMembers, lists, proc->Name, file, proc->Override, *proc);
       } catch (...) {
-        gen.FailedObjects.Add(proc->Name, CurrentError().Description);
+        lists.FailedObjects.Add(proc->Name, CurrentError().Description);
       }
-      if (gen.IncludeSource) WriteSourceCode(gen, proc->Source, proc->Name, file, proc->PageHeader, *proc->Execs);
+      if (setup.Options.IncludeSource)
+        WriteSourceCode(setup, catalogue.Procs, host, lists, proc->Source, proc->Name, file, proc->PageHeader,
+                        *proc->Execs);
       ++written;
-      gen.Events().FilePercentage(Percentage(written, total));
-      gen.Yield();
+      progress.FilePercentage(Percentage(written, total));
+      host.Yield();
     }
-    gen.Events().ShowFileProgress(false);
+    progress.ShowFileProgress(false);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteProcs::");
   }
@@ -320,29 +322,31 @@ std::string FailedObjectsReport(const Attributes& failedObjects) {
          FailedObjectNames(failedObjects);
 }
 
-void HTMLGenerator::WriteOutput() {
+void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists, OutputProgress& progress,
+                 UserInterface& host) {
   const std::string prefix = "HTMLGenerator::WriteOutput::";
+  std::string current;
   try {
-    Events().SetSystemProgress(81);
-    SanitizeAuthorText(*Procs);
-    ValidateSeeAlso(*Procs);
-    WriteProcs(*this, 0, Procs->Count());
+    progress.SetSystemProgress(81);
+    SanitizeAuthorText(catalogue.Procs);
+    ValidateSeeAlso(catalogue.Procs);
+    WriteProcs(setup, catalogue, lists, progress, host, current, 0, catalogue.Procs.Count());
   } catch (...) {
     const TessaryError error = CurrentError();
-    LogError(error.Number, prefix, prefix + error.Description + "::Object: " + CurrentProcedure);
+    LogError(error.Number, prefix, prefix + error.Description + "::Object: " + current);
     // The pages from here on are missing: the run must not pass for complete.
-    FailedObjects.Add(CurrentProcedure, error.Description);
-    Ask("Brellwick encountered an error writing output for the object [" + CurrentProcedure +
-            "].\r\n\r\nPlease contact Morvane technical support (" + kSupportAddress +
-            ") with the following details: \r\n\r\n" + error.Description +
-            "\r\n\r\nNo further files will be written out.",
-        "Brellwick Internal Exception", MsgButtons::OK, MsgIcon::Critical);
+    lists.FailedObjects.Add(current, error.Description);
+    host.Message("Brellwick encountered an error writing output for the object [" + current +
+                     "].\r\n\r\nPlease contact Morvane technical support (" + kSupportAddress +
+                     ") with the following details: \r\n\r\n" + error.Description +
+                     "\r\n\r\nNo further files will be written out.",
+                 "Brellwick Internal Exception", MsgButtons::OK, MsgIcon::Critical);
     return;
   }
-  if (FailedObjects.Count() == 0) return;
-  const std::string report = FailedObjectsReport(FailedObjects);
+  if (lists.FailedObjects.Count() == 0) return;
+  const std::string report = FailedObjectsReport(lists.FailedObjects);
   LogError(0, prefix, report);
-  Ask(report, "Brellwick Internal Exception", MsgButtons::OK, MsgIcon::Critical);
+  host.Message(report, "Brellwick Internal Exception", MsgButtons::OK, MsgIcon::Critical);
 }
 
 }  // namespace tessary

@@ -5,31 +5,48 @@
 #include <string>
 
 #include "foundation/Attributes.h"
+#include "foundation/UserInterface.h"
+#include "model/ProcDetails.h"
+#include "model/RunOptions.h"
+#include "output/OutputFiles.h"
+#include "output/PageParts.h"
 
 namespace tessary {
 
-class HTMLGenerator;
-class ProcDetail;
-class ProcDetails;
-
-inline constexpr const char* kSupportAddress = "support@morvane.example";
+// What the page stage reports while it writes; the host turns it into labels and progress bars.
+class OutputProgress {
+ public:
+  virtual ~OutputProgress() = default;
+  virtual void FilePercentage(int32_t /*percent*/) {}
+  virtual void WritingProc(const std::string& /*name*/) {}
+  virtual void ShowFileProgress(bool /*show*/) {}
+  virtual void SetSystemProgress(int32_t /*percent*/) {}
+};
 
 // The link pass: each EXEC of a catalogued procedure becomes a called link on the caller and a
 // calling link on the callee (also what `tessary analyze` reports).
 void LinkCalledProcedures(ProcDetails& procs);
 // Resolves every record's "##SA" names against the catalogue into its SeeAlsoList.
 void ValidateSeeAlso(ProcDetails& procs);
+// The page stage: links the catalogue's procedures and their see-also names, writes every
+// procedure page (with its example and source pages) and records the category memberships. A
+// page that fails is recorded in FailedObjects and reported once at the end; a failure outside
+// the pages stops the stage, is reported and recorded for the procedure in hand.
+void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists, OutputProgress& progress,
+                 UserInterface& host);
 // Turns the executed procedures into called/calling links, then writes every page; a page that
-// fails is recorded in FailedObjects and the others are still written.
-void WriteProcs(HTMLGenerator& gen, int32_t written, int32_t total);
-void WriteProcHTML(HTMLGenerator& gen, const std::string& name, const std::string& file, bool isOverride,
-                   ProcDetail& proc);
+// fails is recorded in FailedObjects and the others are still written. current: the procedure
+// whose pages are being written.
+void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists, OutputProgress& progress,
+                UserInterface& host, std::string& current, int32_t written, int32_t total);
+void WriteProcHTML(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists,
+                   const std::string& name, const std::string& file, bool isOverride, ProcDetail& proc);
 // Puts the top and bottom menus (and the layout marker) into the page.
-void GenerateMenu(const HTMLGenerator& gen, std::string& page, const std::string& name, const std::string& seeAlso,
+void GenerateMenu(const RunOptions& options, std::string& page, const std::string& name, const std::string& seeAlso,
                   const std::string& example, const std::string& appliesTo, const std::string& file, bool hasSource);
-std::string GetSeeAlsoListing(const HTMLGenerator& gen, const Attributes& seeAlsoList);
+std::string GetSeeAlsoListing(const RunOptions& options, const Attributes& seeAlsoList);
 // The categories or groups (of those with a description) that the procedure belongs to.
-std::string GetAppliesToListing(const HTMLGenerator& gen, int32_t& number, const Attributes& descriptions,
+std::string GetAppliesToListing(const RunOptions& options, int32_t& number, const Attributes& descriptions,
                                 const Attributes& members, const std::string& name, bool separatorFirst);
 std::string GetObjectTypeLabel(const std::string& type);
 std::string GetSourceLocationLabel(const std::string& fileName);

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "analysis/HiddenMarks.h"
+#include "sqltext/HiddenMarks.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"

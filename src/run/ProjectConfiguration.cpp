@@ -8,7 +8,6 @@
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "output/AuthorText.h"
-#include "run/HTMLGenerator.h"
 #include "run/SupportFiles.h"
 
 namespace tessary {
@@ -49,11 +48,11 @@ struct ValueTag {
   bool emptyFirst, trim;
 };
 
-void ReadValueTag(const HTMLGenerator& gen, const std::string& text, const ValueTag& tag) {
+void ReadValueTag(const ColourTables& colours, const std::string& text, const ValueTag& tag) {
   const std::string name = tag.name;
   if (tag.emptyFirst) tag.value->clear();
   if (ReadLineTags(text, name, tag.cut, tag.trim, *tag.value)) return;
-  *tag.value += " " + GetBlockComment(gen, name + "_BEGIN\\s+", name + "_END\\b", text);
+  *tag.value += " " + GetBlockComment(colours, name + "_BEGIN\\s+", name + "_END\\b", text);
   if (tag.trim) *tag.value = vb::Trim(*tag.value);
 }
 
@@ -71,11 +70,11 @@ void AppendDescription(AttributeItem& item, const std::string& more) {
   item.Value = item.Value.empty() ? more : item.Value + " " + more;
 }
 
-void AddGroup(HTMLGenerator& gen, const GroupTag& group) {
-  if (gen.AppliesToDescriptions.Exists(group.name)) {
-    AppendDescription(*gen.AppliesToDescriptions.Item(group.name), group.description);
-  } else if (gen.CategoryDescriptions.Exists(group.name)) {
-    const auto summary = gen.CategoryDescriptions.Item(group.name);
+void AddGroup(UserInterface& host, ProjectConfiguration& configuration, const GroupTag& group) {
+  if (configuration.AppliesToDescriptions.Exists(group.name)) {
+    AppendDescription(*configuration.AppliesToDescriptions.Item(group.name), group.description);
+  } else if (configuration.CategoryDescriptions.Exists(group.name)) {
+    const auto summary = configuration.CategoryDescriptions.Item(group.name);
     if (group.description.empty())
       summary->Value.clear();
     else
@@ -86,25 +85,25 @@ void AddGroup(HTMLGenerator& gen, const GroupTag& group) {
                                 "] of Tessary.ini cannot name a page file and is ignored.  Use a name without path "
                                 "separators or the characters : * ? \" < > | # % ;";
     WriteLog(message, LogAlways);
-    gen.Ask(message, "Tessary Warning", MsgButtons::OK, MsgIcon::Information);
+    host.Message(message, "Tessary Warning", MsgButtons::OK, MsgIcon::Information);
   } else {
-    gen.AppliesToDescriptions.Add(group.name, group.description);
+    configuration.AppliesToDescriptions.Add(group.name, group.description);
   }
 }
 
-void ReadGroups(HTMLGenerator& gen, const std::string& text) {
+void ReadGroups(UserInterface& host, ProjectConfiguration& configuration, const std::string& text) {
   for (const auto& m : Regex("##AT").Execute(text)) {
-    gen.Yield();
+    host.Yield();
     std::string t = vb::Trim(vb::Mid(text, m.FirstIndex + m.Length + 1));
     if (const int32_t p = vb::InStr(t, "\r\n"); p > 1) t = vb::Left(t, p - 1);
-    AddGroup(gen, SplitGroupTag(t));
+    AddGroup(host, configuration, SplitGroupTag(t));
   }
 }
 
 // The texts of Tessary.ini are the author's HTML, shown on every page.
-void SanitizeConfiguration(HTMLGenerator& gen) {
-  for (std::string* text : {&gen.Overview, &gen.NoticeText, &gen.ProjectPageHeader}) *text = SafeAuthorHtml(*text);
-  for (Attributes* list : {&gen.AppliesToDescriptions, &gen.CategoryDescriptions}) {
+void SanitizeConfiguration(ProjectConfiguration& c) {
+  for (std::string* text : {&c.Overview, &c.NoticeText, &c.ProjectPageHeader}) *text = SafeAuthorHtml(*text);
+  for (Attributes* list : {&c.AppliesToDescriptions, &c.CategoryDescriptions}) {
     for (const auto& item : *list) item->Value = SafeAuthorHtml(item->Value);
   }
 }
@@ -122,21 +121,23 @@ bool IsSafeGroupName(const std::string& name) {
   return true;
 }
 
-void HTMLGenerator::ReadConfiguration() {
+void ReadConfiguration(const std::string& sourceDirectory, const ColourTables& colours, UserInterface& host,
+                       ProjectConfiguration& configuration) {
   std::string text;
-  if (!ReadConfigurationText(std::filesystem::path(SourceDirectory) / "Tessary.ini", text)) return;
+  if (!ReadConfigurationText(std::filesystem::path(sourceDirectory) / "Tessary.ini", text)) return;
+  ProjectConfiguration& c = configuration;
   try {
     text = NormaliseLineEnds(vb::Replace(text, "\t", " "));
-    ReadValueTag(*this, text, {"##PR", &Overview, LineCut::BeforeLineBreak, false, false});
-    ReadValueTag(*this, text, {"##CO", &NoticeText, LineCut::AfterCarriageReturn, true, false});
-    ReadValueTag(*this, text, {"##PPH", &ProjectPageHeader, LineCut::BeforeLineBreak, true, true});
-    ReadGroups(*this, text);
-    SanitizeConfiguration(*this);
+    ReadValueTag(colours, text, {"##PR", &c.Overview, LineCut::BeforeLineBreak, false, false});
+    ReadValueTag(colours, text, {"##CO", &c.NoticeText, LineCut::AfterCarriageReturn, true, false});
+    ReadValueTag(colours, text, {"##PPH", &c.ProjectPageHeader, LineCut::BeforeLineBreak, true, true});
+    ReadGroups(host, c, text);
   } catch (...) {
     // A broken configuration file is not an error: what was read so far stays.
     const TessaryError e = CurrentError();
     WriteLog("HTMLGenerator::ReadConfiguration::" + e.Description, LogAlways);
   }
+  SanitizeConfiguration(c);
 }
 
 }  // namespace tessary

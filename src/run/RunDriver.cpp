@@ -3,10 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "analysis/SourceFile.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileLocations.h"
+#include "foundation/ProcessRunner.h"
 #include "foundation/VbText.h"
+#include "output/Compilation.h"
+#include "output/ContentsAndIndex.h"
+#include "output/HelpProject.h"
+#include "output/SitePages.h"
+#include "output/SummaryPages.h"
+#include "run/ProjectConfiguration.h"
 
 namespace tessary {
 
@@ -59,6 +69,17 @@ bool IsLocked(const fs::path& path) {
 std::string EntryTail(const std::string& entry) {
   const auto last = entry.rfind('/');
   return last == std::string::npos ? "/" + entry : entry.substr(last);
+}
+
+// A listed file is named from the source folder when it lies below it (so that two files of one
+// name in different folders stay apart, and positions point at the file), else by its path.
+std::string ListedFileName(const std::string& sourceDirectory, const std::string& path) {
+  std::error_code ec;
+  const fs::path file = fs::absolute(path, ec).lexically_normal();
+  const fs::path folder = fs::absolute(sourceDirectory, ec).lexically_normal();
+  const fs::path relative = file.lexically_relative(folder);
+  const bool below = !sourceDirectory.empty() && !ec && !relative.empty() && *relative.begin() != "..";
+  return below ? relative.string() : path;
 }
 
 }  // namespace
@@ -114,20 +135,46 @@ std::string OutputLockedMessage(const std::string& path) {
          "Press Abort to exit, Ignore to continue, or Retry if you have resolved the situation.";
 }
 
-void GeneratorOptions::ApplyTo(HTMLGenerator& gen) const {
-  gen.OverrideMode = OverrideMode;
-  gen.ShowSourceFileName = ShowSourceFileName;
-  gen.SetCaseSensitive(CaseSensitive);
-  gen.AllowAnyUser = AllowAnyUser;
-  gen.IncludeSource = IncludeSource;
-  gen.LaunchHelp = LaunchHelp;
-  HTMLGenerator::SetColorizeSource(ColorizeSource);
-  gen.SetTabSize(TabSize);
-  gen.DocumentProcedures = true;
-  gen.IncludeRaiseErrors = IncludeRaiseErrors;
-  gen.UseExtendedProperties = UseExtendedProperties;
-  gen.ClassicOutput = ClassicOutput;
-  gen.WriteSite = WriteSite;
+bool RunStages::LoadSupportFiles(SupportFiles& support, UserInterface& host) {
+  return tessary::LoadSupportFiles(SupportFolder(), host, support);
+}
+
+void RunStages::ReadConfiguration(RunState& run, UserInterface& host) {
+  tessary::ReadConfiguration(run.Options.SourceDirectory, run.Support.Colours, host, run.Configuration);
+}
+
+void RunStages::ProcessFile(Analysis& analysis, const SourceFile& file) { tessary::ProcessFile(analysis, file); }
+
+void RunStages::WriteOutput(RunState& run, OutputProgress& progress, UserInterface& host) {
+  tessary::WriteOutput(run.Pages(), run.Catalogue, run.Output, progress, host);
+}
+
+void RunStages::WriteHHC(RunState& run) { tessary::WriteHHC(run.Pages(), run.Catalogue.AppliesToMembers, run.Output); }
+
+void RunStages::WriteHHK(RunState& run) { tessary::WriteHHK(run.Pages(), run.Catalogue.Procs, run.Output); }
+
+void RunStages::WriteHHP(RunState& run) { tessary::WriteHHP(run.Pages(), run.Output); }
+
+void RunStages::WriteDefault(RunState& run, UserInterface& host) {
+  tessary::WriteDefault(run.Pages(), SupportFolder(), host, run.Output);
+}
+
+void RunStages::WriteAppliesTo(RunState& run) {
+  tessary::WriteAppliesTo(run.Pages(), run.Catalogue.AppliesToMembers, run.Output);
+}
+
+void RunStages::WriteSite(RunState& run) { tessary::WriteSite(run.Pages(), run.Catalogue, run.Output); }
+
+void RunStages::CompileOutput(RunState& run, UserInterface& host) {
+  tessary::CompileOutput(run.Options, run.Output, host, CurrentProcessRunner());
+}
+
+void RunStages::RemoveTemporaryFiles(RunState& run, UserInterface& host) {
+  tessary::RemoveTemporaryFiles(run.Output, host);
+}
+
+void RunStages::DisplayOutput(RunState& run) {
+  tessary::DisplayOutput(run.Options, run.Output, CurrentProcessRunner());
 }
 
 RunDriver::RunDriver(UserInterface& host, RunObserver& observer, RunStages* stages, Clock clock)
@@ -139,7 +186,8 @@ RunDriver::RunDriver(UserInterface& host, RunObserver& observer, RunStages* stag
 RunDriver::~RunDriver() = default;
 
 RunResult RunDriver::Run(const RunRequest& request) {
-  gen_.reset();
+  analysis_.reset();
+  run_.reset();
   abort_ = false;
   activity_ = "preparing the run";
   inputPhase_ = outputPhase_ = false;
@@ -181,14 +229,14 @@ RunResult RunDriver::RunChecked(const RunRequest& request) {
     return result;
   }
 
-  gen_ = stages_.Create(&host_, this);
-  gen_->AbortRequested = abort_;
+  run_ = std::make_unique<RunState>();
+  const bool supportFilesLoaded = stages_.LoadSupportFiles(run_->Support, host_);
   host_.Yield();
   sourceShortForm_ = ShortForm(request.SourceDirectory);
   WriteLog("Processing started on project [" + request.OutputFileName + "].", LogAlways);
-  if (!gen_->ConfigurationValid) {
+  if (!supportFilesLoaded) {
     host_.Message(kConfigurationMissing, "Tessary Configuration Error", MsgButtons::OK, MsgIcon::Critical);
-    gen_.reset();
+    run_.reset();
     result.Status = RunStatus::ConfigurationError;
     return result;
   }
@@ -205,7 +253,7 @@ RunResult RunDriver::RunChecked(const RunRequest& request) {
     OutputPhase(request);
   else
     inputPhase_ = false;
-  for (const auto& item : gen_->InputFiles) result.InputFiles.push_back(item->Key);
+  for (const auto& item : run_->InputFiles) result.InputFiles.push_back(item->Key);
   return result;
 }
 
@@ -242,13 +290,20 @@ bool RunDriver::OutputFileWritable(const RunRequest& request) {
 }
 
 void RunDriver::Prepare(const RunRequest& request) {
-  gen_->SourceDirectory = request.SourceDirectory;
-  gen_->OutputDirectory = request.OutputDirectory;
-  gen_->OutputFileName(request.OutputFileName);
-  request.Options.ApplyTo(*gen_);
+  RunOptions& options = run_->Options;
+  static_cast<ProcessingOptions&>(options) = request.Options;
+  options.TabSize = std::max(request.Options.TabSize, 1);  // no tab size means one space a tab
+  options.SourceDirectory = request.SourceDirectory;
+  options.OutputDirectory = request.OutputDirectory;
+  options.SetOutputFileName(request.OutputFileName);
+  if (options.WriteSite) AddSiteToTemplates(run_->Support.Templates);
+  run_->Catalogue.Procs.CaseSensitive = options.CaseSensitive;
   observer_.Activity("Processing Tessary.ini ...");
   activity_ = "reading Tessary.ini";
-  stages_.ReadConfiguration(*gen_);
+  stages_.ReadConfiguration(*run_, host_);
+  AnalysisProgress& progress = *this;
+  analysis_ =
+      std::make_unique<Analysis>(options, run_->Configuration, run_->Support.Colours, run_->Catalogue, host_, progress);
   observer_.FileProgressFrame(true);
   inputPhase_ = true;
   SetOverall(0);
@@ -262,13 +317,14 @@ void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   fileShare_ = FileShare(request.Files.size());
   for (int64_t i = 1; i <= count; ++i) {
     const int32_t base = RoundRatio(i * 100, count);
-    OpenInput(request, request.Files[static_cast<size_t>(i - 1)]);
+    const SourceFile file = OpenInput(request, request.Files[static_cast<size_t>(i - 1)]);
     activity_ = "reading " + request.Files[static_cast<size_t>(i - 1)];
     host_.Yield();
-    stages_.ProcessFile(*gen_);
+    stages_.ProcessFile(*analysis_, file);
     ++result.FilesProcessed;
     if (abort_) {
-      gen_.reset();
+      analysis_.reset();
+      run_.reset();
       result.Unload = true;
       return;
     }
@@ -276,15 +332,15 @@ void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   }
 }
 
-void RunDriver::OpenInput(const RunRequest& request, const std::string& entry) {
+SourceFile RunDriver::OpenInput(const RunRequest& request, const std::string& entry) {
   if (request.UseExternalList) {
     const std::string path = ResolveExternalEntry(request.SourceDirectory, entry);
-    gen_->InputFilePath(path);
     observer_.InputSource("Source: " + ShortFormPrefix(path) + "..." + EntryTail(entry));
-  } else {
-    gen_->InputFileName(entry);
-    observer_.InputSource("Source: " + sourceShortForm_ + "/" + entry);
+    return {path, ListedFileName(request.SourceDirectory, path)};
   }
+  run_->InputFiles.Add(entry, entry);
+  observer_.InputSource("Source: " + sourceShortForm_ + "/" + entry);
+  return {(fs::path(request.SourceDirectory) / entry).string(), entry};
 }
 
 void RunDriver::OutputPhase(const RunRequest& request) {
@@ -296,35 +352,35 @@ void RunDriver::OutputPhase(const RunRequest& request) {
   observer_.Activity("");
   observer_.FileProgress(0);
   observer_.FileProgressFrame(false);
-  HTMLGenerator& gen = *gen_;
-  if (gen.WriteSite) AddSiteToTemplates(gen);
-  Stage("Writing SQL object output ...", "writing the procedure pages", 88, [&] { stages_.WriteOutput(gen); });
+  RunState& run = *run_;
+  Stage("Writing SQL object output ...", "writing the procedure pages", 88,
+        [&] { stages_.WriteOutput(run, *this, host_); });
   observer_.Activity("");
   observer_.FileProgress(0);
-  Stage("Building table of contents ...", "writing the table of contents", 89, [&] { stages_.WriteHHC(gen); });
-  Stage("Building index file ...", "writing the index", 90, [&] { stages_.WriteHHK(gen); });
-  Stage({}, "writing the help project", 91, [&] { stages_.WriteHHP(gen); });
+  Stage("Building table of contents ...", "writing the table of contents", 89, [&] { stages_.WriteHHC(run); });
+  Stage("Building index file ...", "writing the index", 90, [&] { stages_.WriteHHK(run); });
+  Stage({}, "writing the help project", 91, [&] { stages_.WriteHHP(run); });
   Stage({}, "writing the start and summary pages", 93, [&] {
-    stages_.WriteDefault(gen);
-    stages_.WriteAppliesTo(gen);
+    stages_.WriteDefault(run, host_);
+    stages_.WriteAppliesTo(run);
   });
-  if (gen.WriteSite) Stage({}, "writing the site", 95, [&] { stages_.WriteSite(gen); });
-  Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { stages_.CompileOutput(gen); });
+  if (run.Options.WriteSite) Stage({}, "writing the site", 95, [&] { stages_.WriteSite(run); });
+  Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { stages_.CompileOutput(run, host_); });
   Stage("Removing temporary files ... ", "removing the temporary files", 100, [&] {
-    if (request.Cleanup) stages_.RemoveTemporaryFiles(gen);
+    if (request.Cleanup) stages_.RemoveTemporaryFiles(run, host_);
   });
   observer_.Header("Processing has completed.");
   host_.Yield();
   observer_.Busy(false);
   WriteLog("Processing completed.", LogAlways);
-  OpenResult(gen);
+  OpenResult(run);
 }
 
 // The help file is built whatever becomes of the viewer: a viewer that does not start is
 // reported, and the run still counts as done.
-void RunDriver::OpenResult(HTMLGenerator& gen) {
+void RunDriver::OpenResult(RunState& run) {
   try {
-    stages_.DisplayOutput(gen);
+    stages_.DisplayOutput(run);
   } catch (...) {
     const TessaryError e = CurrentError();
     LogError(e.Number, e.Source, "RunDriver::OpenResult::" + e.Description, e.HelpFile, e.HelpContext);
@@ -345,7 +401,6 @@ void RunDriver::Stage(const std::string& header, const std::string& activity, in
 bool RunDriver::RequestAbort() {
   if (outputPhase_) return false;
   abort_ = true;
-  if (gen_) gen_->AbortRequested = true;
   return true;
 }
 

@@ -10,10 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
+#include "foundation/Attributes.h"
 #include "foundation/UserInterface.h"
-#include "output/SitePages.h"
-#include "run/GeneratorEvents.h"
-#include "run/HTMLGenerator.h"
+#include "model/ProcDetails.h"
+#include "model/ProjectConfiguration.h"
+#include "model/RunOptions.h"
+#include "output/OutputFiles.h"
+#include "output/PageParts.h"
+#include "output/ProcedurePages.h"
+#include "run/SupportFiles.h"
 
 namespace tessary {
 
@@ -34,21 +40,20 @@ class RunObserver {
   virtual void CancelEnabled(bool /*enabled*/) {}
 };
 
-// The generator options of one run, as the project holds them.
-struct GeneratorOptions {
-  bool OverrideMode = false;
-  bool ShowSourceFileName = false;
-  bool CaseSensitive = false;
-  bool AllowAnyUser = false;
-  bool IncludeSource = false;
-  bool LaunchHelp = false;
-  bool ColorizeSource = false;
-  int32_t TabSize = 1;  // spaces per tab character
-  bool IncludeRaiseErrors = false;
-  bool UseExtendedProperties = false;
-  bool ClassicOutput = false;
-  bool WriteSite = true;
-  void ApplyTo(HTMLGenerator& gen) const;
+// The data of one run, each part with its owner: the options (set by the driver, read-only once
+// the configuration is read), the support files and the project's configuration (read when the
+// run begins, read-only after), the catalogue (the analysis fills it), the output lists (the
+// output stages fill them) and the files read. The state of the batch in hand is the analysis's.
+struct RunState {
+  RunOptions Options;
+  SupportFiles Support;
+  ProjectConfiguration Configuration;
+  tessary::Catalogue Catalogue;
+  OutputLists Output;
+  Attributes InputFiles;  // the files read, relative to the source folder, in order
+
+  // What every page writer reads.
+  PageSetup Pages() const { return {Options, Support.Templates, Support.Colours, Configuration}; }
 };
 
 struct RunRequest {
@@ -59,7 +64,7 @@ struct RunRequest {
   std::vector<std::string> Files;
   bool UseExternalList = false;
   bool AllFilesOption = false;  // "Include all files meeting these criteria" was chosen
-  GeneratorOptions Options;
+  ProcessingOptions Options;
   bool Cleanup = false;     // "Remove temporary files"
   bool WriteOutput = true;  // false: stop after the input phase (the catalogue stays readable)
 };
@@ -81,31 +86,30 @@ struct RunResult {
   bool ReturnToFileSelection = false;  // Retry after an empty selected-file list
   bool SelectSpecificFiles = false;    // ... and the "all files" option is switched off
   int32_t FilesProcessed = 0;
-  std::vector<std::string> InputFiles;  // InputFiles of the generator, read back at the end
+  std::vector<std::string> InputFiles;  // the files read, relative to the source folder
 };
 
-// The generator's operations the driver calls, in one place so tests can watch their order.
+// The stages the driver calls, in one place so tests can watch their order and stand in for them.
 class RunStages {
  public:
   virtual ~RunStages() = default;
-  virtual std::unique_ptr<HTMLGenerator> Create(UserInterface* host, GeneratorEvents* events) {
-    return std::make_unique<HTMLGenerator>(host, events);
-  }
-  virtual void ReadConfiguration(HTMLGenerator& gen) { gen.ReadConfiguration(); }
-  virtual void ProcessFile(HTMLGenerator& gen) { gen.ProcessFile(); }
-  virtual void WriteOutput(HTMLGenerator& gen) { gen.WriteOutput(); }
-  virtual void WriteHHC(HTMLGenerator& gen) { gen.WriteHHC(); }
-  virtual void WriteHHK(HTMLGenerator& gen) { gen.WriteHHK(); }
-  virtual void WriteHHP(HTMLGenerator& gen) { gen.WriteHHP(); }
-  virtual void WriteDefault(HTMLGenerator& gen) { gen.WriteDefault(); }
-  virtual void WriteAppliesTo(HTMLGenerator& gen) { gen.WriteAppliesTo(); }
-  virtual void WriteSite(HTMLGenerator& gen) { tessary::WriteSite(gen); }
-  virtual void CompileOutput(HTMLGenerator& gen) { gen.CompileOutput(); }
-  virtual void RemoveTemporaryFiles(HTMLGenerator& gen) { gen.RemoveTemporaryFiles(); }
-  virtual void DisplayOutput(HTMLGenerator& gen) { gen.DisplayOutput(); }
+  // Loads the support files; false when one that a run needs is missing.
+  virtual bool LoadSupportFiles(SupportFiles& support, UserInterface& host);
+  virtual void ReadConfiguration(RunState& run, UserInterface& host);
+  virtual void ProcessFile(Analysis& analysis, const SourceFile& file);
+  virtual void WriteOutput(RunState& run, OutputProgress& progress, UserInterface& host);
+  virtual void WriteHHC(RunState& run);
+  virtual void WriteHHK(RunState& run);
+  virtual void WriteHHP(RunState& run);
+  virtual void WriteDefault(RunState& run, UserInterface& host);
+  virtual void WriteAppliesTo(RunState& run);
+  virtual void WriteSite(RunState& run);
+  virtual void CompileOutput(RunState& run, UserInterface& host);
+  virtual void RemoveTemporaryFiles(RunState& run, UserInterface& host);
+  virtual void DisplayOutput(RunState& run);
 };
 
-class RunDriver : private GeneratorEvents {
+class RunDriver : private AnalysisProgress, private OutputProgress {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
   RunDriver(UserInterface& host, RunObserver& observer, RunStages* stages = nullptr, Clock clock = {});
@@ -118,15 +122,17 @@ class RunDriver : private GeneratorEvents {
   bool RequestAbort();
   bool InInputPhase() const { return inputPhase_; }
   int32_t OverallValue() const { return overall_; }
-  // The generator of the last run, kept until the next one (analyze reads its catalogue).
-  const HTMLGenerator* Generator() const { return gen_.get(); }
+  // The data of the last run, kept until the next one (analyze reads its catalogue); null when
+  // it stopped before or during the input phase.
+  RunState* LastRun() { return run_.get(); }
 
  private:
-  // GeneratorEvents
+  // AnalysisProgress and OutputProgress
   void FilePercentage(int32_t percent) override;
   void Status(const std::string& text) override;
   void CurrentProc(const std::string& name) override;
   void AbortProcessing(bool abort) override;
+  bool AbortRequested() const override { return abort_; }
   void WritingProc(const std::string& name) override;
   void ShowFileProgress(bool show) override;
   void SetSystemProgress(int32_t percent) override;
@@ -136,9 +142,9 @@ class RunDriver : private GeneratorEvents {
   bool OutputFileWritable(const RunRequest& request);
   void Prepare(const RunRequest& request);
   void InputPhase(const RunRequest& request, RunResult& result);
-  void OpenInput(const RunRequest& request, const std::string& entry);
+  SourceFile OpenInput(const RunRequest& request, const std::string& entry);
   void OutputPhase(const RunRequest& request);
-  void OpenResult(HTMLGenerator& gen);
+  void OpenResult(RunState& run);
   // header: what the wizard's header shows ("" keeps it); activity: what a failure message says the
   // run was doing ("writing the index").
   void Stage(const std::string& header, const std::string& activity, int32_t progressAfter,
@@ -152,7 +158,8 @@ class RunDriver : private GeneratorEvents {
   RunStages defaultStages_;
   RunStages& stages_;
   Clock clock_;
-  std::unique_ptr<HTMLGenerator> gen_;
+  std::unique_ptr<RunState> run_;
+  std::unique_ptr<Analysis> analysis_;
   std::string sourceShortForm_;
   std::string activity_;  // what the run is doing, for a failure message
   std::chrono::system_clock::time_point start_{};

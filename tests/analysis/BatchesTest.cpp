@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "analysis/AnalysisTestSupport.h"
 #include "analysis/Batches.h"
-#include "analysis/HiddenMarks.h"
-#include "analysis/RecognitionTestSupport.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
 using namespace tessary::test;
@@ -145,9 +144,9 @@ TEST(HideQuotesInComments, HidesMarksInsideStringsAndComments) {
       {"line comment ends at carriage return", "-- a'\rselect 'x--'", "-- a" + A + "\rselect 'x" + DD + "'"},
       {"nothing to hide", "select 1 -- plain\n", "select 1 -- plain\n"},
   };
-  HTMLGenerator gen;
+  EventRecorder events;
   for (const auto& c : cases) {
-    const std::string hidden = HideQuotesInComments(gen, c.text);
+    const std::string hidden = HideQuotesInComments(events, c.text);
     EXPECT_EQ(hidden, c.hidden) << c.what;
     EXPECT_EQ(RestoreHiddenMarks(hidden), c.text) << c.what;
   }
@@ -155,10 +154,9 @@ TEST(HideQuotesInComments, HidesMarksInsideStringsAndComments) {
 
 TEST(HideQuotesInComments, StatusEveryTwoHundredMarks) {
   EventRecorder events;
-  HTMLGenerator gen(nullptr, &events);
   std::string text;
   for (int i = 0; i < 250; ++i) text += "'a' ";  // 500 marks
-  HideQuotesInComments(gen, text);
+  HideQuotesInComments(events, text);
   EXPECT_EQ(events.Seen, (std::vector<std::string>{"Status(Preparing source file section ... (200 of 500))",
                                                    "Status(Preparing source file section ... (400 of 500))"}));
 }

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "analysis/AnalysisTestSupport.h"
 #include "analysis/Batches.h"
 #include "analysis/Comments.h"
-#include "analysis/HiddenMarks.h"
-#include "analysis/RecognitionTestSupport.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
 using namespace tessary::test;
@@ -16,9 +15,8 @@ struct Extracted {
 };
 
 Extracted Extract(const std::string& text, CommentScan scan = CommentScan::Indexed) {
-  HTMLGenerator gen;
   Extracted out;
-  out.code = ExtractComments(gen, text, out.comments, scan);
+  out.code = ExtractComments(SilentHost(), text, out.comments, scan);
   return out;
 }
 
@@ -72,25 +70,22 @@ TEST(ExtractSingleLineComments, DashesAfterAnOpenStringNeedTheStringToStayOpen) 
       {"dashes inside a block comment", "/* a -- b */\nc", "/* a -- b */\nc", ""},
   };
   for (const auto& c : cases) {
-    HTMLGenerator gen;
     std::string comments;
-    EXPECT_EQ(ExtractSingleLineComments(gen, c.text, comments), c.result) << c.what;
+    EXPECT_EQ(ExtractSingleLineComments(SilentHost(), c.text, comments), c.result) << c.what;
     EXPECT_EQ(comments, c.comments) << c.what;
   }
 }
 
 TEST(RemoveOldStyleComments, OpenerInALineCommentStaysCode) {
-  HTMLGenerator gen;
   std::string comments;
-  EXPECT_EQ(RemoveOldStyleComments(gen, "a -- x /* y */\nb", comments), "a -- x /* y */\nb");
+  EXPECT_EQ(RemoveOldStyleComments(SilentHost(), "a -- x /* y */\nb", comments), "a -- x /* y */\nb");
   EXPECT_EQ(comments, "");
 }
 
 TEST(ExtractComments, YieldsWhileItWorks) {
   ScriptedHost host;
-  HTMLGenerator gen(&host);
   std::string comments;
-  ExtractComments(gen, "a -- 1\nb /* 2 */ c", comments);
+  ExtractComments(host, "a -- 1\nb /* 2 */ c", comments);
   EXPECT_GE(host.Yields, 3);
 }
 
@@ -109,9 +104,9 @@ TEST(ExtractComments, IndexedAndPlainScansAgree) {
       "a 'x -- y -- z\n/* c */ d' -- e\n/* g */ h",
       "--x\n a -- b\n/* c */ d",
   };
-  HTMLGenerator gen;
+  EventRecorder events;
   for (const auto& raw : texts) {
-    for (const std::string& t : {raw, HideQuotesInComments(gen, raw)}) {
+    for (const std::string& t : {raw, HideQuotesInComments(events, raw)}) {
       const Extracted indexed = Extract(t, CommentScan::Indexed);
       const Extracted plain = Extract(t, CommentScan::Plain);
       EXPECT_EQ(indexed.code, plain.code) << t;

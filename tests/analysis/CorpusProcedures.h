@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/Batches.h"
 #include "analysis/Comments.h"
 #include "analysis/NatureAnalysis.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/ScriptReader.h"
-#include "analysis/SqlWords.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary::test::resultsets {
 
@@ -26,27 +26,28 @@ struct CorpusProcedure {
 };
 
 inline std::vector<CorpusProcedure> CorpusProcedures(const std::filesystem::path& file) {
-  HTMLGenerator gen;
+  AnalysisProgress progress;
+  BatchState batch;
   std::string text = ReadScriptFile(file.string());
-  text = HideQuotesInComments(gen, PrepareSourceText(text, gen.TabSize));
+  text = HideQuotesInComments(progress, PrepareSourceText(text, 1));
   Batches batches;
   batches.Split(text, file.string());
   std::vector<CorpusProcedure> procedures;
-  for (const Batch& batch : batches) {
-    if (!IsProcedureBatch(batch.Text)) continue;
-    gen.ResetBatchState();
+  for (const Batch& script : batches) {
+    if (!IsProcedureBatch(script.Text)) continue;
+    batch.Reset(false);
     std::string comments;
-    const std::string code = ExtractComments(gen, batch.Text, comments);
+    const std::string code = ExtractComments(SilentHost(), script.Text, comments);
     for (const auto& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code)) {
       CorpusProcedure p;
       p.Body = vb::LTrim(vb::Mid(code, m.FirstIndex + m.Length + 1));
       std::string formatted;
       p.Name = GetIdentifer(p.Body, "Stored procedure", formatted);
-      gen.CurrentProcedure = p.Name;
-      CheckNature(gen, HasExecuteSQL(p.Body) ? p.Body : BlankStringLiterals(p.Body));
-      p.Body = AdjustInsertSelect(gen, ConcatenateStrings(p.Body));
-      p.UsesCursors = gen.UsesCursors;
-      p.UsesExecuteSql = gen.UsesExecuteSql;
+      batch.CurrentProcedure = p.Name;
+      CheckNature(batch, HasExecuteSQL(p.Body) ? p.Body : BlankStringLiterals(p.Body));
+      p.Body = AdjustInsertSelect(batch, SilentHost(), ConcatenateStrings(p.Body));
+      p.UsesCursors = batch.UsesCursors;
+      p.UsesExecuteSql = batch.UsesExecuteSql;
       procedures.push_back(std::move(p));
     }
   }

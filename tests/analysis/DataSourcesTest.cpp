@@ -20,6 +20,7 @@ struct FromCase {
   Names sources;
   Names primary;  // alias=table
   Names secondary;
+  friend void PrintTo(const FromCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FromClauseCases : public ::testing::TestWithParam<FromCase> {};
@@ -67,13 +68,13 @@ const FromCase kFromCases[] = {
     {"PositionedUpdate", "t WHERE CURRENT OF c", {"t"}, {"t=t"}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(ResultSets, FromClauseCases, ::testing::ValuesIn(kFromCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultSets, FromClauseCases, ::testing::ValuesIn(kFromCases), test::CaseName());
 
 struct PredicateCase {
   const char* name;
   const char* text;
   const char* predicate;
+  friend void PrintTo(const PredicateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PredicateCases : public ::testing::TestWithParam<PredicateCase> {};
@@ -97,8 +98,7 @@ const PredicateCase kPredicateCases[] = {
     {"NotExists", "NOT EXISTS (SELECT 1 FROM t) SET @a = 1", "NOT EXISTS (SELECT 1 FROM t) "},
 };
 
-INSTANTIATE_TEST_SUITE_P(ResultSets, PredicateCases, ::testing::ValuesIn(kPredicateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultSets, PredicateCases, ::testing::ValuesIn(kPredicateCases), test::CaseName());
 
 TEST(ResultSetPredicates, TerminatorIsLogged) {
   LogCapture log(LogPredicates);

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "analysis/DocumentationTags.h"
-#include "run/HTMLGenerator.h"
+#include "model/ProjectConfiguration.h"
 #include "support/TestSupport.h"
 
 namespace tessary {
@@ -20,7 +20,7 @@ class DocumentationTagsTest : public ::testing::Test {
  protected:
   // A catalogued procedure with one parameter, one result set and the given nature.
   ProcDetailPtr Proc(const std::string& name, bool override = false) {
-    auto proc = gen.Procs->Add(name, "");
+    auto proc = catalogue.Procs.Add(name, "");
     proc->Override = override;
     proc->ParameterDetails->Add("id", "")->Name = "id";
     proc->ResultSets->Add("1", "")->Columns->Add("Total", "");
@@ -28,8 +28,12 @@ class DocumentationTagsTest : public ::testing::Test {
     proc->Execs->Add("dbo.Other", "");
     return proc;
   }
+  void AddHelp(ProcDetail& proc, const std::string& comments) { tessary::AddHelp(host, colours, proc, comments); }
+
   test::ScriptedHost host;
-  HTMLGenerator gen{&host};
+  ColourTables colours;
+  ProjectConfiguration configuration;
+  Catalogue catalogue;
 };
 
 TEST_F(DocumentationTagsTest, TextFields) {
@@ -65,7 +69,7 @@ TEST_F(DocumentationTagsTest, TextFields) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto proc = Proc("dbo.GetOrder");
-    AddHelp(gen, *proc, c.comments);
+    AddHelp(*proc, c.comments);
     EXPECT_EQ(proc->Example, c.example);
     EXPECT_EQ(proc->SeeAlso, c.seeAlso);
     EXPECT_EQ(proc->Description, c.description);
@@ -75,8 +79,8 @@ TEST_F(DocumentationTagsTest, TextFields) {
 TEST_F(DocumentationTagsTest, TagsAddToWhatIsThere) {
   auto proc = Proc("dbo.GetOrder");
   proc->Description = "From before.";
-  AddHelp(gen, *proc, Comments({"-- ##BD More."}));
-  AddHelp(gen, *proc, Comments({"-- ##BD Even more."}));
+  AddHelp(*proc, Comments({"-- ##BD More."}));
+  AddHelp(*proc, Comments({"-- ##BD Even more."}));
   // Each reader's text begins with its separator, so the parts are two spaces apart.
   EXPECT_EQ(proc->Description, "From before.  More.  Even more.");
 }
@@ -100,7 +104,7 @@ TEST_F(DocumentationTagsTest, ParameterDescriptions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto proc = Proc("dbo.GetOrder", c.override);
-    AddHelp(gen, *proc, c.comments);
+    AddHelp(*proc, c.comments);
     EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, c.id);
     const bool hasExtra = proc->ParameterDetails->Exists("extra");
     EXPECT_EQ(hasExtra ? proc->ParameterDetails->Item("extra")->Description : "-", c.added);
@@ -111,14 +115,14 @@ TEST_F(DocumentationTagsTest, ReturnValuesAndExecutedProcedures) {
   auto plain = Proc("dbo.GetOrder");
   const std::string comments = Comments({"-- ##RD 0 ^^ Success", "-- ##RD 1 Not found", "-- ##EP dbo.Other ^^ Logs",
                                          "-- ##EP [dbo].[New] Audits", "-- ##EP"});
-  AddHelp(gen, *plain, comments);
+  AddHelp(*plain, comments);
   EXPECT_EQ(plain->ReturnValues->Count(), 1);
   EXPECT_EQ(plain->ReturnValues->Item("0")->Value, " Success");
   EXPECT_EQ(plain->Execs->Count(), 1);
   EXPECT_EQ(plain->Execs->Item("dbo.Other")->Value, " Logs");
 
   auto overridden = Proc("dbo.Tagged", true);
-  AddHelp(gen, *overridden, comments);
+  AddHelp(*overridden, comments);
   EXPECT_EQ(overridden->ReturnValues->Item("1")->Value, "Not found");
   EXPECT_EQ(overridden->Execs->Item("dbo.New")->Value, "Audits");
   EXPECT_EQ(overridden->Execs->Count(), 2);  // the bare ##EP names nothing
@@ -147,7 +151,7 @@ TEST_F(DocumentationTagsTest, ResultSets) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto proc = Proc("dbo.GetOrder", c.override);
-    AddHelp(gen, *proc, c.comments);
+    AddHelp(*proc, c.comments);
     if (c.set == "-") {
       EXPECT_FALSE(proc->ResultSets->Exists("2"));
       continue;
@@ -174,13 +178,13 @@ TEST_F(DocumentationTagsTest, IconIndex) {
   };
   for (const auto& c : cases) {
     auto proc = Proc("dbo.GetOrder");
-    AddHelp(gen, *proc, Comments({c.comment}));
+    AddHelp(*proc, Comments({c.comment}));
     EXPECT_EQ(proc->IconIndex, c.icon) << c.comment;
   }
 }
 
 TEST_F(DocumentationTagsTest, PageHeader) {
-  gen.ProjectPageHeader = "Project header";
+  configuration.ProjectPageHeader = "Project header";
   struct Case {
     const char* name;
     std::string comments, header;
@@ -190,33 +194,37 @@ TEST_F(DocumentationTagsTest, PageHeader) {
       {"block when no line", Comments({"/* ##PH_BEGIN", "Sales", "##PH_END */"}), " Sales "},
       {"neither: the project's header", Comments({"-- nothing"}), "Project header"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GetPageHeaderHelp(gen, c.comments), c.header) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(GetPageHeaderHelp(colours, configuration.ProjectPageHeader, c.comments), c.header) << c.name;
 }
 
 TEST_F(DocumentationTagsTest, AppliesToGroups) {
-  gen.AppliesToDescriptions.Add("Reports", "Monthly reports");
+  configuration.AppliesToDescriptions.Add("Reports", "Monthly reports");
+  const auto addAppliesTo = [&](const std::string& comments, const std::string& name) {
+    AddAppliesToHelp(host, configuration.AppliesToDescriptions, catalogue, comments, name);
+  };
   auto proc = Proc("dbo.GetOrder");
   const std::string line = "\r\ndbo.GetOrder\t" + proc->HTMLFileName();
-  AddAppliesToHelp(gen, Comments({"-- ##AT reports ^^ why", "-- ##AT Cursors", "-- ##AT Unknown"}), "dbo.GetOrder");
-  EXPECT_EQ(gen.AppliesToMembers.Count(), 1);
-  EXPECT_EQ(gen.AppliesToMembers.Item("Reports")->Key, "Reports");
-  EXPECT_EQ(gen.AppliesToMembers.Item("Reports")->Value, line);
+  addAppliesTo(Comments({"-- ##AT reports ^^ why", "-- ##AT Cursors", "-- ##AT Unknown"}), "dbo.GetOrder");
+  EXPECT_EQ(catalogue.AppliesToMembers.Count(), 1);
+  EXPECT_EQ(catalogue.AppliesToMembers.Item("Reports")->Key, "Reports");
+  EXPECT_EQ(catalogue.AppliesToMembers.Item("Reports")->Value, line);
 
-  AddAppliesToHelp(gen, Comments({"-- ##AT Reports"}), "GetOrder");  // found with the dbo. retry
-  EXPECT_EQ(gen.AppliesToMembers.Item("Reports")->Value, line + "\r\nGetOrder\t" + proc->HTMLFileName());
+  addAppliesTo(Comments({"-- ##AT Reports"}), "GetOrder");  // found with the dbo. retry
+  EXPECT_EQ(catalogue.AppliesToMembers.Item("Reports")->Value, line + "\r\nGetOrder\t" + proc->HTMLFileName());
 
-  AddAppliesToHelp(gen, Comments({"-- ##AT Reports"}), "dbo.NotCatalogued");
-  AddAppliesToHelp(gen, Comments({"-- ##AT Reports"}), "");
-  EXPECT_EQ(gen.AppliesToMembers.Item("Reports")->Value, line + "\r\nGetOrder\t" + proc->HTMLFileName());
+  addAppliesTo(Comments({"-- ##AT Reports"}), "dbo.NotCatalogued");
+  addAppliesTo(Comments({"-- ##AT Reports"}), "");
+  EXPECT_EQ(catalogue.AppliesToMembers.Item("Reports")->Value, line + "\r\nGetOrder\t" + proc->HTMLFileName());
 }
 
 TEST_F(DocumentationTagsTest, SingleItemAndBlockReaders) {
-  EXPECT_EQ(GetSingleItemComment(gen, "##X\\b", "|", Comments({"##X a", "##x b", "##X", "##Xs c"}) + "##X last"),
+  EXPECT_EQ(GetSingleItemComment(host, "##X\\b", "|", Comments({"##X a", "##x b", "##X", "##Xs c"}) + "##X last"),
             "|a|b");
-  EXPECT_EQ(
-      GetBlockComment(gen, "##B_BEGIN\\s+", "##B_END\\b", Comments({"##B_BEGIN one ##B_END ##B_BEGIN two", "##B_END"})),
-      " one  two ");
-  EXPECT_EQ(GetBlockComment(gen, "##B_BEGIN\\s+", "##B_END\\b", "no blocks"), "");
+  EXPECT_EQ(GetBlockComment(colours, "##B_BEGIN\\s+", "##B_END\\b",
+                            Comments({"##B_BEGIN one ##B_END ##B_BEGIN two", "##B_END"})),
+            " one  two ");
+  EXPECT_EQ(GetBlockComment(colours, "##B_BEGIN\\s+", "##B_END\\b", "no blocks"), "");
   EXPECT_GT(host.Yields, 0);
 }
 

@@ -2,7 +2,6 @@
 
 #include "analysis/ExtendedProperties.h"
 #include "foundation/ErrorHandler.h"
-#include "run/HTMLGenerator.h"
 #include "support/TestSupport.h"
 
 namespace tessary {
@@ -14,16 +13,20 @@ class ExtendedPropertiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetLogFilePath((logDir_ / "run.log").string());
-    gen.CurrentInputName = "orders.sql";
-    proc = gen.Procs->Add("dbo.GetOrder", "");
+    proc = procs.Add("dbo.GetOrder", "");
     proc->ParameterDetails->Add("id", "")->Name = "id";
   }
   void TearDown() override { SetLogFilePath(""); }
   std::string Log() const { return test::ReadFile(logDir_ / "run.log"); }
   bool Logged(const std::string& line) const { return Log().find(line) != std::string::npos; }
 
+  // Applies the calls of one batch of the script "orders.sql".
+  void Describe(const std::string& code, const std::string& source) {
+    ProcessEMDescription(procs, "orders.sql", "", code, source);
+  }
+
   test::TempDir logDir_;
-  HTMLGenerator gen;
+  ProcDetails procs;
   ProcDetailPtr proc;
 };
 
@@ -47,7 +50,7 @@ TEST_F(ExtendedPropertiesTest, RecognisesDescriptionBatches) {
 
 TEST_F(ExtendedPropertiesTest, ProcedureDescription) {
   const std::string code = kCall + "N'Returns one order', N'user', N'dbo', N'procedure', N'GetOrder'";
-  ProcessEMDescription(gen, code, "-- the batch\r\n" + code);
+  Describe(code, "-- the batch\r\n" + code);
   EXPECT_EQ(proc->Description, "Returns one order");
   EXPECT_EQ(proc->Source, "\r\n-- the batch\r\n" + code);
   EXPECT_TRUE(Logged("Got Level 1"));
@@ -65,7 +68,7 @@ TEST_F(ExtendedPropertiesTest, DescriptionTexts) {
   };
   for (const auto& c : cases) {
     proc->Description.clear();
-    ProcessEMDescription(gen, kCall + c.value + ", N'user', N'dbo', N'procedure', N'GetOrder'", "b");
+    Describe(kCall + c.value + ", N'user', N'dbo', N'procedure', N'GetOrder'", "b");
     EXPECT_EQ(proc->Description, c.description) << c.value;
   }
 }
@@ -74,7 +77,7 @@ TEST_F(ExtendedPropertiesTest, ParameterDescription) {
   const std::string code =
       "execute sp_addextendedproperty @functname = N'MS_Description', N'The order id', N'user', N'dbo', "
       "N'procedure', N'GetOrder', N'parameter', N'@id'";
-  ProcessEMDescription(gen, code, "batch");
+  Describe(code, "batch");
   EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, "The order id");
   EXPECT_EQ(proc->Description, "");
   EXPECT_EQ(proc->Source, "\r\nbatch");
@@ -83,10 +86,9 @@ TEST_F(ExtendedPropertiesTest, ParameterDescription) {
 TEST_F(ExtendedPropertiesTest, DescriptionsFromTagsStay) {
   proc->Description = "From ##BD.";
   proc->ParameterDetails->Item("id")->Description = "From ##PD.";
-  ProcessEMDescription(gen,
-                       kCall + "N'new', N'user', N'dbo', N'procedure', N'GetOrder' " + kCall +
-                           "N'new', N'user', N'dbo', N'procedure', N'GetOrder', N'parameter', N'id'",
-                       "batch");
+  Describe(kCall + "N'new', N'user', N'dbo', N'procedure', N'GetOrder' " + kCall +
+               "N'new', N'user', N'dbo', N'procedure', N'GetOrder', N'parameter', N'id'",
+           "batch");
   EXPECT_EQ(proc->Description, "From ##BD.");
   EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, "From ##PD.");
   EXPECT_EQ(proc->Source, "\r\nbatch\r\nbatch");
@@ -120,7 +122,7 @@ TEST_F(ExtendedPropertiesTest, CallsThatAddNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ProcessEMDescription(gen, c.code, "batch");
+    Describe(c.code, "batch");
     EXPECT_TRUE(Logged(c.logLine)) << Log();
     EXPECT_EQ(proc->Description, "");
     EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, "");
@@ -128,8 +130,7 @@ TEST_F(ExtendedPropertiesTest, CallsThatAddNothing) {
 }
 
 TEST_F(ExtendedPropertiesTest, DefaultLevelNamesAreIgnored) {
-  ProcessEMDescription(gen, kCall + "N'Whole procedure', N'user', N'dbo', N'procedure', N'GetOrder', default, default",
-                       "batch");
+  Describe(kCall + "N'Whole procedure', N'user', N'dbo', N'procedure', N'GetOrder', default, default", "batch");
   EXPECT_EQ(proc->Description, "Whole procedure");
   EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, "");
 }

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisTestSupport.h"
 #include "analysis/ParameterAnalysis.h"
 #include "analysis/RaisedErrors.h"
-#include "analysis/SqlQuotesAndComments.h"
-#include "analysis/SqlWords.h"
+#include "analysis/SourceFile.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/SqlQuotesAndComments.h"
+#include "sqltext/SqlWords.h"
 #include "support/Corpus.h"
 #include "support/TestSupport.h"
 
@@ -58,9 +59,7 @@ TEST(NatureAnalysis, IsOverridden) {
       {true, "/* ##NOV */ CREATE PROC p AS", false},
   };
   for (const auto& c : cases) {
-    HTMLGenerator gen;
-    gen.OverrideMode = c.OverrideMode;
-    EXPECT_EQ(IsOverridden(gen, c.Source), c.Expected) << c.OverrideMode << " " << c.Source;
+    EXPECT_EQ(IsOverridden(c.OverrideMode, c.Source), c.Expected) << c.OverrideMode << " " << c.Source;
   }
 }
 
@@ -108,25 +107,25 @@ TEST(NatureAnalysis, CheckNature) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
-    HTMLGenerator gen;
-    gen.CurrentProcedure = "dbo.P";
-    CheckNature(gen, c.Text);
-    EXPECT_EQ(gen.Executes, c.Executes);
-    EXPECT_EQ(gen.Transactional, c.Transactional);
-    EXPECT_EQ(gen.ChangesData, c.ChangesData);
-    EXPECT_EQ(gen.UsesTempTables, c.UsesTempTables);
-    EXPECT_EQ(gen.UsesCursors, c.UsesCursors);
-    EXPECT_EQ(Keys(*gen.CurrentExecs), c.Execs);
-    EXPECT_EQ(gen.UsesExecuteSql, c.UsesExecuteSql);
-    EXPECT_EQ(gen.ExecutesDynamicSql, c.ExecutesDynamicSql);
+    BatchState batch;
+    batch.CurrentProcedure = "dbo.P";
+    CheckNature(batch, c.Text);
+    EXPECT_EQ(batch.Executes, c.Executes);
+    EXPECT_EQ(batch.Transactional, c.Transactional);
+    EXPECT_EQ(batch.ChangesData, c.ChangesData);
+    EXPECT_EQ(batch.UsesTempTables, c.UsesTempTables);
+    EXPECT_EQ(batch.UsesCursors, c.UsesCursors);
+    EXPECT_EQ(Keys(*batch.CurrentExecs), c.Execs);
+    EXPECT_EQ(batch.UsesExecuteSql, c.UsesExecuteSql);
+    EXPECT_EQ(batch.ExecutesDynamicSql, c.ExecutesDynamicSql);
   }
 }
 
 TEST(NatureAnalysis, StringStatementsCountWhenTheProcedureCallsSpExecutesql) {
-  HTMLGenerator gen;
-  gen.UsesExecuteSql = true;
-  CheckModifiesData(gen, " SET @s = 'x' + ' delete from t'");
-  EXPECT_TRUE(gen.ChangesData);
+  BatchState batch;
+  batch.UsesExecuteSql = true;
+  CheckModifiesData(batch, " SET @s = 'x' + ' delete from t'");
+  EXPECT_TRUE(batch.ChangesData);
 }
 
 TEST(NatureAnalysis, CheckReturnValues) {
@@ -139,20 +138,20 @@ TEST(NatureAnalysis, CheckReturnValues) {
       {" RETURN 0; END", {"0"}},  // the statement terminator is not part of the value
   };
   for (const auto& [text, expected] : cases) {
-    HTMLGenerator gen;
-    gen.CurrentReturnValues->Add("stale", "");
-    CheckReturnValues(gen, text);
-    EXPECT_EQ(Keys(*gen.CurrentReturnValues), expected) << text;
+    BatchState batch;
+    batch.CurrentReturnValues->Add("stale", "");
+    CheckReturnValues(batch, text);
+    EXPECT_EQ(Keys(*batch.CurrentReturnValues), expected) << text;
   }
 }
 
 TEST(NatureAnalysis, OverrideTagsOnlyAddFlags) {
-  HTMLGenerator gen;
-  gen.UsesCursors = true;
-  CheckOverrideNature(gen, "-- ##TR the procedure runs in a transaction\n-- ##MDX is no tag");
-  EXPECT_TRUE(gen.Transactional);
-  EXPECT_TRUE(gen.UsesCursors);
-  EXPECT_FALSE(gen.ChangesData);
+  BatchState batch;
+  batch.UsesCursors = true;
+  CheckOverrideNature(batch, "-- ##TR the procedure runs in a transaction\n-- ##MDX is no tag");
+  EXPECT_TRUE(batch.Transactional);
+  EXPECT_TRUE(batch.UsesCursors);
+  EXPECT_FALSE(batch.ChangesData);
 }
 
 // ---- The corpus: every procedure body, analysed as the recognition hands it over ----
@@ -242,12 +241,12 @@ TEST(NatureAnalysisCorpus, OneScanGivesTheSameExecsAndFlagsAsSearchingPerMatch) 
   TESSARY_REQUIRE_CORPUS();
   for (const auto& proc : Corpus()) {
     const std::string text = HasExecuteSQL(proc.Body) ? proc.Body : BlankStringLiterals(proc.Body);
-    HTMLGenerator gen;
-    CheckNature(gen, text);
-    ASSERT_EQ(Keys(*gen.CurrentExecs), PlainExecs(text)) << proc.File;
-    const auto [changes, temp] = PlainModifiesData(text, gen.UsesExecuteSql);
-    ASSERT_EQ(gen.ChangesData, changes) << proc.File;
-    ASSERT_EQ(gen.UsesTempTables, temp) << proc.File;
+    BatchState batch;
+    CheckNature(batch, text);
+    ASSERT_EQ(Keys(*batch.CurrentExecs), PlainExecs(text)) << proc.File;
+    const auto [changes, temp] = PlainModifiesData(text, batch.UsesExecuteSql);
+    ASSERT_EQ(batch.ChangesData, changes) << proc.File;
+    ASSERT_EQ(batch.UsesTempTables, temp) << proc.File;
   }
 }
 
@@ -256,24 +255,24 @@ TEST(NatureAnalysisCorpus, EveryBodyIsAnalysedWithoutFailure) {
   size_t withParameters = 0, withErrors = 0, executing = 0;
   for (const auto& proc : Corpus()) {
     SCOPED_TRACE(proc.File);
-    HTMLGenerator gen;
+    BatchState batch;
     std::string formatted;
     std::string name = GetIdentifer(proc.Body, "Stored procedure", formatted);
     StripDelimiters(name, false, true);
-    gen.CurrentProcedure = name;
+    batch.CurrentProcedure = name;
     const std::string after = vb::LTrim(vb::Mid(proc.Body, vb::Len(formatted) + 1));
     ParameterDetails params;
     if (vb::LCase(vb::Left(vb::Trim(vb::Left(after, 3)), 3)) != "as") {
       ASSERT_NO_THROW(ParseDetails(params, name, vb::Left(after, 1) == "(" ? GetParenValue(after, true) : after));
     }
     const std::string text = HasExecuteSQL(proc.Body) ? proc.Body : BlankStringLiterals(proc.Body);
-    ASSERT_NO_THROW(CheckNature(gen, text));
-    ASSERT_NO_THROW(CheckReturnValues(gen, text));
+    ASSERT_NO_THROW(CheckNature(batch, text));
+    ASSERT_NO_THROW(CheckReturnValues(batch, text));
     ErrorDetails errors;
     ASSERT_NO_THROW(ProcessSystemMessage(errors, name, proc.Body));
     withParameters += params.Count() > 0;
     withErrors += errors.Count() > 0;
-    executing += gen.Executes;
+    executing += batch.Executes;
   }
   EXPECT_GT(withParameters, 100u);
   EXPECT_GT(withErrors, 10u);
@@ -288,19 +287,16 @@ TEST(NatureAnalysisCorpus, InputPhaseOverEveryFileRaisesNoAnalysisFailure) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test::CorpusFolder())) {
     if (entry.path().extension() != ".sql") continue;
     SCOPED_TRACE(entry.path().string());
-    test::ScriptedHost host;
-    HTMLGenerator gen(&host);
-    gen.DocumentProcedures = true;
-    gen.IncludeRaiseErrors = true;
-    gen.InputFilePath(entry.path().string());
-    gen.ProcessFile();
-    for (const auto& question : host.Asked) {
+    test::AnalysisRun run;
+    run.Options.IncludeRaiseErrors = true;
+    ProcessFile(run.Analysis, {entry.path().string(), entry.path().filename().string()});
+    for (const auto& question : run.Host.Asked) {
       for (const char* prefix : {"ParameterDetails::", "ErrorDetails::", "modHelper::GetParameter::",
                                  "HTMLGenerator::Check", "HTMLGenerator::AddExecutes::"}) {
         EXPECT_EQ(question.Text.find(prefix), std::string::npos) << question.Text;
       }
     }
-    for (const auto& proc : *gen.Procs) {
+    for (const auto& proc : run.Procs) {
       ++procedures;
       parameters += proc->ParameterDetails->Count();
       errors += proc->RaiseErrors->Count();

@@ -2,35 +2,33 @@
 
 #include <filesystem>
 
-#include "analysis/HiddenMarks.h"
+#include "analysis/AnalysisTestSupport.h"
 #include "analysis/ProcedureRecognition.h"
-#include "analysis/RecognitionTestSupport.h"
-#include "run/HTMLGenerator.h"
+#include "analysis/SourceFile.h"
+#include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
 using namespace tessary::test;
 
 namespace {
 
-void SetUpFile(HTMLGenerator& gen, const std::string& fixture) {
-  gen.DocumentProcedures = true;
-  gen.SourceDirectory = std::filesystem::path(RecognitionFixture(fixture)).parent_path().string();
-  gen.InputFilePath(RecognitionFixture(fixture));
+// Reads a fixture of the recognition tests.
+void ProcessFixture(AnalysisRun& run, const std::string& fixture) {
+  ProcessFile(run.Analysis, {RecognitionFixture(fixture), fixture});
 }
 
-std::vector<std::string> Names(const HTMLGenerator& gen) {
+std::vector<std::string> Names(const AnalysisRun& run) {
   std::vector<std::string> names;
-  for (const auto& p : *gen.Procs) names.push_back(p->Name);
+  for (const auto& p : run.Procs) names.push_back(p->Name);
   return names;
 }
 
 // Asks for an abort while the first procedure is analysed.
 class AbortingEvents : public EventRecorder {
  public:
-  HTMLGenerator* gen = nullptr;
   void CurrentProc(const std::string& name) override {
     EventRecorder::CurrentProc(name);
-    gen->AbortRequested = true;
+    Abort = true;
   }
 };
 
@@ -38,12 +36,10 @@ class AbortingEvents : public EventRecorder {
 
 TEST(ProcessFile, ReportsProgressAndRecordsEachProcedure) {
   LogCapture log;
-  EventRecorder events;
-  HTMLGenerator gen(nullptr, &events);
-  SetUpFile(gen, "two-procedures.sql");
-  gen.ProcessFile();
-  EXPECT_EQ(Names(gen), (std::vector<std::string>{"dbo.GetOrders", "dbo.AddOrder"}));
-  EXPECT_EQ(events.Seen,
+  AnalysisRun run;
+  ProcessFixture(run, "two-procedures.sql");
+  EXPECT_EQ(Names(run), (std::vector<std::string>{"dbo.GetOrders", "dbo.AddOrder"}));
+  EXPECT_EQ(run.Events.Seen,
             (std::vector<std::string>{
                 "FilePercentage(0)", "Status(Reading source file ... )", "Status(Preparing source file ... )",
                 "FilePercentage(0)", "Status(Searching for batches ... )", "Status(Validating batches ... (0 of 1))",
@@ -57,22 +53,18 @@ TEST(ProcessFile, ReportsProgressAndRecordsEachProcedure) {
 }
 
 TEST(ProcessFile, StatusAfterFiveBatchesWithoutProcedure) {
-  EventRecorder events;
-  HTMLGenerator gen(nullptr, &events);
-  SetUpFile(gen, "many-batches.sql");
-  gen.ProcessFile();
-  EXPECT_EQ(Names(gen), std::vector<std::string>{"p"});
+  AnalysisRun run;
+  ProcessFixture(run, "many-batches.sql");
+  EXPECT_EQ(Names(run), std::vector<std::string>{"p"});
   // Batches 6 and 7 follow five without a procedure; the procedure in batch 8 starts the count again.
-  EXPECT_EQ(events.Count("Status(Searching file for configured objects... )"), 2);
+  EXPECT_EQ(run.Events.Count("Status(Searching file for configured objects... )"), 2);
 }
 
 TEST(ProcessFile, AbortStopsBeforeTheNextBatch) {
   AbortingEvents events;
-  HTMLGenerator gen(nullptr, &events);
-  events.gen = &gen;
-  SetUpFile(gen, "two-procedures.sql");
-  gen.ProcessFile();
-  EXPECT_EQ(Names(gen), std::vector<std::string>{"dbo.GetOrders"});
+  AnalysisRun run(&events);
+  ProcessFixture(run, "two-procedures.sql");
+  EXPECT_EQ(Names(run), std::vector<std::string>{"dbo.GetOrders"});
   EXPECT_EQ(events.Seen.back(), "FilePercentage(100)");
   EXPECT_EQ(events.Count("FilePercentage(33)"), 0);
 }
@@ -80,13 +72,12 @@ TEST(ProcessFile, AbortStopsBeforeTheNextBatch) {
 TEST(ProcessFile, ReadsEveryEncodingAndExpandsTabs) {
   for (const char* name :
        {"encoding-utf8.sql", "encoding-utf16le.sql", "encoding-utf16be.sql", "encoding-cp1252.sql"}) {
-    HTMLGenerator gen;
-    SetUpFile(gen, name);
-    gen.IncludeSource = true;
-    gen.SetTabSize(4);
-    gen.ProcessFile();
-    ASSERT_EQ(Names(gen), std::vector<std::string>{"dbo.GetOrders"}) << name;
-    const std::string source = RestoreHiddenMarks((*gen.Procs->begin())->Source);
+    AnalysisRun run;
+    run.Options.IncludeSource = true;
+    run.Options.TabSize = 4;
+    ProcessFixture(run, name);
+    ASSERT_EQ(Names(run), std::vector<std::string>{"dbo.GetOrders"}) << name;
+    const std::string source = RestoreHiddenMarks((*run.Procs.begin())->Source);
     EXPECT_NE(source.find("-- Orders of the caf\xC3\xA9, prices in \xE2\x82\xAC"), std::string::npos) << name;
     EXPECT_NE(source.find("\r\n    SELECT 'd\xC3\xA9j\xC3\xA0' AS x"), std::string::npos) << name;
   }
@@ -107,17 +98,16 @@ TEST(ProcessFile, FailureAsksWhetherToGoOn) {
   for (const auto& c : cases) {
     LogCapture log;
     TempDir dir;
-    ScriptedHost host;
+    AnalysisRun run;
+    ScriptedHost& host = run.Host;
     host.Answers = c.answers;
-    EventRecorder events;
-    HTMLGenerator gen(&host, &events);
-    gen.StopAfterError = c.stopAfterError;
-    gen.InputFilePath(dir.Path().string());  // a folder: opens, but cannot be read
-    gen.ProcessFile();
+    run.Analysis.StopAfterError = c.stopAfterError;
+    const SourceFile folder{dir.Path().string(), dir.Path().filename().string()};  // opens, but cannot be read
+    ProcessFile(run.Analysis, folder);
     ASSERT_EQ(host.Asked.size(), c.questions);
     if (c.questions) {
       EXPECT_EQ(host.Asked[0].Title, "Tessary Internal Exception");
-      EXPECT_EQ(host.Asked[0].Text.rfind("Tessary encountered an error processing file [" + gen.CurrentInputName +
+      EXPECT_EQ(host.Asked[0].Text.rfind("Tessary encountered an error processing file [" + folder.Name +
                                              "].\r\n\r\nPlease contact Morvane technical support (" + kSupportAddress +
                                              ") with the following details: \r\n\r\nReading file [",
                                          0),
@@ -126,10 +116,10 @@ TEST(ProcessFile, FailureAsksWhetherToGoOn) {
       EXPECT_NE(host.Asked[0].Text.find("\r\n\r\nDo you wish to continue processing with the next file?"),
                 std::string::npos);
     }
-    EXPECT_EQ(events.Count("AbortProcessing(1)"), c.aborted ? 1 : 0);
+    EXPECT_EQ(run.Events.Count("AbortProcessing(1)"), c.aborted ? 1 : 0);
     EXPECT_TRUE(log.Contains("HTMLGenerator::ProcessFile::Reading file ["));
-    EXPECT_TRUE(log.Contains(":: File: " + gen.CurrentInputName));
-    EXPECT_EQ(gen.Procs->Count(), 0);
+    EXPECT_TRUE(log.Contains(":: File: " + folder.Name));
+    EXPECT_EQ(run.Procs.Count(), 0);
   }
 }
 
@@ -137,13 +127,11 @@ TEST(ProcessFile, StopChosenInABatchEndsTheFileWithoutAskingAgain) {
   class Failing : public EventRecorder {
     void CurrentProc(const std::string&) override { throw TessaryError(5, "test", "boom"); }
   } events;
-  ScriptedHost host;
-  host.Answers = {MsgResult::No};
-  HTMLGenerator gen(&host, &events);
-  SetUpFile(gen, "two-procedures.sql");
-  gen.ProcessFile();
-  EXPECT_EQ(host.Asked.size(), 1u);
-  EXPECT_TRUE(gen.StopAfterError);
+  AnalysisRun run(&events);
+  run.Host.Answers = {MsgResult::No};
+  ProcessFixture(run, "two-procedures.sql");
+  EXPECT_EQ(run.Host.Asked.size(), 1u);
+  EXPECT_TRUE(run.Analysis.StopAfterError);
   EXPECT_EQ(events.Count("AbortProcessing(1)"), 1);
   EXPECT_EQ(events.Count("FilePercentage(100)"), 0);
 }
@@ -153,13 +141,11 @@ TEST(ProcessFile, CaseSensitiveRunKeepsNamesDifferingInCase) {
     TempDir dir;
     WriteFile(dir / "case.sql",
               "create proc dbo.P as select 1 as a\r\nGO\r\ncreate proc dbo.p as select 1 as A, 2 as a\r\n");
-    HTMLGenerator gen;
-    gen.DocumentProcedures = true;
-    gen.SetCaseSensitive(caseSensitive);
-    gen.InputFilePath((dir / "case.sql").string());
-    gen.ProcessFile();
-    EXPECT_EQ(gen.Procs->Count(), caseSensitive ? 2 : 1);
-    const auto last = gen.Procs->Item("dbo.p");
+    AnalysisRun run;
+    run.SetCaseSensitive(caseSensitive);
+    ProcessFile(run.Analysis, {(dir / "case.sql").string(), "case.sql"});
+    EXPECT_EQ(run.Procs.Count(), caseSensitive ? 2 : 1);
+    const auto last = run.Procs.Item("dbo.p");
     EXPECT_EQ(last->ResultSets->CaseSensitive(), caseSensitive);
   }
 }
@@ -200,14 +186,11 @@ TEST(ProcessFile, RecordsTheLinesOfProceduresAndParametersInEveryEncoding) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteFile(dir / "sub" / "a.sql", c.bytes);
-    HTMLGenerator gen;
-    gen.DocumentProcedures = true;
-    gen.SourceDirectory = dir.Path().string();
-    gen.InputFilePath((dir / "sub" / "a.sql").string());
-    gen.ProcessFile();
-    ASSERT_EQ(gen.Procs->Count(), 2) << c.what;
-    const auto a = gen.Procs->Item("dbo.A");
-    const auto b = gen.Procs->Item("dbo.B");
+    AnalysisRun run;
+    ProcessFile(run.Analysis, {(dir / "sub" / "a.sql").string(), "sub/a.sql"});
+    ASSERT_EQ(run.Procs.Count(), 2) << c.what;
+    const auto a = run.Procs.Item("dbo.A");
+    const auto b = run.Procs.Item("dbo.B");
     EXPECT_EQ(a->SourceFilename, "sub/a.sql") << c.what;
     EXPECT_EQ(a->SourceLine, 6) << c.what;
     EXPECT_EQ(a->ParameterDetails->Item("x")->Line, 7) << c.what;

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/SqlQuotesAndComments.h"
+#include "analysis/AnalysisTestSupport.h"
+#include "analysis/SourceFile.h"
 #include "foundation/ErrorHandler.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/SqlQuotesAndComments.h"
 #include "support/TestSupport.h"
 
 namespace tessary {
@@ -89,16 +90,14 @@ TEST_F(RaisedErrorLog, StatementWithoutANumberIsSkipped) {
 }
 
 TEST(RaisedErrors, DynamicSqlRaiserrorDoesNotFailTheBatch) {
-  test::ScriptedHost host;
-  HTMLGenerator gen(&host);
-  gen.DocumentProcedures = true;
-  gen.IncludeRaiseErrors = true;
-  gen.InputFilePath(std::string(TESSARY_FIXTURES_DIR) + "/nature/DynamicRaiserror.sql");
-  gen.ProcessFile();
-  EXPECT_TRUE(host.Asked.empty());
-  ASSERT_TRUE(gen.Procs->Exists("dbo.RunCleanup"));
+  test::AnalysisRun run;
+  run.Options.IncludeRaiseErrors = true;
+  ProcessFile(run.Analysis,
+              {std::string(TESSARY_FIXTURES_DIR) + "/nature/DynamicRaiserror.sql", "DynamicRaiserror.sql"});
+  EXPECT_TRUE(run.Host.Asked.empty());
+  ASSERT_TRUE(run.Procs.Exists("dbo.RunCleanup"));
   std::vector<std::string> messages;
-  for (const auto& error : *gen.Procs->Item("dbo.RunCleanup")->RaiseErrors) messages.push_back(error->Message);
+  for (const auto& error : *run.Procs.Item("dbo.RunCleanup")->RaiseErrors) messages.push_back(error->Message);
   EXPECT_EQ(messages, (std::vector<std::string>{"Cleanup started", "Cleanup failed"}));
 }
 

@@ -7,13 +7,13 @@
 #include <map>
 #include <set>
 
+#include "analysis/AnalysisTestSupport.h"
 #include "analysis/Batches.h"
 #include "analysis/Comments.h"
-#include "analysis/RecognitionTestSupport.h"
 #include "analysis/ScriptReader.h"
+#include "analysis/SourceFile.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
 #include "support/Corpus.h"
 
 using namespace tessary;
@@ -110,7 +110,7 @@ std::multiset<std::string> DefinedProcedures(const std::string& text) {
   return names;
 }
 
-class ProcNames : public GeneratorEvents {
+class ProcNames : public AnalysisProgress {
  public:
   std::multiset<std::string> Names;
   void CurrentProc(const std::string& name) override { Names.insert(Key(name)); }
@@ -124,19 +124,17 @@ TEST(RecognitionCorpus, EveryDefinedProcedureBecomesARecord) {
   ASSERT_GT(files.size(), 100u) << test::CorpusFolder();
   size_t defined = 0, found = 0;
   for (const auto& file : files) {
-    ScriptedHost host;
     ProcNames events;
-    HTMLGenerator gen(&host, &events);
-    gen.DocumentProcedures = true;
-    gen.IncludeRaiseErrors = true;
-    gen.UseExtendedProperties = true;
-    gen.IncludeSource = true;
-    gen.InputFilePath(file.string());
-    gen.ProcessFile();
+    AnalysisRun run(&events);
+    run.Options.IncludeRaiseErrors = true;
+    run.Options.UseExtendedProperties = true;
+    run.Options.IncludeSource = true;
+    ProcessFile(run.Analysis, {file.string(), file.filename().string()});
+    const ScriptedHost& host = run.Host;
     EXPECT_TRUE(host.Asked.empty()) << file << ": " << (host.Asked.empty() ? "" : host.Asked[0].Text);
     const auto expected = DefinedProcedures(ReadScriptFile(file.string()));
     std::set<std::string> catalogue;
-    for (const auto& p : *gen.Procs) catalogue.insert(Key(p->Name));
+    for (const auto& p : run.Procs) catalogue.insert(Key(p->Name));
     for (const auto& name : expected) {
       // A bracketed name ends at its first "]", as the toolkit reads it: "]]" is not taken as an escape.
       if (name.find("]]") != std::string::npos) continue;
@@ -157,15 +155,15 @@ TEST(RecognitionCorpus, IndexedCommentScansMatchThePlainForm) {
   TESSARY_REQUIRE_CORPUS();
   size_t batches = 0;
   for (const auto& file : CorpusScripts()) {
-    HTMLGenerator gen;
-    const std::string text = HideQuotesInComments(gen, PrepareSourceText(ReadScriptFile(file.string()), 1));
+    AnalysisProgress progress;
+    const std::string text = HideQuotesInComments(progress, PrepareSourceText(ReadScriptFile(file.string()), 1));
     Batches split;
     split.Split(text, file.string());
     for (const auto& batch : split) {
       if (batch.Text.size() > 1000000) continue;  // the plain form is quadratic
       std::string indexedComments, plainComments;
-      const std::string indexed = ExtractComments(gen, batch.Text, indexedComments, CommentScan::Indexed);
-      const std::string plain = ExtractComments(gen, batch.Text, plainComments, CommentScan::Plain);
+      const std::string indexed = ExtractComments(SilentHost(), batch.Text, indexedComments, CommentScan::Indexed);
+      const std::string plain = ExtractComments(SilentHost(), batch.Text, plainComments, CommentScan::Plain);
       ASSERT_EQ(indexed, plain) << file << " batch " << batch.Key;
       ASSERT_EQ(indexedComments, plainComments) << file << " batch " << batch.Key;
       ++batches;

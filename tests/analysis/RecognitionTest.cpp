@@ -1,34 +1,28 @@
 #include <gtest/gtest.h>
 
+#include "analysis/AnalysisTestSupport.h"
 #include "analysis/Batches.h"
-#include "analysis/HiddenMarks.h"
 #include "analysis/ProcedureRecognition.h"
-#include "analysis/RecognitionTestSupport.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
 using namespace tessary::test;
 
 namespace {
 
-// A generator set up as a run sets it up for procedure documentation.
-struct BatchRun {
-  explicit BatchRun(UserInterface* host = nullptr, GeneratorEvents* events = nullptr) : gen(host, events) {
-    gen.DocumentProcedures = true;
-    gen.CurrentInputName = "f.sql";
-    gen.CurrentInputPath = "/src/f.sql";
-  }
+// An analysis set up as a run sets it up for procedure documentation, reading "f.sql".
+struct BatchRun : AnalysisRun {
+  explicit BatchRun(AnalysisProgress* progress = nullptr) : AnalysisRun(progress) {}
   // Prepares the text as a file would be and analyses it as one batch.
-  void Batch(const std::string& text) {
-    gen.ResetBatchState();
-    ProcessBatch(gen, HideQuotesInComments(gen, text));
+  void Process(const std::string& text) {
+    Batch.Reset(Options.CaseSensitive);
+    ProcessBatch(Analysis, HideQuotesInComments(Analysis.Progress, text));
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& p : *gen.Procs) names.push_back(p->Name);
+    for (const auto& p : Procs) names.push_back(p->Name);
     return names;
   }
-  HTMLGenerator gen;
 };
 
 std::vector<std::string> ParameterNames(const ProcDetail& p) {
@@ -73,55 +67,55 @@ TEST(ProcessBatch, RecognisesProceduresAndTheirParameterText) {
   };
   for (const auto& c : cases) {
     BatchRun run;
-    run.Batch(c.batch);
+    run.Process(c.batch);
     ASSERT_EQ(run.Names(), Names{c.name}) << c.what;
-    const auto p = run.gen.Procs->Item(c.name);
+    const auto p = run.Procs.Item(c.name);
     EXPECT_EQ(ParameterNames(*p), c.parameters) << c.what;
     EXPECT_EQ(p->SourceFilename, "f.sql") << c.what;
-    EXPECT_EQ(ProcDetails::NormaliseName(run.gen.CurrentProcedure), c.name) << c.what;
+    EXPECT_EQ(ProcDetails::NormaliseName(run.Batch.CurrentProcedure), c.name) << c.what;
   }
 }
 
 TEST(ProcessBatch, MentionInACommentOnlyIsLoggedAndMakesNoRecord) {
   LogCapture log;
   BatchRun run;
-  run.Batch("\r\n-- create procedure x\r\nselect 1");
-  EXPECT_EQ(run.gen.Procs->Count(), 0);
+  run.Process("\r\n-- create procedure x\r\nselect 1");
+  EXPECT_EQ(run.Procs.Count(), 0);
   EXPECT_TRUE(log.Contains("Process procedure called but no procedures found.  File: f.sql"));
 }
 
 TEST(ProcessBatch, NothingIsRecognisedWhenProceduresAreNotDocumented) {
   BatchRun run;
-  run.gen.DocumentProcedures = false;
-  run.Batch("create procedure dbo.P as select 1");
-  EXPECT_EQ(run.gen.Procs->Count(), 0);
+  run.Options.DocumentProcedures = false;
+  run.Process("create procedure dbo.P as select 1");
+  EXPECT_EQ(run.Procs.Count(), 0);
 }
 
 TEST(ProcessBatch, NamesDifferingInsideBracketsStayApart) {
   BatchRun run;
-  run.Batch("create procedure t.[test x (a)] as select 1");
-  run.Batch("create procedure t.[test x (b)] as select 1");
+  run.Process("create procedure t.[test x (a)] as select 1");
+  run.Process("create procedure t.[test x (b)] as select 1");
   EXPECT_EQ(run.Names(), (Names{"t.test x (a)", "t.test x (b)"}));
 }
 
 TEST(ProcessBatch, TwoProceduresInOneBatchShareTheBatchCollections) {
   BatchRun run;
-  run.Batch("create proc a as select 1 as x\r\ncreate proc b as select 2 as y");
+  run.Process("create proc a as select 1 as x\r\ncreate proc b as select 2 as y");
   ASSERT_EQ(run.Names(), (Names{"a", "b"}));
-  const auto a = run.gen.Procs->Item("a"), b = run.gen.Procs->Item("b");
+  const auto a = run.Procs.Item("a"), b = run.Procs.Item("b");
   EXPECT_EQ(a->ResultSets, b->ResultSets);
   EXPECT_EQ(a->Execs, b->Execs);
   EXPECT_EQ(a->ReturnValues, b->ReturnValues);
   EXPECT_NE(a->ParameterDetails, b->ParameterDetails);
-  EXPECT_EQ(a->ResultSets, run.gen.CurrentResultSets);
+  EXPECT_EQ(a->ResultSets, run.Batch.CurrentResultSets);
 }
 
 TEST(ProcessBatch, SourceIsTheBatchWhenIncluded) {
   for (bool include : {false, true}) {
     BatchRun run;
-    run.gen.IncludeSource = include;
-    run.Batch("create proc p as select 'it''s' -- it's\r\n");
-    const auto p = run.gen.Procs->Item("p");
+    run.Options.IncludeSource = include;
+    run.Process("create proc p as select 'it''s' -- it's\r\n");
+    const auto p = run.Procs.Item("p");
     EXPECT_EQ(RestoreHiddenMarks(p->Source), include ? "create proc p as select 'it''s' -- it's\r\n" : "");
   }
 }
@@ -138,9 +132,9 @@ TEST(ProcessBatch, OverrideFollowsTheTagsAndTheMode) {
   };
   for (const auto& c : cases) {
     BatchRun run;
-    run.gen.OverrideMode = c.overrideMode;
-    run.Batch(c.tags + "create proc p as select 1 as a");
-    EXPECT_EQ(run.gen.Procs->Item("p")->Override, c.overridden) << c.overrideMode << " " << c.tags;
+    run.Options.OverrideMode = c.overrideMode;
+    run.Process(c.tags + "create proc p as select 1 as a");
+    EXPECT_EQ(run.Procs.Item("p")->Override, c.overridden) << c.overrideMode << " " << c.tags;
   }
 }
 
@@ -156,17 +150,17 @@ TEST(ProcessBatch, OutputParameterOnlyWithoutResultSets) {
   };
   for (const auto& c : cases) {
     BatchRun run;
-    run.Batch(c.batch);
-    EXPECT_EQ(run.gen.Procs->Item("p")->OutputParameter, c.outputParameter) << c.batch;
+    run.Process(c.batch);
+    EXPECT_EQ(run.Procs.Item("p")->OutputParameter, c.outputParameter) << c.batch;
   }
 }
 
 TEST(ProcessBatch, LaterDefinitionReplacesTheEarlierOne) {
   BatchRun run;
-  run.Batch("create proc dbo.p as select 1 as a");
-  run.Batch("alter proc [dbo].[P] @x int as select 1 as a");
-  ASSERT_EQ(run.gen.Procs->Count(), 1);
-  const auto p = *run.gen.Procs->begin();
+  run.Process("create proc dbo.p as select 1 as a");
+  run.Process("alter proc [dbo].[P] @x int as select 1 as a");
+  ASSERT_EQ(run.Procs.Count(), 1);
+  const auto p = *run.Procs.begin();
   EXPECT_EQ(p->Name, "dbo.P");
   EXPECT_EQ(p->HTMLFileName(), "2_0.html");
   EXPECT_EQ(ParameterNames(*p), Names{"x"});
@@ -175,9 +169,9 @@ TEST(ProcessBatch, LaterDefinitionReplacesTheEarlierOne) {
 TEST(ProcessBatch, RaisedErrorsOnlyWhenAsked) {
   for (bool include : {false, true}) {
     BatchRun run;
-    run.gen.IncludeRaiseErrors = include;
-    run.Batch("create proc p as raiserror('Order not found', 16, 1)");
-    EXPECT_EQ(run.gen.Procs->Item("p")->RaiseErrors->Count(), include ? 1 : 0);
+    run.Options.IncludeRaiseErrors = include;
+    run.Process("create proc p as raiserror('Order not found', 16, 1)");
+    EXPECT_EQ(run.Procs.Item("p")->RaiseErrors->Count(), include ? 1 : 0);
   }
 }
 
@@ -197,14 +191,14 @@ class FailingEvents : public EventRecorder {
 TEST(ProcessBatch, FailureAsksAndGoesOnOrStops) {
   for (MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
     LogCapture log;
-    ScriptedHost host;
-    host.Answers = {answer};
     FailingEvents events;
-    BatchRun run(&host, &events);
-    run.gen.CurrentInputName = "orders.sql";
+    BatchRun run(&events);
+    ScriptedHost& host = run.Host;
+    host.Answers = {answer};
+    run.Analysis.Input.Name = "orders.sql";
     bool raised = false;
     try {
-      run.Batch("create proc p as select 1");
+      run.Process("create proc p as select 1");
     } catch (const TessaryError& e) {
       raised = true;
       EXPECT_EQ(e.Source, "HTMLGenerator::ProcessBatch::");
@@ -220,7 +214,7 @@ TEST(ProcessBatch, FailureAsksAndGoesOnOrStops) {
                   "HTMLGenerator::ProcessProcedure::$boom$ Procedure: p\r\n\r\nDo you wish to continue processing with "
                   "the next batch in the project?");
     EXPECT_EQ(raised, answer == MsgResult::No);
-    EXPECT_EQ(run.gen.StopAfterError, answer == MsgResult::No);
+    EXPECT_EQ(run.Analysis.StopAfterError, answer == MsgResult::No);
     EXPECT_TRUE(log.Contains("Source = HTMLGenerator::ProcessBatch::"));
   }
 }
@@ -273,12 +267,12 @@ TEST(AdjustInsertSelect, HidesTheSelectOfInsertSelect) {
        true},
   };
   for (const auto& c : cases) {
-    HTMLGenerator gen;
-    gen.ChangesData = c.modifies;
-    EXPECT_EQ(AdjustInsertSelect(gen, c.text), c.adjusted) << c.text;
-    gen.ChangesData = false;
-    gen.UsesTempTables = c.modifies;
-    EXPECT_EQ(AdjustInsertSelect(gen, c.text), c.adjusted) << c.text;
+    BatchState batch;
+    batch.ChangesData = c.modifies;
+    EXPECT_EQ(AdjustInsertSelect(batch, SilentHost(), c.text), c.adjusted) << c.text;
+    batch.ChangesData = false;
+    batch.UsesTempTables = c.modifies;
+    EXPECT_EQ(AdjustInsertSelect(batch, SilentHost(), c.text), c.adjusted) << c.text;
   }
 }
 

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisTestSupport.h"
 #include "analysis/ResultSetAnalysis.h"
 #include "analysis/ResultSetTestSupport.h"
-#include "run/HTMLGenerator.h"
+#include "analysis/SourceFile.h"
 
 namespace tessary {
 namespace {
@@ -24,6 +25,7 @@ struct ProcedureCase {
   bool usesCursors;
   bool usesExecuteSql;
   std::vector<ExpectedSet> sets;  // keyed "1", "2", ... in this order
+  friend void PrintTo(const ProcedureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProcedureCases : public ::testing::TestWithParam<ProcedureCase> {};
@@ -31,15 +33,15 @@ class ProcedureCases : public ::testing::TestWithParam<ProcedureCase> {};
 TEST_P(ProcedureCases, FindsTheResultSets) {
   const ProcedureCase& c = GetParam();
   LogCapture log;
-  HTMLGenerator gen;
-  gen.CurrentProcedure = "dbo.P";
-  gen.UsesCursors = c.usesCursors;
-  gen.UsesExecuteSql = c.usesExecuteSql;
-  CheckResultSets(gen, c.body);
-  ASSERT_TRUE(gen.CurrentResultSets);
-  ASSERT_EQ(gen.CurrentResultSets->Count(), static_cast<int32_t>(c.sets.size()));
+  BatchState batch;
+  batch.CurrentProcedure = "dbo.P";
+  batch.UsesCursors = c.usesCursors;
+  batch.UsesExecuteSql = c.usesExecuteSql;
+  CheckResultSets(batch, SilentHost(), c.body);
+  ASSERT_TRUE(batch.CurrentResultSets);
+  ASSERT_EQ(batch.CurrentResultSets->Count(), static_cast<int32_t>(c.sets.size()));
   size_t i = 0;
-  for (const auto& rs : *gen.CurrentResultSets) {
+  for (const auto& rs : *batch.CurrentResultSets) {
     EXPECT_EQ(rs->Key, std::to_string(i + 1));
     EXPECT_EQ(ColumnNames(*rs), c.sets[i].columns) << "result set " << rs->Key;
     EXPECT_EQ(SourceNames(*rs), c.sets[i].sources) << "result set " << rs->Key;
@@ -71,27 +73,27 @@ const ProcedureCase kProcedureCases[] = {
      {{{"a"}, {"t"}}, {{"c"}, {"#t"}}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(ResultSets, ProcedureCases, ::testing::ValuesIn(kProcedureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultSets, ProcedureCases, ::testing::ValuesIn(kProcedureCases), test::CaseName());
 
 TEST(ResultSetSearch, NumbersFollowTheSetsAlreadyHeld) {
   // Two procedures in one batch share the batch's collection.
   LogCapture log;
-  HTMLGenerator gen;
-  gen.CurrentResultSets = std::make_shared<ResultSets>();
-  gen.CurrentResultSets->Add("1", "");
-  CheckResultSets(gen, "dbo.Q AS SELECT a FROM t");
-  ASSERT_EQ(gen.CurrentResultSets->Count(), 2);
-  EXPECT_TRUE(gen.CurrentResultSets->Exists("2"));
+  BatchState batch;
+  batch.CurrentResultSets = std::make_shared<ResultSets>();
+  batch.CurrentResultSets->Add("1", "");
+  CheckResultSets(batch, SilentHost(), "dbo.Q AS SELECT a FROM t");
+  ASSERT_EQ(batch.CurrentResultSets->Count(), 2);
+  EXPECT_TRUE(batch.CurrentResultSets->Exists("2"));
 }
 
 TEST(ResultSetSearch, MalformedStatementsDoNotFail) {
   LogCapture log;
-  HTMLGenerator gen;
-  gen.CurrentProcedure = "dbo.P";
-  EXPECT_NO_THROW(CheckResultSets(gen, "dbo.P AS SELECT"));
-  EXPECT_NO_THROW(CheckResultSets(gen, "SELECT 'abc"));
-  EXPECT_NO_THROW(CheckResultSets(gen, std::string("SELECT a FROM t WHERE x IN (SELECT") + std::string(1000, '(')));
+  BatchState batch;
+  batch.CurrentProcedure = "dbo.P";
+  EXPECT_NO_THROW(CheckResultSets(batch, SilentHost(), "dbo.P AS SELECT"));
+  EXPECT_NO_THROW(CheckResultSets(batch, SilentHost(), "SELECT 'abc"));
+  EXPECT_NO_THROW(
+      CheckResultSets(batch, SilentHost(), std::string("SELECT a FROM t WHERE x IN (SELECT") + std::string(1000, '(')));
 }
 
 TEST(ResultSetSearch, StatementStartsAfterTheOpeningApostrophe) {
@@ -113,12 +115,10 @@ TEST(ResultSetSearch, ProcedureFileThroughTheWholeInputStage) {
   // Comments, INSERT ... SELECT, variable assignment, aliases of every form, a WHERE sub-query
   // and a UNION, as a script file hands them over.
   LogCapture log;
-  HTMLGenerator gen;
-  gen.DocumentProcedures = true;
-  gen.InputFilePath(std::string(TESSARY_FIXTURES_DIR) + "/resultsets/GetOrders.sql");
-  gen.ProcessFile();
-  ASSERT_TRUE(gen.Procs->Exists("dbo.GetOrders"));
-  const ResultSets& sets = *gen.Procs->Item("dbo.GetOrders")->ResultSets;
+  test::AnalysisRun run;
+  ProcessFile(run.Analysis, {std::string(TESSARY_FIXTURES_DIR) + "/resultsets/GetOrders.sql", "GetOrders.sql"});
+  ASSERT_TRUE(run.Procs.Exists("dbo.GetOrders"));
+  const ResultSets& sets = *run.Procs.Item("dbo.GetOrders")->ResultSets;
   ASSERT_EQ(sets.Count(), 2);
   const auto first = sets.Item("1");
   EXPECT_EQ(ColumnNames(*first), (Names{"Id", "Placed", "CustomerName", "Unnamed column #4"}));

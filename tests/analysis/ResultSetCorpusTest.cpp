@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisTestSupport.h"
 #include "analysis/CorpusProcedures.h"
 #include "analysis/ResultSetAnalysis.h"
 #include "analysis/ResultSetReader.h"
 #include "analysis/ResultSetTestSupport.h"
+#include "analysis/SourceFile.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
 #include "support/Corpus.h"
 
 namespace tessary {
@@ -72,15 +73,15 @@ TEST_F(ResultSetCorpusTest, EveryProcedureIsReadWithoutFailure) {
   test::resultsets::LogCapture log;
   int32_t resultSets = 0;
   for (const auto& p : Procedures()) {
-    HTMLGenerator gen;
-    gen.CurrentProcedure = p.Name;
-    gen.UsesCursors = p.UsesCursors;
-    gen.UsesExecuteSql = p.UsesExecuteSql;
-    EXPECT_NO_THROW(CheckResultSets(gen, p.Body)) << p.Name;
-    ASSERT_TRUE(gen.CurrentResultSets) << p.Name;
+    BatchState batch;
+    batch.CurrentProcedure = p.Name;
+    batch.UsesCursors = p.UsesCursors;
+    batch.UsesExecuteSql = p.UsesExecuteSql;
+    EXPECT_NO_THROW(CheckResultSets(batch, SilentHost(), p.Body)) << p.Name;
+    ASSERT_TRUE(batch.CurrentResultSets) << p.Name;
     int32_t key = 0;
-    for (const auto& rs : *gen.CurrentResultSets) EXPECT_EQ(rs->Key, std::to_string(++key)) << p.Name;
-    resultSets += gen.CurrentResultSets->Count();
+    for (const auto& rs : *batch.CurrentResultSets) EXPECT_EQ(rs->Key, std::to_string(++key)) << p.Name;
+    resultSets += batch.CurrentResultSets->Count();
   }
   EXPECT_GT(resultSets, 0);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/RecognitionTestSupport.h"
+#include "analysis/AnalysisTestSupport.h"
 #include "analysis/ScriptReader.h"
 
 using namespace tessary;

@@ -19,6 +19,7 @@ struct SelectCase {
   Names columns;
   Names sources;
   const char* insertedTable = "";
+  friend void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SelectListCases : public ::testing::TestWithParam<SelectCase> {};
@@ -64,13 +65,13 @@ const SelectCase kSelectCases[] = {
     {"EmptyText", "", false, {}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(ResultSets, SelectListCases, ::testing::ValuesIn(kSelectCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultSets, SelectListCases, ::testing::ValuesIn(kSelectCases), test::CaseName());
 
 struct ColumnCase {
   const char* name;
   Names added;     // names given to AddColumn in order
   Names expected;  // the Columns that result
+  friend void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AddColumnCases : public ::testing::TestWithParam<ColumnCase> {};
@@ -96,8 +97,7 @@ const ColumnCase kColumnCases[] = {
     {"VariableIsUnnamed", {"@v"}, {"Unnamed column #1"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(ResultSets, AddColumnCases, ::testing::ValuesIn(kColumnCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultSets, AddColumnCases, ::testing::ValuesIn(kColumnCases), test::CaseName());
 
 TEST(ResultSetColumns, SkippedColumnIsNotAdded) {
   ResultSet rs;
@@ -135,6 +135,7 @@ struct LogCase {
   bool silent;
   const char* line;  // expected in the log, or absent when the record is silent
   bool written;
+  friend void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SelectListLogCases : public ::testing::TestWithParam<LogCase> {};
@@ -169,8 +170,7 @@ const LogCase kLogCases[] = {
     {"NonDeterministicLineSilent", "SELECT a b c", true, "Non deterministic", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(ResultSets, SelectListLogCases, ::testing::ValuesIn(kLogCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultSets, SelectListLogCases, ::testing::ValuesIn(kLogCases), test::CaseName());
 
 TEST(ResultSetLog, ColumnTraceNeedsItsLevel) {
   {

@@ -2,8 +2,9 @@
 // line comments and in block comments, read through the whole input stage.
 #include <gtest/gtest.h>
 
-#include "run/HTMLGenerator.h"
-#include "support/TestSupport.h"
+#include "analysis/AnalysisTestSupport.h"
+#include "analysis/SourceFile.h"
+#include "run/ProjectConfiguration.h"
 
 namespace tessary {
 namespace {
@@ -11,25 +12,25 @@ namespace {
 class TaggedSampleTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    gen_ = new HTMLGenerator();
-    gen_->SourceDirectory = std::string(TESSARY_SOURCE_DIR) + "/examples";
-    gen_->DocumentProcedures = true;
-    gen_->UseExtendedProperties = true;
-    gen_->ReadConfiguration();
-    gen_->InputFileName("tagged.sql");
-    gen_->ProcessFile();
+    run_ = new test::AnalysisRun();
+    const std::string folder = std::string(TESSARY_SOURCE_DIR) + "/examples";
+    run_->Options.SourceDirectory = folder;
+    run_->Options.UseExtendedProperties = true;
+    run_->Colours = test::DataColourTables();  // for the <morvane:SQL> section
+    ReadConfiguration(folder, run_->Colours, run_->Host, run_->Configuration);
+    ProcessFile(run_->Analysis, {folder + "/tagged.sql", "tagged.sql"});
   }
-  static void TearDownTestSuite() { delete gen_; }
+  static void TearDownTestSuite() { delete run_; }
   static ProcDetail& Proc(const std::string& name) {
-    EXPECT_TRUE(gen_->Procs->Exists(name)) << name;
-    return *gen_->Procs->Item(name);
+    EXPECT_TRUE(run_->Procs.Exists(name)) << name;
+    return *run_->Procs.Item(name);
   }
-  static HTMLGenerator* gen_;
+  static test::AnalysisRun* run_;
 };
-HTMLGenerator* TaggedSampleTest::gen_ = nullptr;
+test::AnalysisRun* TaggedSampleTest::run_ = nullptr;
 
 TEST_F(TaggedSampleTest, ConfigurationFile) {
-  const auto& g = *gen_;
+  const ProjectConfiguration& g = run_->Configuration;
   EXPECT_EQ(g.Overview,
             " Order management: the procedures behind the shop's orders and customers. Generated from the scripts in "
             "this folder.");
@@ -98,12 +99,12 @@ TEST_F(TaggedSampleTest, OverrideTags) {
 }
 
 TEST_F(TaggedSampleTest, AppliesToMembers) {
-  EXPECT_EQ(gen_->AppliesToMembers.Item("Customers")->Value,
+  EXPECT_EQ(run_->Catalogue.AppliesToMembers.Item("Customers")->Value,
             "\r\ndbo.GetCustomer\t" + Proc("dbo.GetCustomer").HTMLFileName());
-  EXPECT_EQ(gen_->AppliesToMembers.Item("Reports")->Value,
+  EXPECT_EQ(run_->Catalogue.AppliesToMembers.Item("Reports")->Value,
             "\r\ndbo.ListCustomers\t" + Proc("dbo.ListCustomers").HTMLFileName() + "\r\ndbo.AddOrder\t" +
                 Proc("dbo.AddOrder").HTMLFileName());
-  EXPECT_FALSE(gen_->AppliesToMembers.Exists("Cursors"));
+  EXPECT_FALSE(run_->Catalogue.AppliesToMembers.Exists("Cursors"));
 }
 
 TEST_F(TaggedSampleTest, ExtendedPropertiesFillOnlyWhatTagsLeftEmpty) {

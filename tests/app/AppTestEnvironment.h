@@ -3,7 +3,6 @@
 // folder of earlier versions' history file ($TESSARY_HOME) is in the temp folder too.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -17,10 +16,8 @@ namespace tessary::test {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (temp_ / "user").c_str(), 1);
-    setenv("TESSARY_MACHINE_CONFIG", (temp_ / "machine").c_str(), 1);
-    setenv("XDG_DATA_HOME", (temp_ / "data").c_str(), 1);
-    setenv("TESSARY_HOME", (temp_ / "program").c_str(), 1);
+    env_.IsolateUserFolders(temp_.Path());
+    env_.Set("TESSARY_HOME", (temp_ / "program").string());
     std::filesystem::create_directories(temp_ / "program");
     SetLogFilePath((temp_ / "state" / "tessary.log").string());
   }
@@ -38,6 +35,7 @@ class AppTest : public ::testing::Test {
   }
 
   TempDir temp_;
+  ScopedEnvironment env_;
 };
 
 }  // namespace tessary::test

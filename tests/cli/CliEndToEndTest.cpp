@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/TessaryCommand.h"
-#include "output/ProcessRunner.h"
+#include "foundation/ProcessRunner.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +139,7 @@ TEST_F(TessaryCommand, LockedOutputFailsTheBuild) {
 TEST_F(TessaryCommand, CheckPrintsTheComponentTable) {
   const Outcome o = Run({"check"});
   EXPECT_TRUE(o.Status == 0 || o.Status == 1);
-  const std::string settings = (dir_ / "config" / "tessary" / "settings.json").string();
+  const std::string settings = (dir_ / "user" / "tessary" / "settings.json").string();
   for (const std::string& row :
        {std::string("Component"), std::string("Help compiler (chmcmd)"), std::string("Regular expressions (PCRE2)"),
         std::string("Support files"), std::string("User settings"), settings})

@@ -25,6 +25,8 @@ TEST(CliHostAnswers, AnswersFollowTheOptions) {
   for (const auto& c : cases) {
     std::ostringstream err;
     CliHost host(err, c.stopOnError, false);
+    SCOPED_TRACE(::testing::Message() << "buttons " << static_cast<int>(c.buttons)
+                                      << (c.stopOnError ? ", stop on error" : ""));
     EXPECT_EQ(host.Message("line one\r\nline two", "Title", c.buttons, MsgIcon::None), c.answer);
     EXPECT_NE(err.str().find("tessary: Title\n  line one\n  line two\n"), std::string::npos) << err.str();
   }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "cli/InputSelection.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Registry.h"
@@ -35,19 +33,15 @@ InputSelection Select(const std::vector<std::string>& args, Project& project, st
 class CliProject : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir / "user").c_str(), 1);
-    setenv("TESSARY_MACHINE_CONFIG", (dir / "machine").c_str(), 1);
+    env.IsolateUserFolders(dir.Path());
     SetLogFilePath((dir / "tessary.log").string());
     for (const char* f :
          {"src/a.sql", "src/B.SQL", "src/c.txt", "src/d.PRC", "src/sub/e.sql", "src/sub/deeper/f.prc", "src/sub/g.sp"})
       test::WriteFile(dir / f, "x");
   }
-  void TearDown() override {
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("TESSARY_MACHINE_CONFIG");
-  }
   std::string Src() const { return (dir / "src").string(); }
   test::TempDir dir;
+  test::ScopedEnvironment env;
 };
 
 }  // namespace

@@ -27,16 +27,11 @@ struct Outcome {
 class TessaryCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    setenv("TESSARY_MACHINE_CONFIG", (dir_ / "machine").c_str(), 1);
+    env_.IsolateUserFolders(dir_.Path());
     fs::create_directories(dir_ / "src" / "sub");
     WriteFile(dir_ / "src" / "a.sql", "CREATE PROCEDURE dbo.A AS SELECT 1\r\nGO\r\n");
     WriteFile(dir_ / "src" / "sub" / "b.sql", "CREATE PROCEDURE dbo.B AS SELECT 2\r\nGO\r\n");
     fs::create_directories(dir_ / "empty");
-  }
-  void TearDown() override {
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("TESSARY_MACHINE_CONFIG");
   }
   // Runs in the test's folder, so relative paths name its files.
   Outcome Run(std::vector<std::string> args) {
@@ -65,6 +60,7 @@ class TessaryCommand : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   TempDir dir_;
+  ScopedEnvironment env_;
 };
 
 inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,13 +20,8 @@ const std::string kKey = "SOFTWARE\\Morvane\\Tessary";
 class SettingsStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir_ / "user").c_str(), 1);
-    setenv("TESSARY_MACHINE_CONFIG", (dir_ / "machine").c_str(), 1);
+    env_.IsolateUserFolders(dir_.Path());
     SetLogFilePath((dir_ / "registry.log").string());
-  }
-  void TearDown() override {
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("TESSARY_MACHINE_CONFIG");
   }
   fs::path UserFile() const { return dir_ / "user" / "tessary" / "settings.json"; }
   std::vector<fs::path> CorruptCopies() const {
@@ -37,6 +31,7 @@ class SettingsStore : public ::testing::Test {
     return out;
   }
   test::TempDir dir_;
+  test::ScopedEnvironment env_;
 };
 
 }  // namespace
@@ -62,13 +57,10 @@ TEST(RegistryKeyPath, ValidWhenNoBackslashAtEitherEndAndNoneDoubled) {
 TEST_F(SettingsStore, FilesFollowTheEnvironment) {
   EXPECT_EQ(RegistryFilePath(RegistryRoot::CurrentUser), UserFile().string());
   EXPECT_EQ(RegistryFilePath(RegistryRoot::LocalMachine), (dir_ / "machine" / "settings.json").string());
-  unsetenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  setenv("HOME", "/home/someone", 1);
+  env_.Unset("XDG_CONFIG_HOME");
+  env_.Set("HOME", "/home/someone");
   EXPECT_EQ(RegistryFilePath(RegistryRoot::CurrentUser), "/home/someone/.config/tessary/settings.json");
-  setenv("HOME", savedHome.c_str(), 1);
-  unsetenv("TESSARY_MACHINE_CONFIG");
+  env_.Unset("TESSARY_MACHINE_CONFIG");
   EXPECT_EQ(RegistryFilePath(RegistryRoot::LocalMachine), "/etc/tessary/settings.json");
 }
 

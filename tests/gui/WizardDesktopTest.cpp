@@ -65,12 +65,7 @@ TEST_F(WizardTest, TheSourceFolderIsPickedWithAFolderChooserThatCanBeCancelled) 
 }
 
 TEST_F(WizardTest, HomeFolderPathsWorkAndRelativeOnesAreExplained) {
-  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("HOME", temp_.Path().c_str(), 1);
-  struct RestoreHome {
-    std::string value;
-    ~RestoreHome() { setenv("HOME", value.c_str(), 1); }
-  } restore{home};
+  env_.Set("HOME", temp_.Path().string());
   WizardDialog w(host_, dialogs_);
   w.show();
   NewProjectWithLocations(w, "Help");

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -66,15 +65,14 @@ class WizardTest : public ::testing::Test {
     fs::create_directories(program_);
     for (const auto& entry : fs::directory_iterator(TESSARY_BINARY_DIR)) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && (name.rfind("template", 0) == 0 || name.rfind("Color", 0) == 0 ||
-                                      name == "stylesheet.css" || name == "doc.js"))
+      if (entry.is_regular_file() &&
+          (name.rfind("template", 0) == 0 || name.rfind("Color", 0) == 0 || name == "stylesheet.css" ||
+           name == "doc.js" || name == "site.js" || name == "site.css"))
         fs::copy_file(entry.path(), program_ / name);
     }
     support_.emplace(program_);
-    setenv("TESSARY_HOME", program_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (temp_ / "user").c_str(), 1);
-    setenv("XDG_DATA_HOME", (temp_ / "data").c_str(), 1);
-    setenv("TESSARY_MACHINE_CONFIG", (temp_ / "machine").c_str(), 1);
+    env_.Set("TESSARY_HOME", program_.string());
+    env_.IsolateUserFolders(temp_.Path());
     SetLogFilePath((program_ / "tessary.log").string());
     WriteFile(temp_ / "src" / "orders.sql",
               "CREATE PROCEDURE dbo.GetOrder @id int AS SELECT id, total FROM dbo.Orders WHERE id = @id\r\nGO\r\n");
@@ -132,6 +130,7 @@ class WizardTest : public ::testing::Test {
   }
 
   TempDir temp_;
+  ScopedEnvironment env_;
   fs::path program_;
   std::optional<SupportFolderOverride> support_;
   GuiHost host_;

@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 

@@ -69,7 +69,8 @@ TEST(LinkDetails, HRefLinksOnlyLinkableLinksWithAPage) {
     link.Name = "dbo.P<1>";
     link.IndexKey = c.indexKey;
     link.Linkable = c.linkable;
-    EXPECT_EQ(link.HRef(), c.href);
+    EXPECT_EQ(link.HRef(), c.href) << "index key [" << c.indexKey << "], "
+                                   << (c.linkable ? "linkable" : "not linkable");
   }
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "model/ResultSets.h"
-#include "run/HTMLGenerator.h"
 
 using namespace tessary;
 
@@ -17,10 +16,7 @@ std::string Row(const std::string& key, const std::string& value) {
          "</nobr></TD> <TD width=\"68%\" class='clsTableBorder'>" + value + "</TD> </TR>";
 }
 
-std::string Html(const ResultSets& sets) {
-  HTMLGenerator gen;
-  return sets.HTMLString(gen, "dbo.P", "Returns data", 0, 0, "");
-}
+std::string Html(const ResultSets& sets) { return sets.HTMLString(); }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/HiddenMarks.h"
+#include "sqltext/HiddenMarks.h"
 #include "model/ProcDetails.h"
 
 namespace tessary::test {

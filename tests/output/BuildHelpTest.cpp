@@ -7,10 +7,11 @@
 #include <set>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/ProcessRunner.h"
 #include "foundation/VbText.h"
 #include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
-#include "output/ProcessRunner.h"
+#include "output/SiteData.h"
 #include "run/RunDriver.h"
 #include "support/Corpus.h"
 
@@ -30,15 +31,15 @@ std::set<std::string> ChmContents(const std::string& chm) {
   return names;
 }
 
-void BuildAll(HTMLGenerator& gen) {
-  gen.WriteOutput();
-  gen.WriteHHC();
-  gen.WriteHHK();
-  gen.WriteHHP();
-  gen.WriteDefault();
-  gen.WriteAppliesTo();
+void BuildAll(OutputRun& run) {
+  run.WriteOutput();
+  run.WriteHHC();
+  run.WriteHHK();
+  run.WriteHHP();
+  run.WriteDefault();
+  run.WriteAppliesTo();
   FindHelpCompiler();  // other tests may have fixed another folder
-  gen.CompileOutput();
+  run.CompileOutput();
 }
 
 // Where to leave the output for a look in a browser (TESSARY_KEEP_OUTPUT), else the temp folder.
@@ -94,22 +95,24 @@ void ExpectFragments(const fs::path& out, bool classic) {
   }
 }
 
+// The cases of a test run once per page layout (the parameter is true for the classic one).
+std::string LayoutName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Classic" : "Modern"; }
+
 class BuildHelp : public ::testing::TestWithParam<bool> {};
 
 TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
   OutputRun run(GetParam());
-  HTMLGenerator& gen = *run.Gen;
   const fs::path out = OutputFolder(run.Dir, GetParam() ? "classic" : "modern");
-  gen.OutputDirectory = out.string();
-  gen.SourceDirectory = TESSARY_FIXTURES_DIR "/output";
-  gen.IncludeSource = true;
-  gen.ShowSourceFileName = true;
-  ConfigureSample(gen);
-  FillSampleCatalogue(gen);
-  BuildAll(gen);
+  run.Options.OutputDirectory = out.string();
+  run.Options.SourceDirectory = TESSARY_FIXTURES_DIR "/output";
+  run.Options.IncludeSource = true;
+  run.Options.ShowSourceFileName = true;
+  ConfigureSample(run.Configuration);
+  FillSampleCatalogue(run.Catalogue);
+  BuildAll(run);
 
-  EXPECT_TRUE(gen.Compiled);
-  EXPECT_EQ(gen.FailedObjects.Count(), 0);
+  EXPECT_TRUE(run.Lists.Compiled);
+  EXPECT_EQ(run.Lists.FailedObjects.Count(), 0);
   const auto inside = ChmContents((out / "Sales.chm").string());
   const std::vector<std::string> expected = {"1_0.html",
                                              "2_0.html",
@@ -135,7 +138,7 @@ TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
   EXPECT_TRUE(inside.count("Sales.chm.hhc")) << "no contents";
   EXPECT_TRUE(inside.count("Sales.chm.hhk")) << "no index";
   EXPECT_TRUE(inside.count("#SYSTEM"));
-  for (const auto& item : gen.OutputFiles) {
+  for (const auto& item : run.Lists.OutputFiles) {
     const std::string file = fs::path(item->Value).filename().string();
     if (fs::path(file).extension() == ".html") {
       EXPECT_TRUE(inside.count(file)) << file;
@@ -145,8 +148,7 @@ TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
   EXPECT_TRUE(run.Host.Asked.empty()) << run.Host.Asked.front().Text;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildHelp, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Classic" : "Modern"; });
+INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildHelp, ::testing::Values(false, true), LayoutName);
 
 // The run driver from the fixture's SQL files to the compiled help, as `tessary build` runs it.
 class BuildProject : public ::testing::TestWithParam<bool> {
@@ -175,14 +177,17 @@ TEST_P(BuildProject, FromScriptsToHelpFile) {
   RunDriver driver(host_, observer_);
   const RunResult result = driver.Run(Request(out));
   ASSERT_EQ(result.Status, RunStatus::Completed) << result.Message;
-  const HTMLGenerator& gen = *driver.Generator();
-  ASSERT_EQ(gen.Procs->Count(), 5);
-  EXPECT_TRUE(gen.Compiled);
+  const RunState& run = *driver.LastRun();
+  ASSERT_EQ(run.Catalogue.Procs.Count(), 5);
+  EXPECT_TRUE(run.Output.Compiled);
   const auto inside = ChmContents((out / "Sales.chm").string());
-  for (const auto& item : gen.OutputFiles) {
+  // Every page goes into the help file but the site's own pages: the help viewer has its own index,
+  // search and start page.
+  const std::set<std::string> siteOnly = {kKeywordPageName, kSearchPageName, "index.html"};
+  for (const auto& item : run.Output.OutputFiles) {
     const std::string file = fs::path(item->Value).filename().string();
     if (fs::path(file).extension() == ".html") {
-      EXPECT_TRUE(inside.count(file)) << file;
+      EXPECT_NE(inside.count(file), siteOnly.count(file)) << file;
     }
   }
   for (const char* file : {"1_0.html_EX.html", "1_0.html_src.html", "Reports__Monthly_at.html", "Maintenance_at.html",
@@ -255,8 +260,7 @@ TEST_P(BuildProject, ReadOnlyHelpFileStopsTheRunBeforeAnythingIsWritten) {
   EXPECT_EQ(ReadFile(out / "1_0.html"), "old page");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildProject, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Classic" : "Modern"; });
+INSTANTIATE_TEST_SUITE_P(BothLayouts, BuildProject, ::testing::Values(false, true), LayoutName);
 
 // Real scripts: every procedure gets its page in the help file and no placeholder is left.
 TEST(BuildCorpus, MaintenanceSolutionBuildsCompletely) {
@@ -280,10 +284,10 @@ TEST(BuildCorpus, MaintenanceSolutionBuildsCompletely) {
   RunDriver driver(host, observer);
   const RunResult result = driver.Run(request);
   ASSERT_EQ(result.Status, RunStatus::Completed) << result.Message;
-  const HTMLGenerator& gen = *driver.Generator();
-  EXPECT_GE(gen.Procs->Count(), static_cast<int32_t>(request.Files.size()));
+  const ProcDetails& procs = driver.LastRun()->Catalogue.Procs;
+  EXPECT_GE(procs.Count(), static_cast<int32_t>(request.Files.size()));
   const auto inside = ChmContents((out / "Maintenance.chm").string());
-  for (const auto& proc : *gen.Procs) {
+  for (const auto& proc : procs) {
     EXPECT_TRUE(inside.count(proc->HTMLFileName())) << proc->Name;
     EXPECT_TRUE(inside.count(proc->HTMLFileName() + "_src.html")) << proc->Name;
   }

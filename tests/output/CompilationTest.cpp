@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/ProcessRunner.h"
 #include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
-#include "output/ProcessRunner.h"
 
 namespace tessary::test {
 namespace {
@@ -53,12 +52,12 @@ ProcessResult WritesHelpFile(const std::string& workingDir) {
 
 TEST(CompileOutput, RunsTheCompilerOnTheProjectInTheOutputFolder) {
   OutputRun run;
-  run.Gen->AllowAnyUser = true;
+  run.Options.AllowAnyUser = true;
   FakeRunner runner;
   CompilerFolder folder("/opt/fp/bin");
   runner.OnRun = WritesHelpFile;
-  run.Gen->CompileOutput();
-  EXPECT_TRUE(run.Gen->Compiled);
+  run.CompileOutput();
+  EXPECT_TRUE(run.Lists.Compiled);
   ASSERT_EQ(runner.Runs.size(), 1u);
   EXPECT_EQ(runner.Runs[0], (std::vector<std::string>{"/opt/fp/bin/chmcmd", (run.Dir / "Sales.hhp").string()}));
   EXPECT_EQ(runner.WorkingDirs[0], run.Dir.Path().string());
@@ -67,10 +66,11 @@ TEST(CompileOutput, RunsTheCompilerOnTheProjectInTheOutputFolder) {
 }
 
 struct FailureCase {
-  std::string label;
+  std::string name;
   std::function<ProcessResult(const std::string&)> onRun;
   bool oldHelpFile;
   std::string reason;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CompileFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -83,19 +83,19 @@ TEST_P(CompileFailure, IsToldAndFailsTheRun) {
   runner.OnRun = c.onRun;
   if (c.oldHelpFile) WriteFile(run.Dir / "Sales.chm", "old");
   try {
-    run.Gen->CompileOutput();
+    run.CompileOutput();
     ADD_FAILURE() << "a failed compilation passed";
   } catch (const TessaryError& e) {
     EXPECT_EQ(e.Description.rfind("HTMLGenerator::CompileOutput::The help file [", 0), 0u) << e.Description;
     EXPECT_NE(e.Description.find(c.reason), std::string::npos) << e.Description;
   }
-  EXPECT_FALSE(run.Gen->Compiled);
+  EXPECT_FALSE(run.Lists.Compiled);
   ASSERT_EQ(run.Host.Asked.size(), 1u);
   EXPECT_EQ(run.Host.Asked[0].Title, "Compilation Error");
   EXPECT_EQ(run.Host.Asked[0].Icon, MsgIcon::Critical);
   EXPECT_NE(run.Host.Asked[0].Text.find(c.reason), std::string::npos);
-  run.Gen->LaunchHelp = true;
-  run.Gen->DisplayOutput();
+  run.Options.LaunchHelp = true;
+  run.DisplayOutput();
   EXPECT_TRUE(runner.Starts.empty());
 }
 
@@ -121,15 +121,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompileFailure,
                                                          return ProcessResult{false, -1, "", "chmcmd: denied"};
                                                        },
                                                        false, "could not be started (chmcmd: denied)"}),
-                         [](const auto& info) { return info.param.label; });
+                         CaseName());
 
 TEST(CompileOutput, MissingCompilerGivesItsMessageAndFails) {
   OutputRun run;
   FakeRunner runner;
   CompilerFolder folder("");
-  EXPECT_THROW(run.Gen->CompileOutput(), TessaryError);
+  EXPECT_THROW(run.CompileOutput(), TessaryError);
   EXPECT_TRUE(runner.Runs.empty());
-  EXPECT_FALSE(run.Gen->Compiled);
+  EXPECT_FALSE(run.Lists.Compiled);
   ASSERT_EQ(run.Host.Asked.size(), 1u);
   EXPECT_EQ(run.Host.Asked[0].Title, "Compilation Error - Missing Microsoft HTMLHelp Compiler");
   EXPECT_EQ(run.Host.Asked[0].Text,
@@ -142,27 +142,27 @@ TEST(CompileOutput, RealCompilerFailureIsDetected) {
   OutputRun run;
   CompilerFolder folder(FindHelpCompiler());
   if (HelpCompilerFolder().empty()) GTEST_SKIP() << "chmcmd is not installed";
-  run.Gen->TemplateHHP = "[OPTIONS]\r\nCompiled file=Sales.chm\r\nDefault topic=default.html\r\n[FILES]\r\n";
-  run.Gen->WriteHHP();
+  run.Templates.TemplateHHP = "[OPTIONS]\r\nCompiled file=Sales.chm\r\nDefault topic=default.html\r\n[FILES]\r\n";
+  run.WriteHHP();
   WriteFile(run.Dir / "default.html", "<html><body>x</body></html>");
   fs::create_directory(run.Dir / "Sales.chm");  // the compiled file cannot be written
-  EXPECT_THROW(run.Gen->CompileOutput(), TessaryError);
-  EXPECT_FALSE(run.Gen->Compiled);
+  EXPECT_THROW(run.CompileOutput(), TessaryError);
+  EXPECT_FALSE(run.Lists.Compiled);
 }
 
 TEST(DisplayOutput, OpensTheHelpFileWithoutWaiting) {
   OutputRun run;
   FakeRunner runner;
-  run.Gen->Compiled = true;
-  run.Gen->DisplayOutput();
+  run.Lists.Compiled = true;
+  run.DisplayOutput();
   EXPECT_TRUE(runner.Starts.empty()) << "not asked to launch";
-  run.Gen->LaunchHelp = true;
-  run.Gen->DisplayOutput();
+  run.Options.LaunchHelp = true;
+  run.DisplayOutput();
   ASSERT_EQ(runner.Starts.size(), 1u);
   EXPECT_EQ(runner.Starts[0], (std::vector<std::string>{"xdg-open", (run.Dir / "Sales.chm").string()}));
   runner.Started = {false, -1, "", "xdg-open: not found"};
   try {
-    run.Gen->DisplayOutput();
+    run.DisplayOutput();
     ADD_FAILURE() << "a viewer that cannot start is reported";
   } catch (const TessaryError& e) {
     EXPECT_EQ(e.Description.rfind("HTMLGenerator::DisplayOutput::", 0), 0u);
@@ -176,9 +176,9 @@ TEST(RemoveTemporaryFiles, DeletesEveryListedFileAndSkipsMissingOnes) {
   fs::permissions(run.Dir / "b.html", fs::perms::owner_read);
   WriteFile(run.Dir / "keep.html", "k");
   for (const char* name : {"a.html", "gone.html", "b.html"}) {
-    run.Gen->OutputFiles.Add((run.Dir / name).string(), (run.Dir / name).string());
+    run.Lists.OutputFiles.Add((run.Dir / name).string(), (run.Dir / name).string());
   }
-  run.Gen->RemoveTemporaryFiles();
+  run.RemoveTemporaryFiles();
   EXPECT_FALSE(run.Has("a.html"));
   EXPECT_FALSE(run.Has("b.html"));
   EXPECT_TRUE(run.Has("keep.html"));
@@ -189,13 +189,12 @@ TEST(FindHelpCompiler, FindsChmcmdOnPath) {
   TempDir bin;
   WriteFile(bin / "chmcmd", "#!/bin/sh\n");
   fs::permissions(bin / "chmcmd", fs::perms::owner_all);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", ("/nonexistent:" + bin.Path().string()).c_str(), 1);
+  ScopedEnvironment env;
+  env.Set("PATH", "/nonexistent:" + bin.Path().string());
   EXPECT_EQ(FindHelpCompiler(), bin.Path().string());
-  setenv("PATH", "/nonexistent", 1);
+  env.Set("PATH", "/nonexistent");
   EXPECT_EQ(FindHelpCompiler(), "");
   EXPECT_EQ(HelpCompilerFolder(), "");
-  setenv("PATH", path.c_str(), 1);
   SetHelpCompilerFolder("");
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "foundation/ErrorHandler.h"
@@ -25,43 +24,43 @@ std::string Member(const std::string& name, const std::string& file) {
 
 TEST(Contents, OneHeaderPerNonEmptyCategoryWithMembersByName) {
   OutputRun run;
-  run.Gen->TemplateHHC = "[##TemplateProject][##TemplateAppliesTo]";
-  JoinMembers(run.Gen->CategoryMembers, "Uncategorized", "dbo.b", "1_0.html");
-  JoinMembers(run.Gen->CategoryMembers, "Uncategorized", "dbo.a", "2_0.html");
-  run.Gen->CategoryMembers.Add("Cursors", "\r\n\r\n");  // empty records only
-  run.Gen->WriteHHC();
+  run.Templates.TemplateHHC = "[##TemplateProject][##TemplateAppliesTo]";
+  JoinMembers(run.Lists.CategoryMembers, "Uncategorized", "dbo.b", "1_0.html");
+  JoinMembers(run.Lists.CategoryMembers, "Uncategorized", "dbo.a", "2_0.html");
+  run.Lists.CategoryMembers.Add("Cursors", "\r\n\r\n");  // empty records only
+  run.WriteHHC();
   EXPECT_EQ(run.Read("Sales.chm.hhc"), "[Sales][" + Header("Uncategorized") + Member("dbo.a", "2_0.html") +
                                            Member("dbo.b", "1_0.html") + "</UL>]");
   EXPECT_TRUE(run.Has("Uncategorized_at.html"));
   EXPECT_FALSE(run.Has("Cursors_at.html"));
-  EXPECT_TRUE(run.Gen->OutputFiles.Exists((run.Dir / "Sales.chm.hhc").string()));
+  EXPECT_TRUE(run.Lists.OutputFiles.Exists((run.Dir / "Sales.chm.hhc").string()));
 }
 
 TEST(Contents, CategoriesComeBeforeGroupsAndCaseSensitiveNamesStayApart) {
   OutputRun run;
-  run.Gen->CaseSensitive = true;
-  run.Gen->TemplateHHC = "##TemplateAppliesTo";
-  ConfigureSample(*run.Gen);
-  JoinMembers(run.Gen->AppliesToMembers, "Maintenance", "dbo.x", "2_0.html");
-  JoinMembers(run.Gen->CategoryMembers, "Cursors", "dbo.X", "1_0.html");
-  JoinMembers(run.Gen->CategoryMembers, "Cursors", "dbo.x", "2_0.html");
-  run.Gen->WriteHHC();
+  run.Options.CaseSensitive = true;
+  run.Templates.TemplateHHC = "##TemplateAppliesTo";
+  ConfigureSample(run.Configuration);
+  JoinMembers(run.Catalogue.AppliesToMembers, "Maintenance", "dbo.x", "2_0.html");
+  JoinMembers(run.Lists.CategoryMembers, "Cursors", "dbo.X", "1_0.html");
+  JoinMembers(run.Lists.CategoryMembers, "Cursors", "dbo.x", "2_0.html");
+  run.WriteHHC();
   EXPECT_EQ(run.Read("Sales.chm.hhc"), Header("Cursors") + Member("dbo.X", "1_0.html") + Member("dbo.x", "2_0.html") +
                                            "</UL>" + Header("Maintenance") + Member("dbo.x", "2_0.html") + "</UL>");
   // The group page keeps plain links until WriteAppliesTo writes it again with the link class.
   EXPECT_NE(run.Read("Maintenance_at.html").find("<a href=\"2_0.html\">dbo.x</a><br>"), std::string::npos);
-  run.Gen->WriteAppliesTo();
+  run.WriteAppliesTo();
   EXPECT_NE(run.Read("Maintenance_at.html").find("<a  class='clsSectionLink' href=\"2_0.html\">dbo.x</a><br>"),
             std::string::npos);
 }
 
 TEST(Index, ProceduresThenExamplesInListOrder) {
   OutputRun run;
-  run.Gen->TemplateHHK = "<UL>##TemplateIndex</UL>";
-  run.Gen->Procs->Add("dbo.B", "");
-  run.Gen->Procs->Add("dbo.A%2", "");
-  run.Gen->ExampleList.Add("dbo.B", "1_0");
-  run.Gen->WriteHHK();
+  run.Templates.TemplateHHK = "<UL>##TemplateIndex</UL>";
+  run.Catalogue.Procs.Add("dbo.B", "");
+  run.Catalogue.Procs.Add("dbo.A%2", "");
+  run.Lists.ExampleList.Add("dbo.B", "1_0");
+  run.WriteHHK();
   const auto entry = [](const std::string& name, const std::string& file) {
     return "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + name +
            "\"><param name=\"Local\" value=\"" + file + "\"></OBJECT>\r\n";
@@ -72,17 +71,17 @@ TEST(Index, ProceduresThenExamplesInListOrder) {
 
 TEST(Index, EmptyCatalogueGivesAnEmptyList) {
   OutputRun run;
-  run.Gen->TemplateHHK = "<UL>##templateindex</UL>";
-  run.Gen->WriteHHK();
+  run.Templates.TemplateHHK = "<UL>##templateindex</UL>";
+  run.WriteHHK();
   EXPECT_EQ(run.Read("Sales.chm.hhk"), "<UL></UL>");
 }
 
 TEST(HelpProject, NamesTheCompiledFileContentsIndexAndEveryPage) {
   OutputRun run;
-  run.Gen->WriteOutput();  // nothing to write
-  JoinMembers(run.Gen->CategoryMembers, "Uncategorized", "dbo.a", "1_0.html");
-  run.Gen->WriteHHC();
-  run.Gen->WriteHHP();
+  run.WriteOutput();  // nothing to write
+  JoinMembers(run.Lists.CategoryMembers, "Uncategorized", "dbo.a", "1_0.html");
+  run.WriteHHC();
+  run.WriteHHP();
   const std::string project = run.Read("Sales.hhp");
   for (const char* line :
        {"Compiled file=Sales.chm\r\n", "Contents file=Sales.chm.hhc\r\n", "Index file=Sales.chm.hhk\r\n",
@@ -93,39 +92,39 @@ TEST(HelpProject, NamesTheCompiledFileContentsIndexAndEveryPage) {
 
 TEST(HelpProject, TemplateWithoutFilesSectionGetsOne) {
   OutputRun run;
-  run.Gen->TemplateHHP = "P=##TemplateProject F=##templatefile";
-  JoinMembers(run.Gen->CategoryMembers, "Cursors", "dbo.a", "1_0.html");
-  run.Gen->WriteHHC();
-  run.Gen->WriteHHP();
+  run.Templates.TemplateHHP = "P=##TemplateProject F=##templatefile";
+  JoinMembers(run.Lists.CategoryMembers, "Cursors", "dbo.a", "1_0.html");
+  run.WriteHHC();
+  run.WriteHHP();
   EXPECT_EQ(run.Read("Sales.hhp"), "P=Sales F=Sales.chm\r\n[FILES]\r\nCursors_at.html\r\n");
 }
 
-// A support folder of its own, with or without the stylesheet and script.
+// A support folder of the run's own, with or without the stylesheet and script.
 class SupportFolder {
  public:
-  explicit SupportFolder(bool withFiles) : override_(dir_.Path()) {
+  SupportFolder(OutputRun& run, bool withFiles) {
     if (withFiles) {
       WriteFile(dir_ / "stylesheet.css", "/* program */");
       WriteFile(dir_ / "doc.js", "// program");
     }
+    run.SupportFolder = dir_.Path();
   }
   const TempDir& Dir() const { return dir_; }
 
  private:
   TempDir dir_;
-  SupportFolderOverride override_;
 };
 
 TEST(DefaultPage, OverviewAndLayout) {
   for (const bool classic : {false, true}) {
     OutputRun run(classic);
-    run.Gen->TemplateAt =
+    run.Templates.TemplateAt =
         "[##spTemplateTitle][##spTemplate][##divOutputType][##StyleSheet][##TemplateDesc]"
         "[##TemplateCopy][##TemplateHeader][##TopMenu][##TemplateLinks]";
-    run.Gen->Overview = "Line one\r\nline two";
-    run.Gen->NoticeText = "(c)";
-    SupportFolder support(true);
-    run.Gen->WriteDefault();
+    run.Configuration.Overview = "Line one\r\nline two";
+    run.Configuration.NoticeText = "(c)";
+    SupportFolder support(run, true);
+    run.WriteDefault();
     const std::string header =
         classic ? ""
                 : " <TABLE CLASS=\"stdBanner\" CELLSPACING=\"0\"> <TR> <TD CLASS=\"runninghead\" nowrap>Overview"
@@ -134,19 +133,19 @@ TEST(DefaultPage, OverviewAndLayout) {
                                             (classic ? kClassicMarker : "") +
                                             "][stylesheet.css][Line one<br>line two][(c)][" + header + "][][]");
     EXPECT_EQ(run.Read("stylesheet.css"), "/* program */");
-    EXPECT_TRUE(run.Gen->OutputFiles.Exists((run.Dir / "stylesheet.css").string()));
+    EXPECT_TRUE(run.Lists.OutputFiles.Exists((run.Dir / "stylesheet.css").string()));
   }
 }
 
 TEST(DefaultPage, ProjectScriptWinsAndReadOnlyTargetsAreReplaced) {
   OutputRun run;
-  SupportFolder support(true);
+  SupportFolder support(run, true);
   TempDir source;
   WriteFile(source / "doc.js", "// project");
-  run.Gen->SourceDirectory = source.Path().string();
+  run.Options.SourceDirectory = source.Path().string();
   WriteFile(run.Dir / "stylesheet.css", "old");
   fs::permissions(run.Dir / "stylesheet.css", fs::perms::owner_read | fs::perms::group_read);
-  run.Gen->WriteDefault();
+  run.WriteDefault();
   EXPECT_EQ(run.Read("doc.js"), "// project");
   EXPECT_EQ(run.Read("stylesheet.css"), "/* program */");
   EXPECT_TRUE(run.Host.Asked.empty());
@@ -154,19 +153,19 @@ TEST(DefaultPage, ProjectScriptWinsAndReadOnlyTargetsAreReplaced) {
 
 TEST(DefaultPage, OwnSupportFilesAreNotListedForCleanUp) {
   OutputRun run;
-  SupportFolder support(true);
-  run.Gen->OutputDirectory = support.Dir().Path().string();
-  run.Gen->WriteDefault();
-  EXPECT_FALSE(run.Gen->OutputFiles.Exists((support.Dir() / "stylesheet.css").string()));
-  EXPECT_FALSE(run.Gen->OutputFiles.Exists((support.Dir() / "doc.js").string()));
-  EXPECT_TRUE(run.Gen->OutputFiles.Exists((support.Dir() / "default.html").string()));
+  SupportFolder support(run, true);
+  run.Options.OutputDirectory = support.Dir().Path().string();
+  run.WriteDefault();
+  EXPECT_FALSE(run.Lists.OutputFiles.Exists((support.Dir() / "stylesheet.css").string()));
+  EXPECT_FALSE(run.Lists.OutputFiles.Exists((support.Dir() / "doc.js").string()));
+  EXPECT_TRUE(run.Lists.OutputFiles.Exists((support.Dir() / "default.html").string()));
   EXPECT_EQ(ReadFile(support.Dir() / "stylesheet.css"), "/* program */");
 }
 
 TEST(DefaultPage, MissingSupportFilesWarnAndGoOn) {
   OutputRun run;
-  SupportFolder support(false);
-  run.Gen->WriteDefault();
+  SupportFolder support(run, false);
+  run.WriteDefault();
   EXPECT_TRUE(run.Has("default.html"));
   ASSERT_EQ(run.Host.Asked.size(), 2u);
   EXPECT_EQ(
@@ -182,12 +181,12 @@ TEST(DefaultPage, MissingSupportFilesWarnAndGoOn) {
 
 TEST(SummaryPages, GroupMembersSortedWithLinkClass) {
   OutputRun run;
-  run.Gen->TemplateAt = "[##spTemplate][##TemplateDesc][##TemplateLinks][##TopMenu]";
-  run.Gen->AppliesToDescriptions.Add("Reports", "Monthly");
-  run.Gen->AppliesToDescriptions.Add("Empty", "none");
-  JoinMembers(run.Gen->AppliesToMembers, "Reports", "b", "2_0.html");
-  JoinMembers(run.Gen->AppliesToMembers, "Reports", "a<x>", "1_0.html");
-  run.Gen->WriteAppliesTo();
+  run.Templates.TemplateAt = "[##spTemplate][##TemplateDesc][##TemplateLinks][##TopMenu]";
+  run.Configuration.AppliesToDescriptions.Add("Reports", "Monthly");
+  run.Configuration.AppliesToDescriptions.Add("Empty", "none");
+  JoinMembers(run.Catalogue.AppliesToMembers, "Reports", "b", "2_0.html");
+  JoinMembers(run.Catalogue.AppliesToMembers, "Reports", "a<x>", "1_0.html");
+  run.WriteAppliesTo();
   EXPECT_EQ(run.Read("Reports_at.html"),
             "[Sales - Reports][Monthly][<a  class='clsSectionLink' href=\"1_0.html\">a&lt;x&gt;</a><br><a  "
             "class='clsSectionLink' href=\"2_0.html\">b</a><br>][]");
@@ -196,13 +195,13 @@ TEST(SummaryPages, GroupMembersSortedWithLinkClass) {
 
 TEST(SummaryPages, AFailingPageDoesNotKeepTheOthersFromBeingWritten) {
   OutputRun run;
-  run.Gen->AppliesToDescriptions.Add("First", "");
-  run.Gen->AppliesToDescriptions.Add("Second", "");
-  JoinMembers(run.Gen->AppliesToMembers, "First", "a", "1_0.html");
-  JoinMembers(run.Gen->AppliesToMembers, "Second", "a", "1_0.html");
+  run.Configuration.AppliesToDescriptions.Add("First", "");
+  run.Configuration.AppliesToDescriptions.Add("Second", "");
+  JoinMembers(run.Catalogue.AppliesToMembers, "First", "a", "1_0.html");
+  JoinMembers(run.Catalogue.AppliesToMembers, "Second", "a", "1_0.html");
   fs::create_directory(run.Dir / "First_at.html");
   try {
-    run.Gen->WriteAppliesTo();
+    run.WriteAppliesTo();
     ADD_FAILURE() << "the failed page must be reported";
   } catch (const TessaryError& e) {
     EXPECT_EQ(e.Description.rfind("HTMLGenerator::WriteAppliesTo::", 0), 0u) << e.Description;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/TestSupport.h"
+
 namespace tessary::test {
 namespace {
 
@@ -69,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         SanitizeCase{"names stay on anchors only", "<a name=\"top\">t</a><img name=\"getElementById\" src=\"i.png\">",
                      "<a name=\"top\">t</a><img src=\"i.png\">"},
         SanitizeCase{"ids go, so no author element can stand for the page's own", "<div id=\"tsSidebar\">d</div>",
-                     "<div>d</div>"}));
+                     "<div>d</div>"}),
+    CaseName());
 
 TEST(SanitizeHtml, SanitisingTwiceChangesNothing) {
   const std::string inputs[] = {"<table><tr><td>a<td>b</table>",

@@ -2,28 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ProcessRunner.h"
 #include "foundation/VbText.h"
-#include "model/ProcDetails.h"
-#include "output/PageParts.h"
+#include "output/Compilation.h"
+#include "output/ContentsAndIndex.h"
+#include "output/HelpProject.h"
+#include "output/SummaryPages.h"
 
 namespace tessary::test {
 
-OutputRun::OutputRun(bool classic) : Gen(std::make_unique<HTMLGenerator>(&Host)) {
-  Gen->OutputDirectory = Dir.Path().string();
-  Gen->OutputFileName("Sales.chm");
-  Gen->ClassicOutput = classic;
+OutputRun::OutputRun(bool classic) {
+  Options.OutputDirectory = Dir.Path().string();
+  Options.SetOutputFileName("Sales.chm");
+  Options.ClassicOutput = classic;
 }
 
-void ConfigureSample(HTMLGenerator& gen) {
-  gen.Overview = " Order processing procedures of the Sales database. Built from tests/fixtures/output.";
-  gen.NoticeText = " Copyright (c) Sales team & friends.\r";
-  gen.AppliesToDescriptions.SetTrimString(false);
-  gen.AppliesToDescriptions.Add("Reports__Monthly", "Procedures that feed the <b>monthly</b> reports.");
-  gen.AppliesToDescriptions.Add("Maintenance", "Housekeeping procedures.");
+void OutputRun::WriteOutput() { tessary::WriteOutput(Pages(), Catalogue, Lists, Progress, Host); }
+void OutputRun::WriteHHC() { tessary::WriteHHC(Pages(), Catalogue.AppliesToMembers, Lists); }
+void OutputRun::WriteHHK() { tessary::WriteHHK(Pages(), Catalogue.Procs, Lists); }
+void OutputRun::WriteHHP() { tessary::WriteHHP(Pages(), Lists); }
+void OutputRun::WriteDefault() { tessary::WriteDefault(Pages(), SupportFolder, Host, Lists); }
+void OutputRun::WriteAppliesTo() { tessary::WriteAppliesTo(Pages(), Catalogue.AppliesToMembers, Lists); }
+void OutputRun::CompileOutput() { tessary::CompileOutput(Options, Lists, Host, CurrentProcessRunner()); }
+void OutputRun::RemoveTemporaryFiles() { tessary::RemoveTemporaryFiles(Lists, Host); }
+void OutputRun::DisplayOutput() { tessary::DisplayOutput(Options, Lists, CurrentProcessRunner()); }
+
+void ConfigureSample(ProjectConfiguration& configuration) {
+  configuration.Overview = " Order processing procedures of the Sales database. Built from tests/fixtures/output.";
+  configuration.NoticeText = " Copyright (c) Sales team & friends.\r";
+  configuration.AppliesToDescriptions.Add("Reports__Monthly", "Procedures that feed the <b>monthly</b> reports.");
+  configuration.AppliesToDescriptions.Add("Maintenance", "Housekeeping procedures.");
 }
 
-void JoinGroup(HTMLGenerator& gen, const std::string& group, const std::string& name) {
-  JoinMembers(gen.AppliesToMembers, group, name, "");
+void JoinGroup(Catalogue& catalogue, const std::string& group, const std::string& name) {
+  JoinMembers(catalogue.AppliesToMembers, group, name, "");
 }
 
 namespace {
@@ -38,9 +50,9 @@ void AddParameter(ProcDetail& proc, const std::string& name, const std::string& 
   p->Output = output;
 }
 
-ProcDetailPtr AddProc(HTMLGenerator& gen, const std::string& name, const std::string& description,
+ProcDetailPtr AddProc(Catalogue& catalogue, const std::string& name, const std::string& description,
                       const std::string& file) {
-  auto proc = gen.Procs->Add(name, "");
+  auto proc = catalogue.Procs.Add(name, "");
   proc->Description = description;
   proc->SourceFilename = file;
   proc->Source = "CREATE PROCEDURE " + name + "\r\nAS\r\n    SELECT 1 WHERE 2 < 3\r\n";
@@ -49,9 +61,9 @@ ProcDetailPtr AddProc(HTMLGenerator& gen, const std::string& name, const std::st
 
 }  // namespace
 
-void FillSampleCatalogue(HTMLGenerator& gen) {
-  auto orders =
-      AddProc(gen, "dbo.GetOrders", "Returns the orders of one customer, with their <b>totals</b>.", "orders.sql");
+void FillSampleCatalogue(Catalogue& catalogue) {
+  auto orders = AddProc(catalogue, "dbo.GetOrders", "Returns the orders of one customer, with their <b>totals</b>.",
+                        "orders.sql");
   AddParameter(*orders, "CustomerId", "int", "", false, "The customer whose orders are listed.");
   AddParameter(*orders, "Since", "datetime", "NULL", false, "Only orders placed on or after this day.");
   AddParameter(*orders, "Count", "int", "", true, "");
@@ -67,7 +79,7 @@ void FillSampleCatalogue(HTMLGenerator& gen) {
   orders->Example = "EXEC dbo.GetOrders @CustomerId = 42, @Since = '20240101'";
   orders->SeeAlso = ";dbo.SaveOrder;dbo.NotInCatalogue";
 
-  auto save = AddProc(gen, "dbo.SaveOrder", "Saves an order and its lines in one transaction.", "orders.sql");
+  auto save = AddProc(catalogue, "dbo.SaveOrder", "Saves an order and its lines in one transaction.", "orders.sql");
   AddParameter(*save, "OrderId", "int", "", false, "");
   AddParameter(*save, "Total", "money", "", false, "");
   save->ChangesData = true;
@@ -81,16 +93,16 @@ void FillSampleCatalogue(HTMLGenerator& gen) {
   error->State = "1";
   save->SeeAlso = ";dbo.GetOrders";
 
-  auto log = AddProc(gen, "dbo.LogAccess", "Writes one line to the access log.", "housekeeping.sql");
+  auto log = AddProc(catalogue, "dbo.LogAccess", "Writes one line to the access log.", "housekeeping.sql");
   AddParameter(*log, "CustomerId", "int", "", false, "");
   log->ChangesData = true;
 
-  auto walk = AddProc(gen, "dbo.WalkCustomers", "Walks the customers one by one.", "housekeeping.sql");
+  auto walk = AddProc(catalogue, "dbo.WalkCustomers", "Walks the customers one by one.", "housekeeping.sql");
   walk->UsesCursors = true;
-  AddProc(gen, "dbo.Ping", "Does nothing worth a category.", "housekeeping.sql");
+  AddProc(catalogue, "dbo.Ping", "Does nothing worth a category.", "housekeeping.sql");
 
-  JoinGroup(gen, "Reports__Monthly", "dbo.GetOrders");
-  JoinGroup(gen, "Maintenance", "dbo.SaveOrder");
+  JoinGroup(catalogue, "Reports__Monthly", "dbo.GetOrders");
+  JoinGroup(catalogue, "Maintenance", "dbo.SaveOrder");
 }
 
 void ExpectNoPlaceholders(const std::filesystem::path& folder) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "foundation/ErrorHandler.h"
 #include "model/ProcDetails.h"
 #include "output/OutputTestSupport.h"
 #include "output/PageParts.h"
@@ -25,29 +26,32 @@ const char* kBanner =
     " <TABLE CLASS=\"stdBanner\" CELLSPACING=\"0\"> <TR> <TD CLASS=\"runninghead\" nowrap>Stored procedures</TD> "
     "<TD CLASS=\"product\" nowrap>Sales</TD> </TR> </TABLE>";
 
-std::string Members(const HTMLGenerator& gen, const std::string& category) {
-  return gen.CategoryMembers.Exists(category) ? gen.CategoryMembers.Item(category)->Value : "";
+std::string Members(const OutputRun& run, const std::string& category) {
+  const Attributes& members = run.Lists.CategoryMembers;
+  return members.Exists(category) ? members.Item(category)->Value : "";
 }
 
 TEST(ProcedurePage, EmptyProcedureFillsEveryPlaceholderAndIsUncategorized) {
   OutputRun run;
-  run.Gen->TemplateSP = kProbeTemplate;
-  run.Gen->Procs->Add("dbo.Empty", "");
-  run.Gen->WriteOutput();
+  run.Templates.TemplateSP = kProbeTemplate;
+  run.Catalogue.Procs.Add("dbo.Empty", "");
+  run.WriteOutput();
   EXPECT_EQ(run.Read("1_0.html"), std::string("D=|N=dbo.Empty|P= (  ) |PD=|RV=|RS=|C=|CP=|H=") + kBanner +
                                       "|E=|CA=|T=|X=No|M=No|TR=No|CU=No|TM=|BM=<p class='clsSectionHeader'>Applies "
                                       "to </p><p><blockquote class='clsObjectDescription'><a class=\"clsSectionLink\" "
                                       "href=\"Uncategorized_at.html\">Uncategorized</a></blockquote></p>|DO=|O=|F=|S="
                                       "stylesheet.css|TT=dbo.EmptyTitle");
-  EXPECT_EQ(Members(*run.Gen, "Uncategorized"), "\r\ndbo.Empty\t1_0.html");
-  EXPECT_TRUE(run.Gen->OutputFiles.Exists((run.Dir / "1_0.html").string()));
+  EXPECT_EQ(Members(run, "Uncategorized"), "\r\ndbo.Empty\t1_0.html");
+  EXPECT_TRUE(run.Lists.OutputFiles.Exists((run.Dir / "1_0.html").string()));
   EXPECT_TRUE(run.Host.Asked.empty());
 }
 
 struct NatureCase {
+  const char* name;
   bool executes, changes, transactional, cursors;
   std::string flags;                    // the page's X, M, TR and CU values
   std::vector<std::string> categories;  // the categories joined
+  friend void PrintTo(const NatureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NatureCategories : public ::testing::TestWithParam<NatureCase> {};
@@ -55,50 +59,57 @@ class NatureCategories : public ::testing::TestWithParam<NatureCase> {};
 TEST_P(NatureCategories, FlagsShowAsYesNoAndJoinTheirCategories) {
   const NatureCase& c = GetParam();
   OutputRun run;
-  run.Gen->TemplateSP = kProbeTemplate;
-  auto proc = run.Gen->Procs->Add("dbo.P", "");
+  run.Templates.TemplateSP = kProbeTemplate;
+  auto proc = run.Catalogue.Procs.Add("dbo.P", "");
   proc->Executes = c.executes;
   proc->ChangesData = c.changes;
   proc->Transactional = c.transactional;
   proc->UsesCursors = c.cursors;
-  run.Gen->WriteOutput();
+  run.WriteOutput();
   EXPECT_NE(run.Read("1_0.html").find(c.flags), std::string::npos) << run.Read("1_0.html");
   std::vector<std::string> joined;
-  for (const auto& item : run.Gen->CategoryMembers) joined.push_back(item->Key);
+  for (const auto& item : run.Lists.CategoryMembers) joined.push_back(item->Key);
   EXPECT_EQ(joined, c.categories);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NatureCategories,
-    ::testing::Values(NatureCase{true, false, false, false, "X=Yes|M=No|TR=No|CU=No", {"Executes procedures"}},
-                      NatureCase{
-                          false, true, true, false, "X=No|M=Yes|TR=Yes|CU=No", {"Modifies data", "Transactional"}},
-                      NatureCase{false, false, false, true, "X=No|M=No|TR=No|CU=Yes", {"Cursors"}},
-                      NatureCase{false, false, false, false, "X=No|M=No|TR=No|CU=No", {"Uncategorized"}}));
+    ::testing::Values(
+        NatureCase{"Executes", true, false, false, false, "X=Yes|M=No|TR=No|CU=No", {"Executes procedures"}},
+        NatureCase{"ModifiesInATransaction",
+                   false,
+                   true,
+                   true,
+                   false,
+                   "X=No|M=Yes|TR=Yes|CU=No",
+                   {"Modifies data", "Transactional"}},
+        NatureCase{"Cursors", false, false, false, true, "X=No|M=No|TR=No|CU=Yes", {"Cursors"}},
+        NatureCase{"NoFlags", false, false, false, false, "X=No|M=No|TR=No|CU=No", {"Uncategorized"}}),
+    CaseName());
 
 TEST(ProcedurePage, OutputParameterAndResultSetJoinReturnsDataOnce) {
   OutputRun run;
-  run.Gen->TemplateSP = kProbeTemplate;
-  auto proc = run.Gen->Procs->Add("dbo.P", "");
+  run.Templates.TemplateSP = kProbeTemplate;
+  auto proc = run.Catalogue.Procs.Add("dbo.P", "");
   proc->OutputParameter = true;
   proc->ResultSets->Add("1", "")->Columns->Add("a", "");
-  run.Gen->WriteOutput();
-  EXPECT_EQ(Members(*run.Gen, "Returns data"), "\r\ndbo.P\t1_0.html\r\ndbo.P\t1_0.html");
+  run.WriteOutput();
+  EXPECT_EQ(Members(run, "Returns data"), "\r\ndbo.P\t1_0.html\r\ndbo.P\t1_0.html");
   const std::string page = run.Read("1_0.html");
   EXPECT_EQ(page.find("Returns data</a>"), page.rfind("Returns data</a>")) << "offered twice";
-  EXPECT_FALSE(run.Gen->CategoryMembers.Exists("Uncategorized"));
+  EXPECT_FALSE(run.Lists.CategoryMembers.Exists("Uncategorized"));
 }
 
 TEST(ProcedurePage, CalledAndCallingProceduresLinkOncePerName) {
   OutputRun run;
-  auto a = run.Gen->Procs->Add("dbo.A", "");
-  auto b = run.Gen->Procs->Add("dbo.B", "Own description of B");
+  auto a = run.Catalogue.Procs.Add("dbo.A", "");
+  auto b = run.Catalogue.Procs.Add("dbo.B", "Own description of B");
   a->Executes = true;
   a->Execs->Add("dbo.B", "");
   a->Execs->Add("[dbo].[B]", "");
   a->Execs->Add("B", "");
   a->Execs->Add("dbo.Elsewhere", " from its tag ");
-  run.Gen->WriteOutput();
+  run.WriteOutput();
   ASSERT_EQ(a->CalledProcedures->Count(), 2);
   const auto called = a->CalledProcedures->Item("dbo.B");
   EXPECT_EQ(called->Description, "Own description of B");
@@ -117,13 +128,13 @@ TEST(ProcedurePage, CalledAndCallingProceduresLinkOncePerName) {
 TEST(ProcedurePage, SeeAlsoKeepsCataloguedNamesOnly) {
   for (const bool classic : {true, false}) {
     OutputRun run(classic);
-    auto a = run.Gen->Procs->Add("dbo.A", "");
-    run.Gen->Procs->Add("dbo.B", "");
-    run.Gen->Procs->Add("C", "");
+    auto a = run.Catalogue.Procs.Add("dbo.A", "");
+    run.Catalogue.Procs.Add("dbo.B", "");
+    run.Catalogue.Procs.Add("C", "");
     a->SeeAlso = ";dbo.B;dbo.Nowhere;dbo.C";
-    ValidateSeeAlso(*run.Gen->Procs);
+    ValidateSeeAlso(run.Catalogue.Procs);
     ASSERT_EQ(a->SeeAlsoList->Count(), 2);
-    EXPECT_EQ(GetSeeAlsoListing(*run.Gen, *a->SeeAlsoList),
+    EXPECT_EQ(GetSeeAlsoListing(run.Options, *a->SeeAlsoList),
               classic ? "<PARAM NAME=\"Item1\" VALUE=\"dbo.B;2_0.html\"><PARAM NAME=\"Item2\" VALUE=\"dbo.C;3_0.html\">"
                       : "<a class=\"clsSectionLink\"  href=\"2_0.html\">dbo.B</a>&nbsp;<font "
                         "class=\"clsSectionLink\">|</font> <a class=\"clsSectionLink\"  href=\"3_0.html\">dbo.C</a>");
@@ -133,13 +144,13 @@ TEST(ProcedurePage, SeeAlsoKeepsCataloguedNamesOnly) {
 TEST(ProcedurePage, AppliesToShowsTheNameAfterTheLastDoubleUnderscore) {
   for (const bool classic : {true, false}) {
     OutputRun run(classic);
-    ConfigureSample(*run.Gen);
-    JoinGroup(*run.Gen, "Reports__Monthly", "dbo.A");
-    JoinGroup(*run.Gen, "Maintenance", "dbo.A");
-    JoinGroup(*run.Gen, "Undescribed", "dbo.A");
+    ConfigureSample(run.Configuration);
+    JoinGroup(run.Catalogue, "Reports__Monthly", "dbo.A");
+    JoinGroup(run.Catalogue, "Maintenance", "dbo.A");
+    JoinGroup(run.Catalogue, "Undescribed", "dbo.A");
     int32_t number = 3;
-    const std::string listing =
-        GetAppliesToListing(*run.Gen, number, run.Gen->AppliesToDescriptions, run.Gen->AppliesToMembers, "dbo.a", true);
+    const std::string listing = GetAppliesToListing(run.Options, number, run.Configuration.AppliesToDescriptions,
+                                                    run.Catalogue.AppliesToMembers, "dbo.a", true);
     EXPECT_EQ(number, 5);
     EXPECT_EQ(listing, classic ? "<PARAM NAME=\"Item3\" VALUE=\"Monthly;Reports__Monthly_at.html\">"
                                  "<PARAM NAME=\"Item4\" VALUE=\"Maintenance;Maintenance_at.html\">"
@@ -150,8 +161,10 @@ TEST(ProcedurePage, AppliesToShowsTheNameAfterTheLastDoubleUnderscore) {
 }
 
 struct ClassicMenuCase {
+  const char* name;
   std::string seeAlso, example, appliesTo;
   std::string saColour, exColour, atColour;
+  friend void PrintTo(const ClassicMenuCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClassicMenuColours : public ::testing::TestWithParam<ClassicMenuCase> {};
@@ -160,7 +173,7 @@ TEST_P(ClassicMenuColours, EmptyMenusAreGrey) {
   const ClassicMenuCase& c = GetParam();
   OutputRun run(true);
   std::string page = "##TopMenu|##BottomMenu|##divOutputType";
-  GenerateMenu(*run.Gen, page, "dbo.A", c.seeAlso, c.example, c.appliesTo, "1_0.html", false);
+  GenerateMenu(run.Options, page, "dbo.A", c.seeAlso, c.example, c.appliesTo, "1_0.html", false);
   const auto object = [](const std::string& id, const std::string& command, const std::string& text,
                          const std::string& entries, const std::string& colour) {
     return " <OBJECT TYPE=\"application/x-oleobject\" CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" "
@@ -175,16 +188,18 @@ TEST_P(ClassicMenuColours, EmptyMenusAreGrey) {
                       kClassicMarker);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ClassicMenuColours,
-                         ::testing::Values(ClassicMenuCase{"", "", "", "#808080", "#808080", "#808080"},
-                                           ClassicMenuCase{"", "<PARAM x>", "", "#808080", "Blue", "#808080"},
-                                           ClassicMenuCase{"<PARAM s>", "", "<PARAM a>", "Blue", "#808080", "Blue"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassicMenuColours,
+    ::testing::Values(ClassicMenuCase{"EmptyMenus", "", "", "", "#808080", "#808080", "#808080"},
+                      ClassicMenuCase{"ExampleOnly", "", "<PARAM x>", "", "#808080", "Blue", "#808080"},
+                      ClassicMenuCase{"SeeAlsoAndAppliesTo", "<PARAM s>", "", "<PARAM a>", "Blue", "#808080", "Blue"}),
+    CaseName());
 
 TEST(ProcedurePage, ClassicSourceMenuIsAppendedWhenSourceIsIncluded) {
   OutputRun run(true);
-  run.Gen->IncludeSource = true;
+  run.Options.IncludeSource = true;
   std::string page = "##TopMenu";
-  GenerateMenu(*run.Gen, page, "dbo.A", "", "", "", "1_0.html", true);
+  GenerateMenu(run.Options, page, "dbo.A", "", "", "", "1_0.html", true);
   EXPECT_NE(
       page.find(" </OBJECT> &nbsp;&nbsp;&nbsp;<OBJECT TYPE=\"application/x-oleobject\" "
                 "CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"dbo.A_SRC\" VIEWASTEXT><PARAM "
@@ -196,8 +211,10 @@ TEST(ProcedurePage, ClassicSourceMenuIsAppendedWhenSourceIsIncluded) {
 }
 
 struct ModernMenuCase {
+  const char* name;
   bool includeSource, hasSource;
   std::string example, top;
+  friend void PrintTo(const ModernMenuCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ModernTopMenu : public ::testing::TestWithParam<ModernMenuCase> {};
@@ -205,9 +222,9 @@ class ModernTopMenu : public ::testing::TestWithParam<ModernMenuCase> {};
 TEST_P(ModernTopMenu, ExampleThenSource) {
   const ModernMenuCase& c = GetParam();
   OutputRun run;
-  run.Gen->IncludeSource = c.includeSource;
+  run.Options.IncludeSource = c.includeSource;
   std::string page = "[##TopMenu][##BottomMenu][##divOutputType]";
-  GenerateMenu(*run.Gen, page, "dbo.A", "", c.example, "", "1_0.html", c.hasSource);
+  GenerateMenu(run.Options, page, "dbo.A", "", c.example, "", "1_0.html", c.hasSource);
   EXPECT_EQ(page, "[" + c.top + "][][]");
 }
 
@@ -216,33 +233,39 @@ const char* kExampleLink = "<a class=\"clsSectionLink\" href=\"1_0.html_EX.html\
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModernTopMenu,
     ::testing::Values(
-        ModernMenuCase{true, true, kExampleLink,
+        ModernMenuCase{"ExampleAndSource", true, true, kExampleLink,
                        std::string(kExampleLink) +
                            "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"1_0.html_src.html\">"
                            "Source</a> "},
-        ModernMenuCase{true, true, "", "<a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "},
-        ModernMenuCase{true, false, kExampleLink, kExampleLink}, ModernMenuCase{false, true, "", ""}));
+        ModernMenuCase{"SourceOnly", true, true, "",
+                       "<a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "},
+        ModernMenuCase{"ExampleWithoutSource", true, false, kExampleLink, kExampleLink},
+        ModernMenuCase{"SourceNotIncluded", false, true, "", ""}),
+    CaseName());
 
 TEST(ProcedurePage, ExampleJoinsTheExamplesCategoryButIsNotOfferedOnItsOwnPage) {
   OutputRun run;
-  auto proc = run.Gen->Procs->Add("dbo.A", "");
+  auto proc = run.Catalogue.Procs.Add("dbo.A", "");
   proc->Example = "EXEC dbo.A";
-  run.Gen->WriteOutput();
-  EXPECT_EQ(Members(*run.Gen, "Examples"), "\r\ndbo.A\t1_0.html_EX.html");
-  EXPECT_EQ(run.Gen->ExampleList.Item("dbo.A")->Value, "1_0");
+  run.WriteOutput();
+  EXPECT_EQ(Members(run, "Examples"), "\r\ndbo.A\t1_0.html_EX.html");
+  EXPECT_EQ(run.Lists.ExampleList.Item("dbo.A")->Value, "1_0");
   const std::string page = run.Read("1_0.html");
   EXPECT_EQ(page.find("Examples_at.html"), std::string::npos);
   EXPECT_NE(page.find(kExampleLink), std::string::npos);
   const std::string example = run.Read("1_0.html_EX.html");
   EXPECT_NE(example.find(" <a class=\"clsMenuLink\" href=\"1_0.html\">Summary listing</a> "), std::string::npos);
-  EXPECT_NE(example.find("<BR><BR><HR><BR>EXEC dbo.A "), std::string::npos);
+  // The example is SQL, in the source pages' monospace block.
+  EXPECT_NE(example.find("<BR><BR><HR><BR><table border=\"0\"><tr><td nowrap class='clsSource'> EXEC dbo.A</td>"),
+            std::string::npos)
+      << example;
 }
 
 TEST(ProcedurePage, ClassicExampleMenuPointsBackWithoutPlaceholders) {
   OutputRun run(true);
-  auto proc = run.Gen->Procs->Add("dbo.A", "");
+  auto proc = run.Catalogue.Procs.Add("dbo.A", "");
   proc->Example = "EXEC dbo.A";
-  run.Gen->WriteOutput();
+  run.WriteOutput();
   EXPECT_NE(run.Read("1_0.html").find("<PARAM NAME=\"Item1\" VALUE=\"dbo.A;1_0.html_EX.html\">"), std::string::npos);
   const std::string example = run.Read("1_0.html_EX.html");
   EXPECT_NE(example.find("ID=\"dbo.A_AT\" VIEWASTEXT>  <PARAM NAME=\"Command\" value=\"Related Topics, MENU\">  "
@@ -254,13 +277,13 @@ TEST(ProcedurePage, ClassicExampleMenuPointsBackWithoutPlaceholders) {
 
 TEST(ProcedurePage, SqlTextIsEscapedAndDocumentationStaysHtml) {
   OutputRun run;
-  run.Gen->TemplateSP = kProbeTemplate;
-  run.Gen->ShowSourceFileName = true;
-  auto proc = run.Gen->Procs->Add("dbo.A<B&C", "");
+  run.Templates.TemplateSP = kProbeTemplate;
+  run.Options.ShowSourceFileName = true;
+  auto proc = run.Catalogue.Procs.Add("dbo.A<B&C", "");
   proc->Description = "Line <b>one</b>\r\nline two";
   proc->SourceFilename = "a&b.sql";
   proc->ReturnValues->Add("<0>", "<i>none</i>");
-  run.Gen->WriteOutput();
+  run.WriteOutput();
   const std::string page = run.Read("1_0.html");
   EXPECT_NE(page.find("N=dbo.A&lt;B&amp;C|"), std::string::npos);
   EXPECT_NE(page.find("D=Line <b>one</b><br>line two|"), std::string::npos);
@@ -274,12 +297,12 @@ TEST(ProcedurePage, SqlTextIsEscapedAndDocumentationStaysHtml) {
 
 TEST(ProcedurePage, ReturnValuesAreSortedAndOverrideIsNoted) {
   OutputRun run;
-  run.Gen->TemplateSP = kProbeTemplate;
-  auto proc = run.Gen->Procs->Add("dbo.A", "");
+  run.Templates.TemplateSP = kProbeTemplate;
+  auto proc = run.Catalogue.Procs.Add("dbo.A", "");
   proc->Override = true;
   proc->ReturnValues->Add("1", "");
   proc->ReturnValues->Add("0", "fine");
-  run.Gen->WriteOutput();
+  run.WriteOutput();
   const std::string page = run.Read("1_0.html");
   EXPECT_NE(
       page.find("RV=<p class='clsSectionHeader'>Return Values</p><blockquote> <TABLE border=\"0\" cellpadding=\"5\" "
@@ -298,16 +321,16 @@ TEST(ProcedurePage, ReturnValuesAreSortedAndOverrideIsNoted) {
 
 TEST(ProcedurePage, FailedPagesAreReportedTogetherAndTheOthersWritten) {
   OutputRun run;
-  for (const char* name : {"dbo.A", "dbo.B", "dbo.C"}) run.Gen->Procs->Add(name, "");
+  for (const char* name : {"dbo.A", "dbo.B", "dbo.C"}) run.Catalogue.Procs.Add(name, "");
   fs::create_directory(run.Dir / "1_0.html");  // cannot be created as a file
   fs::create_directory(run.Dir / "3_0.html");
-  run.Gen->WriteOutput();
+  run.WriteOutput();
   EXPECT_TRUE(fs::is_regular_file(run.Dir / "2_0.html"));
-  ASSERT_EQ(run.Gen->FailedObjects.Count(), 2);
-  EXPECT_NE(run.Gen->FailedObjects.Item("dbo.A")->Value.find("HTMLGenerator::WriteProcHTML::"), std::string::npos);
+  ASSERT_EQ(run.Lists.FailedObjects.Count(), 2);
+  EXPECT_NE(run.Lists.FailedObjects.Item("dbo.A")->Value.find("HTMLGenerator::WriteProcHTML::"), std::string::npos);
   ASSERT_EQ(run.Host.Asked.size(), 1u);
   EXPECT_EQ(run.Host.Asked[0].Title, "Brellwick Internal Exception");
-  EXPECT_EQ(run.Host.Asked[0].Text, FailedObjectsReport(run.Gen->FailedObjects));
+  EXPECT_EQ(run.Host.Asked[0].Text, FailedObjectsReport(run.Lists.FailedObjects));
   EXPECT_EQ(
       run.Host.Asked[0].Text,
       std::string("Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
@@ -318,11 +341,11 @@ TEST(ProcedurePage, FailedPagesAreReportedTogetherAndTheOthersWritten) {
 
 TEST(ProcedurePage, AFailingSourcePageStopsThePagesAndIsRecorded) {
   OutputRun run;
-  run.Gen->IncludeSource = true;
-  run.Gen->Procs->Add("dbo.A", "")->Source = "CREATE PROCEDURE dbo.A AS SELECT 1";
-  run.Gen->Procs->Add("dbo.B", "")->Source = "CREATE PROCEDURE dbo.B AS SELECT 1";
+  run.Options.IncludeSource = true;
+  run.Catalogue.Procs.Add("dbo.A", "")->Source = "CREATE PROCEDURE dbo.A AS SELECT 1";
+  run.Catalogue.Procs.Add("dbo.B", "")->Source = "CREATE PROCEDURE dbo.B AS SELECT 1";
   fs::create_directory(run.Dir / "1_0.html_src.html");
-  run.Gen->WriteOutput();
+  run.WriteOutput();
   EXPECT_TRUE(run.Has("1_0.html"));
   EXPECT_FALSE(run.Has("2_0.html"));
   ASSERT_EQ(run.Host.Asked.size(), 1u);
@@ -330,7 +353,7 @@ TEST(ProcedurePage, AFailingSourcePageStopsThePagesAndIsRecorded) {
             0u);
   EXPECT_NE(run.Host.Asked[0].Text.find("HTMLGenerator::WriteProcs::HTMLGenerator::WriteSourceCode::"),
             std::string::npos);
-  EXPECT_TRUE(run.Gen->FailedObjects.Exists("dbo.A")) << "the run must not pass for complete";
+  EXPECT_TRUE(run.Lists.FailedObjects.Exists("dbo.A")) << "the run must not pass for complete";
 }
 
 TEST(ProcedurePage, PercentageRoundsHalvesToEven) {

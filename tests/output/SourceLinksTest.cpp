@@ -5,8 +5,9 @@
 #include <map>
 #include <string>
 
-#include "analysis/HiddenMarks.h"
+#include "sqltext/HiddenMarks.h"
 #include "foundation/VbText.h"
+#include "support/TestSupport.h"
 
 namespace tessary::test {
 namespace {
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\x0E"
                  "b\x0F"
                  "c",
-                 "abc"}));
+                 "abc"}),
+    CaseName());
 
 TEST(SourceLinks, WorksOnTheSourceWithItsHiddenMarks) {
   // In the analysed source, quotes inside comments and strings are hidden marks.

@@ -35,40 +35,47 @@ class RecordingObserver : public RunObserver {
   EventLog& log_;
 };
 
-// Stands in for the generator's stages: records each call and runs a hook if the test gave one.
+// Stands in for the stages: records each call and runs a hook if the test gave one. The input
+// stage's hook gets the analysis (and through it the driver's progress), the page stage's the
+// driver's output progress, the others the run's data.
 class FakeStages : public RunStages {
  public:
   explicit FakeStages(EventLog& log) : log_(log) {}
-  std::map<std::string, std::function<void(HTMLGenerator&)>> Hooks;
-  bool ConfigurationValid = true;
+  std::map<std::string, std::function<void(RunState&)>> Hooks;
+  std::function<void(Analysis&)> ProcessFileHook;
+  std::function<void(OutputProgress&)> WriteOutputHook;
+  bool SupportFilesLoaded = true;
   std::vector<std::string> Paths, Names;
 
-  std::unique_ptr<HTMLGenerator> Create(UserInterface*, GeneratorEvents* events) override {
-    log_.push_back("stage:Create");
-    auto gen = std::make_unique<HTMLGenerator>(nullptr, events);
-    gen->ConfigurationValid = ConfigurationValid;
-    return gen;
+  bool LoadSupportFiles(SupportFiles&, UserInterface&) override {
+    log_.push_back("stage:LoadSupportFiles");
+    return SupportFilesLoaded;
   }
-  void ReadConfiguration(HTMLGenerator& g) override { Call("ReadConfiguration", g); }
-  void ProcessFile(HTMLGenerator& g) override {
-    Paths.push_back(g.CurrentInputPath);
-    Names.push_back(g.CurrentInputName);
-    Call("ProcessFile", g);
+  void ReadConfiguration(RunState& run, UserInterface&) override { Call("ReadConfiguration", run); }
+  void ProcessFile(Analysis& analysis, const SourceFile& file) override {
+    Paths.push_back(file.Path);
+    Names.push_back(file.Name);
+    log_.push_back("stage:ProcessFile");
+    if (ProcessFileHook) ProcessFileHook(analysis);
   }
-  void WriteOutput(HTMLGenerator& g) override { Call("WriteOutput", g); }
-  void WriteHHC(HTMLGenerator& g) override { Call("WriteHHC", g); }
-  void WriteHHK(HTMLGenerator& g) override { Call("WriteHHK", g); }
-  void WriteHHP(HTMLGenerator& g) override { Call("WriteHHP", g); }
-  void WriteDefault(HTMLGenerator& g) override { Call("WriteDefault", g); }
-  void WriteAppliesTo(HTMLGenerator& g) override { Call("WriteAppliesTo", g); }
-  void CompileOutput(HTMLGenerator& g) override { Call("CompileOutput", g); }
-  void RemoveTemporaryFiles(HTMLGenerator& g) override { Call("RemoveTemporaryFiles", g); }
-  void DisplayOutput(HTMLGenerator& g) override { Call("DisplayOutput", g); }
+  void WriteOutput(RunState&, OutputProgress& progress, UserInterface&) override {
+    log_.push_back("stage:WriteOutput");
+    if (WriteOutputHook) WriteOutputHook(progress);
+  }
+  void WriteHHC(RunState& run) override { Call("WriteHHC", run); }
+  void WriteHHK(RunState& run) override { Call("WriteHHK", run); }
+  void WriteHHP(RunState& run) override { Call("WriteHHP", run); }
+  void WriteDefault(RunState& run, UserInterface&) override { Call("WriteDefault", run); }
+  void WriteAppliesTo(RunState& run) override { Call("WriteAppliesTo", run); }
+  void WriteSite(RunState& run) override { Call("WriteSite", run); }
+  void CompileOutput(RunState& run, UserInterface&) override { Call("CompileOutput", run); }
+  void RemoveTemporaryFiles(RunState& run, UserInterface&) override { Call("RemoveTemporaryFiles", run); }
+  void DisplayOutput(RunState& run) override { Call("DisplayOutput", run); }
 
  private:
-  void Call(const std::string& name, HTMLGenerator& g) {
+  void Call(const std::string& name, RunState& run) {
     log_.push_back("stage:" + name);
-    if (auto it = Hooks.find(name); it != Hooks.end()) it->second(g);
+    if (auto it = Hooks.find(name); it != Hooks.end()) it->second(run);
   }
   EventLog& log_;
 };
@@ -154,10 +161,10 @@ TEST(RunDisplay, OutputFileNameGivesProjectAndHelpFileNames) {
                                          {"Help.en.chm", "Help", "Help.en.chm"},
                                          {"", "Project", "Project.chm"},
                                          {"Sales.chm", "Sales", "Sales.chm"}}) {
-    HTMLGenerator gen;
-    gen.OutputFileName(c.entered);
-    EXPECT_EQ(gen.ProjectName, c.project) << c.entered;
-    EXPECT_EQ(gen.HelpFileName, c.help) << c.entered;
+    RunOptions options;
+    options.SetOutputFileName(c.entered);
+    EXPECT_EQ(options.ProjectName, c.project) << c.entered;
+    EXPECT_EQ(options.HelpFileName, c.help) << c.entered;
   }
 }
 
@@ -172,7 +179,7 @@ TEST_F(RunDriverTest, StagesRunInTheirFixedOrderWithTheirProgressValues) {
 
   const EventLog expected = {"Header:Processing files ...",
                              "Overall:0",
-                             "stage:Create",
+                             "stage:LoadSupportFiles",
                              "stage:ReadConfiguration",
                              "Overall:0",
                              "stage:ProcessFile",
@@ -192,6 +199,8 @@ TEST_F(RunDriverTest, StagesRunInTheirFixedOrderWithTheirProgressValues) {
                              "stage:WriteDefault",
                              "stage:WriteAppliesTo",
                              "Overall:93",
+                             "stage:WriteSite",
+                             "Overall:95",
                              "Header:Compiling HTML Help ...",
                              "stage:CompileOutput",
                              "Overall:96",
@@ -211,6 +220,15 @@ TEST_F(RunDriverTest, CleanupRunsOnlyWhenAsked) {
   EXPECT_EQ(Count("stage:RemoveTemporaryFiles"), 0);
   EXPECT_EQ(Count("Header:Removing temporary files ... "), 1);
   EXPECT_EQ(Count("Overall:100"), 1);
+}
+
+TEST_F(RunDriverTest, WithoutTheSiteItsStageIsSkipped) {
+  RunRequest request = Request({"a.sql"});
+  request.Options.WriteSite = false;
+  Run(request);
+  EXPECT_EQ(Count("stage:WriteSite"), 0);
+  EXPECT_EQ(Count("Overall:95"), 0);
+  EXPECT_EQ(Count("stage:CompileOutput"), 1);
 }
 
 TEST_F(RunDriverTest, LogLinesMarkStartOutputAndEnd) {
@@ -234,43 +252,59 @@ TEST_F(RunDriverTest, OptionsAreSetBeforeTheConfigurationIsRead) {
   request.Options.ColorizeSource = true;
   request.Options.ClassicOutput = true;
   request.OutputFileName = "Help.en.chm";
-  stages_.Hooks["ReadConfiguration"] = [&](HTMLGenerator& g) {
-    EXPECT_EQ(g.TabSize, 4);
-    EXPECT_TRUE(g.CaseSensitive);
-    EXPECT_TRUE(g.IncludeSource);
-    EXPECT_TRUE(g.ClassicOutput);
-    EXPECT_TRUE(g.DocumentProcedures);
-    EXPECT_TRUE(HTMLGenerator::ColorizeSource());
-    EXPECT_EQ(g.SourceDirectory, request.SourceDirectory);
-    EXPECT_EQ(g.OutputDirectory, request.OutputDirectory);
-    EXPECT_EQ(g.ProjectName, "Help");
-    EXPECT_EQ(g.HelpFileName, "Help.en.chm");
+  stages_.Hooks["ReadConfiguration"] = [&](RunState& run) {
+    const RunOptions& o = run.Options;
+    EXPECT_EQ(o.TabSize, 4);
+    EXPECT_TRUE(o.CaseSensitive);
+    EXPECT_TRUE(o.IncludeSource);
+    EXPECT_TRUE(o.ClassicOutput);
+    EXPECT_TRUE(o.DocumentProcedures);
+    EXPECT_TRUE(o.ColorizeSource);
+    EXPECT_EQ(o.SourceDirectory, request.SourceDirectory);
+    EXPECT_EQ(o.OutputDirectory, request.OutputDirectory);
+    EXPECT_EQ(o.ProjectName, "Help");
+    EXPECT_EQ(o.HelpFileName, "Help.en.chm");
   };
   Run(request);
   EXPECT_EQ(Count("stage:ReadConfiguration"), 1);
   EXPECT_EQ(Count("Activity:Processing Tessary.ini ..."), 1);
-  HTMLGenerator::SetColorizeSource(false);
+}
+
+TEST_F(RunDriverTest, CaseSensitiveOptionReachesTheCatalogueAndTheBatchCollections) {
+  for (const bool caseSensitive : {false, true}) {
+    auto request = Request({"a.sql"});
+    request.Options.CaseSensitive = caseSensitive;
+    stages_.ProcessFileHook = [&](Analysis& a) {
+      a.Catalogue.Procs.Add("dbo.GetOrder", "");
+      a.Catalogue.Procs.Add("DBO.GETORDER", "");
+      EXPECT_EQ(a.Catalogue.Procs.Count(), caseSensitive ? 2 : 1);
+      EXPECT_EQ(a.Batch.CurrentResultSets->CaseSensitive(), caseSensitive);
+      EXPECT_EQ(a.Batch.CurrentExecs->CaseSensitive(), caseSensitive);
+    };
+    Run(request);
+    EXPECT_EQ(Count("stage:ProcessFile"), caseSensitive ? 2 : 1);
+  }
 }
 
 TEST_F(RunDriverTest, FilePercentageMovesTheOverallBarWithinTheInputPhase) {
   int file = 0;
-  stages_.Hooks["ProcessFile"] = [&](HTMLGenerator& g) {
+  stages_.ProcessFileHook = [&](Analysis& a) {
     ++file;
-    g.Events().FilePercentage(50);
-    if (file == 3) g.Events().FilePercentage(0);  // hides the file bar, never moves the overall bar back
+    a.Progress.FilePercentage(50);
+    if (file == 3) a.Progress.FilePercentage(0);  // hides the file bar, never moves the overall bar back
   };
   Run(Request({"a.sql", "b.sql", "c.sql", "d.sql"}));
   // share 25; bases 0, 25, 50, 75: c = 12.5 -> 12, 37.5 -> 38, 62.5 -> 62, 87.5 -> 88
   EXPECT_EQ(Only({"Overall:"}), (EventLog{"Overall:0", "Overall:0", "Overall:10", "Overall:30", "Overall:50",
                                           "Overall:70", "Overall:80", "Overall:88", "Overall:89", "Overall:90",
-                                          "Overall:91", "Overall:93", "Overall:96", "Overall:100"}));
+                                          "Overall:91", "Overall:93", "Overall:95", "Overall:96", "Overall:100"}));
   EXPECT_EQ(Count("File:50"), 4);
 }
 
 TEST_F(RunDriverTest, WithMoreThan99FilesTheBarMovesOnlyWhenAFileEnds) {
   std::vector<std::string> files;
   for (int i = 0; i < 120; ++i) files.push_back("a.sql");
-  stages_.Hooks["ProcessFile"] = [](HTMLGenerator& g) { g.Events().FilePercentage(50); };
+  stages_.ProcessFileHook = [](Analysis& a) { a.Progress.FilePercentage(50); };
   Run(Request(files));
   const auto overall = Only({"Overall:"});
   // File 1 reports at base 0; file 2 at base round(100/120) = 1 -> 0.8 -> 1; file 120 at base 99 -> 79.
@@ -280,34 +314,34 @@ TEST_F(RunDriverTest, WithMoreThan99FilesTheBarMovesOnlyWhenAFileEnds) {
 }
 
 TEST_F(RunDriverTest, OutputPhaseEventsFeedTheLabels) {
-  stages_.Hooks["ProcessFile"] = [](HTMLGenerator& g) {
-    g.Events().Status("Reading file ...");
-    g.Events().CurrentProc("dbo.GetOrder");
+  stages_.ProcessFileHook = [](Analysis& a) {
+    a.Progress.Status("Reading file ...");
+    a.Progress.CurrentProc("dbo.GetOrder");
   };
-  stages_.Hooks["WriteOutput"] = [](HTMLGenerator& g) {
-    g.Events().ShowFileProgress(true);
-    g.Events().SetSystemProgress(81);
-    g.Events().WritingProc("dbo.GetOrder");
-    g.Events().FilePercentage(50);  // the output phase leaves the overall bar alone
+  stages_.WriteOutputHook = [](OutputProgress& progress) {
+    progress.ShowFileProgress(true);
+    progress.SetSystemProgress(81);
+    progress.WritingProc("dbo.GetOrder");
+    progress.FilePercentage(50);  // the output phase leaves the overall bar alone
   };
   Run(Request({"a.sql"}));
   EXPECT_EQ(Count("Activity:Reading file ..."), 1);
   EXPECT_EQ(Count("Activity:Current procedure: dbo.GetOrder"), 1);
   EXPECT_EQ(Count("Activity:Writing output for procedure: dbo.GetOrder"), 1);
   const auto overall = Only({"Overall:"});
-  EXPECT_EQ(std::vector<std::string>(overall.end() - 9, overall.end()),
+  EXPECT_EQ(std::vector<std::string>(overall.end() - 10, overall.end()),
             (EventLog{"Overall:80", "Overall:81", "Overall:88", "Overall:89", "Overall:90", "Overall:91", "Overall:93",
-                      "Overall:96", "Overall:100"}));
+                      "Overall:95", "Overall:96", "Overall:100"}));
 }
 
 TEST_F(RunDriverTest, FinishEstimateScalesTheElapsedTime) {
   const Clock::time_point start = now_;
-  stages_.Hooks["ProcessFile"] = [&](HTMLGenerator& g) {
+  stages_.ProcessFileHook = [&](Analysis& a) {
     now_ = start + std::chrono::seconds(10);
-    g.Events().Status("reading");  // overall 0: twice the elapsed time
-    g.Events().FilePercentage(0);  // overall 0 again (label emptied), then one second
+    a.Progress.Status("reading");  // overall 0: twice the elapsed time
+    a.Progress.FilePercentage(0);  // overall 0 again (label emptied), then one second
     now_ = start + std::chrono::seconds(20);
-    g.Events().FilePercentage(50);  // overall 40: 20 * 100 / 40 = 50 seconds
+    a.Progress.FilePercentage(50);  // overall 40: 20 * 100 / 40 = 50 seconds
   };
   Run(Request({"a.sql"}));
   const auto estimates = Only({"Estimate:"});
@@ -324,10 +358,10 @@ TEST_F(RunDriverTest, FinishEstimateScalesTheElapsedTime) {
 TEST_F(RunDriverTest, UserAbortEndsTheRunAfterTheCurrentFile) {
   int file = 0;
   bool flagSeen = false;
-  stages_.Hooks["ProcessFile"] = [&](HTMLGenerator& g) {
+  stages_.ProcessFileHook = [&](Analysis& a) {
     if (++file == 3) {
       EXPECT_TRUE(driver_.RequestAbort());
-      flagSeen = g.AbortRequested;  // the batch loop looks at it before every batch
+      flagSeen = a.Progress.AbortRequested();  // the batch loop looks at it before every batch
     }
   };
   const RunResult result = Run(Request({"a.sql", "b.sql", "c.sql", "d.sql", "e.sql"}));
@@ -336,19 +370,19 @@ TEST_F(RunDriverTest, UserAbortEndsTheRunAfterTheCurrentFile) {
   EXPECT_TRUE(result.Unload);
   EXPECT_EQ(result.FilesProcessed, 3);
   EXPECT_EQ(Count("stage:WriteOutput"), 0);
-  EXPECT_EQ(driver_.Generator(), nullptr);
+  EXPECT_EQ(driver_.LastRun(), nullptr);
   EXPECT_EQ(test::ReadFile(dir_ / "run.log").find("Beginning output compilation."), std::string::npos);
 }
 
 TEST_F(RunDriverTest, AbortProcessingEventStopsLikeAnAbort) {
-  stages_.Hooks["ProcessFile"] = [](HTMLGenerator& g) { g.Events().AbortProcessing(true); };
+  stages_.ProcessFileHook = [](Analysis& a) { a.Progress.AbortProcessing(true); };
   const RunResult result = Run(Request({"a.sql", "b.sql"}));
   EXPECT_EQ(result.Status, RunStatus::Aborted);
   EXPECT_EQ(result.FilesProcessed, 1);
 }
 
 TEST_F(RunDriverTest, AbortDuringTheOutputPhaseHasNoEffect) {
-  stages_.Hooks["WriteHHC"] = [&](HTMLGenerator&) { EXPECT_FALSE(driver_.RequestAbort()); };
+  stages_.Hooks["WriteHHC"] = [&](RunState&) { EXPECT_FALSE(driver_.RequestAbort()); };
   EXPECT_EQ(Run(Request({"a.sql"})).Status, RunStatus::Completed);
   EXPECT_EQ(Count("stage:DisplayOutput"), 1);
 }
@@ -395,7 +429,7 @@ TEST_F(RunDriverTest, EmptyListAsksAndReportsWhereToGo) {
     EXPECT_EQ(host.Asked[0].Text.rfind(c.firstWords, 0), 0u);
     EXPECT_EQ(host.Asked[0].Title, "No files to process");
     EXPECT_EQ(host.Asked[0].Buttons, MsgButtons::RetryCancel);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "stage:Create"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "stage:LoadSupportFiles"), 0);
     if (c.questions == 2) {
       EXPECT_EQ(host.Asked[1].Title, "All files option checked");
       EXPECT_EQ(host.Asked[1].Buttons, MsgButtons::OKCancel);
@@ -439,7 +473,7 @@ TEST_F(RunDriverTest, LockedOutputFileAsksAbortRetryIgnore) {
     EXPECT_EQ(host.Asked[0].Text, OutputLockedMessage(chm.string()));
     EXPECT_EQ(host.Asked[0].Title, "Output file locked");
     EXPECT_EQ(host.Asked[0].Buttons, MsgButtons::AbortRetryIgnore);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "stage:Create"), c.status == RunStatus::Completed ? 1 : 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "stage:LoadSupportFiles"), c.status == RunStatus::Completed ? 1 : 0);
   }
   EXPECT_EQ(test::ReadFile(chm), "old help");
 }
@@ -467,12 +501,12 @@ TEST_F(RunDriverTest, AnalysisRunSkipsTheOutputCheckAndStages) {
   EXPECT_EQ(r.Status, RunStatus::Completed);
   EXPECT_TRUE(host_.Asked.empty());
   EXPECT_EQ(Count("stage:WriteOutput"), 0);
-  ASSERT_NE(driver_.Generator(), nullptr);
-  EXPECT_EQ(driver_.Generator()->InputFiles.Count(), 2);
+  ASSERT_NE(driver_.LastRun(), nullptr);
+  EXPECT_EQ(driver_.LastRun()->InputFiles.Count(), 2);
 }
 
 TEST_F(RunDriverTest, MissingConfigurationEndsTheRunWithAnError) {
-  stages_.ConfigurationValid = false;
+  stages_.SupportFilesLoaded = false;
   const RunResult r = Run(Request({"a.sql"}));
   EXPECT_EQ(r.Status, RunStatus::ConfigurationError);
   ASSERT_EQ(host_.Asked.size(), 1u);
@@ -486,7 +520,7 @@ TEST_F(RunDriverTest, MissingConfigurationEndsTheRunWithAnError) {
 }
 
 TEST_F(RunDriverTest, FailurePassedOnByAStageFailsTheRun) {
-  stages_.Hooks["WriteHHC"] = [](HTMLGenerator&) {
+  stages_.Hooks["WriteHHC"] = [](RunState&) {
     try {
       RaiseError(76, "HTMLGenerator", "Path not found");
     } catch (...) {
@@ -508,7 +542,7 @@ TEST_F(RunDriverTest, FailurePassedOnByAStageFailsTheRun) {
 }
 
 TEST_F(RunDriverTest, AViewerThatDoesNotStartIsReportedAndTheRunIsDone) {
-  stages_.Hooks["DisplayOutput"] = [](HTMLGenerator&) {
+  stages_.Hooks["DisplayOutput"] = [](RunState&) {
     try {
       RaiseError(50100, "HTMLGenerator", "Unable to open the help viewer: xdg-open: No such file or directory");
     } catch (...) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "output/ProcessRunner.h"
+#include "foundation/ProcessRunner.h"
 #include "support/TestSupport.h"
 
 namespace tessary::test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "output/ProcessRunner.h"
+#include "foundation/ProcessRunner.h"
 #include "site/Browser.h"
 #include "site/SiteChecks.h"
 #include "support/Corpus.h"

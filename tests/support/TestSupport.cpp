@@ -1,8 +1,10 @@
 #include "support/TestSupport.h"
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/FileLocations.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -35,6 +37,41 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
   out << content;
 }
 
+std::string TestName(std::string_view description) {
+  std::string name;
+  for (const char c : description) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      name += c;
+    else if (!name.empty() && name.back() != '_')
+      name += '_';
+  }
+  if (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+namespace {
+
+std::string DataFile(const std::string& name) { return ReadFile(std::string(TESSARY_SOURCE_DIR) + "/data/" + name); }
+
+}  // namespace
+
+PageTemplates DataTemplates() {
+  return {DataFile("templates/template.hhk"), DataFile("templates/template_at.html"),
+          DataFile("templates/template.hhc"), DataFile("templates/template.hhp"),
+          DataFile("templates/template_sp.html")};
+}
+
+ColourTables DataColourTables() {
+  ColourTables colours;
+  const std::pair<const char*, Attributes*> tables[] = {{"ColorTable.txt", &colours.ColorTable},
+                                                        {"ColorProcTable.txt", &colours.ColorProcTable},
+                                                        {"ColorSetTable.txt", &colours.ColorSetTable},
+                                                        {"ColorGlobal.txt", &colours.ColorGlobal},
+                                                        {"ColorSystem.txt", &colours.ColorSystem}};
+  for (const auto& [name, table] : tables) table->SetAttributeString(NormaliseLineEnds(DataFile(name)));
+  return colours;
+}
+
 ScopedEnvironment::~ScopedEnvironment() {
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
     if (it->second)
@@ -59,6 +96,12 @@ void ScopedEnvironment::Set(const std::string& name, const std::string& value) {
 void ScopedEnvironment::Unset(const std::string& name) {
   Remember(name);
   unsetenv(name.c_str());
+}
+
+void ScopedEnvironment::IsolateUserFolders(const std::filesystem::path& root) {
+  Set("XDG_CONFIG_HOME", (root / "user").string());
+  Set("XDG_DATA_HOME", (root / "data").string());
+  Set("TESSARY_MACHINE_CONFIG", (root / "machine").string());
 }
 
 LogCapture::LogCapture(int32_t levels) : path_(dir_ / "run.log"), oldLevels_(ErrorLevel()) {

@@ -1,14 +1,19 @@
 #pragma once
-// Shared helpers of the tests: temporary folders, reading and writing files, a captured run log,
-// a scripted host.
+// Shared helpers of the tests: temporary folders, reading and writing files, environment
+// variables that are put back, names for table-driven cases, a captured run log, a scripted host.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "foundation/UserInterface.h"
+#include "output/PageParts.h"
+#include "sqltext/SqlColoring.h"
 
 namespace tessary::test {
 
@@ -27,6 +32,11 @@ class TempDir {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
 
+// The support files as a run loads them, read from the project's data folder (the templates in
+// their readable form) rather than from what the build installs.
+PageTemplates DataTemplates();
+ColourTables DataColourTables();
+
 // Sets and unsets environment variables for the life of the object, then puts each one back as it
 // was (its old value, or unset), so no test's folders leak into the next test of the program.
 class ScopedEnvironment {
@@ -38,10 +48,26 @@ class ScopedEnvironment {
 
   void Set(const std::string& name, const std::string& value);
   void Unset(const std::string& name);
+  // The user's settings below root/user (XDG_CONFIG_HOME), the user's data below root/data
+  // (XDG_DATA_HOME), the machine settings in root/machine (TESSARY_MACHINE_CONFIG).
+  void IsolateUserFolders(const std::filesystem::path& root);
 
  private:
   void Remember(const std::string& name);
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A case's description as a test name: letters and digits kept, every other run of characters
+// one underscore ("a line break, then" gives "a_line_break_then").
+std::string TestName(std::string_view description);
+
+// Names each case of a table-driven test after its `name` field, in gtest's output and in ctest:
+// INSTANTIATE_TEST_SUITE_P(Prefix, Suite, ValuesIn(kCases), test::CaseName()).
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return TestName(info.param.name);
+  }
 };
 
 // Every trace level of the run log.

@@ -7,7 +7,7 @@
 // escaped afterwards), then SectionSQLCode escapes the text and turns the private characters into
 // real markup:
 //
-//   std::string html = ColorCodeSource(gen, "\r\n" + source + "\r\n", proc.Execs.get());
+//   std::string html = ColorCodeSource(colours, "\r\n" + source + "\r\n", proc.Execs.get());
 //   SectionSQLCode(html, true);
 //
 // For a page that shows the source uncoloured, call SectionSQLCode on PlainSQLText(source).
@@ -17,7 +17,14 @@
 
 namespace tessary {
 
-class HTMLGenerator;
+// The five colour tables of the support files: word (or name) -> colour.
+struct ColourTables {
+  Attributes ColorTable;      // keywords
+  Attributes ColorProcTable;  // system procedures, coloured where the text executes them
+  Attributes ColorSetTable;   // SET options
+  Attributes ColorGlobal;     // @@ variables
+  Attributes ColorSystem;     // system tables and views
+};
 
 // Region marks of the colouring (ASCII control characters, never part of UTF-8 text).
 inline constexpr char kRegionCommentStart = '\x01';
@@ -38,7 +45,7 @@ inline constexpr char kMarkupBlank = '\x1E';
 // executes, coloured when the procedure table lists them. Hidden marks are restored. Characters
 // that the colouring uses for its own marks are dropped from the input, so source text can never
 // produce markup.
-std::string ColorCodeSource(const HTMLGenerator& gen, const std::string& text, const Attributes* execs);
+std::string ColorCodeSource(const ColourTables& colours, const std::string& text, const Attributes* execs);
 
 // Wraps every whole-word (or, without wholeWord, every) occurrence of word outside a marked region
 // in a font element of the colour. Returns text unchanged when word or colour is empty or absent.
@@ -58,6 +65,6 @@ void ProcessPRE(std::string& text);
 
 // Replaces each <morvane:SQL> ... </morvane:SQL> section by the coloured, sectioned SQL. Only the
 // tag "SQL" is known; any other tag is logged and changes nothing.
-void ProcessMorvaneTag(const HTMLGenerator& gen, std::string& text, const std::string& tag);
+void ProcessMorvaneTag(const ColourTables& colours, std::string& text, const std::string& tag);
 
 }  // namespace tessary

@@ -1,13 +1,13 @@
-#include "analysis/SqlWords.h"
+#include "sqltext/SqlWords.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "analysis/HiddenMarks.h"
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace tessary {
 

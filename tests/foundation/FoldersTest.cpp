@@ -1,8 +1,9 @@
-#include "analysis/Folders.h"
+#include "foundation/Folders.h"
 
 #include <gtest/gtest.h>
 
-#include "ToolkitTestLog.h"
+#include "foundation/ErrorHandler.h"
+#include "support/TestSupport.h"
 
 namespace tessary {
 namespace {
@@ -25,7 +26,7 @@ TEST(ToolkitFolders, CreatesEveryMissingFolder) {
 
 TEST(ToolkitFolders, StopsAtAFolderThatCannotBeCreated) {
   const test::TempDir dir;
-  const test::ToolkitLogCapture log;
+  const test::LogCapture log(0);
   test::WriteFile(dir / "file", "x");
   try {
     CreateFolders((dir / "file/sub/deeper").string());

@@ -1,4 +1,4 @@
-#include "analysis/HiddenMarks.h"
+#include "sqltext/HiddenMarks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,15 @@
-#include "output/SqlColoring.h"
+#include "sqltext/SqlColoring.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <vector>
 
-#include "analysis/HiddenMarks.h"
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 namespace tessary {
 
@@ -264,17 +263,17 @@ void ColourAll(FlaggedText& text, const Attributes& table, bool wholeWord) {
   for (const auto& item : table) text.Colour(item->Key, item->Value, wholeWord);
 }
 
-std::string ColourWordLists(const HTMLGenerator& gen, std::string source, const Attributes* execs) {
+std::string ColourWordLists(const ColourTables& colours, std::string source, const Attributes* execs) {
   FlaggedText text(std::move(source));
-  if (Regex("\\bset\\s+").Test(text.Text())) ColourAll(text, gen.ColorSetTable, true);
-  ColourAll(text, gen.ColorTable, true);
-  if (text.Text().find("@@") != std::string::npos) ColourAll(text, gen.ColorGlobal, false);
-  if (vb::InStr(text.Text(), "sys", vb::Compare::Text)) ColourAll(text, gen.ColorSystem, true);
+  if (Regex("\\bset\\s+").Test(text.Text())) ColourAll(text, colours.ColorSetTable, true);
+  ColourAll(text, colours.ColorTable, true);
+  if (text.Text().find("@@") != std::string::npos) ColourAll(text, colours.ColorGlobal, false);
+  if (vb::InStr(text.Text(), "sys", vb::Compare::Text)) ColourAll(text, colours.ColorSystem, true);
   if (execs) {
     for (const auto& exec : *execs) {
       const std::string name = vb::Replace(vb::Replace(vb::Replace(exec->Key, "[", ""), "]", ""), "'", "");
-      if (!gen.ColorProcTable.Exists(name)) continue;
-      const auto entry = gen.ColorProcTable.Item(name);
+      if (!colours.ColorProcTable.Exists(name)) continue;
+      const auto entry = colours.ColorProcTable.Item(name);
       text.Colour(entry->Key, entry->Value, true);
     }
   }
@@ -295,7 +294,7 @@ std::string AddKeyWordColor(const std::string& text, const std::string& word, co
   }
 }
 
-std::string ColorCodeSource(const HTMLGenerator& gen, const std::string& text, const Attributes* execs) {
+std::string ColorCodeSource(const ColourTables& colours, const std::string& text, const Attributes* execs) {
   try {
     std::string s = WithoutColouringMarks(text);
     s = MarkLineComments(s);
@@ -303,7 +302,7 @@ std::string ColorCodeSource(const HTMLGenerator& gen, const std::string& text, c
     s = MarkQuotedStrings(s, "'|^'", kRegionStringStart, kRegionStringEnd);
     s = MarkQuotedStrings(s, "\"|^\"", kRegionQuotedStart, kRegionQuotedEnd);
     s = MarkBracketedNames(s);
-    s = ColourWordLists(gen, std::move(s), execs);
+    s = ColourWordLists(colours, std::move(s), execs);
     return RestoreHiddenMarks(RegionsToMarkup(s));
   } catch (...) {
     RethrowWithPrefix("modHelper::ColorCodeSource::");
@@ -380,7 +379,7 @@ void ProcessPRE(std::string& text) {
   }
 }
 
-void ProcessMorvaneTag(const HTMLGenerator& gen, std::string& text, const std::string& tag) {
+void ProcessMorvaneTag(const ColourTables& colours, std::string& text, const std::string& tag) {
   try {
     if (tag != "SQL") {
       WriteLog("Unknown morvane tag [" + tag + "] encountered.", LogAlways);
@@ -390,7 +389,7 @@ void ProcessMorvaneTag(const HTMLGenerator& gen, std::string& text, const std::s
     const std::string pattern = open + "|^" + open + "|" + close + "|" + close + "$";
     WalkSections(text, pattern, [&](std::string& t, int32_t openAt, int32_t closeAt, int32_t closeLength) -> int32_t {
       const int32_t from = openAt + vb::Len(open);
-      std::string sql = RestoreHiddenMarks(ColorCodeSource(gen, vb::Mid(t, from, closeAt - from), nullptr));
+      std::string sql = RestoreHiddenMarks(ColorCodeSource(colours, vb::Mid(t, from, closeAt - from), nullptr));
       SectionSQLCode(sql, true);
       const int32_t replaced = closeAt + closeLength - openAt;
       t = vb::Left(t, openAt - 1) + sql + vb::Mid(t, closeAt + closeLength);

@@ -1,4 +1,4 @@
-#include "analysis/SqlWords.h"
+#include "sqltext/SqlWords.h"
 
 #include <gtest/gtest.h>
 

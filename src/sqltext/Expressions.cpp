@@ -1,12 +1,12 @@
-#include "analysis/Expressions.h"
+#include "sqltext/Expressions.h"
 
 #include <optional>
 #include <vector>
 
-#include "analysis/SqlQuotesAndComments.h"
-#include "analysis/SqlWords.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "sqltext/SqlQuotesAndComments.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 

@@ -3,38 +3,36 @@
 #include <cctype>
 #include <filesystem>
 
+#include "analysis/Analysis.h"
 #include "analysis/Batches.h"
-#include "analysis/HiddenMarks.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
-#include "output/SqlColoring.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
+#include "sqltext/SqlColoring.h"
 #include "support/Corpus.h"
 #include "support/TestSupport.h"
 
 namespace tessary {
 namespace {
 
-// A generator with small, known colour tables.
-class ColouringGenerator {
+// Small, known colour tables.
+class SmallColourTables {
  public:
-  ColouringGenerator() {
-    for (Attributes* t : {&gen.ColorTable, &gen.ColorSetTable, &gen.ColorGlobal, &gen.ColorSystem, &gen.ColorProcTable})
-      t->RemoveAll();
-    for (const char* w : {"SELECT", "FROM", "WHERE", "AS", "ON", "EXEC"}) gen.ColorTable.Add(w, "blue");
-    gen.ColorSetTable.Add("NOCOUNT", "blue");
-    gen.ColorGlobal.Add("@@ROWCOUNT", "magenta");
-    gen.ColorSystem.Add("sys.objects", "green");
-    gen.ColorProcTable.Add("sp_who", "darkred");
+  SmallColourTables() {
+    for (const char* w : {"SELECT", "FROM", "WHERE", "AS", "ON", "EXEC"}) colours.ColorTable.Add(w, "blue");
+    colours.ColorSetTable.Add("NOCOUNT", "blue");
+    colours.ColorGlobal.Add("@@ROWCOUNT", "magenta");
+    colours.ColorSystem.Add("sys.objects", "green");
+    colours.ColorProcTable.Add("sp_who", "darkred");
   }
   // Coloured and sectioned without the table, so expectations read as HTML.
   std::string Html(const std::string& source, const Attributes* execs = nullptr) const {
-    std::string s = ColorCodeSource(gen, source, execs);
+    std::string s = ColorCodeSource(colours, source, execs);
     SectionSQLCode(s, false);
     return s;
   }
-  HTMLGenerator gen;
+  ColourTables colours;
 };
 
 std::string Hidden(std::string text) {  // the "--" of a prepared string
@@ -42,7 +40,7 @@ std::string Hidden(std::string text) {  // the "--" of a prepared string
 }
 
 TEST(SqlColoringTest, ColourCodeSource) {
-  ColouringGenerator c;
+  SmallColourTables c;
   struct Case {
     const char* name;
     std::string source, html;
@@ -78,7 +76,7 @@ TEST(SqlColoringTest, ColourCodeSource) {
 }
 
 TEST(SqlColoringTest, ExecutedProceduresColouredFromTheProcedureTable) {
-  ColouringGenerator c;
+  SmallColourTables c;
   Attributes execs;
   execs.Add("[sp_who]", "");
   execs.Add("dbo.Other", "");
@@ -88,7 +86,7 @@ TEST(SqlColoringTest, ExecutedProceduresColouredFromTheProcedureTable) {
 }
 
 TEST(SqlColoringTest, TextInAnyLanguagePassesUnchanged) {
-  ColouringGenerator c;
+  SmallColourTables c;
   const std::string source =
       "SELECT 'Привет, мир' AS [Имя клиента], N'Ωμέγα' FROM Straße -- комментарий: café, naïve, Øre\r\n"
       "/* Ещё один комментарий — ü */ SELECT ÀÉÎÕÜ";
@@ -101,7 +99,7 @@ TEST(SqlColoringTest, TextInAnyLanguagePassesUnchanged) {
 }
 
 TEST(SqlColoringTest, SourceCannotProduceMarkup) {
-  ColouringGenerator c;
+  SmallColourTables c;
   const std::string source = std::string("a ") + kMarkupOpen + "script" + kMarkupClose + " b" + kRegionCommentStart;
   EXPECT_EQ(c.Html(source), "a script b");
   std::string plain = PlainSQLText(source + "'x'");
@@ -161,7 +159,7 @@ TEST(SqlColoringTest, ProcessPRE) {
 }
 
 TEST(SqlColoringTest, ProcessMorvaneTag) {
-  ColouringGenerator c;
+  SmallColourTables c;
   const std::string table = "<table border=\"0\"><tr><td nowrap class='clsSource'> ";
   struct Case {
     const char* name;
@@ -177,7 +175,7 @@ TEST(SqlColoringTest, ProcessMorvaneTag) {
   };
   for (const auto& k : cases) {
     std::string t = k.text;
-    ProcessMorvaneTag(c.gen, t, "SQL");
+    ProcessMorvaneTag(c.colours, t, "SQL");
     EXPECT_EQ(t, k.result) << k.name;
   }
 }
@@ -185,9 +183,9 @@ TEST(SqlColoringTest, ProcessMorvaneTag) {
 TEST(SqlColoringTest, UnknownMorvaneTagIsLogged) {
   test::TempDir dir;
   SetLogFilePath((dir / "run.log").string());
-  ColouringGenerator c;
+  SmallColourTables c;
   std::string t = "<morvane:XML>x</morvane:XML>";
-  ProcessMorvaneTag(c.gen, t, "XML");
+  ProcessMorvaneTag(c.colours, t, "XML");
   EXPECT_EQ(t, "<morvane:XML>x</morvane:XML>");
   EXPECT_NE(test::ReadFile(dir / "run.log").find("Unknown morvane tag [XML] encountered."), std::string::npos);
   SetLogFilePath("");
@@ -203,14 +201,14 @@ namespace {
 // corpus script reads exactly as its uncoloured form.
 TEST(SqlColoringCorpusTest, ColouringOnlyAddsMarkup) {
   TESSARY_REQUIRE_CORPUS();
-  HTMLGenerator gen;  // the installed colour tables
+  const ColourTables colours = test::DataColourTables();
   const RegExp& fonts = Regex("<font color=[^>]*>|</font>");
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test::CorpusFolder())) {
     if (!entry.is_regular_file() || entry.path().extension() != ".sql") continue;
     ++files;
     const std::string source = test::ReadFile(entry.path());
-    std::string coloured = ColorCodeSource(gen, "\r\n" + source + "\r\n", nullptr);
+    std::string coloured = ColorCodeSource(colours, "\r\n" + source + "\r\n", nullptr);
     SectionSQLCode(coloured, true);
     std::string plain = PlainSQLText("\r\n" + source + "\r\n");
     SectionSQLCode(plain, true);
@@ -259,9 +257,7 @@ std::string PlainAddKeyWordColor(const std::string& text, const std::string& wor
 // Corpus scripts with their comments, strings and names marked, and no word coloured yet: the
 // colouring's output with empty word lists, its font elements turned back into region marks.
 std::string RegionMarked(const std::string& source) {
-  HTMLGenerator gen;
-  for (Attributes* t : {&gen.ColorTable, &gen.ColorSetTable, &gen.ColorGlobal, &gen.ColorSystem}) t->RemoveAll();
-  const std::string coloured = ColorCodeSource(gen, source, nullptr);
+  const std::string coloured = ColorCodeSource(ColourTables(), source, nullptr);
   const std::pair<std::string, std::pair<char, char>> kinds[] = {
       {Font("'teal'"), {kRegionCommentStart, kRegionCommentEnd}},
       {Font("'red'"), {kRegionStringStart, kRegionStringEnd}},
@@ -324,20 +320,21 @@ std::string RegionsToMarkupForTest(const std::string& text) {
 // plain form gives when it searches the marks again for every match of every word.
 TEST(SqlColoringCorpusTest, ColourCodeSourceEqualsThePlainChain) {
   TESSARY_REQUIRE_CORPUS();
-  HTMLGenerator gen;  // the installed colour tables
+  const ColourTables colours = test::DataColourTables();
   // Prepared as the source pages get it: quote and comment marks inside strings and comments
   // hidden, so that the regions never overlap.
+  AnalysisProgress progress;
   const std::string source = HideQuotesInComments(
-      gen, PrepareSourceText(test::ReadFile(test::CorpusFolder() / "first-responder-kit" / "sp_Blitz.sql"), 1));
+      progress, PrepareSourceText(test::ReadFile(test::CorpusFolder() / "first-responder-kit" / "sp_Blitz.sql"), 1));
   std::string plain = RegionMarked(source);
   const auto apply = [&](const Attributes& table, bool whole) {
     for (const auto& item : table) plain = PlainAddKeyWordColor(plain, item->Key, item->Value, whole);
   };
-  apply(gen.ColorSetTable, true);  // the script holds SET, @@ and sys
-  apply(gen.ColorTable, true);
-  apply(gen.ColorGlobal, false);
-  apply(gen.ColorSystem, true);
-  EXPECT_EQ(ColorCodeSource(gen, source, nullptr), RestoreHiddenMarks(RegionsToMarkupForTest(plain)));
+  apply(colours.ColorSetTable, true);  // the script holds SET, @@ and sys
+  apply(colours.ColorTable, true);
+  apply(colours.ColorGlobal, false);
+  apply(colours.ColorSystem, true);
+  EXPECT_EQ(ColorCodeSource(colours, source, nullptr), RestoreHiddenMarks(RegionsToMarkupForTest(plain)));
 }
 
 }  // namespace

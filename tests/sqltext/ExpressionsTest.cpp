@@ -1,4 +1,4 @@
-#include "analysis/Expressions.h"
+#include "sqltext/Expressions.h"
 
 #include <gtest/gtest.h>
 

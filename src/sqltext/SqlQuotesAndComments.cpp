@@ -1,4 +1,4 @@
-#include "analysis/SqlQuotesAndComments.h"
+#include "sqltext/SqlQuotesAndComments.h"
 
 #include <algorithm>
 #include <optional>

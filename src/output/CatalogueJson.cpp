@@ -1,7 +1,6 @@
-#include "model/CatalogueJson.h"
+#include "output/CatalogueJson.h"
 
-#include "analysis/HiddenMarks.h"
-#include "run/HTMLGenerator.h"
+#include "sqltext/HiddenMarks.h"
 
 namespace tessary {
 
@@ -96,11 +95,8 @@ json Procedure(const ProcDetail& p, bool includeSource) {
 
 }  // namespace
 
-nlohmann::json CatalogueToJson(const HTMLGenerator& gen, bool includeSource) {
-  json procedures = json::array();
-  if (gen.Procs)
-    procedures = ArrayOf(*gen.Procs, [includeSource](const ProcDetail& p) { return Procedure(p, includeSource); });
-  return {{"procedures", std::move(procedures)}};
+nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource) {
+  return {{"procedures", ArrayOf(procs, [includeSource](const ProcDetail& p) { return Procedure(p, includeSource); })}};
 }
 
 }  // namespace tessary

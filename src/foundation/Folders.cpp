@@ -1,4 +1,4 @@
-#include "analysis/Folders.h"
+#include "foundation/Folders.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "output/ProcessRunner.h"
+#include "foundation/ProcessRunner.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "analysis/HiddenMarks.h"
-#include "model/CatalogueJson.h"
-#include "run/HTMLGenerator.h"
+#include "model/ProcDetails.h"
+#include "output/CatalogueJson.h"
+#include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
 using nlohmann::json;
@@ -46,14 +46,14 @@ void FillRecord(ProcDetail& p) {
 }  // namespace
 
 TEST(CatalogueJson, EmptyCatalogue) {
-  HTMLGenerator gen;
-  EXPECT_EQ(CatalogueToJson(gen, false), json::parse(R"({"procedures": []})"));
+  ProcDetails procs;
+  EXPECT_EQ(CatalogueToJson(procs, false), json::parse(R"({"procedures": []})"));
 }
 
 TEST(CatalogueJson, RecordAsTheContractNamesIt) {
-  HTMLGenerator gen;
-  FillRecord(*gen.Procs->Add("dbo.GetOrder", ""));
-  const json doc = CatalogueToJson(gen, false);
+  ProcDetails procs;
+  FillRecord(*procs.Add("dbo.GetOrder", ""));
+  const json doc = CatalogueToJson(procs, false);
   ASSERT_EQ(doc["procedures"].size(), 1u);
   const json& p = doc["procedures"][0];
   const std::vector<std::string> expectedKeys = {
@@ -87,18 +87,18 @@ TEST(CatalogueJson, RecordAsTheContractNamesIt) {
 }
 
 TEST(CatalogueJson, SourceOnlyWhenAskedWithMarksRestored) {
-  HTMLGenerator gen;
-  FillRecord(*gen.Procs->Add("dbo.GetOrder", ""));
-  EXPECT_FALSE(CatalogueToJson(gen, false)["procedures"][0].contains("source"));
-  EXPECT_EQ(CatalogueToJson(gen, true)["procedures"][0]["source"], "create proc dbo.GetOrder -- it's");
+  ProcDetails procs;
+  FillRecord(*procs.Add("dbo.GetOrder", ""));
+  EXPECT_FALSE(CatalogueToJson(procs, false)["procedures"][0].contains("source"));
+  EXPECT_EQ(CatalogueToJson(procs, true)["procedures"][0]["source"], "create proc dbo.GetOrder -- it's");
 }
 
 TEST(CatalogueJson, ProceduresInCatalogueOrder) {
-  HTMLGenerator gen;
-  gen.Procs->Add("b", "");
-  gen.Procs->Add("a", "");
-  gen.Procs->Add("B", "");  // a later definition moves to the end
-  const json doc = CatalogueToJson(gen, false);
+  ProcDetails procs;
+  procs.Add("b", "");
+  procs.Add("a", "");
+  procs.Add("B", "");  // a later definition moves to the end
+  const json doc = CatalogueToJson(procs, false);
   std::vector<std::string> order;
   for (const auto& p : doc["procedures"]) order.push_back(p["htmlFileName"]);
   EXPECT_EQ(order, (std::vector<std::string>{"2_0.html", "3_0.html"}));

@@ -3,10 +3,10 @@
 // tools outside the project: keep names and types).
 #include <nlohmann/json.hpp>
 
+#include "model/ProcDetails.h"
+
 namespace tessary {
 
-class HTMLGenerator;
-
-nlohmann::json CatalogueToJson(const HTMLGenerator& gen, bool includeSource);
+nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource);
 
 }  // namespace tessary

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "ToolkitTestLog.h"
-#include "analysis/SqlQuotesAndComments.h"
 #include "foundation/VbText.h"
+#include "sqltext/SqlQuotesAndComments.h"
 #include "support/Corpus.h"
 
 namespace tessary {

@@ -1,0 +1,30 @@
+#include "analysis/Analysis.h"
+
+#include <memory>
+
+namespace tessary {
+
+void BatchState::Reset(bool caseSensitive) {
+  CurrentProcedure.clear();
+  CurrentOverride = false;
+  CurrentResultSets = std::make_shared<ResultSets>();
+  CurrentResultSets->SetCaseSensitive(caseSensitive);
+  CurrentReturnValues = std::make_shared<Attributes>();
+  CurrentReturnValues->SetCaseSensitive(caseSensitive);
+  CurrentExecs = std::make_shared<Attributes>();
+  CurrentExecs->SetCaseSensitive(caseSensitive);
+  ChangesData = Transactional = UsesCursors = Executes = UsesTempTables = false;
+  UsesExecuteSql = ExecutesDynamicSql = false;
+}
+
+Analysis::Analysis(const RunOptions& options, const ProjectConfiguration& configuration, const ColourTables& colours,
+                   tessary::Catalogue& catalogue, UserInterface& host, AnalysisProgress& progress)
+    : Options(options),
+      Configuration(configuration),
+      Colours(colours),
+      Catalogue(catalogue),
+      Host(host),
+      Progress(progress),
+      Batch(options.CaseSensitive) {}
+
+}  // namespace tessary

@@ -1,0 +1,16 @@
+#pragma once
+// The help's table of contents (<help file>.hhc, with the summary page of every category and
+// group) and its index (<help file>.hhk).
+#include "foundation/Attributes.h"
+#include "model/ProcDetails.h"
+#include "output/OutputFiles.h"
+#include "output/PageParts.h"
+
+namespace tessary {
+
+// One entry per category and applies-to group with members, its members below it.
+void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists);
+// One entry per procedure and per example.
+void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lists);
+
+}  // namespace tessary
