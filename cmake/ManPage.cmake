@@ -197,6 +197,10 @@ The folder of the machine settings (default \fI/etc/tessary\fR).
 .SH FILES
 \fBtessary check\fR prints where the support files, the settings, the run log and the list of
 recent projects are on this machine.
+.PP
+\fI.tessary-lint\fR in the source folder, and a \fB[lint]\fR section at the end of the project
+file, hold the settings of \fBtessary lint\fR: lines \fBenable\fR, \fBdisable\fR (rule names or
+\fBall\fR), \fBwerror\fR and \fBfail-under\fR, each as \fIsetting\fR = \fIvalue\fR.
 .SH "SEE ALSO"
 \fBtessary\-gui\fR, the desktop program; \fBchmcmd\fR(1), the help compiler.
 ]=])

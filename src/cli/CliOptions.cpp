@@ -65,17 +65,21 @@ void AddOutputOptions(CLI::App& c, CliOptions& o) {
       ->group(group);
 }
 
-void AddProcessingOptions(CLI::App& c, CliOptions& o) {
+// withPages: also the options that only shape the pages and the help file, and --save-project.
+void AddProcessingOptions(CLI::App& c, CliOptions& o, bool withPages) {
   const char* group = "Processing";
   ProcessingOptions& p = o.Processing;
   c.add_flag("--override", p.OverrideMode, "Override mode: do not analyse batches, document from comment tags only")
       ->group(group);
-  c.add_flag("--show-source-filename", p.ShowSourceFileName, "Name the source file on each procedure page")
-      ->group(group);
+  if (withPages)
+    c.add_flag("--show-source-filename", p.ShowSourceFileName, "Name the source file on each procedure page")
+        ->group(group);
   c.add_flag("--case-sensitive", p.CaseSensitive, "Names that differ only in case are different objects")->group(group);
-  c.add_flag("--include-source", p.IncludeSource, "Write source pages (analyze: add each procedure's source)")
-      ->group(group);
-  c.add_flag("--colorize", p.ColorizeSource, "Colour the source pages")->group(group);
+  if (withPages) {
+    c.add_flag("--include-source", p.IncludeSource, "Write source pages (analyze: add each procedure's source)")
+        ->group(group);
+    c.add_flag("--colorize", p.ColorizeSource, "Colour the source pages")->group(group);
+  }
   c.add_option("--tab-size", p.TabSize, "Spaces that replace each tab character (1 to 16)")
       ->check(CLI::Range(1, 16))
       ->type_name("N")
@@ -85,18 +89,21 @@ void AddProcessingOptions(CLI::App& c, CliOptions& o) {
   c.add_flag("--extended-properties", p.UseExtendedProperties,
              "Take descriptions from sp_addextendedproperty MS_Description statements")
       ->group(group);
-  c.add_flag("--classic", p.ClassicOutput, "Classic page layout instead of the modern one")->group(group);
-  c.add_flag("--launch", p.LaunchHelp, "Open the compiled help file when done")->group(group);
-  c.add_flag("--cleanup", o.Cleanup, "Remove the intermediate pages and project files after compiling")->group(group);
-  c.add_flag("--any-user", p.AllowAnyUser, "Let every user modify the compiled help file")->group(group);
+  if (withPages) {
+    c.add_flag("--classic", p.ClassicOutput, "Classic page layout instead of the modern one")->group(group);
+    c.add_flag("--launch", p.LaunchHelp, "Open the compiled help file when done")->group(group);
+    c.add_flag("--cleanup", o.Cleanup, "Remove the intermediate pages and project files after compiling")->group(group);
+    c.add_flag("--any-user", p.AllowAnyUser, "Let every user modify the compiled help file")->group(group);
+  }
   c.add_flag("--stop-on-error", o.StopOnError,
              "Stop at the first file or batch that fails (default: report it and go on)")
       ->group("Run");
   c.add_flag("-q,--quiet", o.Quiet, "Print nothing but errors")->group("Run");
-  c.add_option("--save-project", o.SaveProject,
-               "Write the options in use and the files read as a project file (*.Tessary)")
-      ->type_name("FILE")
-      ->group("Run");
+  if (withPages)
+    c.add_option("--save-project", o.SaveProject,
+                 "Write the options in use and the files read as a project file (*.Tessary)")
+        ->type_name("FILE")
+        ->group("Run");
 }
 
 }  // namespace
@@ -104,7 +111,7 @@ void AddProcessingOptions(CLI::App& c, CliOptions& o) {
 void AddAnalysisOptions(CLI::App& command, CliOptions& options) {
   options.Command = &command;
   AddMaskOptions(command, options);
-  AddProcessingOptions(command, options);
+  AddProcessingOptions(command, options, false);
 }
 
 void AddRunOptions(CLI::App& command, CliOptions& options) {
@@ -113,7 +120,7 @@ void AddRunOptions(CLI::App& command, CliOptions& options) {
   options.Command = &command;
   AddInputOptions(command, options);
   AddOutputOptions(command, options);
-  AddProcessingOptions(command, options);
+  AddProcessingOptions(command, options, true);
 }
 
 }  // namespace tessary::cli

@@ -39,7 +39,8 @@ const std::vector<std::pair<std::string, std::string>>& FileTypes();
 
 // Adds the project argument and every input, output and processing option to a subcommand.
 void AddRunOptions(CLI::App& command, CliOptions& options);
-// Adds what says how a folder is analysed: the file mask options and the processing options.
+// Adds what says how a folder is analysed: the file mask options and the processing options that
+// change the catalogue.
 void AddAnalysisOptions(CLI::App& command, CliOptions& options);
 
 }  // namespace tessary::cli
