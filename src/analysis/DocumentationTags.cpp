@@ -175,12 +175,35 @@ void AddExecutedProcedureHelp(UserInterface& host, ProcDetail& proc, const std::
   }
 }
 
-std::string TargetedExample(UserInterface& host, const ColourTables& colours, const std::string& target,
-                            const std::string& comments) {
-  std::string e = GetSingleItemComment(host, "##EX\\s+" + target, " ", comments);
-  if (e.empty()) e = GetBlockComment(colours, "##EX_BEGIN\\s+" + target, "(--)?\\s*##EX_END\\b", comments);
-  if (e.empty()) e = GetSingleItemComment(host, "##EX\\b", " ", comments);
-  return e;
+std::string_view TrimLineBreaks(std::string_view t) {
+  const size_t first = t.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return t.substr(first, t.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// An example is SQL, shown as text: the block form keeps the lines between its tags as written
+// (no <pre> or <morvane:SQL> mark-up is read in it).
+std::string ExampleBlock(const std::string& beginPattern, const std::string& comments) {
+  std::string result;
+  const RegExp& end = Regex("(--)?\\s*##EX_END\\b");
+  for (const auto& m : Regex(beginPattern).Execute(comments)) {
+    const std::string_view t = TrimmedAfter(comments, m);
+    RegexMatch e;
+    if (!end.MatchAt(t, 0, e)) continue;
+    const std::string_view lines = TrimLineBreaks(t.substr(0, static_cast<size_t>(e.FirstIndex)));
+    if (lines.empty()) continue;
+    if (!result.empty()) result += kCrLf;
+    result += lines;
+  }
+  return RestoreHiddenMarks(result);
+}
+
+// Several example lines stay lines of one example.
+std::string TargetedExample(UserInterface& host, const std::string& target, const std::string& comments) {
+  std::string e = GetSingleItemComment(host, "##EX\\s+" + target, std::string(kCrLf), comments);
+  if (e.empty()) e = ExampleBlock("##EX_BEGIN\\s+" + target, comments);
+  if (e.empty()) e = GetSingleItemComment(host, "##EX\\b", std::string(kCrLf), comments);
+  return std::string(TrimLineBreaks(e));
 }
 
 void AppendTrimmed(std::string& field, const std::string& more) {
@@ -260,7 +283,9 @@ void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc,
     // Tags may name the procedure they are meant for: "##EX dbo.GetOrder ^^ exec dbo.GetOrder 5".
     const std::string target = GetObjectExpressionQuery(proc.Name) + "\\s*\\^\\^\\s*";
 
-    AppendTrimmed(proc.Example, TargetedExample(host, colours, target, comments));
+    if (const std::string example = TargetedExample(host, target, comments); !example.empty()) {
+      proc.Example = proc.Example.empty() ? example : proc.Example + std::string(kCrLf) + example;
+    }
 
     std::string seeAlso = GetSingleItemComment(host, "##SA\\s+" + target, ";", comments);
     if (seeAlso.empty()) seeAlso = GetSingleItemComment(host, "##SA\\b", ";", comments);

@@ -7,6 +7,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "model/DetailNames.h"
 #include "sqltext/Expressions.h"
 #include "sqltext/SqlWords.h"
 
@@ -54,11 +55,12 @@ PropertyCall ReadArguments(const std::string& inputName, std::string_view rest) 
 }
 
 // The description text of the value: N prefix, outer apostrophes and doubled apostrophes undone.
+// MS_Description is plain text, so it goes into the HTML descriptions escaped.
 std::string DescriptionOf(std::string value) {
   if (vb::LCase(vb::Left(value, 2)) == "n'") value = vb::Mid(value, 2);
   if (vb::Left(value, 1) == "'") value = vb::Trim(vb::Mid(value, 2));
   if (vb::Right(value, 1) == "'") value = vb::Trim(vb::Left(value, vb::Len(value) - 1));
-  return vb::Replace(value, "''", "'");
+  return HtmlEscape(vb::Replace(value, "''", "'"));
 }
 
 std::string Stripped(std::string text, bool stripAt) {

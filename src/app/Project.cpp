@@ -391,6 +391,7 @@ ProcessingOptions Project::Processing() const {
   g.IncludeRaiseErrors = Options.RAISEERROR;
   g.UseExtendedProperties = Options.ExtendedProperties;
   g.ClassicOutput = !Options.Modern;
+  g.WriteSite = !Options.NoSite;
   return g;
 }
 

@@ -32,6 +32,7 @@ struct ProjectOptions {
   bool RAISEERROR = false;
   bool AnyUser = false;
   bool Modern = false;
+  bool NoSite = false;  // the pages alone, without the site (sidebar, index, search, call graphs)
 
   // The custom-extension box shows the extension without its dot; typing prc stores .prc.
   std::string CustomExtensionBox() const;
@@ -52,7 +53,7 @@ struct OptionField {
 };
 
 constexpr int32_t kTabItemCount = 6;
-const std::array<OptionField, 27>& OptionTable();
+const std::array<OptionField, 28>& OptionTable();
 const OptionField* FindOption(const std::string& name);
 
 // The option's text in the project file, and its value in the settings store.

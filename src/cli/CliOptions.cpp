@@ -59,6 +59,9 @@ void AddOutputOptions(CLI::App& c, CliOptions& o) {
       ->check(OutputFileNameProblem)
       ->type_name("NAME")
       ->group(group);
+  c.add_flag("--no-site", o.NoSite,
+             "Write the pages and the help file alone: no sidebar, index page, search or call graphs")
+      ->group(group);
 }
 
 // withPages: also the options that only shape the pages and the help file, and --save-project.

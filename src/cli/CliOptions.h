@@ -21,6 +21,7 @@ struct CliOptions {
   // Output
   std::string Output;
   std::string Name;
+  bool NoSite = false;  // the pages and the help file alone, without the site around them
   // Processing
   ProcessingOptions Processing;
   bool Cleanup = false;

@@ -19,6 +19,7 @@ struct ProcessingOptions {
   bool IncludeRaiseErrors = false;
   bool UseExtendedProperties = false;
   bool ClassicOutput = false;
+  bool WriteSite = true;  // the folder is also a site: sidebar, index, search, call graphs
 };
 
 // ProjectName and HelpFileName as an output file name gives them: "" -> Project, Project.chm;

@@ -3,8 +3,10 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
+#include "model/ProcDetails.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
+#include "output/SourceLinks.h"
 #include "sqltext/SqlColoring.h"
 
 namespace tessary {
@@ -37,19 +39,33 @@ std::string PartBeforeFirstDot(const std::string& file) {
   return dot > 0 ? vb::Left(file, dot - 1) : file;
 }
 
-// The source as the page shows it: coloured when asked (plain when the colouring fails), then escaped.
-std::string SourceBody(const PageSetup& setup, const std::string& source, const Attributes& execs) {
+// SQL as a page shows it: coloured when asked (plain when the colouring fails), then escaped, in
+// the monospace block of source pages, line by line.
+std::string SqlBlock(const PageSetup& setup, const std::string& sql, const Attributes* execs) {
   std::string body;
   if (setup.Options.ColorizeSource) {
     try {
-      body = ColorCodeSource(setup.Colours, "\r\n" + source + "\r\n", &execs);
+      body = ColorCodeSource(setup.Colours, "\r\n" + sql + "\r\n", execs);
     } catch (...) {
-      body = PlainSQLText(source);  // the colouring has logged its failure
+      body = PlainSQLText(sql);  // the colouring has logged its failure
     }
   } else {
-    body = PlainSQLText(source);
+    body = PlainSQLText(sql);
   }
   SectionSQLCode(body, true);
+  return body;
+}
+
+// The source with the names of the other catalogued procedures linked to their pages.
+std::string SourceBody(const PageSetup& setup, const ProcDetails& procs, const std::string& source,
+                       const std::string& file, const Attributes& execs) {
+  const SourceLinks links = MarkProcedureNames(source, [&](const std::string& name) {
+    if (!procs.Exists(name, true)) return std::string();
+    const std::string page = procs.Item(name, true)->HTMLFileName();
+    return page == file ? std::string() : page;
+  });
+  std::string body = SqlBlock(setup, links.Text, &execs);
+  InsertLinks(body, links.Targets);
   return body;
 }
 
@@ -74,7 +90,9 @@ std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::
                                  ? ClassicExampleMenu(name, file)
                                  : " <a class=\"clsMenuLink\" href=\"" + file + "\">Summary listing</a> ";
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
-    page = ReplaceNoCase(page, "##TemplateDesc", LineBreaksToBr(description) + "<BR><BR><HR><BR>" + example + " ");
+    // The example is SQL: shown as text, line by line, coloured as the source pages are.
+    page = ReplaceNoCase(page, "##TemplateDesc",
+                         LineBreaksToBr(description) + "<BR><BR><HR><BR>" + SqlBlock(setup, example, nullptr) + " ");
     page = ReplaceNoCase(page, "##TemplateCopy", setup.Configuration.NoticeText);
     page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, pageHeader, "Examples"));
     page = ReplaceNoCase(page, "##TopMenu", menu);
@@ -87,9 +105,9 @@ std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::
   }
 }
 
-void WriteSourceCode(const PageSetup& setup, UserInterface& host, OutputLists& lists, const std::string& source,
-                     const std::string& name, const std::string& file, const std::string& pageHeader,
-                     const Attributes& execs) {
+void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInterface& host, OutputLists& lists,
+                     const std::string& source, const std::string& name, const std::string& file,
+                     const std::string& pageHeader, const Attributes& execs) {
   const RunOptions& options = setup.Options;
   try {
     host.Yield();
@@ -97,14 +115,11 @@ void WriteSourceCode(const PageSetup& setup, UserInterface& host, OutputLists& l
     std::ofstream out = CreateTextFile(path);
     std::string page =
         ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");
-    std::string menu;
-    if (options.ClassicOutput) {
-      menu = ClassicSourceMenu(name, file);
-      page = vb::Replace(page, "##spTemplate", HtmlEscape(name) + " - Source Code");
-    } else {
-      menu = " <a class=\"clsSectionLink\" href=\"" + file + "\">Summary listing</a> ";
-      page = vb::Replace(page, "##spTemplate", HtmlEscape(name));
-    }
+    // Title and heading say which page this is, so a source page's tab reads apart from its procedure's.
+    page = vb::Replace(page, "##spTemplate", HtmlEscape(name) + " - Source Code");
+    const std::string menu = options.ClassicOutput
+                                 ? ClassicSourceMenu(name, file)
+                                 : " <a class=\"clsSectionLink\" href=\"" + file + "\">Summary listing</a> ";
     page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
     page = ReplaceNoCase(page, "##TopMenu", menu);
     page = ReplaceNoCase(page, "##TemplateDesc", "");
@@ -112,7 +127,7 @@ void WriteSourceCode(const PageSetup& setup, UserInterface& host, OutputLists& l
     page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, pageHeader, "Source Code"));
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     // The SQL goes in last, so that text in it is never taken for a placeholder.
-    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(setup, source, execs));
+    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(setup, procs, source, file, execs));
     FinishTextFile(out, path, page);
     AddOutputFile(lists, path);
   } catch (...) {

@@ -4,6 +4,7 @@
 
 #include "foundation/Attributes.h"
 #include "foundation/UserInterface.h"
+#include "model/ProcDetails.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 
@@ -14,9 +15,10 @@ namespace tessary {
 std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::string& name,
                          const std::string& pageHeader, const std::string& file, const std::string& example,
                          const std::string& description);
-// The source page; the source is coloured when the options ask for it.
-void WriteSourceCode(const PageSetup& setup, UserInterface& host, OutputLists& lists, const std::string& source,
-                     const std::string& name, const std::string& file, const std::string& pageHeader,
-                     const Attributes& execs);
+// The source page; the source is coloured when the options ask for it, and the names of the other
+// procedures of procs link to their pages.
+void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInterface& host, OutputLists& lists,
+                     const std::string& source, const std::string& name, const std::string& file,
+                     const std::string& pageHeader, const Attributes& execs);
 
 }  // namespace tessary

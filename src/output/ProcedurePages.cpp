@@ -4,9 +4,11 @@
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"
+#include "output/AuthorText.h"
 #include "output/ExampleAndSourcePages.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
+#include "output/SiteData.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary {
@@ -159,7 +161,8 @@ std::string GetAppliesToListing(const RunOptions& options, int32_t& number, cons
         text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + display + ";" + group + "_at.html\">";
       } else {
         if (!text.empty() || separatorFirst) text += "&nbsp;<font class=\"clsSectionLink\">| </font>";
-        text += "<a class=\"clsSectionLink\" href=\"" + group + "_at.html\">" + vb::Trim(display) + "</a>";
+        text += "<a class=\"clsSectionLink\" href=\"" + UrlPath(group + "_at.html") + "\">" +
+                HtmlEscape(vb::Trim(display)) + "</a>";
       }
       ++number;
     }
@@ -293,7 +296,8 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
         lists.FailedObjects.Add(proc->Name, CurrentError().Description);
       }
       if (setup.Options.IncludeSource)
-        WriteSourceCode(setup, host, lists, proc->Source, proc->Name, file, proc->PageHeader, *proc->Execs);
+        WriteSourceCode(setup, catalogue.Procs, host, lists, proc->Source, proc->Name, file, proc->PageHeader,
+                        *proc->Execs);
       ++written;
       progress.FilePercentage(Percentage(written, total));
       host.Yield();
@@ -324,6 +328,7 @@ void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& list
   std::string current;
   try {
     progress.SetSystemProgress(81);
+    SanitizeAuthorText(catalogue.Procs);
     ValidateSeeAlso(catalogue.Procs);
     WriteProcs(setup, catalogue, lists, progress, host, current, 0, catalogue.Procs.Count());
   } catch (...) {

@@ -7,6 +7,7 @@
 #include "foundation/FileIO.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "output/AuthorText.h"
 #include "run/SupportFiles.h"
 
 namespace tessary {
@@ -69,7 +70,7 @@ void AppendDescription(AttributeItem& item, const std::string& more) {
   item.Value = item.Value.empty() ? more : item.Value + " " + more;
 }
 
-void AddGroup(ProjectConfiguration& configuration, const GroupTag& group) {
+void AddGroup(UserInterface& host, ProjectConfiguration& configuration, const GroupTag& group) {
   if (configuration.AppliesToDescriptions.Exists(group.name)) {
     AppendDescription(*configuration.AppliesToDescriptions.Item(group.name), group.description);
   } else if (configuration.CategoryDescriptions.Exists(group.name)) {
@@ -79,10 +80,12 @@ void AddGroup(ProjectConfiguration& configuration, const GroupTag& group) {
     else
       AppendDescription(*summary, group.description);
   } else if (!IsSafeGroupName(group.name)) {
-    WriteLog("The applies-to group [" + group.name +
-                 "] of Tessary.ini cannot name a page file and is ignored.  Use a name without path "
-                 "separators or the characters : * ? \" < > |",
-             LogAlways);
+    // Said on the host too (stderr on the command line): the group's procedures lose their page.
+    const std::string message = "The applies-to group [" + group.name +
+                                "] of Tessary.ini cannot name a page file and is ignored.  Use a name without path "
+                                "separators or the characters : * ? \" < > | # % ;";
+    WriteLog(message, LogAlways);
+    host.Message(message, "Tessary Warning", MsgButtons::OK, MsgIcon::Information);
   } else {
     configuration.AppliesToDescriptions.Add(group.name, group.description);
   }
@@ -93,7 +96,15 @@ void ReadGroups(UserInterface& host, ProjectConfiguration& configuration, const 
     host.Yield();
     std::string t = vb::Trim(vb::Mid(text, m.FirstIndex + m.Length + 1));
     if (const int32_t p = vb::InStr(t, "\r\n"); p > 1) t = vb::Left(t, p - 1);
-    AddGroup(configuration, SplitGroupTag(t));
+    AddGroup(host, configuration, SplitGroupTag(t));
+  }
+}
+
+// The texts of Tessary.ini are the author's HTML, shown on every page.
+void SanitizeConfiguration(ProjectConfiguration& c) {
+  for (std::string* text : {&c.Overview, &c.NoticeText, &c.ProjectPageHeader}) *text = SafeAuthorHtml(*text);
+  for (Attributes* list : {&c.AppliesToDescriptions, &c.CategoryDescriptions}) {
+    for (const auto& item : *list) item->Value = SafeAuthorHtml(item->Value);
   }
 }
 
@@ -104,7 +115,8 @@ bool IsSafeGroupName(const std::string& name) {
   if (name.size() + std::char_traits<char>::length(kGroupPageSuffix) > kMaxFileNameBytes) return false;
   for (const char c : name) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) return false;
+    // Nor a character that a link or the contents file would read as more than a name.
+    if (std::string_view("/\\:*?\"<>|#%;").find(c) != std::string_view::npos) return false;
   }
   return true;
 }
@@ -125,6 +137,7 @@ void ReadConfiguration(const std::string& sourceDirectory, const ColourTables& c
     const TessaryError e = CurrentError();
     WriteLog("HTMLGenerator::ReadConfiguration::" + e.Description, LogAlways);
   }
+  SanitizeConfiguration(c);
 }
 
 }  // namespace tessary

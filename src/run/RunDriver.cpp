@@ -15,6 +15,7 @@
 #include "output/Compilation.h"
 #include "output/ContentsAndIndex.h"
 #include "output/HelpProject.h"
+#include "output/SitePages.h"
 #include "output/SummaryPages.h"
 #include "run/ProjectConfiguration.h"
 
@@ -163,6 +164,8 @@ void RunStages::WriteAppliesTo(RunState& run) {
   tessary::WriteAppliesTo(run.Pages(), run.Catalogue.AppliesToMembers, run.Output);
 }
 
+void RunStages::WriteSite(RunState& run) { tessary::WriteSite(run.Pages(), run.Catalogue, run.Output); }
+
 void RunStages::CompileOutput(RunState& run, UserInterface& host, const ProcessWatch& watch) {
   tessary::CompileOutput(run.Options, run.Output, host, CurrentProcessRunner(), watch);
 }
@@ -301,6 +304,7 @@ void RunDriver::Prepare(const RunRequest& request) {
   options.SourceDirectory = request.SourceDirectory;
   options.OutputDirectory = request.OutputDirectory;
   options.SetOutputFileName(request.OutputFileName);
+  if (options.WriteSite) AddSiteToTemplates(run_->Support.Templates);
   run_->Catalogue.Procs.CaseSensitive = options.CaseSensitive;
   observer_.Activity("Processing Tessary.ini ...");
   activity_ = "reading Tessary.ini";
@@ -370,6 +374,7 @@ void RunDriver::OutputPhase(const RunRequest& request, RunResult& result) {
     stages_.WriteDefault(run, host_);
     stages_.WriteAppliesTo(run);
   });
+  if (run.Options.WriteSite) Stage({}, "writing the site", 95, [&] { stages_.WriteSite(run); });
   Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { Compile(run); });
   result.HelpFileBuilt = run.Output.Compiled;
   if (stopCompiler_) {

@@ -107,6 +107,7 @@ class RunStages {
   virtual void WriteHHP(RunState& run);
   virtual void WriteDefault(RunState& run, UserInterface& host);
   virtual void WriteAppliesTo(RunState& run);
+  virtual void WriteSite(RunState& run);
   // The watch hears the compiler's output and stops it when the user asks.
   virtual void CompileOutput(RunState& run, UserInterface& host, const ProcessWatch& watch);
   virtual void RemoveTemporaryFiles(RunState& run, UserInterface& host);

@@ -7,6 +7,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
 #include "foundation/VbText.h"
+#include "output/SiteData.h"
 
 namespace tessary {
 
@@ -95,7 +96,8 @@ std::vector<std::string> MissingSupportFiles(const std::filesystem::path& folder
   static constexpr const char* kInstalled[] = {"template.nhhk",      "template_at.nhtml", "template.nhhc",
                                                "template.nhhp",      "template_sp.nhtml", "ColorTable.txt",
                                                "ColorProcTable.txt", "ColorSetTable.txt", "ColorGlobal.txt",
-                                               "ColorSystem.txt",    "stylesheet.css",    "doc.js"};
+                                               "ColorSystem.txt",    "stylesheet.css",    "doc.js",
+                                               kSiteScriptName,      kSiteStyleName};
   std::vector<std::string> missing;
   for (const char* name : kInstalled) {
     std::error_code ec;

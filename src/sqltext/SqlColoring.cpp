@@ -311,7 +311,8 @@ std::string ColorCodeSource(const ColourTables& colours, const std::string& text
 
 void SectionSQLCode(std::string& text, bool wrap) {
   try {
-    std::string s = vb::Replace(text, ">", "&gt;");
+    std::string s = vb::Replace(text, "&", "&amp;");
+    s = vb::Replace(s, ">", "&gt;");
     s = vb::Replace(s, "<", "&lt;");
     s = vb::Replace(s, std::string(1, kMarkupOpen), "<");
     s = vb::Replace(s, std::string(1, kMarkupClose), ">");

@@ -52,7 +52,7 @@ std::string ColorCodeSource(const ColourTables& colours, const std::string& text
 std::string AddKeyWordColor(const std::string& text, const std::string& word, const std::string& colour,
                             bool wholeWord);
 
-// Escapes "<" and ">", turns the generated markup into HTML, keeps runs of blanks and line breaks
+// Escapes "&", "<" and ">", turns the generated markup into HTML, keeps runs of blanks and line breaks
 // visible; with wrap, encloses the result in the source table.
 void SectionSQLCode(std::string& text, bool wrap);
 

@@ -65,8 +65,9 @@ class WizardTest : public ::testing::Test {
     fs::create_directories(program_);
     for (const auto& entry : fs::directory_iterator(TESSARY_BINARY_DIR)) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && (name.rfind("template", 0) == 0 || name.rfind("Color", 0) == 0 ||
-                                      name == "stylesheet.css" || name == "doc.js"))
+      if (entry.is_regular_file() &&
+          (name.rfind("template", 0) == 0 || name.rfind("Color", 0) == 0 || name == "stylesheet.css" ||
+           name == "doc.js" || name == "site.js" || name == "site.css"))
         fs::copy_file(entry.path(), program_ / name);
     }
     support_.emplace(program_);

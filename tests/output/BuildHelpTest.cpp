@@ -11,6 +11,7 @@
 #include "foundation/VbText.h"
 #include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
+#include "output/SiteData.h"
 #include "run/RunDriver.h"
 #include "support/Corpus.h"
 
@@ -180,10 +181,13 @@ TEST_P(BuildProject, FromScriptsToHelpFile) {
   ASSERT_EQ(run.Catalogue.Procs.Count(), 5);
   EXPECT_TRUE(run.Output.Compiled);
   const auto inside = ChmContents((out / "Sales.chm").string());
+  // Every page goes into the help file but the site's own pages: the help viewer has its own index,
+  // search and start page.
+  const std::set<std::string> siteOnly = {kKeywordPageName, kSearchPageName, "index.html"};
   for (const auto& item : run.Output.OutputFiles) {
     const std::string file = fs::path(item->Value).filename().string();
     if (fs::path(file).extension() == ".html") {
-      EXPECT_TRUE(inside.count(file)) << file;
+      EXPECT_NE(inside.count(file), siteOnly.count(file)) << file;
     }
   }
   for (const char* file : {"1_0.html_EX.html", "1_0.html_src.html", "Reports__Monthly_at.html", "Maintenance_at.html",

@@ -255,7 +255,10 @@ TEST(ProcedurePage, ExampleJoinsTheExamplesCategoryButIsNotOfferedOnItsOwnPage) 
   EXPECT_NE(page.find(kExampleLink), std::string::npos);
   const std::string example = run.Read("1_0.html_EX.html");
   EXPECT_NE(example.find(" <a class=\"clsMenuLink\" href=\"1_0.html\">Summary listing</a> "), std::string::npos);
-  EXPECT_NE(example.find("<BR><BR><HR><BR>EXEC dbo.A "), std::string::npos);
+  // The example is SQL, in the source pages' monospace block.
+  EXPECT_NE(example.find("<BR><BR><HR><BR><table border=\"0\"><tr><td nowrap class='clsSource'> EXEC dbo.A</td>"),
+            std::string::npos)
+      << example;
 }
 
 TEST(ProcedurePage, ClassicExampleMenuPointsBackWithoutPlaceholders) {

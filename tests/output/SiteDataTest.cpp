@@ -1,13 +1,17 @@
 #include "output/SiteData.h"
 
+#include "output/SiteFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
 
+#include "foundation/ErrorHandler.h"
 #include "model/ProcDetails.h"
 #include "output/PageParts.h"
 #include "output/ProcedurePages.h"
+#include "support/TestSupport.h"
 
 namespace tessary::test {
 namespace {
@@ -117,6 +121,30 @@ TEST(SiteData, NamesAreEscapedInThePagesAndQuotedInTheData) {
   EXPECT_NE(KeywordIndexHtml(f.Contents()).find("dbo.&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
   const json items = Data(SiteDataScript(f.Contents()), "TessarySite")["items"];
   EXPECT_EQ(items[1]["name"], "dbo.<script>x</script>");
+}
+
+TEST(SiteFiles, GraphsDataAndTheSiteScriptGoBesideThePages) {
+  const SiteFixture f;
+  TempDir out;
+  const auto written = WriteSiteFiles(f.Contents(), out.Path(), TESSARY_BINARY_DIR);
+  EXPECT_EQ(written.size(), 6u);
+  for (const char* name :
+       {"1_0.html_calls.svg", "2_0.html_calls.svg", "site-data.js", "search-index.js", "site.js", "site.css"}) {
+    EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out / "3_0.html_calls.svg")) << "a procedure that calls nothing has no graph";
+  EXPECT_EQ(ReadFile(out / "site-data.js"), SiteDataScript(f.Contents()));
+}
+
+TEST(SiteFiles, AMissingSiteScriptIsAnError) {
+  const SiteFixture f;
+  TempDir out, support;
+  try {
+    WriteSiteFiles(f.Contents(), out.Path(), support.Path());
+    FAIL() << "no error";
+  } catch (const TessaryError& e) {
+    EXPECT_NE(e.Description.find("site.js"), std::string::npos) << e.Description;
+  }
 }
 
 TEST(UrlPath, EncodesWhatALinkCannotHoldAsItIs) {

@@ -36,7 +36,7 @@ done
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' | sort >"$tmp/files"
 expected=(/usr/bin/tessary /usr/share/tessary/template_sp.nhtml /usr/share/tessary/ColorTable.txt
-  /usr/share/tessary/stylesheet.css /usr/share/tessary/doc.js /usr/share/man/man1/tessary.1
+  /usr/share/tessary/stylesheet.css /usr/share/tessary/doc.js /usr/share/tessary/site.js /usr/share/man/man1/tessary.1
   /usr/share/bash-completion/completions/tessary)
 if [ -x "$build/tessary-gui" ]; then
   expected+=(/usr/bin/tessary-gui /usr/share/tessary/Manual/Tessary.chm /usr/share/applications/tessary.desktop

@@ -19,7 +19,7 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected=(bin/tessary share/tessary/template_sp.nhtml share/tessary/ColorTable.txt share/tessary/stylesheet.css
-  share/tessary/doc.js share/man/man1/tessary.1 share/bash-completion/completions/tessary)
+  share/tessary/doc.js share/tessary/site.js share/man/man1/tessary.1 share/bash-completion/completions/tessary)
 if [ -x "$build/tessary-gui" ]; then
   expected+=(bin/tessary-gui share/tessary/Manual/Tessary.chm share/applications/tessary.desktop
     share/icons/hicolor/scalable/apps/tessary.svg share/mime/packages/tessary.xml)

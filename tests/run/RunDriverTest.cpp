@@ -69,6 +69,7 @@ class FakeStages : public RunStages {
   void WriteHHP(RunState& run) override { Call("WriteHHP", run); }
   void WriteDefault(RunState& run, UserInterface&) override { Call("WriteDefault", run); }
   void WriteAppliesTo(RunState& run) override { Call("WriteAppliesTo", run); }
+  void WriteSite(RunState& run) override { Call("WriteSite", run); }
   void CompileOutput(RunState& run, UserInterface&, const ProcessWatch& watch) override {
     run.Output.Compiled = true;  // as a compiler that wrote the help file
     CompileWatch = watch;
@@ -204,6 +205,8 @@ TEST_F(RunDriverTest, StagesRunInTheirFixedOrderWithTheirProgressValues) {
                              "stage:WriteDefault",
                              "stage:WriteAppliesTo",
                              "Overall:93",
+                             "stage:WriteSite",
+                             "Overall:95",
                              "Header:Compiling HTML Help ...",
                              "stage:CompileOutput",
                              "Overall:96",
@@ -223,6 +226,15 @@ TEST_F(RunDriverTest, CleanupRunsOnlyWhenAsked) {
   EXPECT_EQ(Count("stage:RemoveTemporaryFiles"), 0);
   EXPECT_EQ(Count("Header:Removing temporary files ... "), 1);
   EXPECT_EQ(Count("Overall:100"), 1);
+}
+
+TEST_F(RunDriverTest, WithoutTheSiteItsStageIsSkipped) {
+  RunRequest request = Request({"a.sql"});
+  request.Options.WriteSite = false;
+  Run(request);
+  EXPECT_EQ(Count("stage:WriteSite"), 0);
+  EXPECT_EQ(Count("Overall:95"), 0);
+  EXPECT_EQ(Count("stage:CompileOutput"), 1);
 }
 
 TEST_F(RunDriverTest, LogLinesMarkStartOutputAndEnd) {
@@ -291,7 +303,7 @@ TEST_F(RunDriverTest, FilePercentageMovesTheOverallBarWithinTheInputPhase) {
   // share 25; bases 0, 25, 50, 75: c = 12.5 -> 12, 37.5 -> 38, 62.5 -> 62, 87.5 -> 88
   EXPECT_EQ(Only({"Overall:"}), (EventLog{"Overall:0", "Overall:0", "Overall:10", "Overall:30", "Overall:50",
                                           "Overall:70", "Overall:80", "Overall:88", "Overall:89", "Overall:90",
-                                          "Overall:91", "Overall:93", "Overall:96", "Overall:100"}));
+                                          "Overall:91", "Overall:93", "Overall:95", "Overall:96", "Overall:100"}));
   EXPECT_EQ(Count("File:50"), 4);
 }
 
@@ -323,9 +335,9 @@ TEST_F(RunDriverTest, OutputPhaseEventsFeedTheLabels) {
   EXPECT_EQ(Count("Activity:Current procedure: dbo.GetOrder"), 1);
   EXPECT_EQ(Count("Activity:Writing output for procedure: dbo.GetOrder"), 1);
   const auto overall = Only({"Overall:"});
-  EXPECT_EQ(std::vector<std::string>(overall.end() - 9, overall.end()),
+  EXPECT_EQ(std::vector<std::string>(overall.end() - 10, overall.end()),
             (EventLog{"Overall:80", "Overall:81", "Overall:88", "Overall:89", "Overall:90", "Overall:91", "Overall:93",
-                      "Overall:96", "Overall:100"}));
+                      "Overall:95", "Overall:96", "Overall:100"}));
 }
 
 TEST_F(RunDriverTest, FinishEstimateScalesTheElapsedTime) {

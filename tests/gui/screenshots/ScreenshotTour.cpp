@@ -159,8 +159,9 @@ class Tour {
     fs::create_directories(work_ / "program");
     for (const auto& entry : fs::directory_iterator(installed)) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && (name.rfind("template", 0) == 0 || name.rfind("Color", 0) == 0 ||
-                                      name == "stylesheet.css" || name == "doc.js"))
+      if (entry.is_regular_file() &&
+          (name.rfind("template", 0) == 0 || name.rfind("Color", 0) == 0 || name == "stylesheet.css" ||
+           name == "doc.js" || name == "site.js" || name == "site.css"))
         fs::copy_file(entry.path(), work_ / "program" / name);
     }
     fs::copy(installed / "Manual", work_ / "program" / "Manual", fs::copy_options::recursive);

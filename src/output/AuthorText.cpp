@@ -1,0 +1,36 @@
+#include "output/AuthorText.h"
+
+#include "sqltext/HiddenMarks.h"
+#include "model/ProcDetails.h"
+#include "output/HtmlSanitizer.h"
+
+namespace tessary {
+namespace {
+
+void Sanitize(std::string& text) {
+  if (!text.empty()) text = SafeAuthorHtml(text);
+}
+
+void SanitizeValues(Attributes& list) {
+  for (const auto& item : list) Sanitize(item->Value);
+}
+
+}  // namespace
+
+std::string SafeAuthorHtml(const std::string& text) { return SanitizeHtml(RestoreHiddenMarks(text)); }
+
+void SanitizeAuthorText(ProcDetails& procs) {
+  for (const auto& proc : procs) {
+    Sanitize(proc->Description);
+    Sanitize(proc->PageHeader);
+    for (const auto& parameter : *proc->ParameterDetails) Sanitize(parameter->Description);
+    SanitizeValues(*proc->ReturnValues);
+    SanitizeValues(*proc->Execs);
+    for (const auto& resultSet : *proc->ResultSets) {
+      Sanitize(resultSet->Description);
+      SanitizeValues(*resultSet->Columns);
+    }
+  }
+}
+
+}  // namespace tessary

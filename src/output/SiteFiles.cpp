@@ -1,0 +1,44 @@
+#include "output/SiteFiles.h"
+
+#include "foundation/ErrorHandler.h"
+#include "model/ProcDetails.h"
+#include "output/CallGraph.h"
+#include "output/OutputFiles.h"
+
+namespace tessary {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path& outputDirectory,
+                                        const fs::path& supportFolder) {
+  try {
+    std::vector<std::string> written;
+    const auto write = [&](const std::string& name, const std::string& text) {
+      const std::string path = (outputDirectory / name).string();
+      WriteTextFile(path, text);
+      written.push_back(path);
+    };
+    for (const auto& proc : site.Procs) {
+      const std::string svg = CallGraphSvg(site.Procs, *proc);
+      if (!svg.empty()) write(CallGraphFileName(*proc), svg);
+    }
+    write(kSiteDataName, SiteDataScript(site));
+    write(kSearchIndexName, SearchIndexScript(site));
+    for (const char* name : {kSiteScriptName, kSiteStyleName}) {
+      const fs::path target = outputDirectory / name;
+      std::error_code ec;
+      fs::copy_file(supportFolder / name, target, fs::copy_options::overwrite_existing, ec);
+      if (ec) {
+        RaiseError(
+            ErrInvalidArgument, "Site",
+            "Unable to copy [" + (supportFolder / name).string() + "] to [" + target.string() + "]: " + ec.message());
+      }
+      written.push_back(target.string());
+    }
+    return written;
+  } catch (...) {
+    RethrowWithPrefix("Site::WriteSiteFiles::");
+  }
+}
+
+}  // namespace tessary

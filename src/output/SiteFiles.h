@@ -1,0 +1,17 @@
+#pragma once
+// Writing the site's own files beside the pages.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "output/SiteData.h"
+
+namespace tessary {
+
+// Writes each procedure's call graph, the site data, the search index, and the site's script and
+// stylesheet (copied from the support folder) into the output folder. Returns the paths written.
+// A file that cannot be written, or a support file that is missing, raises an error.
+std::vector<std::string> WriteSiteFiles(const SiteContents& site, const std::filesystem::path& outputDirectory,
+                                        const std::filesystem::path& supportFolder);
+
+}  // namespace tessary

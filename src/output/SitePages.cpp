@@ -1,0 +1,60 @@
+#include "output/SitePages.h"
+
+#include <filesystem>
+
+#include "foundation/ErrorHandler.h"
+#include "foundation/FileLocations.h"
+#include "foundation/VbText.h"
+#include "output/SiteData.h"
+#include "output/SiteFiles.h"
+#include "output/SummaryPages.h"
+
+namespace tessary {
+namespace {
+
+void WritePage(const PageSetup& setup, OutputLists& lists, const std::string& file, const std::string& title,
+               const std::string& body) {
+  const RunOptions& options = setup.Options;
+  std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", options.ProjectName + " - " + title);
+  page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
+  page = FillSummaryTemplate(setup, page, "", title, body);
+  const std::string path = OutputPath(options.OutputDirectory, file);
+  WriteTextFile(path, page);
+  AddOutputFile(lists, path);
+}
+
+}  // namespace
+
+void AddSiteToTemplates(PageTemplates& templates) {
+  templates.TemplateSP = WithSiteHead(templates.TemplateSP);
+  templates.TemplateAt = WithSiteHead(templates.TemplateAt);
+}
+
+void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& lists) {
+  try {
+    const RunOptions& options = setup.Options;
+    const ProjectConfiguration& configuration = setup.Configuration;
+    const SiteContents site{options.ProjectName,
+                            catalogue.Procs,
+                            configuration.CategoryDescriptions,
+                            lists.CategoryMembers,
+                            configuration.AppliesToDescriptions,
+                            catalogue.AppliesToMembers,
+                            lists.ExampleList,
+                            options.CaseSensitive,
+                            options.IncludeSource};
+    for (const std::string& path : WriteSiteFiles(site, options.OutputDirectory, SupportFolder()))
+      AddOutputFile(lists, path);
+    WritePage(setup, lists, kKeywordPageName, "Index", KeywordIndexHtml(site));
+    WritePage(setup, lists, kSearchPageName, "Search", SearchPageHtml());
+    const std::string index = OutputPath(options.OutputDirectory, "index.html");
+    std::error_code ec;
+    std::filesystem::copy_file(OutputPath(options.OutputDirectory, "default.html"), index,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) AddOutputFile(lists, index);
+  } catch (...) {
+    RethrowWithPrefix("HTMLGenerator::WriteSite::");
+  }
+}
+
+}  // namespace tessary
