@@ -8,6 +8,7 @@
 #include "analysis/DocumentationTags.h"
 #include "analysis/ExtendedProperties.h"
 #include "analysis/NatureAnalysis.h"
+#include "analysis/ObjectRecognition.h"
 #include "analysis/ParameterAnalysis.h"
 #include "analysis/RaisedErrors.h"
 #include "analysis/ResultSetAnalysis.h"
@@ -258,20 +259,24 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
 void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine) {
   const BatchState& batch = analysis.Batch;
   try {
-    const bool isProcedure = analysis.Options.DocumentProcedures && IsProcedureBatch(batchText);
+    const bool isProcedure = analysis.Options.DocumentProcedures &&
+                             analysis.Options.Objects.Has(ObjectKind::Procedure) && IsProcedureBatch(batchText);
     const bool isDescription = analysis.Options.UseExtendedProperties && IsEMDescriptionBatch(batchText);
+    const bool isObject = analysis.Options.Objects.HasObjects() && (isProcedure || IsObjectBatch(batchText));
     std::string code, comments;
-    if (isProcedure || isDescription) {
+    if (isProcedure || isDescription || isObject) {
       code = ExtractComments(analysis.Host, batchText, comments);
       comments = RestoreHiddenMarks(comments);
     }
     if (isProcedure) ProcessProcedure(analysis, code, batchText, comments, firstLine);
+    if (isObject) ProcessObjects(analysis, batchText, comments, firstLine);
     if (!batch.CurrentProcedure.empty()) {
       AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue, comments,
                        batch.CurrentProcedure);
     }
     if (isDescription)
-      ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, code, batchText);
+      ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, code, batchText,
+                           analysis.Options.Objects.HasObjects() ? &analysis.Catalogue.Objects : nullptr);
   } catch (...) {
     const TessaryError error = CurrentError();
     const std::string source = "HTMLGenerator::ProcessBatch::";

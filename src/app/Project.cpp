@@ -381,6 +381,9 @@ ProcessingOptions Project::Processing() const {
   g.IncludeRaiseErrors = Options.RAISEERROR;
   g.UseExtendedProperties = Options.ExtendedProperties;
   g.ClassicOutput = !Options.Modern;
+  std::string unknown;
+  g.Objects = ObjectKindSet::Parse(Options.Objects, unknown).value_or(ObjectKindSet::ProceduresOnly());
+  if (g.Objects == ObjectKindSet()) g.Objects = ObjectKindSet::ProceduresOnly();
   return g;
 }
 

@@ -8,8 +8,8 @@ namespace tessary {
 
 using O = ProjectOptions;
 
-const std::array<OptionField, 27>& OptionTable() {
-  static const std::array<OptionField, 27> table{{
+const std::array<OptionField, 28>& OptionTable() {
+  static const std::array<OptionField, 28> table{{
       {"SaveDirectory", OptionKind::Text, &O::SaveDirectory, MissingValue::Empty},
       {"LoadDirectory", OptionKind::Text, &O::LoadDirectory, MissingValue::Empty},
       {"Extension", OptionKind::Text, &O::Extension, MissingValue::Empty},
@@ -37,6 +37,7 @@ const std::array<OptionField, 27>& OptionTable() {
       {"RAISEERROR", OptionKind::Check, &O::RAISEERROR, MissingValue::Untick},
       {"AnyUser", OptionKind::Check, &O::AnyUser, MissingValue::Tick},
       {"Modern", OptionKind::Check, &O::Modern, MissingValue::Untick},
+      {"Objects", OptionKind::Text, &O::Objects, MissingValue::Empty},
   }};
   return table;
 }

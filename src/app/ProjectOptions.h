@@ -32,6 +32,9 @@ struct ProjectOptions {
   bool RAISEERROR = false;
   bool AnyUser = false;
   bool Modern = false;
+  // The kinds of objects documented ("procedures,tables" or "all"); empty, as in a project saved
+  // before the choice existed, documents procedures only.
+  std::string Objects;
 
   // The custom-extension box shows the extension without its dot; typing prc stores .prc.
   std::string CustomExtensionBox() const;
@@ -52,7 +55,7 @@ struct OptionField {
 };
 
 constexpr int32_t kTabItemCount = 6;
-const std::array<OptionField, 27>& OptionTable();
+const std::array<OptionField, 28>& OptionTable();
 const OptionField* FindOption(const std::string& name);
 
 // The option's text in the project file, and its value in the settings store.

@@ -23,6 +23,7 @@ struct CliOptions {
   std::string Name;
   // Processing
   ProcessingOptions Processing;
+  std::string Objects = "all";  // the kinds documented, as --objects gives them
   bool Cleanup = false;
   bool StopOnError = false;
   bool Quiet = false;
