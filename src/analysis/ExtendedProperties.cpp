@@ -8,6 +8,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "model/DetailNames.h"
 #include "sqltext/Expressions.h"
 #include "sqltext/SqlWords.h"
 
@@ -166,8 +167,9 @@ void ApplyCall(ProcDetails& procs, ObjectDetails* objects, PropertyCall call, co
   const std::string type = Stripped(a[Level1Type], false);
   if (const auto kind = DescribedKind(type); kind && objects) {
     if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
-    DescribeObject(*objects, *kind, name, Stripped(a[Level2Type], false), ParameterName(a[Level2Name]), description,
-                   source);
+    // The property is plain text: it is shown as written.
+    DescribeObject(*objects, *kind, name, Stripped(a[Level2Type], false), ParameterName(a[Level2Name]),
+                   HtmlEscape(description), source);
     return;
   }
   if (!a[Level2Name].empty()) {

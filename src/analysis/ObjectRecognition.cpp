@@ -146,8 +146,11 @@ class BatchLines {
 
 bool IsTemporaryOrVariable(const std::string& name) { return name.empty() || name[0] == '#' || name[0] == '@'; }
 
+// The rows a trigger sees are no tables of the database.
+bool IsTriggerRows(const std::string& name) { return vb::EqualsNoCase(name, "inserted") || vb::EqualsNoCase(name, "deleted"); }
+
 void AddOnce(std::vector<std::string>& list, const std::string& name) {
-  if (IsTemporaryOrVariable(name)) return;
+  if (IsTemporaryOrVariable(name) || IsTriggerRows(name)) return;
   const std::string key = NameLookupKey(name);
   for (const auto& known : list) {
     if (NameLookupKey(known) == key) return;
@@ -160,6 +163,16 @@ std::string ReadType(Reader& r) {
   std::string type = r.Name();
   if (!type.empty() && r.Peek().IsSymbol('(')) type += r.Group();
   return type;
+}
+
+// The expression after DEFAULT: a parenthesised group, or one value ("0", "N'x'", "-1", "getdate()").
+std::string DefaultValue(Reader& r) {
+  if (r.Peek().IsSymbol('(')) return r.Group();
+  const size_t first = r.Position();
+  if (r.Peek().IsSymbol('-') || r.Peek().IsSymbol('+')) r.Skip();
+  r.Skip();
+  if (r.Peek().IsSymbol('(')) r.Group();  // a function call
+  return r.Text(first, r.Position());
 }
 
 // One column constraint or table constraint at the cursor ("CONSTRAINT name" already read);
@@ -197,8 +210,7 @@ bool ReadConstraint(Reader& r, ObjectDetail& table, const std::string& name, Col
     if (r.Peek().IsSymbol('(')) key.Expression = r.Group();
   } else if (r.Accept("default")) {
     // A named default: inline, or "DEFAULT (expr) FOR column" in ALTER TABLE ... ADD CONSTRAINT.
-    const std::string value = r.Peek().IsSymbol('(') ? r.Group() : r.Text(r.Position(), r.Position() + 1);
-    if (!r.Peek().IsSymbol('(') && !r.AtEnd() && !r.Peek().IsSymbol(',')) r.Skip();
+    const std::string value = DefaultValue(r);
     if (r.Accept("for")) column = table.FindColumn(r.Name());
     if (column) column->Default = value;
     return true;
@@ -236,9 +248,7 @@ void ReadColumnOptions(Reader& r, ObjectDetail& table, size_t index) {
       if (r.Peek().IsSymbol('(')) r.Group();
     } else if (r.Peek().Is("default")) {
       r.Skip();
-      column.Default = r.Peek().IsSymbol('(') ? r.Group() : r.Text(r.Position(), r.Position() + 1);
-      if (!r.Peek().IsSymbol('(') && !r.Peek().IsSymbol(',') && !r.AtEnd() && column.Default == r.Text(r.Position(), r.Position() + 1))
-        r.Skip();
+      column.Default = DefaultValue(r);
       if (r.Accept("with")) r.Accept("values");
     } else if (r.Accept("collate")) {
       r.Skip();
@@ -307,7 +317,8 @@ size_t AddListEnd(const Reader& r) {
     const SqlToken& token = r.All()[k];
     if (token.IsSymbol('(')) ++depth;
     if (token.IsSymbol(')')) --depth;
-    if (depth == 0 && StartsStatement(token) && !token.Is("with")) return k;
+    const bool action = k > 0 && r.All()[k - 1].Is("on");  // ON DELETE, ON UPDATE of a foreign key
+    if (depth == 0 && StartsStatement(token) && !token.Is("with") && !action) return k;
   }
   return r.End();
 }
@@ -391,6 +402,7 @@ void ReadParameter(Reader r, ParameterDetails& params, const BatchLines& lines) 
   r.Accept("as");
   const std::string type = ReadType(r);
   const auto param = params.Add(name, "");
+  param->Name = param->CollectionKey;
   param->DataType = type;
   param->Line = line;
   param->Required = true;
@@ -416,6 +428,7 @@ void SkipModuleOptions(Reader& r) {
   while (!r.AtEnd() && !r.Peek().Is("as") && !r.Peek().Is("begin") && !r.Peek().Is("return") &&
          !r.Peek().Is("external") && !r.Peek().Is("for") && !r.Peek().Is("after") && !r.Peek().Is("instead")) {
     if (r.Peek().IsSymbol('(')) r.Group();
+    else if (r.Peek().Is("execute") && r.Peek(1).Is("as")) r.Skip(3);
     else r.Skip();
   }
 }
@@ -576,7 +589,7 @@ namespace {
 // CREATE or ALTER of a module at the top level, else the end of the batch.
 size_t ModuleEnd(const Tokens& t, size_t from) {
   for (size_t k = from + 1; k + 1 < t.size(); ++k) {
-    if (!(t[k].Is("create") || t[k].Is("alter"))) continue;
+    if (!(t[k].Is("create") || t[k].Is("alter")) || t[k - 1].Is("or")) continue;
     size_t kind = k + 1;
     if (t[kind].Is("or") && kind + 2 < t.size()) kind += 2;
     if (IsAny(t[kind], {"proc", "procedure", "function", "view", "trigger"})) return k;
@@ -698,9 +711,8 @@ void ReadStatement(BatchObjects& batch, Reader& r, size_t at) {
   const auto module = [&](ObjectKind kind, auto read) {
     const ObjectDetailPtr object = Make(batch, kind, r.Name(), at);
     if (!object) return;
-    const size_t body = r.Position();
     read(*object);
-    TakeReferences(*object, FindReferences(batch.tokens, body, ModuleEnd(batch.tokens, at)));
+    TakeReferences(*object, FindReferences(batch.tokens, r.Position(), ModuleEnd(batch.tokens, at)));
   };
   if (r.Accept("function")) {
     module(ObjectKind::Function, [&](ObjectDetail& fn) { ReadFunction(r, fn, batch.lines); });
