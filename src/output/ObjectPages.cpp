@@ -234,6 +234,7 @@ void WriteObjectPage(const PageSetup& setup, OutputLists& lists, UserInterface& 
     const std::string path = OutputPath(options.OutputDirectory, file);
     WriteTextFile(path, page);
     AddOutputFile(lists, path);
+    JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);
     if (options.IncludeSource && !object.Source.empty())
       WriteSourceCode(setup, host, lists, object.Source, object.Name, file, "", Attributes());
   } catch (...) {
