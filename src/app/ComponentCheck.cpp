@@ -114,9 +114,10 @@ bool ComponentCheck::Run(bool refresh) {
          "User can not view HTML Help Files.  Error code is: " + viewerName + " not found");
 
   const std::string compiler = probes_.HelpCompilerFolder();
-  Report("HHC", "HHC", !compiler.empty(),
-         compiler.empty() ? "not found: install fp-utils" : (fs::path(compiler) / kHelpCompilerName).string(),
-         "User can not compile HTML Help Files.  Error code is: chmcmd not found");
+  Report(
+      "HHC", "HHC", !compiler.empty(),
+      compiler.empty() ? "not found: " + HelpCompilerInstallHint() : (fs::path(compiler) / kHelpCompilerName).string(),
+      "User can not compile HTML Help Files.  Error code is: chmcmd not found");
 
   const auto missingFiles = probes_.MissingSupportFiles();
   Report("Files", "Files", missingFiles.empty(),
