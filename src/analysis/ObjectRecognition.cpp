@@ -231,10 +231,10 @@ bool ReadConstraint(Reader& r, ObjectDetail& table, const std::string& name, Col
   return true;
 }
 
-// The options after a column's type, up to the end of its definition.
-void ReadColumnOptions(Reader& r, ObjectDetail& table, size_t index) {
+// The options after a column's type, up to the end of its definition. Constraints only add keys,
+// so the column stays where it is.
+void ReadColumnOptions(Reader& r, ObjectDetail& table, ColumnDetail& column) {
   while (!r.AtEnd()) {
-    ColumnDetail& column = table.Columns[index];
     std::string constraintName;
     if (r.Accept("constraint")) constraintName = r.Name();
     if (r.Accept("not")) {
@@ -296,13 +296,14 @@ void ReadTableItem(Reader r, ObjectDetail& table, const BatchLines& lines) {
   } else {
     column.DataType = ReadType(r);
   }
-  if (ColumnDetail* existing = table.FindColumn(column.Name)) *existing = column;
-  else table.Columns.push_back(column);
-  const auto index = static_cast<size_t>(std::find_if(table.Columns.begin(), table.Columns.end(), [&](const ColumnDetail& c) {
-                                             return NameLookupKey(c.Name) == NameLookupKey(column.Name);
-                                           }) -
-                                           table.Columns.begin());
-  ReadColumnOptions(r, table, index);
+  ColumnDetail* target = table.FindColumn(column.Name);
+  if (target) {
+    *target = column;  // ALTER TABLE ... ADD of a column the table has: the later definition holds
+  } else {
+    table.Columns.push_back(column);
+    target = &table.Columns.back();
+  }
+  ReadColumnOptions(r, table, *target);
 }
 
 void ReadTableItems(Reader& r, ObjectDetail& table, const BatchLines& lines) {

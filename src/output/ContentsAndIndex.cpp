@@ -44,7 +44,7 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
 }
 
 // The kinds of objects with pages, each with what its summary page says of it.
-Attributes KindList(const Attributes& kindMembers) {
+Attributes KindList(const Attributes& kindMembers, const std::string& schemaDiagrams) {
   static const std::pair<ObjectKind, const char*> kDescriptions[] = {
       {ObjectKind::Table, "The tables: their columns, keys and indexes, and the code that reads or changes them."},
       {ObjectKind::View, "The views: their columns and the tables they read."},
@@ -54,7 +54,8 @@ Attributes KindList(const Attributes& kindMembers) {
   Attributes kinds;
   MakeGroupList(kinds);
   for (const auto& [kind, description] : kDescriptions) {
-    if (kindMembers.Exists(ObjectKindPlural(kind))) kinds.Add(ObjectKindPlural(kind), description);
+    if (!kindMembers.Exists(ObjectKindPlural(kind))) continue;
+    kinds.Add(ObjectKindPlural(kind), description + (kind == ObjectKind::Table ? schemaDiagrams : ""));
   }
   return kinds;
 }
@@ -67,7 +68,7 @@ void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, Output
     std::string entries =
         WriteHHCSection(setup, lists, setup.Configuration.CategoryDescriptions, lists.CategoryMembers);
     entries += WriteHHCSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers);
-    entries += WriteHHCSection(setup, lists, KindList(lists.KindMembers), lists.KindMembers);
+    entries += WriteHHCSection(setup, lists, KindList(lists.KindMembers, lists.SchemaDiagrams), lists.KindMembers);
     text = ReplaceNoCase(text, "##TemplateAppliesTo", entries);
     const std::string path = SitemapFilePath(setup.Options, ".hhc");
     WriteTextFile(path, text);

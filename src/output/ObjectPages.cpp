@@ -4,6 +4,7 @@
 #include "foundation/VbText.h"
 #include "output/ExampleAndSourcePages.h"
 #include "output/ProcedurePages.h"
+#include "output/SchemaDiagram.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary {
@@ -213,6 +214,20 @@ std::string ObjectPageBody(const ObjectDetail& object) {
 std::string ProcedureObjectSections(const ProcDetail& proc) {
   return proc.CallingTriggers->HTMLString("Calling triggers", "Name") +
          proc.ObjectsUsed->HTMLString("Objects used", "Name");
+}
+
+void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const ObjectDetails& objects) {
+  for (const std::string& schema : TableSchemas(objects)) {
+    const std::string svg = SchemaDiagramSvg(objects, schema);
+    if (svg.empty()) continue;
+    const std::string file = SchemaDiagramFileName(schema);
+    const std::string path = OutputPath(setup.Options.OutputDirectory, file);
+    WriteTextFile(path, svg);
+    AddOutputFile(lists, path);
+    lists.SchemaDiagrams += "<p class='clsSectionHeader'>Schema " + HtmlEscape(schema) +
+                            "</p><div class=\"clsSchemaDiagram\"><object type=\"image/svg+xml\" data=\"" + file +
+                            "\">" + HtmlEscape(schema) + "</object></div>\n";
+  }
 }
 
 void WriteObjectPage(const PageSetup& setup, OutputLists& lists, UserInterface& host, const ObjectDetail& object) {

@@ -15,6 +15,9 @@ namespace tessary {
 std::string ObjectPageBody(const ObjectDetail& object);
 // Writes the page (and its source page when sources are included); recorded for the clean-up.
 void WriteObjectPage(const PageSetup& setup, OutputLists& lists, UserInterface& host, const ObjectDetail& object);
+// Writes the drawing of each schema's tables and keeps the HTML that shows them for the tables'
+// summary page.
+void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const ObjectDetails& objects);
 // The "Calling triggers" and "Objects used" sections of a procedure's page (empty when the run
 // documents no other kinds).
 std::string ProcedureObjectSections(const ProcDetail& proc);

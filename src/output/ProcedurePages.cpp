@@ -313,6 +313,7 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
       progress.FilePercentage(Percentage(written, total));
       host.Yield();
     }
+    WriteSchemaDiagrams(setup, lists, catalogue.Objects);
     progress.ShowFileProgress(false);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteProcs::");

@@ -131,7 +131,7 @@ std::vector<bool> InsideDelimitedNames(const std::string& code) {
   return inside;
 }
 
-bool IsTemporary(const std::string& name) { return CleanName(name).front() == '#'; }
+bool IsTemporary(const std::string& name) { return CleanName(name).starts_with('#'); }
 
 // The functions, views, triggers, tables (not temporary) and table types the code creates or
 // alters, counted on their own.

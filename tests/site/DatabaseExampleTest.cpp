@@ -117,6 +117,22 @@ TEST_F(TessaryCommand, TheDatabaseExamplePagesLinkBothWays) {
     }
   }
   EXPECT_GT(checked, 15u);
+  // The tables' summary page shows the schema's drawing: a box per table linked to its page, an
+  // arrow per foreign key.
+  EXPECT_TRUE(Contains(ReadFile(site / "Tables_at.html"), "data=\"schema_dbo.svg\""));
+  const std::string diagram = ReadFile(site / "schema_dbo.svg");
+  size_t foreignKeys = 0;
+  for (const auto& table : doc["tables"]) {
+    EXPECT_TRUE(Contains(diagram, "href=\"" + table["htmlFileName"].get<std::string>() + "\""))
+        << table["name"].get<std::string>();
+    for (const auto& key : table["keys"]) foreignKeys += key["type"] == "Foreign key" ? 1 : 0;
+  }
+  size_t edges = 0;
+  for (size_t at = diagram.find("class=\"edge\""); at != std::string::npos; at = diagram.find("class=\"edge\"", at + 1))
+    ++edges;
+  EXPECT_EQ(edges, foreignKeys);
+  EXPECT_EQ(foreignKeys, 3u);
+
   // The procedure a trigger executes lists it under calling triggers.
   const std::string recalc = ReadFile(site / pages.at("dbo.RecalcOrderTotal"));
   EXPECT_TRUE(Contains(recalc, "Calling triggers"));
