@@ -145,8 +145,13 @@ std::string ComponentCheck::BrowserMessage() {
          "Please install one (for example the package chromium or firefox-esr) and make sure xdg-open opens it.";
 }
 
-bool ComponentCheck::OpenInBrowser(const std::string& url) const {
-  return CurrentProcessRunner().StartDetached({kBrowserOpener, url}).Started;
+std::string ComponentCheck::BrowserFailedMessage(const std::string& url, const std::string& reason) {
+  return "The web browser could not be started (" + reason + ").\r\n\r\nThe page about the missing component is " + url;
+}
+
+std::string ComponentCheck::OpenInBrowser(const std::string& url) const {
+  const ProcessResult run = CurrentProcessRunner().StartDetached({kBrowserOpener, url});
+  return run.Started ? "" : run.ErrorText;
 }
 
 }  // namespace tessary
