@@ -56,7 +56,8 @@ TEST_F(TessaryCommand, TheDatabaseExampleHasEveryKind) {
 
   std::set<std::string> functionTypes;
   for (const auto& fn : doc["functions"]) functionTypes.insert(fn["functionType"].get<std::string>());
-  EXPECT_EQ(functionTypes, (std::set<std::string>{"Scalar", "Inline table-valued", "Multi-statement table-valued", "CLR"}));
+  EXPECT_EQ(functionTypes,
+            (std::set<std::string>{"Scalar", "Inline table-valued", "Multi-statement table-valued", "CLR"}));
 
   const json* lines = nullptr;
   for (const auto& t : doc["tables"])
@@ -98,10 +99,14 @@ TEST_F(TessaryCommand, TheDatabaseExamplePagesLinkBothWays) {
     const char* forward;
     const char* back;  // the list on the other side that names this object again
   };
-  const Way ways[] = {{"tables", "readBy", nullptr},       {"tables", "changedBy", nullptr},
-                      {"tables", "references", "referencedBy"}, {"tables", "triggers", nullptr},
-                      {"views", "readBy", nullptr},        {"functions", "usesObjects", "readBy"},
-                      {"views", "usesObjects", "readBy"},  {"triggers", "callsProcedures", nullptr},
+  const Way ways[] = {{"tables", "readBy", nullptr},
+                      {"tables", "changedBy", nullptr},
+                      {"tables", "references", "referencedBy"},
+                      {"tables", "triggers", nullptr},
+                      {"views", "readBy", nullptr},
+                      {"functions", "usesObjects", "readBy"},
+                      {"views", "usesObjects", "readBy"},
+                      {"triggers", "callsProcedures", nullptr},
                       {"tableTypes", "usedBy", nullptr}};
   size_t checked = 0;
   for (const auto& way : ways) {
