@@ -152,7 +152,13 @@ GO
 severity and state.</dd>
 <dt>Use Enterprise Manager descriptions, where available</dt>
 <dd>Takes the <code>MS_Description</code> extended properties that the scripts set with
-<code>sp_addextendedproperty</code> as the descriptions of procedures and parameters.</dd>
+<code>sp_addextendedproperty</code> as the descriptions of procedures and parameters, and of
+tables, views, functions, table types and their columns and parameters.</dd>
+<dt>Objects to document</dt>
+<dd>The kinds of objects that get pages: stored procedures, functions, views, triggers, tables
+and table types. Each object's page links both ways to the objects and procedures that use it;
+the tables of each schema are drawn with their foreign keys. A project saved before this choice
+existed documents stored procedures only, as it always did.</dd>
 </dl>
 <p>Whatever you choose here, the documentation comments in the scripts (the tags that describe a
 procedure, its parameters, result sets and examples) are always read.</p>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "foundation/ErrorHandler.h"
@@ -114,7 +115,50 @@ void DescribeParameter(ProcDetail& proc, const std::string& procName, const std:
   if (param->Description.empty()) param->Description = description;
 }
 
-void ApplyCall(ProcDetails& procs, PropertyCall call, const std::string& source) {
+// The kind of object a level-1 type names, for the kinds besides procedures.
+std::optional<ObjectKind> DescribedKind(const std::string& level1Type) {
+  const std::string type = vb::LCase(level1Type);
+  if (type == "table") return ObjectKind::Table;
+  if (type == "view") return ObjectKind::View;
+  if (type == "function") return ObjectKind::Function;
+  if (type == "type") return ObjectKind::TableType;
+  return std::nullopt;
+}
+
+void Fill(std::string& description, const std::string& text) {
+  if (description.empty()) description = text;
+}
+
+// A table, view, function or table type, or (level 2) its column, parameter or trigger.
+void DescribeObject(ObjectDetails& objects, ObjectKind kind, const std::string& name, const std::string& level2Type,
+                    const std::string& level2Name, const std::string& description, const std::string& source) {
+  const ObjectDetailPtr object = objects.Find(kind, name);
+  if (!object) {
+    WriteLog("The " + vb::LCase(ObjectKindLabel(kind)) + " [" + name +
+                 "] has not be processed.  Enterprise manager documentation will not be added for it.",
+             LogAlways);
+    return;
+  }
+  if (!object->Source.empty()) object->Source += "\r\n" + source;
+  const std::string type = vb::LCase(level2Type);
+  if (level2Name.empty()) {
+    Fill(object->Description, description);
+  } else if (type == "column") {
+    if (ColumnDetail* column = object->FindColumn(level2Name)) Fill(column->Description, description);
+  } else if (type == "parameter" && object->Parameters->Exists(level2Name)) {
+    Fill(object->Parameters->Item(level2Name)->Description, description);
+  } else if (type == "trigger") {
+    const std::string schema = vb::InStr(name, ".") ? vb::Left(name, vb::InStr(name, ".")) : "";
+    if (const ObjectDetailPtr trigger = objects.Find(ObjectKind::Trigger, schema + level2Name))
+      Fill(trigger->Description, description);
+  } else {
+    WriteLog("The MS_Description level 2 operand of [" + level2Type + "] on [" + name +
+                 "] is not documented.  Associated documentation will not be added",
+             LogAlways);
+  }
+}
+
+void ApplyCall(ProcDetails& procs, ObjectDetails* objects, PropertyCall call, const std::string& source) {
   auto& a = call.args;
   const std::string description = DescriptionOf(a[Value]);
   if (vb::EqualsNoCase(a[Level1Name], "default")) a[Level1Name].clear(), a[Level1Type].clear();
@@ -122,6 +166,13 @@ void ApplyCall(ProcDetails& procs, PropertyCall call, const std::string& source)
   if (a[Level1Name].empty()) return;
   std::string name = Stripped(a[Level1Name], false);
   const std::string type = Stripped(a[Level1Type], false);
+  if (const auto kind = DescribedKind(type); kind && objects) {
+    if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
+    // The property is plain text: it is shown as written.
+    DescribeObject(*objects, *kind, name, Stripped(a[Level2Type], false), ParameterName(a[Level2Name]),
+                   HtmlEscape(description), source);
+    return;
+  }
   if (!a[Level2Name].empty()) {
     if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
     if (const auto proc = DescribedProcedure(procs, type, name, source))
@@ -144,7 +195,7 @@ bool IsEMDescriptionBatch(const std::string& text) {
 }
 
 void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std::string_view procedure,
-                          const std::string& code, const std::string& source) {
+                          const std::string& code, const std::string& source, ObjectDetails* objects) {
   try {
     const auto calls = Regex(
                            "\\bexec(ute)?\\s+sp_addextendedproperty\\s+(@functname\\s*=\\s*)?"
@@ -159,7 +210,7 @@ void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std:
       PropertyCall call = ReadArguments(
           inputName, TrimSpaces(std::string_view(code).substr(static_cast<size_t>(m.FirstIndex + m.Length))));
       // A call cut short after a level type would otherwise describe the wrong object.
-      if (call.complete) ApplyCall(procs, std::move(call), source);
+      if (call.complete) ApplyCall(procs, objects, std::move(call), source);
     }
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::ProcessEMDescription::$", "$ EMDescription: " + std::string(procedure));

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/ProcDetails.h"
+#include "model/SqlObjects.h"
 
 namespace tessary {
 
@@ -15,8 +16,10 @@ namespace tessary {
 bool IsEMDescriptionBatch(const std::string& text);
 // Applies every MS_Description call of the batch's code (comments taken out) to the catalogue;
 // source is the whole batch, appended to the Source of each procedure described. inputName (the
-// script) goes into log lines, procedure (the batch's) into an error report.
+// script) goes into log lines, procedure (the batch's) into an error report. objects, when given,
+// also takes descriptions of tables, views, functions and table types (level 1 TABLE, VIEW,
+// FUNCTION, TYPE) and of their columns, parameters and triggers (level 2 COLUMN, PARAMETER, TRIGGER).
 void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std::string_view procedure,
-                          const std::string& code, const std::string& source);
+                          const std::string& code, const std::string& source, ObjectDetails* objects = nullptr);
 
 }  // namespace tessary

@@ -8,6 +8,7 @@
 #include "analysis/DocumentationTags.h"
 #include "analysis/ExtendedProperties.h"
 #include "analysis/NatureAnalysis.h"
+#include "analysis/ObjectRecognition.h"
 #include "analysis/ParameterAnalysis.h"
 #include "analysis/RaisedErrors.h"
 #include "analysis/ResultSetAnalysis.h"
@@ -281,7 +282,9 @@ void ProcessProcedurePart(Analysis& analysis, const std::string& part, int32_t f
 void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine) {
   const BatchState& batch = analysis.Batch;
   try {
-    if (analysis.Options.DocumentProcedures && IsProcedureBatch(batchText)) {
+    const bool isProcedure = analysis.Options.DocumentProcedures &&
+                             analysis.Options.Objects.Has(ObjectKind::Procedure) && IsProcedureBatch(batchText);
+    if (isProcedure) {
       const std::vector<size_t> starts = ProcedureStarts(batchText);
       const LineIndex lines(batchText);
       for (size_t i = 0; i < starts.size(); ++i) {
@@ -291,10 +294,16 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
                              firstLine + lines.LineAt(starts[i]) - 1);
       }
     }
+    if (analysis.Options.Objects.HasObjects() && (isProcedure || IsObjectBatch(batchText))) {
+      std::string comments;
+      ExtractComments(analysis.Host, batchText, comments);
+      ProcessObjects(analysis, batchText, RestoreHiddenMarks(comments), firstLine);
+    }
     if (analysis.Options.UseExtendedProperties && IsEMDescriptionBatch(batchText)) {
       std::string comments;
       const std::string code = ExtractComments(analysis.Host, batchText, comments);
-      ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, code, batchText);
+      ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, code, batchText,
+                           analysis.Options.Objects.HasObjects() ? &analysis.Catalogue.Objects : nullptr);
     }
   } catch (...) {
     const TessaryError error = CurrentError();

@@ -392,6 +392,9 @@ ProcessingOptions Project::Processing() const {
   g.UseExtendedProperties = Options.ExtendedProperties;
   g.ClassicOutput = !Options.Modern;
   g.WriteSite = !Options.NoSite;
+  std::string unknown;
+  g.Objects = ObjectKindSet::Parse(Options.Objects, unknown).value_or(ObjectKindSet::ProceduresOnly());
+  if (g.Objects == ObjectKindSet()) g.Objects = ObjectKindSet::ProceduresOnly();
   return g;
 }
 

@@ -8,8 +8,8 @@ namespace tessary {
 
 using O = ProjectOptions;
 
-const std::array<OptionField, 28>& OptionTable() {
-  static const std::array<OptionField, 28> table{{
+const std::array<OptionField, 29>& OptionTable() {
+  static const std::array<OptionField, 29> table{{
       {"SaveDirectory", OptionKind::Text, &O::SaveDirectory, MissingValue::Empty},
       {"LoadDirectory", OptionKind::Text, &O::LoadDirectory, MissingValue::Empty},
       {"Extension", OptionKind::Text, &O::Extension, MissingValue::Empty},
@@ -38,6 +38,7 @@ const std::array<OptionField, 28>& OptionTable() {
       {"AnyUser", OptionKind::Check, &O::AnyUser, MissingValue::Tick},
       {"Modern", OptionKind::Check, &O::Modern, MissingValue::Untick},
       {"NoSite", OptionKind::Check, &O::NoSite, MissingValue::Untick},
+      {"Objects", OptionKind::Text, &O::Objects, MissingValue::Empty},
   }};
   return table;
 }

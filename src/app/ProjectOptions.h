@@ -33,6 +33,9 @@ struct ProjectOptions {
   bool AnyUser = false;
   bool Modern = false;
   bool NoSite = false;  // the pages alone, without the site (sidebar, index, search, call graphs)
+  // The kinds of objects documented ("procedures,tables" or "all"); empty, as in a project saved
+  // before the choice existed, documents procedures only.
+  std::string Objects;
 
   // The custom-extension box shows the extension without its dot; typing prc stores .prc.
   std::string CustomExtensionBox() const;
@@ -53,7 +56,7 @@ struct OptionField {
 };
 
 constexpr int32_t kTabItemCount = 6;
-const std::array<OptionField, 28>& OptionTable();
+const std::array<OptionField, 29>& OptionTable();
 const OptionField* FindOption(const std::string& name);
 
 // The option's text in the project file, and its value in the settings store.

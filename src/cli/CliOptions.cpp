@@ -84,6 +84,16 @@ void AddProcessingOptions(CLI::App& c, CliOptions& o, bool withPages) {
       ->type_name("N")
       ->default_val(1)
       ->group(group);
+  c.add_option("--objects", o.Objects,
+               "Kinds of objects to document, comma-separated: procedures, functions, views, triggers, tables, "
+               "types, or all (default: all; a project saved without this choice: procedures)")
+      ->check([](const std::string& list) {
+        std::string unknown;
+        if (ObjectKindSet::Parse(list, unknown)) return std::string();
+        return "'" + unknown + "' is no kind of object (procedures, functions, views, triggers, tables, types, all)";
+      })
+      ->type_name("LIST")
+      ->group(group);
   c.add_flag("--raiserror", p.IncludeRaiseErrors, "List the errors that RAISERROR statements raise")->group(group);
   c.add_flag("--extended-properties", p.UseExtendedProperties,
              "Take descriptions from sp_addextendedproperty MS_Description statements")

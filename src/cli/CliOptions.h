@@ -24,6 +24,7 @@ struct CliOptions {
   bool NoSite = false;  // the pages and the help file alone, without the site around them
   // Processing
   ProcessingOptions Processing;
+  std::string Objects = "all";  // the kinds documented, as --objects gives them
   bool Cleanup = false;
   bool StopOnError = false;
   bool Quiet = false;

@@ -9,6 +9,7 @@
 #include "foundation/Registry.h"
 #include "output/CatalogueJson.h"
 #include "output/Compilation.h"
+#include "output/ObjectLinks.h"
 #include "output/ProcedurePages.h"
 
 namespace tessary::cli {
@@ -115,7 +116,8 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, s
   return RunProject(options, writeOutput, err, [&](RunState& state, const Project&, const RunSummary& run) {
     if (!writeOutput) {
       LinkCalledProcedures(state.Catalogue.Procs);
-      out << CatalogueToJson(state.Catalogue.Procs, run.Request.Options.IncludeSource)
+      LinkObjects(state.Catalogue);
+      out << CatalogueToJson(state.Catalogue, run.Request.Options.IncludeSource)
                  .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
           << "\n";
     } else if (!options.Quiet) {

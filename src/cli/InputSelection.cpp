@@ -82,6 +82,10 @@ void ApplyOutputAndProcessing(const CliOptions& options, bool onlyGiven, Project
     if (use(flag.Flag)) o.*flag.Option = options.Processing.*flag.Value;
   if (use("--classic")) o.Modern = !options.Processing.ClassicOutput;
   if (use("--no-site")) o.NoSite = options.NoSite;
+  if (use("--objects")) {
+    std::string unknown;
+    o.Objects = ObjectKindSet::Parse(options.Objects, unknown).value_or(ObjectKindSet::All()).ToString();
+  }
   if (use("--cleanup")) o.Cleanup = options.Cleanup;
   // A project file holds the tab-size items "1" to "6" (sizes up to 5).
   if (use("--tab-size")) o.Tabs = std::min(options.Processing.TabSize, kTabItemCount - 1);

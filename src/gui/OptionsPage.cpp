@@ -174,6 +174,18 @@ QWidget* OptionsPage::BuildSqlObjectsTab() {
   layout->addWidget(Check("chkRaiseError", "Include RAISERROR events", &ProjectOptions::RAISEERROR));
   layout->addWidget(Check("chkExtendedProperties", "Use Enterprise Manager descriptions, where available",
                           &ProjectOptions::ExtendedProperties));
+  auto* frame = Named<QGroupBox>("frmObjects", " Objects to document ");
+  auto* kinds = new QVBoxLayout(frame);
+  for (ObjectKind kind : kObjectKinds) {
+    const std::string name = "chkObjects" + ObjectKindOption(kind);
+    auto* box = Named<QCheckBox>(name.c_str(), ObjectKindPlural(kind).c_str());
+    connect(box, &QCheckBox::toggled, this, [this] {
+      if (!showing_) emit OptionEdited();
+    });
+    kindBoxes_.emplace_back(box, kind);
+    kinds->addWidget(box);
+  }
+  layout->addWidget(frame);
   layout->addStretch(1);
   return tab;
 }
@@ -209,6 +221,10 @@ void OptionsPage::ShowOptions(const ProjectOptions& options, bool anyUserAllowed
   externalListBox_->setText(Q(options.ExternalFileList));
   customExtensionBox_->setText(Q(options.CustomExtensionBox()));
   for (const auto& [box, option] : checks_) box->setChecked(options.*option);
+  std::string unknown;
+  const ObjectKindSet kinds = ObjectKindSet::Parse(options.Objects, unknown).value_or(ObjectKindSet());
+  for (const auto& [box, kind] : kindBoxes_)
+    box->setChecked(kinds == ObjectKindSet() ? kind == ObjectKind::Procedure : kinds.Has(kind));
   tabSizeList_->setCurrentIndex(std::clamp(options.Tabs, 0, kTabItemCount - 1));
   (options.AllFiles ? allFilesOption_ : selectFilesOption_)->setChecked(true);
   (options.ExternalList ? externalListOption_ : sourceFolderOption_)->setChecked(true);
@@ -225,6 +241,10 @@ void OptionsPage::ReadOptions(ProjectOptions& options) const {
   options.ExternalFileList = S(externalListBox_->text());
   options.SetCustomExtensionBox(S(customExtensionBox_->text()));
   for (const auto& [box, option] : checks_) options.*option = box->isChecked();
+  ObjectKindSet kinds;
+  for (const auto& [box, kind] : kindBoxes_)
+    if (box->isChecked()) kinds = kinds.With(kind);
+  options.Objects = kinds.ToString();
   options.Tabs = tabSizeList_->currentIndex();
   options.AllFiles = allFilesOption_->isChecked();
   options.ExternalList = externalListOption_->isChecked();

@@ -3,6 +3,10 @@
 // objects). The page shows a ProjectOptions and reads the controls back into one; what an edit
 // means for the rest of the wizard it says through its signals.
 #include <QTabWidget>
+#include <utility>
+#include <vector>
+
+#include "model/SqlObjects.h"
 #include <string>
 #include <vector>
 
@@ -68,6 +72,8 @@ class OptionsPage : public QTabWidget {
     bool ProjectOptions::*Option;
   };
   std::vector<CheckBinding> checks_;
+  // The kinds of objects documented, one box each (ProjectOptions::Objects).
+  std::vector<std::pair<QCheckBox*, ObjectKind>> kindBoxes_;
   bool showing_ = false;  // controls are being set from options: their edits send nothing
 
   QRadioButton* sourceFolderOption_ = nullptr;

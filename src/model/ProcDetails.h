@@ -12,6 +12,7 @@
 #include "model/LinkDetails.h"
 #include "model/ParameterDetails.h"
 #include "model/ResultSets.h"
+#include "model/SqlObjects.h"
 
 namespace tessary {
 
@@ -53,6 +54,11 @@ class ProcDetail {
   AttributesPtr Execs = std::make_shared<Attributes>();
   LinkDetailsPtr CalledProcedures = std::make_shared<LinkDetails>();
   LinkDetailsPtr CallingProcedures = std::make_shared<LinkDetails>();
+  // Filled only when other kinds of objects are documented: what the body reads and changes and
+  // the functions it calls (as named), and the links the link pass makes of them.
+  std::vector<std::string> Reads, Changes, FunctionCalls;
+  LinkDetailsPtr CallingTriggers = std::make_shared<LinkDetails>();
+  LinkDetailsPtr ObjectsUsed = std::make_shared<LinkDetails>();
 
   // "12_0" for the twelfth record; page names never depend on the procedure's name.
   std::string IndexKeyString() const;
@@ -85,11 +91,12 @@ class ProcDetails : public KeyedRecords<ProcDetail> {
 };
 using ProcDetailsPtr = std::shared_ptr<ProcDetails>;
 
-// What the analysis of a run learns: the procedures, and the members of the applies-to groups
+// What the analysis of a run learns: the procedures and other objects, and the members of the applies-to groups
 // that their ##AT tags name (group -> records, CR LF between them, a tab between name and page).
 struct Catalogue {
   explicit Catalogue(bool caseSensitive = false);
   ProcDetails Procs;
+  ObjectDetails Objects;  // functions, views, triggers, tables and table types
   Attributes AppliesToMembers;
 };
 

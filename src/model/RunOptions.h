@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/SqlObjects.h"
+
 namespace tessary {
 
 // The processing options, one per option of a project (app/ProjectOptions maps them).
@@ -20,6 +22,8 @@ struct ProcessingOptions {
   bool UseExtendedProperties = false;
   bool ClassicOutput = false;
   bool WriteSite = true;  // the folder is also a site: sidebar, index, search, call graphs
+  // The kinds of objects documented; a run asked for nothing else documents procedures only.
+  ObjectKindSet Objects = ObjectKindSet::ProceduresOnly();
 };
 
 // ProjectName and HelpFileName as an output file name gives them: "" -> Project, Project.chm;

@@ -1,7 +1,5 @@
 #include "output/CallGraph.h"
 
-#include <gvc.h>
-
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -10,46 +8,17 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/ProcDetails.h"
-
-// The two Graphviz plugins the graphs need, linked in rather than found through Graphviz's plugin
-// configuration: dot's layout and the SVG renderer. Without a text-layout plugin Graphviz measures
-// labels with its own font metrics, which makes the drawing the same on every machine.
-extern "C" {
-extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
-extern gvplugin_library_t gvplugin_core_LTX_library;
-}
+#include "output/Graphviz.h"
 
 namespace tessary {
 namespace {
 
 constexpr size_t kLabelLength = 48;  // longer names are cut in the box; the tooltip has them whole
 
-std::mutex graphvizTurn;  // Graphviz keeps global state
+char* Text(const char* text) { return GraphvizText(text); }
+char* Text(const std::string& text) { return GraphvizText(text); }
 
-int LogGraphvizMessage(char* text) {
-  WriteLog("Graphviz: " + vb::Trim(text), LogAlways);
-  return 0;
-}
-
-GVC_t* Context() {
-  static GVC_t* const context = [] {
-    static const lt_symlist_t builtins[] = {
-        {"gvplugin_dot_layout_LTX_library", static_cast<void*>(&gvplugin_dot_layout_LTX_library)},
-        {"gvplugin_core_LTX_library", static_cast<void*>(&gvplugin_core_LTX_library)},
-        {nullptr, nullptr}};
-    agseterrf(LogGraphvizMessage);
-    agseterr(AGERR);
-    return gvContextPlugins(builtins, 0);
-  }();
-  return context;
-}
-
-char* Text(const char* text) { return const_cast<char*>(text); }
-char* Text(const std::string& text) { return const_cast<char*>(text.c_str()); }
-
-void Set(void* object, const char* name, const std::string& value) {
-  agsafeset(object, Text(name), Text(value), Text(""));
-}
+void Set(void* object, const char* name, const std::string& value) { SetAttribute(object, name, value); }
 
 // A label as Graphviz shows it: backslashes would start its escape sequences, so they are doubled.
 std::string Label(const std::string& name) {
@@ -197,19 +166,10 @@ std::string CallGraphFileName(const ProcDetail& proc) { return proc.HTMLFileName
 std::string CallGraphSvg(const ProcDetails& procs, const ProcDetail& proc) {
   if (proc.CalledProcedures->Count() == 0 && proc.CallingProcedures->Count() == 0) return {};
   try {
-    const std::lock_guard<std::mutex> turn(graphvizTurn);
-    GVC_t* context = Context();
+    const std::lock_guard<std::mutex> turn(GraphvizTurn());
     CallGraphBuilder builder(procs);
     builder.Draw(proc);
-    if (gvLayout(context, builder.Graph(), "dot") != 0) RaiseError(ErrInvalidArgument, "CallGraph", "layout failed");
-    char* data = nullptr;
-    unsigned int length = 0;
-    const int rendered = gvRenderData(context, builder.Graph(), "svg", &data, &length);
-    std::string svg = rendered == 0 && data ? std::string(data, length) : std::string();
-    gvFreeRenderData(data);
-    gvFreeLayout(context, builder.Graph());
-    if (svg.empty()) RaiseError(ErrInvalidArgument, "CallGraph", "rendering failed");
-    return svg;
+    return RenderSvg(builder.Graph(), "CallGraph");
   } catch (...) {
     RethrowWithPrefix("CallGraph::CallGraphSvg::", " :: Procedure [" + proc.Name + "]");
   }

@@ -93,10 +93,135 @@ json Procedure(const ProcDetail& p, bool includeSource) {
   return out;
 }
 
+json Names(const std::vector<std::string>& names) {
+  json out = json::array();
+  for (const auto& name : names) out.push_back(Shown(name));
+  return out;
+}
+
+json Columns(const std::vector<ColumnDetail>& columns) {
+  json out = json::array();
+  for (const auto& c : columns) {
+    out.push_back({{"name", Shown(c.Name)},
+                   {"dataType", Shown(c.DataType)},
+                   {"nullable", c.Nullable},
+                   {"identity", c.Identity},
+                   {"default", Shown(c.Default)},
+                   {"computed", Shown(c.Computed)},
+                   {"description", Shown(c.Description)},
+                   {"line", c.Line}});
+  }
+  return out;
+}
+
+json Keys(const std::vector<KeyDetail>& keys) {
+  json out = json::array();
+  for (const auto& k : keys) {
+    out.push_back({{"type", KeyTypeLabel(k.Kind)},
+                   {"name", Shown(k.Name)},
+                   {"columns", Names(k.Columns)},
+                   {"referencedTable", Shown(k.ReferencedTable)},
+                   {"referencedColumns", Names(k.ReferencedColumns)},
+                   {"expression", Shown(k.Expression)},
+                   {"actions", Shown(k.Actions)}});
+  }
+  return out;
+}
+
+json Indexes(const std::vector<IndexDetail>& indexes) {
+  json out = json::array();
+  for (const auto& i : indexes) {
+    out.push_back({{"name", Shown(i.Name)},
+                   {"unique", i.Unique},
+                   {"structure", i.Structure},
+                   {"columns", Names(i.Columns)},
+                   {"included", Names(i.Included)},
+                   {"filter", Shown(i.Filter)}});
+  }
+  return out;
+}
+
+// What every kind has, then what its kind has.
+json Object(const ObjectDetail& o, bool includeSource) {
+  json out = {{"name", Shown(o.Name)},
+              {"indexKey", o.IndexKey},
+              {"htmlFileName", o.HTMLFileName()},
+              {"sourceFilename", o.SourceFilename},
+              {"sourceLine", o.SourceLine},
+              {"description", Shown(o.Description)},
+              {"example", Shown(o.Example)}};
+  const bool module = o.Kind == ObjectKind::Function || o.Kind == ObjectKind::View || o.Kind == ObjectKind::Trigger;
+  if (o.Kind == ObjectKind::Function) {
+    out["functionType"] = o.Subtype;
+    out["returnType"] = Shown(o.ReturnType);
+    out["externalName"] = Shown(o.ExternalName);
+    out["parameters"] = Parameters(*o.Parameters);
+  }
+  if (o.Kind == ObjectKind::Trigger) {
+    out["table"] = Shown(o.TriggerTarget);
+    out["ddl"] = o.DdlTrigger;
+    out["timing"] = o.Timing;
+    out["events"] = Names(o.Events);
+  }
+  if (o.Kind != ObjectKind::Trigger) out["columns"] = Columns(o.Columns);
+  if (o.Kind == ObjectKind::Table || o.Kind == ObjectKind::TableType) {
+    out["keys"] = Keys(o.Keys);
+    out["indexes"] = Indexes(o.Indexes);
+  }
+  if (module) {
+    out["reads"] = Names(o.Reads);
+    out["changes"] = Names(o.Changes);
+    out["calls"] = Names(o.Calls);
+    out["usesObjects"] = Links(*o.ReadLinks, true);
+    out["changesObjects"] = Links(*o.ChangeLinks, true);
+    out["callsProcedures"] = Links(*o.CallLinks, true);
+  }
+  if (o.Kind == ObjectKind::Table || o.Kind == ObjectKind::View) out["triggers"] = Links(*o.TriggerLinks, true);
+  if (o.Kind == ObjectKind::Table) {
+    out["changedBy"] = Links(*o.ChangedByLinks, true);
+    out["references"] = Links(*o.ReferencesTo, true);
+    out["referencedBy"] = Links(*o.ReferencedBy, true);
+  }
+  if (o.Kind != ObjectKind::Trigger) out[o.Kind == ObjectKind::TableType ? "usedBy" : "readBy"] = Links(*o.ReadByLinks, true);
+  if (includeSource) out["source"] = Shown(o.Source);
+  return out;
+}
+
+const char* ArrayName(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Function:
+      return "functions";
+    case ObjectKind::View:
+      return "views";
+    case ObjectKind::Trigger:
+      return "triggers";
+    case ObjectKind::Table:
+      return "tables";
+    case ObjectKind::TableType:
+      return "tableTypes";
+    case ObjectKind::Procedure:
+      break;
+  }
+  return "procedures";
+}
+
 }  // namespace
 
 nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource) {
   return {{"procedures", ArrayOf(procs, [includeSource](const ProcDetail& p) { return Procedure(p, includeSource); })}};
+}
+
+nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource) {
+  json out = CatalogueToJson(catalogue.Procs, includeSource);
+  for (ObjectKind kind : kObjectKinds) {
+    if (kind == ObjectKind::Procedure) continue;
+    json list = json::array();
+    for (const auto& object : catalogue.Objects) {
+      if (object->Kind == kind) list.push_back(Object(*object, includeSource));
+    }
+    out[ArrayName(kind)] = std::move(list);
+  }
+  return out;
 }
 
 }  // namespace tessary

@@ -7,6 +7,9 @@
 
 namespace tessary {
 
+// {"procedures": [...]}.
 nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource);
+// The procedures as above, then "functions", "views", "triggers", "tables" and "tableTypes".
+nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource);
 
 }  // namespace tessary

@@ -3,6 +3,8 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
+#include "model/ProjectConfiguration.h"
+#include "model/SqlObjects.h"
 #include "model/ProcDetails.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
@@ -41,6 +43,23 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
   }
 }
 
+// The kinds of objects with pages, each with what its summary page says of it.
+Attributes KindList(const Attributes& kindMembers, const std::string& schemaDiagrams) {
+  static const std::pair<ObjectKind, const char*> kDescriptions[] = {
+      {ObjectKind::Table, "The tables: their columns, keys and indexes, and the code that reads or changes them."},
+      {ObjectKind::View, "The views: their columns and the tables they read."},
+      {ObjectKind::Function, "The functions: scalar, table-valued and CLR, with their parameters and results."},
+      {ObjectKind::Trigger, "The triggers: the table or database they fire on, their events and what they do."},
+      {ObjectKind::TableType, "The table types behind table-valued (READONLY) parameters."}};
+  Attributes kinds;
+  MakeGroupList(kinds);
+  for (const auto& [kind, description] : kDescriptions) {
+    if (!kindMembers.Exists(ObjectKindPlural(kind))) continue;
+    kinds.Add(ObjectKindPlural(kind), description + (kind == ObjectKind::Table ? schemaDiagrams : ""));
+  }
+  return kinds;
+}
+
 }  // namespace
 
 void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists) {
@@ -49,6 +68,7 @@ void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, Output
     std::string entries =
         WriteHHCSection(setup, lists, setup.Configuration.CategoryDescriptions, lists.CategoryMembers);
     entries += WriteHHCSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers);
+    entries += WriteHHCSection(setup, lists, KindList(lists.KindMembers, lists.SchemaDiagrams), lists.KindMembers);
     text = ReplaceNoCase(text, "##TemplateAppliesTo", entries);
     const std::string path = SitemapFilePath(setup.Options, ".hhc");
     WriteTextFile(path, text);
@@ -66,6 +86,10 @@ void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lis
     };
     std::string entries;
     for (const auto& proc : procs) entries += entry(proc->Name, proc->HTMLFileName());
+    for (const auto& kind : lists.KindMembers) {
+      for (const auto& object : LoadMembers(kind->Value, setup.Options.CaseSensitive, false))
+        entries += entry(object->Key, object->Value);
+    }
     for (const auto& example : lists.ExampleList)
       entries += entry(example->Key + " - Example", example->Value + ".html_EX.html");
     const std::string path = SitemapFilePath(setup.Options, ".hhk");

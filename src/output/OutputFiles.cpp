@@ -13,6 +13,7 @@ namespace tessary {
 
 OutputLists::OutputLists() {
   MakeGroupList(CategoryMembers);
+  MakeGroupList(KindMembers);
   // Paths are case-sensitive here and may be longer than the list's default cut.
   OutputFiles.SetTrimString(false);
   OutputFiles.SetCaseSensitive(true);

@@ -15,6 +15,8 @@ struct OutputLists {
   Attributes OutputFiles;      // every file written, for the project file and the clean-up
   Attributes FailedObjects;    // procedure -> why its page could not be written
   Attributes CategoryMembers;  // category -> member records (CR LF between them, a tab between name and page)
+  Attributes KindMembers;      // "Tables", "Views", ... -> the objects of that kind with pages, as above
+  std::string SchemaDiagrams;  // the drawings of the schemas' tables (HTML), for the tables' summary page
   bool Compiled = false;       // the help compiler was run and produced the help file
 };
 

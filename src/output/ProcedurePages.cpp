@@ -6,6 +6,8 @@
 #include "model/ProcDetails.h"
 #include "output/AuthorText.h"
 #include "output/ExampleAndSourcePages.h"
+#include "output/ObjectLinks.h"
+#include "output/ObjectPages.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "output/SiteData.h"
@@ -243,7 +245,7 @@ void WriteProcHTML(const PageSetup& setup, const Attributes& appliesToMembers, O
     page = ReplaceNoCase(page, "##TemplateErrors", proc.RaiseErrors->HTMLString());
     page =
         ReplaceNoCase(page, "##TemplateCallingProcs", proc.CallingProcedures->HTMLString("Calling procedures", "Name"));
-    page = ReplaceNoCase(page, "##TemplateCallingTriggers", "");
+    page = ReplaceNoCase(page, "##TemplateCallingTriggers", ProcedureObjectSections(proc));
     const NatureFlag natures[] = {{proc.Executes, "Executes procedures", "##TemplateExecute"},
                                   {proc.ChangesData, "Modifies data", "##TemplateDataMod"},
                                   {proc.Transactional, "Transactional", "##TemplateTransactional"},
@@ -284,8 +286,9 @@ void WriteProcHTML(const PageSetup& setup, const Attributes& appliesToMembers, O
 void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists, OutputProgress& progress,
                 UserInterface& host, std::string& current, int32_t written, int32_t total) {
   try {
-    if (catalogue.Procs.Count() > 0) progress.ShowFileProgress(true);
+    if (catalogue.Procs.Count() + catalogue.Objects.Count() > 0) progress.ShowFileProgress(true);
     LinkCalledProcedures(catalogue.Procs);
+    LinkObjects(catalogue);
     for (const auto& proc : catalogue.Procs) {
       progress.WritingProc(proc->Name);
       current = proc->Name;
@@ -302,6 +305,19 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
       progress.FilePercentage(Percentage(written, total));
       host.Yield();
     }
+    for (const auto& object : catalogue.Objects) {
+      progress.WritingProc(object->Name);
+      current = object->Name;
+      try {
+        WriteObjectPage(setup, lists, host, *object);
+      } catch (...) {
+        lists.FailedObjects.Add(object->Name, CurrentError().Description);
+      }
+      ++written;
+      progress.FilePercentage(Percentage(written, total));
+      host.Yield();
+    }
+    WriteSchemaDiagrams(setup, lists, catalogue.Objects);
     progress.ShowFileProgress(false);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteProcs::");
@@ -330,7 +346,8 @@ void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& list
     progress.SetSystemProgress(81);
     SanitizeAuthorText(catalogue.Procs);
     ValidateSeeAlso(catalogue.Procs);
-    WriteProcs(setup, catalogue, lists, progress, host, current, 0, catalogue.Procs.Count());
+    WriteProcs(setup, catalogue, lists, progress, host, current, 0,
+               catalogue.Procs.Count() + catalogue.Objects.Count());
   } catch (...) {
     const TessaryError error = CurrentError();
     LogError(error.Number, prefix, prefix + error.Description + "::Object: " + current);

@@ -14,6 +14,7 @@
 #include "analysis/SourceFile.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
+#include "model/DetailNames.h"
 #include "support/Corpus.h"
 
 using namespace tessary;
@@ -110,6 +111,57 @@ std::multiset<std::string> DefinedProcedures(const std::string& text) {
   return names;
 }
 
+struct DefinedObject {
+  ObjectKind Kind;
+  std::string Name;
+};
+
+// The offsets of code that stand inside a [delimited] or "delimited" name.
+std::vector<bool> InsideDelimitedNames(const std::string& code) {
+  std::vector<bool> inside(code.size(), false);
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i] != '[' && code[i] != '"') continue;
+    const char close = code[i] == '[' ? ']' : '"';
+    size_t end = i + 1;
+    while (end < code.size() && (code[end] != close || (end + 1 < code.size() && code[end + 1] == close)))
+      end += code[end] == close ? 2 : 1;
+    for (size_t k = i + 1; k < end && k < code.size(); ++k) inside[k] = true;
+    i = end;
+  }
+  return inside;
+}
+
+bool IsTemporary(const std::string& name) { return CleanName(name).starts_with('#'); }
+
+// The functions, views, triggers, tables (not temporary) and table types the code creates or
+// alters, counted on their own.
+std::vector<DefinedObject> DefinedObjects(const std::string& text) {
+  const std::string name = R"(((\[[^\]]+\]|"[^"]+"|[\w#@$]+)([ \t]*\.[ \t]*(\[[^\]]+\]|"[^"]+"|[\w#@$]+))*))";
+  const auto& modules = Regex(R"(\b(create(\s+or\s+alter)?|alter)\s+(function|view|trigger)\s+)" + name);
+  const auto& tables = Regex(R"(\bcreate\s+table\s+)" + name);
+  const auto& types = Regex(R"(\bcreate\s+type\s+)" + name + R"(\s+as\s+table\b)");
+  std::vector<DefinedObject> found;
+  const std::string code = CodeOnly(text);
+  const std::vector<bool> inside = InsideDelimitedNames(code);
+  const auto inCode = [&](const RegexMatch& m) { return !inside[static_cast<size_t>(m.FirstIndex)]; };
+  for (const auto& m : modules.Execute(code)) {
+    if (!inCode(m) || IsTemporary(m.SubMatches[3])) continue;
+    const std::string word = vb::LCase(m.SubMatches[2]);
+    const ObjectKind kind = word == "function" ? ObjectKind::Function
+                            : word == "view"   ? ObjectKind::View
+                                               : ObjectKind::Trigger;
+    found.push_back({kind, WithoutBlanksAroundDots(m.SubMatches[3])});
+  }
+  for (const auto& m : tables.Execute(code)) {
+    if (inCode(m) && !IsTemporary(m.SubMatches[0]))
+      found.push_back({ObjectKind::Table, WithoutBlanksAroundDots(m.SubMatches[0])});
+  }
+  for (const auto& m : types.Execute(code)) {
+    if (inCode(m)) found.push_back({ObjectKind::TableType, WithoutBlanksAroundDots(m.SubMatches[0])});
+  }
+  return found;
+}
+
 class ProcNames : public AnalysisProgress {
  public:
   std::multiset<std::string> Names;
@@ -148,6 +200,29 @@ TEST(RecognitionCorpus, EveryDefinedProcedureBecomesARecord) {
   EXPECT_GT(defined, 1400u);  // the independent count itself still sees the corpus
   std::cout << "corpus: " << files.size() << " files, " << defined << " procedures defined, " << found
             << " recognised\n";
+}
+
+TEST(RecognitionCorpus, EveryDefinedObjectBecomesARecord) {
+  TESSARY_REQUIRE_CORPUS();
+  std::map<ObjectKind, size_t> defined, found;
+  for (const auto& file : CorpusScripts()) {
+    AnalysisRun run;
+    run.Options.Objects = ObjectKindSet::All();
+    run.Options.UseExtendedProperties = true;
+    ProcessFile(run.Analysis, {file.string(), file.filename().string()});
+    EXPECT_TRUE(run.Host.Asked.empty()) << file << ": " << (run.Host.Asked.empty() ? "" : run.Host.Asked[0].Text);
+    for (const auto& object : DefinedObjects(ReadScriptFile(file.string()))) {
+      ++defined[object.Kind];
+      const bool recorded = run.Catalogue.Objects.Find(object.Kind, object.Name, false) != nullptr;
+      found[object.Kind] += recorded ? 1 : 0;
+      EXPECT_TRUE(recorded) << file << ": " << ObjectKindLabel(object.Kind) << " " << object.Name;
+    }
+  }
+  for (const auto& [kind, count] : defined)
+    std::cout << ObjectKindPlural(kind) << ": " << count << " defined, " << found[kind] << " recorded\n";
+  // The independent count itself still sees the corpus's objects.
+  EXPECT_GT(defined[ObjectKind::Function], 50u);
+  EXPECT_GT(defined[ObjectKind::Table], 20u);
 }
 
 // The indexed comment scans give exactly what the plain ones give, batch by batch, on real scripts.

@@ -130,6 +130,39 @@ TEST_F(CliProject, GivenOptionsOverrideTheProjectFile) {
   EXPECT_NE(MakeProject(missing.options, project, warnings).find("cannot use the project file"), std::string::npos);
 }
 
+TEST_F(CliProject, KindsOfObjectsFromOptionsAndProjectFiles) {
+  // A project file saved before the choice existed documents procedures only.
+  const std::string old = std::string(TESSARY_SOURCE_DIR) + "/examples/Example.Tessary";
+  Parsed saving({"--source", Src(), "--objects", "tables,views", "--output", (dir / "out").string()});
+  Project chosen;
+  std::vector<std::string> warnings;
+  ASSERT_EQ(MakeProject(saving.options, chosen, warnings), "");
+  ASSERT_EQ(SaveProjectAs((dir / "kinds.Tessary").string(), chosen), "");
+  const std::string kinds = (dir / "kinds.Tessary").string();
+
+  const ObjectKindSet tablesAndViews = ObjectKindSet().With(ObjectKind::Table).With(ObjectKind::View);
+  struct Case {
+    std::vector<std::string> args;
+    ObjectKindSet expected;
+  };
+  const std::vector<Case> cases = {
+      {{"--source", Src()}, ObjectKindSet::All()},
+      {{"--source", Src(), "--objects", "procedures,types"},
+       ObjectKindSet::ProceduresOnly().With(ObjectKind::TableType)},
+      {{old}, ObjectKindSet::ProceduresOnly()},
+      {{old, "--objects", "all"}, ObjectKindSet::All()},
+      {{kinds}, tablesAndViews},
+      {{kinds, "--objects", "functions"}, ObjectKindSet().With(ObjectKind::Function)},
+  };
+  for (const auto& c : cases) {
+    Parsed parsed(c.args);
+    Project project;
+    ASSERT_EQ(MakeProject(parsed.options, project, warnings), "") << c.args.front();
+    EXPECT_EQ(MakeRequest(parsed.options, project, true).Options.Objects.ToString(), c.expected.ToString())
+        << c.args.front() << " " << c.args.back();
+  }
+}
+
 TEST_F(CliProject, SavedProjectHoldsTheOptionsAndTheFilesRead) {
   Parsed parsed({"--source", Src(), "--recurse", "--colorize", "--tab-size", "2", "--output", (dir / "out").string(),
                  "--name", "Docs"});

@@ -1,0 +1,35 @@
+#pragma once
+// The programmable objects a batch defines besides procedures: CREATE, ALTER and CREATE OR ALTER of
+// functions, views, triggers and table types, CREATE TABLE with its columns and constraints,
+// ALTER TABLE ... ADD/ALTER COLUMN/DROP and CREATE INDEX on a catalogued table; and what each
+// body (procedures' too) reads, changes and executes. Temporary tables (#t) and table variables
+// are no objects. Works on batch text whose quote and comment marks inside strings and comments
+// are hidden, so that nothing inside them is taken for code.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sqltext/SqlTokens.h"
+
+namespace tessary {
+
+struct Analysis;
+
+// Tables and views read (FROM, JOIN, APPLY, USING), tables changed (INSERT, UPDATE, DELETE,
+// MERGE, TRUNCATE), procedures executed and dotted names called like functions, as written
+// (cleaned), each once, in order found. Temporary tables and variables are left out.
+struct BodyReferences {
+  std::vector<std::string> Reads, Changes, Calls, FunctionCalls;
+};
+// True when the text may define an object of the other kinds (comments included).
+bool IsObjectBatch(const std::string& text);
+BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, size_t to);
+
+// Records every object the batch defines in the analysis's catalogue (the kinds the run
+// documents), with the tags of its comments and its position; gives the batch's procedures their
+// references. comments: the batch's comments (hidden marks restored); firstLine: the file's line
+// on which the batch begins.
+void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments,
+                    int32_t firstLine);
+
+}  // namespace tessary

@@ -1,0 +1,34 @@
+#pragma once
+// T-SQL as a list of tokens: names (bare, [bracketed] or "quoted"), variables, string literals,
+// numbers and punctuation, with comments and white space dropped. Block comments nest as the
+// server reads them; a doubled closer stays inside a bracketed name or a literal.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessary {
+
+enum class TokenKind { Word, QuotedName, Variable, String, Number, Symbol };
+
+struct SqlToken {
+  TokenKind Kind = TokenKind::Symbol;
+  std::string_view Text;  // as written, delimiters included
+  size_t Offset = 0;      // 0-based, in the text tokenised
+
+  // A bare word equal to the keyword, whatever its case.
+  bool Is(std::string_view keyword) const;
+  bool IsSymbol(char c) const { return Kind == TokenKind::Symbol && Text.size() == 1 && Text[0] == c; }
+  // A name part: a bare word or a delimited name.
+  bool IsName() const { return Kind == TokenKind::Word || Kind == TokenKind::QuotedName; }
+  // The name without its delimiters: "[Order Details]" -> "Order Details".
+  std::string Unquoted() const;
+};
+
+std::vector<SqlToken> TokeniseSql(std::string_view text);
+
+// The tokens from first to last (both included) as the text wrote them, white space and comments
+// between them laid as single blanks.
+std::string TokensText(const std::vector<SqlToken>& tokens, size_t first, size_t last);
+
+}  // namespace tessary
