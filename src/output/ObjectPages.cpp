@@ -230,7 +230,8 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
   }
 }
 
-void WriteObjectPage(const PageSetup& setup, OutputLists& lists, UserInterface& host, const ObjectDetail& object) {
+void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLists& lists, UserInterface& host,
+                     const ObjectDetail& object) {
   const RunOptions& options = setup.Options;
   const std::string file = object.HTMLFileName();
   try {
@@ -251,7 +252,7 @@ void WriteObjectPage(const PageSetup& setup, OutputLists& lists, UserInterface& 
     AddOutputFile(lists, path);
     JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);
     if (options.IncludeSource && !object.Source.empty())
-      WriteSourceCode(setup, host, lists, object.Source, object.Name, file, "", Attributes());
+      WriteSourceCode(setup, procs, host, lists, object.Source, object.Name, file, "", Attributes());
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteObjectPage::", " :: Object [" + object.Name + "].");
   }

@@ -309,7 +309,7 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
       progress.WritingProc(object->Name);
       current = object->Name;
       try {
-        WriteObjectPage(setup, lists, host, *object);
+        WriteObjectPage(setup, catalogue.Procs, lists, host, *object);
       } catch (...) {
         lists.FailedObjects.Add(object->Name, CurrentError().Description);
       }
