@@ -43,8 +43,8 @@ TEST_F(DocumentationTagsTest, TextFields) {
     std::string example, seeAlso, description;
   };
   const Case cases[] = {
-      {"example lines join", Comments({"-- ##EX exec dbo.GetOrder 5", "-- ##EX exec dbo.GetOrder 6"}),
-       "exec dbo.GetOrder 5 exec dbo.GetOrder 6", "", ""},
+      {"example lines stay lines", Comments({"-- ##EX exec dbo.GetOrder 5", "-- ##EX exec dbo.GetOrder 6"}),
+       "exec dbo.GetOrder 5\r\nexec dbo.GetOrder 6", "", ""},
       {"targeted examples: only our own, untargeted ignored",
        Comments({"-- ##EX dbo.A ^^ exec dbo.A", "-- ##EX dbo.GetOrder ^^ exec dbo.GetOrder 1", "-- ##EX plain"}),
        "exec dbo.GetOrder 1", "", ""},

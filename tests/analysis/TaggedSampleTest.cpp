@@ -34,7 +34,7 @@ TEST_F(TaggedSampleTest, ConfigurationFile) {
   EXPECT_EQ(g.Overview,
             " Order management: the procedures behind the shop's orders and customers. Generated from the scripts in "
             "this folder.");
-  EXPECT_EQ(g.NoticeText, " (c) 2026 Example Shop Ltd. Internal documentation.\r");
+  EXPECT_EQ(g.NoticeText, " (c) 2026 Example Shop Ltd. Internal documentation.\r\n");
   EXPECT_EQ(g.ProjectPageHeader, "Example Shop - database reference");
   std::vector<std::string> groups;
   for (const auto& item : g.AppliesToDescriptions) groups.push_back(item->Key);

@@ -56,7 +56,7 @@ nlohmann::json RunHarness(const fs::path& site, const HarnessInput& input) {
                                          "--virtual-time-budget=86400000",
                                          "--dump-dom",
                                          "file://" + (dir / "harness.html").string()};
-  const ProcessResult result = CurrentProcessRunner().RunAndWait(argv, dir.Path().string());
+  const ProcessResult result = CurrentProcessRunner().RunAndWait(argv, dir.Path().string(), {});
   const std::string open = "<pre id=\"report\">";
   const size_t start = result.Output.find(open);
   const size_t end = result.Output.find("</pre>", start);

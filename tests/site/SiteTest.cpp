@@ -49,13 +49,13 @@ class BuiltSite {
                                       "--include-source",
                                       "--colorize"};
     build.insert(build.end(), project.Options.begin(), project.Options.end());
-    const ProcessResult built = CurrentProcessRunner().RunAndWait(build, dir_.Path().string());
+    const ProcessResult built = CurrentProcessRunner().RunAndWait(build, dir_.Path().string(), {});
     Ok = built.Started && built.ExitStatus == 0;
     Messages = built.Output;
     std::vector<std::string> analyze = {TESSARY_BINARY_DIR "/tessary", "analyze", "--source", project.Source.string(),
                                         "--quiet"};
     analyze.insert(analyze.end(), project.Options.begin(), project.Options.end());
-    const ProcessResult analysed = CurrentProcessRunner().RunAndWait(analyze, dir_.Path().string());
+    const ProcessResult analysed = CurrentProcessRunner().RunAndWait(analyze, dir_.Path().string(), {});
     if (analysed.ExitStatus == 0) Catalogue = json::parse(analysed.Output)["procedures"];
   }
 
