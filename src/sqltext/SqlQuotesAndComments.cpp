@@ -221,14 +221,14 @@ namespace {
 // The offset of the apostrophe that opens the string literal around at, or npos outside strings.
 size_t OpeningApostrophe(std::string_view code, size_t at) {
   char close = 0;  // the mark that ends what is being read: ' ] or "
-  size_t open = std::string_view::npos;
+  size_t open = std::string_view::npos, closedAt = std::string_view::npos;
   for (size_t i = 0; i < at && i < code.size(); ++i) {
     const char c = code[i];
     if (close) {
-      if (c == close) close = 0;  // a doubled mark closes and opens again
+      if (c == close) close = 0, closedAt = i;
     } else if (c == '\'' || c == '[' || c == '"') {
       close = c == '[' ? ']' : c;
-      open = i;
+      if (closedAt + 1 != i || c == '[') open = i;  // a doubled mark goes on with the same string
     }
   }
   return close == '\'' ? open : std::string_view::npos;

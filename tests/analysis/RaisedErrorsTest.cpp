@@ -40,8 +40,9 @@ TEST(RaisedErrors, ReadsRaiserrorStatements) {
        {{"Order not found", "Order not found", 50000, "16", "1"}}},
       {"RAISERROR (N'Bad value', 10, 2)", {{"Bad value", "Bad value", 50000, "10", "2"}}},
       {"RAISERROR (50001, 16, 1)", {{"", "50001", 50001, "16", "1"}}},
-      // Both raise by number alone, so both have the empty key.
-      {"RAISERROR (50001, 16, 1) RAISERROR (50002, 11, 3)", {{"", "50002", 50002, "11", "3"}}},
+      // Errors raised by number alone are told apart by their numbers.
+      {"RAISERROR (50001, 16, 1) RAISERROR (50002, 11, 3)",
+       {{"", "50001", 50001, "16", "1"}, {"", "50002", 50002, "11", "3"}}},
       {"RAISERROR 50001 'Old style'", {{"'Old style'", "'Old style'", 50001, "16", "1"}}},
       {"RAISERROR (@msg, 16, 1)", {{"@msg", "@msg", 50000, "16", "1"}}},
       {"RAISERROR ('Total: ' + @t, 16, 1)", {{"'Total: ' + @t", "'Total: ' + @t", 50000, "16", "1"}}},
@@ -50,7 +51,10 @@ TEST(RaisedErrors, ReadsRaiserrorStatements) {
       // Only a second argument that starts a statement is taken as missing.
       {"RAISERROR ('x', 16) SELECT 1", {{"x", "x", 50000, "16)", "SELECT"}}},
       {"RAISERROR 50003 SELECT 1", {{"", "50003", 50003, "0", "1"}}},
-      {"RAISERROR ('dup', 16, 1) SELECT 1 RAISERROR ('dup', 10, 2)", {{"dup", "dup", 50000, "10", "2"}}},
+      // The same message at another severity or state is another row; the same error twice is one.
+      {"RAISERROR ('dup', 16, 1) SELECT 1 RAISERROR ('dup', 10, 2)",
+       {{"dup", "dup", 50000, "16", "1"}, {"dup", "dup", 50000, "10", "2"}}},
+      {"RAISERROR ('dup', 16, 1) SELECT 1 RAISERROR ('dup', 16, 1)", {{"dup", "dup", 50000, "16", "1"}}},
       {"RAISERROR('Msg %s', 16, 1, @name) WITH NOWAIT", {{"Msg %s", "Msg %s", 50000, "16", "1"}}},
       {"raiserror  (  'lower' ,0,1)", {{"lower", "lower", 50000, "0", "1"}}},
       {"SELECT x_raiserror(1) FROM t", {}},
