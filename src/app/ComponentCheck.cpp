@@ -114,9 +114,10 @@ bool ComponentCheck::Run(bool refresh) {
          "User can not view HTML Help Files.  Error code is: " + viewerName + " not found");
 
   const std::string compiler = probes_.HelpCompilerFolder();
-  Report("HHC", "HHC", !compiler.empty(),
-         compiler.empty() ? "not found: install fp-utils" : (fs::path(compiler) / kHelpCompilerName).string(),
-         "User can not compile HTML Help Files.  Error code is: chmcmd not found");
+  Report(
+      "HHC", "HHC", !compiler.empty(),
+      compiler.empty() ? "not found: " + HelpCompilerInstallHint() : (fs::path(compiler) / kHelpCompilerName).string(),
+      "User can not compile HTML Help Files.  Error code is: chmcmd not found");
 
   const auto missingFiles = probes_.MissingSupportFiles();
   Report("Files", "Files", missingFiles.empty(),
@@ -144,8 +145,13 @@ std::string ComponentCheck::BrowserMessage() {
          "Please install one (for example the package chromium or firefox-esr) and make sure xdg-open opens it.";
 }
 
-bool ComponentCheck::OpenInBrowser(const std::string& url) const {
-  return CurrentProcessRunner().StartDetached({kBrowserOpener, url}).Started;
+std::string ComponentCheck::BrowserFailedMessage(const std::string& url, const std::string& reason) {
+  return "The web browser could not be started (" + reason + ").\r\n\r\nThe page about the missing component is " + url;
+}
+
+std::string ComponentCheck::OpenInBrowser(const std::string& url) const {
+  const ProcessResult run = CurrentProcessRunner().StartDetached({kBrowserOpener, url});
+  return run.Started ? "" : run.ErrorText;
 }
 
 }  // namespace tessary

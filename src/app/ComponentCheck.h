@@ -51,8 +51,10 @@ class ComponentCheck {
   // "Continue" while something is missing: the warning the user sees.
   static std::string ContinueWarning();
   static std::string BrowserMessage();
-  // Opens the address in the browser (argument vector, no shell); false when it could not start.
-  bool OpenInBrowser(const std::string& url) const;
+  // The browser was found but did not start: the address, to open by hand, and the reason.
+  static std::string BrowserFailedMessage(const std::string& url, const std::string& reason);
+  // Opens the address in the browser (argument vector, no shell); "" when it started, else why not.
+  std::string OpenInBrowser(const std::string& url) const;
 
  private:
   ComponentRow& Row(const std::string& key);

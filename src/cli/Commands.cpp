@@ -8,6 +8,7 @@
 #include "cli/InputSelection.h"
 #include "foundation/Registry.h"
 #include "output/CatalogueJson.h"
+#include "output/Compilation.h"
 #include "output/ProcedurePages.h"
 
 namespace tessary::cli {
@@ -41,6 +42,8 @@ std::string FailureMessage(const RunResult& result, const RunRequest& request, b
     case RunStatus::Aborted:
       return interrupted ? "interrupted; no output was written."
                          : "processing stopped after a failure (--stop-on-error).";
+    case RunStatus::Stopped:
+      return "the help compiler was stopped; no help file was written.";
     case RunStatus::Failed:
       return "the run failed (the reason is above).";
   }
@@ -100,6 +103,10 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& err, c
   progress.Finish();
   if (result.Status != RunStatus::Completed)
     return finish(Fail(err, FailureMessage(result, request, host.Interrupted())));
+  // Without the help compiler the run writes the pages only: a build that CI runs must not pass.
+  if (writeOutput && !result.HelpFileBuilt)
+    return finish(Fail(err, "the help file was not built: the help compiler chmcmd is not installed (" +
+                                HelpCompilerInstallHint() + "); the pages are in " + request.OutputDirectory + "."));
   project.RecordProcessedFiles(result.InputFiles);
   return finish(after(*driver.LastRun(), project, RunSummary{request, result, host.Problems()}));
 }

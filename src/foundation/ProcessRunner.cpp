@@ -1,11 +1,13 @@
 #include "foundation/ProcessRunner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +25,15 @@ std::string FindOnPath(const std::string& program) {
       return candidate.string();
   }
   return {};
+}
+
+size_t PassOutputLines(const std::string& text, size_t from, const ProcessWatch& watch) {
+  for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    std::string line = text.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && watch.OutputLine) watch.OutputLine(line);
+  }
+  return from;
 }
 
 namespace {
@@ -81,17 +92,39 @@ int ExecError(int fd) {
   return got == static_cast<ssize_t>(sizeof err) ? err : 0;
 }
 
-std::string ReadAll(int fd) {
+// Reads the program's output to its end, line by line as it comes, and stops the program when
+// the watch asks: politely first, then for good.
+std::string ReadWatched(int fd, pid_t pid, const ProcessWatch& watch, bool& stopped) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kPollMilliseconds = 100;
+  constexpr auto kGrace = std::chrono::seconds(2);
   std::string text;
+  size_t lineStart = 0;
+  Clock::time_point killAt{};
   char buffer[4096];
   for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got > 0) {
-      text.append(buffer, static_cast<size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      return text;
+    pollfd ready{fd, POLLIN, 0};
+    const int events = poll(&ready, 1, kPollMilliseconds);
+    if (events > 0) {
+      const ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) break;
+      if (got > 0) {
+        text.append(buffer, static_cast<size_t>(got));
+        lineStart = PassOutputLines(text, lineStart, watch);
+      }
+    } else if (events < 0 && errno != EINTR) {
+      break;
+    }
+    if (!stopped && watch.StopRequested && watch.StopRequested()) {
+      stopped = true;
+      kill(pid, SIGTERM);
+      killAt = Clock::now() + kGrace;
+    } else if (stopped && Clock::now() >= killAt) {
+      kill(pid, SIGKILL);
     }
   }
+  if (lineStart < text.size()) PassOutputLines(text + "\n", lineStart, watch);
+  return text;
 }
 
 int WaitFor(pid_t pid) {
@@ -104,7 +137,8 @@ int WaitFor(pid_t pid) {
   return -1;
 }
 
-ProcessResult Spawn(const std::vector<std::string>& argv, const std::string& workingDir, bool detach) {
+ProcessResult Spawn(const std::vector<std::string>& argv, const std::string& workingDir, bool detach,
+                    const ProcessWatch& watch) {
   ProcessResult result;
   if (argv.empty() || argv[0].empty()) {
     result.ErrorText = "No program named.";
@@ -129,7 +163,7 @@ ProcessResult Spawn(const std::vector<std::string>& argv, const std::string& wor
   if (pid < 0) {
     result.ErrorText = std::strerror(errno);
   } else {
-    if (!detach) result.Output = ReadAll(outputPipe[0]);
+    if (!detach) result.Output = ReadWatched(outputPipe[0], pid, watch, result.Stopped);
     const int err = ExecError(errorPipe[0]);
     result.ExitStatus = WaitFor(pid);
     result.Started = err == 0;
@@ -142,10 +176,11 @@ ProcessResult Spawn(const std::vector<std::string>& argv, const std::string& wor
 
 class PosixProcessRunner : public ProcessRunner {
  public:
-  ProcessResult RunAndWait(const std::vector<std::string>& argv, const std::string& workingDir) override {
-    return Spawn(argv, workingDir, false);
+  ProcessResult RunAndWait(const std::vector<std::string>& argv, const std::string& workingDir,
+                           const ProcessWatch& watch) override {
+    return Spawn(argv, workingDir, false, watch);
   }
-  ProcessResult StartDetached(const std::vector<std::string>& argv) override { return Spawn(argv, {}, true); }
+  ProcessResult StartDetached(const std::vector<std::string>& argv) override { return Spawn(argv, {}, true, {}); }
 };
 
 ProcessRunner* g_replacement = nullptr;

@@ -120,8 +120,14 @@ void ComponentCheckDialog::OnContinue() {
 }
 
 void ComponentCheckDialog::OnLocate(const ComponentRow& row) {
-  if (row.LocateType.empty() || check_.BrowserMissing || !check_.OpenInBrowser(check_.LocateUrl(row.LocateType)))
+  if (row.LocateType.empty() || check_.BrowserMissing) {
     host_.Message(ComponentCheck::BrowserMessage(), "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
+  const std::string url = check_.LocateUrl(row.LocateType);
+  const std::string problem = check_.OpenInBrowser(url);
+  if (!problem.empty())
+    host_.Message(ComponentCheck::BrowserFailedMessage(url, problem), "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 }  // namespace tessary::gui

@@ -87,4 +87,11 @@ void ProcessingPage::FinishEstimate(const std::string& text) { finishEstimate_->
 void ProcessingPage::Busy(bool busy) { emit BusyChanged(busy); }
 void ProcessingPage::CancelEnabled(bool enabled) { emit CancelAllowed(enabled); }
 
+// The compiler says nothing of how far it is: the lower bar shows that it works.
+void ProcessingPage::CompilerRunning(bool running) {
+  fileBar_->setRange(0, running ? 0 : 100);
+  fileBar_->setVisible(running);
+  fileFrame_->setVisible(running);
+}
+
 }  // namespace tessary::gui

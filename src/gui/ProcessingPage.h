@@ -31,6 +31,7 @@ class ProcessingPage : public QWidget, public RunObserver {
   void FinishEstimate(const std::string& text) override;
   void Busy(bool busy) override;
   void CancelEnabled(bool enabled) override;
+  void CompilerRunning(bool running) override;
 
  signals:
   void HeaderChanged(const QString& text);

@@ -500,7 +500,8 @@ void WizardDialog::StartRun() {
   driver_ = &driver;
   const RunResult result = driver.Run(project_.MakeRunRequest());
   driver_ = nullptr;
-  if (result.Status == RunStatus::Completed || result.Status == RunStatus::Aborted)
+  if (result.Status == RunStatus::Completed || result.Status == RunStatus::Aborted ||
+      result.Status == RunStatus::Stopped)
     project_.RecordProcessedFiles(result.InputFiles);
   if (result.Unload) {
     close();
@@ -516,12 +517,17 @@ void WizardDialog::StartRun() {
   }
   if (result.Status == RunStatus::Completed) GoTo(WizardStep::Completion);
   OnRunBusy(false);
-  if (result.Status != RunStatus::Completed) ShowRunFailed();
+  if (result.Status == RunStatus::Stopped)
+    ShowRunStopped(
+        "The help compiler was stopped: the pages are written, the help file is not.  Press << Back to "
+        "change the settings, or Finish to build again.");
+  else if (result.Status != RunStatus::Completed)
+    ShowRunStopped("The project was not built.  Press << Back to change the settings, or Finish to try again.");
 }
 
 // The run stopped short: the user goes back to fix the settings, tries again, or leaves.
-void WizardDialog::ShowRunFailed() {
-  header_->setText("The project was not built.  Press << Back to change the settings, or Finish to try again.");
+void WizardDialog::ShowRunStopped(const std::string& header) {
+  header_->setText(Q(header));
   backButton_->setEnabled(true);
   finishButton_->setEnabled(true);
   cancelButton_->setEnabled(true);
@@ -543,15 +549,7 @@ void WizardDialog::OnRunBusy(bool busy) {
 void WizardDialog::closeEvent(QCloseEvent* event) {
   if (driver_) {
     event->ignore();
-    const std::string title = ProgramBaseName();
-    if (host_.Message("Do you wish to Abort processing?", title, MsgButtons::YesNo, MsgIcon::Question) ==
-        MsgResult::Yes) {
-      host_.Message("Processing will abort at the end of the current action.  Please wait.", title, MsgButtons::OK,
-                    MsgIcon::Information);
-      header_->setText("Aborting processing.  Please wait for operations on this file to complete. \n" +
-                       header_->text());
-      driver_->RequestAbort();
-    }
+    AskToStopTheRun();
     return;
   }
   // Nothing is saved on the first step: the project there is only the last settings.
@@ -565,6 +563,30 @@ void WizardDialog::closeEvent(QCloseEvent* event) {
 
 // Escape: on the first step, and during a build (where closing asks about aborting), it acts as
 // Cancel; elsewhere a stray Escape must not end the session, so the user is asked first.
+// The question fits what a stop can do at this moment of the build.
+void WizardDialog::AskToStopTheRun() {
+  const std::string title = ProgramBaseName();
+  if (driver_->Compiling()) {
+    if (host_.Message("Do you wish to stop the help compiler?  The pages stay, but no help file is written.", title,
+                      MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes)
+      driver_->StopCompilation();
+    return;
+  }
+  if (driver_->InOutputPhase()) {
+    host_.Message(
+        "Tessary is writing the help pages and cannot stop at this point.  Please wait until they are "
+        "written.",
+        title, MsgButtons::OK, MsgIcon::Information);
+    return;
+  }
+  if (host_.Message("Do you wish to Abort processing?", title, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
+    return;
+  host_.Message("Processing will abort at the end of the current action.  Please wait.", title, MsgButtons::OK,
+                MsgIcon::Information);
+  header_->setText("Aborting processing.  Please wait for operations on this file to complete. \n" + header_->text());
+  driver_->RequestAbort();
+}
+
 void WizardDialog::reject() {
   if (step_ == WizardStep::Introduction || driver_ ||
       host_.Message("Do you wish to close Tessary?  The project is saved when it has an output filename.", "Tessary",

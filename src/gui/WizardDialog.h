@@ -87,7 +87,8 @@ class WizardDialog : public QDialog {
   void StartRun();
   bool ValidateBeforeRun();
   void OnRunBusy(bool busy);
-  void ShowRunFailed();
+  void ShowRunStopped(const std::string& header);
+  void AskToStopTheRun();
 
   UserInterface& host_;
   FileDialogs& dialogs_;

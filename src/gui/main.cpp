@@ -6,6 +6,7 @@
 #include "app/ComponentCheck.h"
 #include "gui/ComponentCheckDialog.h"
 #include "gui/QtHost.h"
+#include "gui/QtProcessRunner.h"
 #include "gui/WizardDialog.h"
 #include "output/Compilation.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   const std::string commandLine = argc > 1 ? argv[1] : "";
 
   gui::QtHost host;
+  gui::QtProcessRunner runner;  // the help compiler runs while the window stays alive
+  SetProcessRunner(&runner);
   gui::NativeFileDialogs dialogs;
   ComponentProbes probes = ComponentProbes::Real();
   probes.WindowSystem = [] { return !QGuiApplication::platformName().isEmpty(); };

@@ -96,17 +96,39 @@ std::vector<std::string> CompilerCommand(ProcessRunner& runner, const std::strin
                                          const std::string& project) {
   constexpr const char* kNoHtmlScan = "--no-html-scan";
   if (!g_skipsHtmlScan) {
-    const ProcessResult options = runner.RunAndWait({compiler, "--help"}, "");
+    const ProcessResult options = runner.RunAndWait({compiler, "--help"}, "", {});
     g_skipsHtmlScan = options.Started && options.Output.find(kNoHtmlScan) != std::string::npos;
   }
   if (*g_skipsHtmlScan) return {compiler, kNoHtmlScan, project};
   return {compiler, project};
 }
 
-[[noreturn]] void FailCompilation(UserInterface& host, const std::string& text, const std::string& title,
+// A help file that this run did not build must not pass for the pages it just wrote.
+void RemoveStaleHelpFile(const std::string& chm) {
+  std::error_code ec;
+  if (fs::remove(chm, ec))
+    WriteLog("The help file [" + chm + "] of an earlier run was removed: this run did not build a new one.", LogAlways);
+}
+
+[[noreturn]] void FailCompilation(UserInterface& host, const std::string& chm, const std::string& text,
                                   const std::string& reason) {
-  host.Message(text, title, MsgButtons::OK, MsgIcon::Critical);
+  RemoveStaleHelpFile(chm);
+  host.Message(text, "Compilation Error", MsgButtons::OK, MsgIcon::Critical);
   RaiseError(kCompileFailed, "HTMLGenerator", "HTMLGenerator::CompileOutput::" + reason);
+}
+
+// Without a compiler the pages are all there is: the user learns how to get the help file.
+void ReportMissingCompiler(const RunOptions& options, UserInterface& host, const std::string& chm) {
+  RemoveStaleHelpFile(chm);
+  WriteLog(std::string("The help compiler ") + kHelpCompilerName + " was not found; the help file [" + chm +
+               "] was not built.",
+           LogAlways);
+  host.Message(std::string("The help compiler ") + kHelpCompilerName +
+                   " is not installed on this system, so the pages were written but not compiled into the help file " +
+                   chm + ".\r\n\r\nTo install it: " + HelpCompilerInstallHint() +
+                   "\r\n\r\nThe pages can be read in a web browser from " +
+                   OutputPath(options.OutputDirectory, "default.html") + ".",
+               "Compilation Error - Missing Help Compiler", MsgButtons::OK, MsgIcon::Critical);
 }
 
 }  // namespace
@@ -132,31 +154,35 @@ void SetHelpCompilerFolder(const std::string& folder) {
   g_skipsHtmlScan.reset();
 }
 
-void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner) {
+std::string HelpCompilerInstallHint() {
+  return FindOnPath("apt").empty() ? "install the package fp-utils (the Free Pascal utilities)"
+                                   : "sudo apt install fp-utils";
+}
+
+void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner,
+                   const ProcessWatch& watch) {
   lists.Compiled = false;
   const std::string chm = CompiledFilePath(options);
   const std::string folder = HelpCompilerFolder();
-  if (folder.empty()) {
-    FailCompilation(host,
-                    "The Microsoft HTMLHelp Workshop compiler is not installed on this system.  Tessary was unable to "
-                    "compile the generated help into an HTMLHelp file.  Please see the troubleshooting section of the "
-                    "manual for details on how to obtain the compiler from Microsoft.",
-                    "Compilation Error - Missing Microsoft HTMLHelp Compiler",
-                    std::string("The help compiler ") + kHelpCompilerName + " was not found; the help file [" + chm +
-                        "] was not built.");
-  }
+  if (folder.empty()) return ReportMissingCompiler(options, host, chm);
   const std::string project = OutputPath(options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp");
   const auto before = LastWrite(chm);
   // chmcmd writes the compiled file relative to its working folder.
-  const ProcessResult run = runner.RunAndWait(
-      CompilerCommand(runner, (fs::path(folder) / kHelpCompilerName).string(), project), options.OutputDirectory);
+  const ProcessResult run =
+      runner.RunAndWait(CompilerCommand(runner, (fs::path(folder) / kHelpCompilerName).string(), project),
+                        options.OutputDirectory, watch);
   if (!run.Output.empty()) WriteLog("Help compiler output: " + run.Output, LogAlways);
+  if (run.Stopped) {
+    RemoveStaleHelpFile(chm);
+    WriteLog("The help compiler was stopped; the help file [" + chm + "] was not built.", LogAlways);
+    return;
+  }
   const std::string fault = CompilationFault(run, chm, before);
   if (!fault.empty()) {
-    FailCompilation(host,
+    FailCompilation(host, chm,
                     "Tessary was unable to compile the generated help into the file " + chm + ": " + fault +
                         ".\r\n\r\n" + OutputTail(run.Output),
-                    "Compilation Error", "The help file [" + chm + "] was not built: " + fault + ".");
+                    "The help file [" + chm + "] was not built: " + fault + ".");
   }
   if (options.AllowAnyUser) GrantAnyUser(chm);
   lists.Compiled = true;

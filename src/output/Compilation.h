@@ -20,11 +20,16 @@ std::string FindHelpCompiler();
 std::string HelpCompilerFolder();
 // For the component check and tests: fixes the folder (empty: no compiler).
 void SetHelpCompilerFolder(const std::string& folder);
+// How to install the compiler on this system ("sudo apt install fp-utils").
+std::string HelpCompilerInstallHint();
 
 // Runs the compiler on the project file and checks that it wrote the help file (then Compiled is
-// set). A missing compiler or a failed compilation is shown to the host and raised; so are pages
-// that failed earlier, after the help file is built without them.
-void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner);
+// set); the watch hears its output and may stop it. A failed compilation is shown to the host and
+// raised; so are pages that failed earlier, after the help file is built without them. A missing
+// compiler is shown with how to install it, and the run keeps its pages. Whenever no new help file
+// is built, an older one is removed.
+void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner,
+                   const ProcessWatch& watch = {});
 // Deletes every file the output stages wrote (one that cannot be deleted is skipped).
 void RemoveTemporaryFiles(const OutputLists& lists, UserInterface& host);
 // Opens the compiled help file with the viewer of the settings (xdg-open by default) when the

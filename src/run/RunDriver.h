@@ -12,6 +12,7 @@
 
 #include "analysis/Analysis.h"
 #include "foundation/Attributes.h"
+#include "foundation/ProcessRunner.h"
 #include "foundation/UserInterface.h"
 #include "model/ProcDetails.h"
 #include "model/ProjectConfiguration.h"
@@ -38,6 +39,7 @@ class RunObserver {
   virtual void FinishEstimate(const std::string& /*text*/) {}  // "" empties it
   virtual void Busy(bool /*busy*/) {}                          // busy pointer; Back and Finish disabled
   virtual void CancelEnabled(bool /*enabled*/) {}
+  virtual void CompilerRunning(bool /*running*/) {}  // a stage of unknown length: a busy bar
 };
 
 // The data of one run, each part with its owner: the options (set by the driver, read-only once
@@ -75,6 +77,7 @@ enum class RunStatus {
   OutputLocked,        // the output file is locked and the user chose Abort
   ConfigurationError,  // a support file is missing
   Aborted,             // the user, or a failure the user chose not to go on after, stopped the input phase
+  Stopped,             // the user stopped the help compiler: the pages are written, the help file is not
   Failed,              // a stage passed a failure on; Message says what went wrong
 };
 
@@ -86,6 +89,7 @@ struct RunResult {
   bool ReturnToFileSelection = false;  // Retry after an empty selected-file list
   bool SelectSpecificFiles = false;    // ... and the "all files" option is switched off
   int32_t FilesProcessed = 0;
+  bool HelpFileBuilt = false;           // the compiler wrote the help file (not without a compiler)
   std::vector<std::string> InputFiles;  // the files read, relative to the source folder
 };
 
@@ -103,7 +107,8 @@ class RunStages {
   virtual void WriteHHP(RunState& run);
   virtual void WriteDefault(RunState& run, UserInterface& host);
   virtual void WriteAppliesTo(RunState& run);
-  virtual void CompileOutput(RunState& run, UserInterface& host);
+  // The watch hears the compiler's output and stops it when the user asks.
+  virtual void CompileOutput(RunState& run, UserInterface& host, const ProcessWatch& watch);
   virtual void RemoveTemporaryFiles(RunState& run, UserInterface& host);
   virtual void DisplayOutput(RunState& run);
 };
@@ -120,6 +125,11 @@ class RunDriver : private AnalysisProgress, private OutputProgress {
   // the input phase); false (and nothing done) once the output phase has begun.
   bool RequestAbort();
   bool InInputPhase() const { return inputPhase_; }
+  bool InOutputPhase() const { return outputPhase_; }
+  // The user's stop while the help compiler runs: it is ended and no help file is written;
+  // false (and nothing done) at any other time.
+  bool StopCompilation();
+  bool Compiling() const { return compiling_; }
   int32_t OverallValue() const { return overall_; }
   // The data of the last run, kept until the next one (analyze reads its catalogue); null when
   // it stopped before or during the input phase.
@@ -142,7 +152,11 @@ class RunDriver : private AnalysisProgress, private OutputProgress {
   void Prepare(const RunRequest& request);
   void InputPhase(const RunRequest& request, RunResult& result);
   SourceFile OpenInput(const RunRequest& request, const std::string& entry);
-  void OutputPhase(const RunRequest& request);
+  void OutputPhase(const RunRequest& request, RunResult& result);
+  void Compile(RunState& run);
+  void ShowCompiling(bool compiling);
+  void RefreshCompileEstimate();
+  void CompilerOutput(const std::string& line);
   void OpenResult(RunState& run);
   // header: what the wizard's header shows ("" keeps it); activity: what a failure message says the
   // run was doing ("writing the index").
@@ -167,6 +181,11 @@ class RunDriver : private AnalysisProgress, private OutputProgress {
   int32_t fileShare_ = 0;
   bool inputPhase_ = false;
   bool outputPhase_ = false;
+  bool compiling_ = false;
+  bool stopCompiler_ = false;  // the user stopped the help compiler: no help file is written
+  // The estimate of the compile stage: its expected length from the time the pages took.
+  std::chrono::system_clock::time_point outputStart_{}, pagesWritten_{}, compileStart_{};
+  std::chrono::system_clock::duration expectedCompile_{};
   bool abort_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "AppTestEnvironment.h"
 #include "app/ComponentCheck.h"
+#include "output/Compilation.h"
 
 namespace tessary::test {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(ComponentCheckTest, MissingCompilerMarksTheHelpRowAndRefreshStartsTheStat
   EXPECT_FALSE(check.AllPresent);
   EXPECT_NE(check.StatusText.find("&HHC=1"), std::string::npos);
   for (const auto& row : check.Rows()) EXPECT_EQ(row.Missing, row.Key == "HHC") << row.Key;
-  EXPECT_EQ(check.Rows().at(2).Detail, "not found: install fp-utils");
+  EXPECT_EQ(check.Rows().at(2).Detail, "not found: " + HelpCompilerInstallHint());
   EXPECT_EQ(check.LocateUrl("hh").find("/support/components/MissingComponent.asp?App=Tessary&Ver="), 23u);
   EXPECT_NE(check.LocateUrl("hh").find("&ComponentType=hh&IE=0"), std::string::npos);
 

@@ -136,6 +136,20 @@ TEST_F(TessaryCommand, LockedOutputFailsTheBuild) {
   EXPECT_EQ(ReadFile(dir_ / "out" / "Sales.chm"), "old");
 }
 
+TEST_F(TessaryCommand, ABuildWithoutTheHelpCompilerFailsButKeepsThePages) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", Path("no-programs").c_str(), 1);  // neither chmcmd nor apt
+  const Outcome o = Run({"build", "--source", Path("src"), "--output", Path("out"), "--name", "Sales", "--cleanup"});
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(o.Status, 1);
+  EXPECT_TRUE(Contains(o.Err,
+                       "the help file was not built: the help compiler chmcmd is not installed (install the "
+                       "package fp-utils"))
+      << o.Err;
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "default.html")) << "the pages stay, --cleanup or not";
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "Sales.chm"));
+}
+
 TEST_F(TessaryCommand, CheckPrintsTheComponentTable) {
   const Outcome o = Run({"check"});
   EXPECT_TRUE(o.Status == 0 || o.Status == 1);

@@ -156,6 +156,30 @@ TEST_F(WizardTest, ClosingDuringARunAsksAndStopsAfterTheCurrentFile) {
   EXPECT_FALSE(fs::exists(temp_ / "out" / "Help.chm")) << "no output after an abort";
 }
 
+TEST_F(WizardTest, ClosingWhileThePagesAreWrittenSaysTheBuildGoesOn) {
+  WizardDialog w(host_, dialogs_);
+  w.show();
+  NewProjectWithLocations(w, "Help");
+  Find<QRadioButton>(w, "chkAllFiles")->setChecked(true);
+  bool closeTried = false;
+  host_.OnYield = [&](int) {
+    if (!w.RunActive() || closeTried || Find<QLabel>(w, "lblHeader")->text() != "Building table of contents ...")
+      return;
+    closeTried = true;
+    host_.Answers = {MsgResult::OK};
+    w.close();
+  };
+  host_.Answers = {MsgResult::Yes};  // create the output folder
+  Click(w, "btnFinish");
+  ASSERT_TRUE(closeTried);
+  ASSERT_EQ(host_.Asked.size(), 2u);
+  EXPECT_EQ(host_.Asked[1].Buttons, MsgButtons::OK) << "no question that nothing can act on";
+  EXPECT_EQ(host_.Asked[1].Text.rfind("Tessary is writing the help pages and cannot stop at this point.", 0), 0u)
+      << host_.Asked[1].Text;
+  EXPECT_EQ(w.Step(), WizardStep::Completion);
+  EXPECT_TRUE(fs::exists(temp_ / "out" / "Help.chm"));
+}
+
 TEST_F(WizardTest, ComponentCheckOpensTheWizardAtOnceWhenNothingIsMissing) {
   ComponentProbes probes;
   probes.FindProgram = [](const std::string& program) { return "/usr/bin/" + program; };

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // The names chmls lists (one per line, "/name").
 std::set<std::string> ChmContents(const std::string& chm) {
-  const ProcessResult run = CurrentProcessRunner().RunAndWait({"chmls", "-n", "list", chm}, "");
+  const ProcessResult run = CurrentProcessRunner().RunAndWait({"chmls", "-n", "list", chm}, "", {});
   EXPECT_TRUE(run.Started) << run.ErrorText;
   std::set<std::string> names;
   for (const auto& line : vb::Split(run.Output, "\n")) {
@@ -207,17 +207,18 @@ TEST_P(BuildProject, CleanUpLeavesTheHelpFileAlone) {
   EXPECT_EQ(left, std::vector<std::string>{"Sales.chm"});
 }
 
-TEST_P(BuildProject, MissingCompilerFailsTheRunAndKeepsThePages) {
+TEST_P(BuildProject, WithoutACompilerTheRunEndsWithThePagesAndNoHelpFile) {
   TempDir out;
   SetHelpCompilerFolder("");
+  WriteFile(out / "Sales.chm", "an earlier build");
   RunRequest request = Request(out.Path());
-  request.Cleanup = true;
+  request.Cleanup = true;  // nothing was compiled: the pages are kept all the same
   RunDriver driver(host_, observer_);
   const RunResult result = driver.Run(request);
-  EXPECT_EQ(result.Status, RunStatus::Failed);
-  EXPECT_NE(result.Message.find("The help compiler chmcmd was not found"), std::string::npos) << result.Message;
-  ASSERT_FALSE(host_.Asked.empty());
-  EXPECT_EQ(host_.Asked[0].Title, "Compilation Error - Missing Microsoft HTMLHelp Compiler");
+  EXPECT_EQ(result.Status, RunStatus::Completed);
+  EXPECT_FALSE(result.HelpFileBuilt);
+  ASSERT_EQ(host_.Asked.size(), 1u);
+  EXPECT_EQ(host_.Asked[0].Title, "Compilation Error - Missing Help Compiler");
   for (const char* file : {"1_0.html", "5_0.html", "default.html", "Sales.hhp", "Sales.chm.hhc", "Sales.chm.hhk"}) {
     EXPECT_TRUE(fs::exists(out / file)) << file;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -25,14 +26,17 @@ class FakeRunner : public ProcessRunner {
   std::string HelpText = " --html-scan  : scan html\n";  // what the compiler prints for --help
   std::vector<std::vector<std::string>> Runs, Starts, HelpRequests;
   std::vector<std::string> WorkingDirs;
+  ProcessWatch Watch;  // what the last run was given
 
-  ProcessResult RunAndWait(const std::vector<std::string>& argv, const std::string& workingDir) override {
+  ProcessResult RunAndWait(const std::vector<std::string>& argv, const std::string& workingDir,
+                           const ProcessWatch& watch) override {
     if (argv.size() == 2 && argv[1] == "--help") {
       HelpRequests.push_back(argv);
       return {true, 1, HelpText, ""};
     }
     Runs.push_back(argv);
     WorkingDirs.push_back(workingDir);
+    Watch = watch;
     return OnRun(workingDir);
   }
   ProcessResult StartDetached(const std::vector<std::string>& argv) override {
@@ -162,19 +166,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompileFailure,
                                                        false, "could not be started (chmcmd: denied)"}),
                          CaseName());
 
-TEST(CompileOutput, MissingCompilerGivesItsMessageAndFails) {
+TEST(CompileOutput, WithoutACompilerThePagesStayAndTheUserLearnsWhatToInstall) {
   OutputRun run;
   FakeRunner runner;
   CompilerFolder folder("");
-  EXPECT_THROW(run.CompileOutput(), TessaryError);
+  WriteFile(run.Dir / "Sales.chm", "an earlier build");
+  EXPECT_NO_THROW(run.CompileOutput());
   EXPECT_TRUE(runner.Runs.empty());
   EXPECT_FALSE(run.Lists.Compiled);
+  EXPECT_FALSE(run.Has("Sales.chm")) << "an older help file must not look current";
   ASSERT_EQ(run.Host.Asked.size(), 1u);
-  EXPECT_EQ(run.Host.Asked[0].Title, "Compilation Error - Missing Microsoft HTMLHelp Compiler");
-  EXPECT_EQ(run.Host.Asked[0].Text,
-            "The Microsoft HTMLHelp Workshop compiler is not installed on this system.  Tessary was unable to compile "
-            "the generated help into an HTMLHelp file.  Please see the troubleshooting section of the manual for "
-            "details on how to obtain the compiler from Microsoft.");
+  EXPECT_EQ(run.Host.Asked[0].Title, "Compilation Error - Missing Help Compiler");
+  EXPECT_NE(run.Host.Asked[0].Text.find("To install it: " + HelpCompilerInstallHint()), std::string::npos)
+      << run.Host.Asked[0].Text;
+  EXPECT_NE(run.Host.Asked[0].Text.find((run.Dir / "default.html").string()), std::string::npos);
+}
+
+TEST(CompileOutput, ShowsTheCompilersLinesAndStopsItWhenAsked) {
+  FakeRunner runner;
+  CompilerFolder folder("/opt/fp/bin");
+  OutputRun run;
+  WriteFile(run.Dir / "Sales.chm", "an earlier build");
+  std::vector<std::string> lines;
+  bool stop = false;
+  ProcessWatch watch;
+  watch.OutputLine = [&](const std::string& line) { lines.push_back(line); };
+  watch.StopRequested = [&] { return stop; };
+  runner.OnRun = [&runner, &stop](const std::string& dir) {
+    runner.Watch.OutputLine("Writing CHM Sales.chm");
+    stop = true;  // the user presses Cancel while it runs
+    EXPECT_TRUE(runner.Watch.StopRequested());
+    WriteFile(fs::path(dir) / "Sales.chm", "half");
+    return ProcessResult{true, 143, "Writing CHM Sales.chm\n", "", true};
+  };
+  EXPECT_NO_THROW(run.CompileOutput(watch));
+  EXPECT_EQ(lines, std::vector<std::string>{"Writing CHM Sales.chm"});
+  EXPECT_FALSE(run.Lists.Compiled);
+  EXPECT_FALSE(run.Has("Sales.chm")) << "a stopped compiler leaves no help file";
+  EXPECT_TRUE(run.Host.Asked.empty()) << "the user stopped it: nothing to report";
 }
 
 TEST(CompileOutput, RealCompilerFailureIsDetected) {
@@ -240,14 +269,28 @@ TEST(FindHelpCompiler, FindsChmcmdOnPath) {
 TEST(ProcessRunner, RunsWithArgumentsInTheWorkingFolderAndCollectsOutput) {
   TempDir dir;
   const ProcessResult run = CurrentProcessRunner().RunAndWait(
-      {"sh", "-c", "pwd; echo \"$1\" >&2; exit 3", "sh", "a b; $(not run)"}, dir.Path().string());
+      {"sh", "-c", "pwd; echo \"$1\" >&2; exit 3", "sh", "a b; $(not run)"}, dir.Path().string(), {});
   ASSERT_TRUE(run.Started) << run.ErrorText;
   EXPECT_EQ(run.ExitStatus, 3);
   EXPECT_EQ(run.Output, fs::canonical(dir.Path()).string() + "\na b; $(not run)\n");
 }
 
+TEST(ProcessRunner, PassesLinesAsTheyComeAndStopsTheProgramWhenAsked) {
+  std::vector<std::string> lines;
+  ProcessWatch watch;
+  watch.OutputLine = [&](const std::string& line) { lines.push_back(line); };
+  watch.StopRequested = [&] { return lines.size() == 2; };
+  const ProcessResult run =
+      CurrentProcessRunner().RunAndWait({"sh", "-c", "echo one; printf 'two\\r\\n'; exec sleep 60"}, "", watch);
+  ASSERT_TRUE(run.Started) << run.ErrorText;
+  EXPECT_TRUE(run.Stopped);
+  EXPECT_EQ(run.ExitStatus, 128 + SIGTERM);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(PassOutputLines("a\nb\r\n\nrest", 0, watch), 6u) << "the unfinished line is left";
+}
+
 TEST(ProcessRunner, AMissingProgramIsNotStarted) {
-  const ProcessResult run = CurrentProcessRunner().RunAndWait({"/nonexistent/program"}, "");
+  const ProcessResult run = CurrentProcessRunner().RunAndWait({"/nonexistent/program"}, "", {});
   EXPECT_FALSE(run.Started);
   EXPECT_NE(run.ErrorText.find("/nonexistent/program"), std::string::npos);
   EXPECT_FALSE(CurrentProcessRunner().StartDetached({"/nonexistent/program"}).Started);

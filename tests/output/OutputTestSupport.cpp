@@ -23,7 +23,9 @@ void OutputRun::WriteHHK() { tessary::WriteHHK(Pages(), Catalogue.Procs, Lists);
 void OutputRun::WriteHHP() { tessary::WriteHHP(Pages(), Lists); }
 void OutputRun::WriteDefault() { tessary::WriteDefault(Pages(), SupportFolder, Host, Lists); }
 void OutputRun::WriteAppliesTo() { tessary::WriteAppliesTo(Pages(), Catalogue.AppliesToMembers, Lists); }
-void OutputRun::CompileOutput() { tessary::CompileOutput(Options, Lists, Host, CurrentProcessRunner()); }
+void OutputRun::CompileOutput(const ProcessWatch& watch) {
+  tessary::CompileOutput(Options, Lists, Host, CurrentProcessRunner(), watch);
+}
 void OutputRun::RemoveTemporaryFiles() { tessary::RemoveTemporaryFiles(Lists, Host); }
 void OutputRun::DisplayOutput() { tessary::DisplayOutput(Options, Lists, CurrentProcessRunner()); }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/ProcessRunner.h"
 #include "model/ProcDetails.h"
 #include "model/ProjectConfiguration.h"
 #include "model/RunOptions.h"
@@ -30,7 +31,7 @@ struct OutputRun {
   void WriteHHP();
   void WriteDefault();
   void WriteAppliesTo();
-  void CompileOutput();
+  void CompileOutput(const ProcessWatch& watch = {});
   void RemoveTemporaryFiles();
   void DisplayOutput();
 

@@ -37,7 +37,8 @@ class RecordingObserver : public RunObserver {
 
 // Stands in for the stages: records each call and runs a hook if the test gave one. The input
 // stage's hook gets the analysis (and through it the driver's progress), the page stage's the
-// driver's output progress, the others the run's data.
+// driver's output progress, the others the run's data. The compile stage passes as a compiler
+// that wrote the help file, and keeps the watch it was given.
 class FakeStages : public RunStages {
  public:
   explicit FakeStages(EventLog& log) : log_(log) {}
@@ -46,6 +47,7 @@ class FakeStages : public RunStages {
   std::function<void(OutputProgress&)> WriteOutputHook;
   bool SupportFilesLoaded = true;
   std::vector<std::string> Paths, Names;
+  ProcessWatch CompileWatch;  // what the compile stage was given
 
   bool LoadSupportFiles(SupportFiles&, UserInterface&) override {
     log_.push_back("stage:LoadSupportFiles");
@@ -67,7 +69,11 @@ class FakeStages : public RunStages {
   void WriteHHP(RunState& run) override { Call("WriteHHP", run); }
   void WriteDefault(RunState& run, UserInterface&) override { Call("WriteDefault", run); }
   void WriteAppliesTo(RunState& run) override { Call("WriteAppliesTo", run); }
-  void CompileOutput(RunState& run, UserInterface&) override { Call("CompileOutput", run); }
+  void CompileOutput(RunState& run, UserInterface&, const ProcessWatch& watch) override {
+    run.Output.Compiled = true;  // as a compiler that wrote the help file
+    CompileWatch = watch;
+    Call("CompileOutput", run);
+  }
   void RemoveTemporaryFiles(RunState& run, UserInterface&) override { Call("RemoveTemporaryFiles", run); }
   void DisplayOutput(RunState& run) override { Call("DisplayOutput", run); }
 
@@ -341,6 +347,50 @@ TEST_F(RunDriverTest, FinishEstimateScalesTheElapsedTime) {
   EXPECT_EQ(estimates[3], "Estimate:");
   EXPECT_EQ(estimates[4], at(1));
   EXPECT_EQ(estimates[5], at(50));
+}
+
+TEST_F(RunDriverTest, TheEstimateCountsOnTheCompileStage) {
+  const Clock::time_point start = now_;
+  stages_.WriteOutputHook = [&](OutputProgress&) { now_ += std::chrono::seconds(10); };
+  Clock::time_point compileStart;
+  std::vector<std::string> whileCompiling;
+  stages_.Hooks["CompileOutput"] = [&](RunState&) {
+    compileStart = now_;
+    whileCompiling.push_back(Only({"Estimate:"}).back());  // on entering the stage
+    now_ += std::chrono::seconds(30);                      // within the 35 seconds expected (3.5 times the pages' 10)
+    EXPECT_FALSE(stages_.CompileWatch.StopRequested());
+    whileCompiling.push_back(Only({"Estimate:"}).back());
+    now_ += std::chrono::seconds(30);  // longer than expected: the estimate moves on, never into the past
+    stages_.CompileWatch.OutputLine("Writing CHM Sales.chm");
+    whileCompiling.push_back(Only({"Estimate:"}).back());
+    whileCompiling.push_back(Only({"Activity:"}).back());
+  };
+  Run(Request({"a.sql"}));
+  ASSERT_NE(compileStart, start);
+  const auto at = [&](int s) { return "Estimate:" + FinishEstimateText(compileStart + std::chrono::seconds(s)); };
+  EXPECT_EQ(whileCompiling,
+            (std::vector<std::string>{at(35), at(35), at(75), "Activity:Help compiler: Writing CHM Sales.chm"}));
+}
+
+TEST_F(RunDriverTest, StoppingTheCompilerEndsTheRunWithThePages) {
+  EXPECT_FALSE(driver_.StopCompilation()) << "nothing to stop before a run";
+  stages_.WriteOutputHook = [&](OutputProgress&) { EXPECT_FALSE(driver_.StopCompilation()); };
+  stages_.Hooks["CompileOutput"] = [&](RunState& run) {
+    EXPECT_TRUE(driver_.Compiling());
+    EXPECT_FALSE(stages_.CompileWatch.StopRequested());
+    EXPECT_TRUE(driver_.StopCompilation());
+    EXPECT_TRUE(stages_.CompileWatch.StopRequested());
+    run.Output.Compiled = false;  // the compiler was ended before it wrote the help file
+  };
+  RunRequest request = Request({"a.sql"});
+  request.Cleanup = true;
+  const RunResult r = Run(request);
+  EXPECT_EQ(r.Status, RunStatus::Stopped);
+  EXPECT_FALSE(r.HelpFileBuilt);
+  EXPECT_FALSE(driver_.Compiling());
+  EXPECT_EQ(Count("stage:RemoveTemporaryFiles"), 0) << "the pages are all the run made";
+  EXPECT_EQ(Count("stage:DisplayOutput"), 0);
+  EXPECT_TRUE(host_.Asked.empty());
 }
 
 TEST_F(RunDriverTest, UserAbortEndsTheRunAfterTheCurrentFile) {
