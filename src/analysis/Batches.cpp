@@ -1,8 +1,10 @@
 #include "analysis/Batches.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "analysis/Analysis.h"
+#include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
@@ -13,8 +15,6 @@ namespace tessary {
 
 namespace {
 
-std::string TrueFalse(bool value) { return value ? "True" : "False"; }
-
 // 1-based starts of every match of the pattern, in text order.
 std::vector<int32_t> MatchStarts(const char* pattern, const std::string& text) {
   std::vector<int32_t> starts;
@@ -22,27 +22,50 @@ std::vector<int32_t> MatchStarts(const char* pattern, const std::string& text) {
   return starts;
 }
 
-// Whether a mark stands at or before the position, where the last one is, and whether one follows.
-struct MarksAround {
-  bool before = false, after = false;
-  int32_t last = 0;
-};
+// Decides which GO lines split, walking the comment marks and the GO lines once, in text order.
+// A GO line inside a block comment that closes later in the text does not split; a block comment
+// that never closes ends at the next GO line, so it cannot swallow the rest of the script.
+class CommentTracker {
+ public:
+  CommentTracker(std::vector<int32_t> openers, std::vector<int32_t> closers)
+      : openers_(std::move(openers)), closers_(std::move(closers)) {}
 
-MarksAround Around(int32_t position, const std::vector<int32_t>& starts) {
-  MarksAround around;
-  const auto next = std::upper_bound(starts.begin(), starts.end(), position);
-  if (next != starts.begin()) {
-    around.before = true;
-    around.last = *std::prev(next);
+  // Whether the GO line at the 1-based position splits; the marks before it are read first.
+  bool Splits(int32_t position, const std::string& filePath, const LineIndex& lines) {
+    ReadMarksBefore(position);
+    if (!inComment_) return true;
+    if (!closers_.empty() && closers_.back() > position) return false;
+    WriteLog("Split: the block comment on line " + std::to_string(lines.LineAt(static_cast<size_t>(opened_ - 1)) - 1) +
+                 " of file [" + filePath + "] is never closed; it ends at the next GO line.",
+             LogAlways);
+    inComment_ = false;
+    return true;
   }
-  around.after = next != starts.end();
-  return around;
-}
 
-bool Invalid(const std::string& line) {
-  WriteLog(line, LogAlways);
-  return false;
-}
+ private:
+  // A mark counts when it does not overlap the one before ("/*/" opens and does not close).
+  void ReadMarksBefore(int32_t position) {
+    for (;;) {
+      const int32_t o = o_ < openers_.size() ? openers_[o_] : INT32_MAX;
+      const int32_t c = c_ < closers_.size() ? closers_[c_] : INT32_MAX;
+      const int32_t next = std::min(o, c);
+      if (next >= position) return;
+      if (next == o) {
+        ++o_;
+        if (!inComment_ && o >= free_) inComment_ = true, opened_ = o, free_ = o + 2;
+      } else {
+        ++c_;
+        if (inComment_ && c >= free_) inComment_ = false, free_ = c + 2;
+      }
+    }
+  }
+
+  std::vector<int32_t> openers_, closers_;
+  size_t o_ = 0, c_ = 0;
+  bool inComment_ = false;
+  int32_t opened_ = 0;  // 1-based start of the open comment
+  int32_t free_ = 0;    // the first position where a mark may start
+};
 
 }  // namespace
 
@@ -64,53 +87,11 @@ void Batches::AddItem(const std::string& text, size_t offset) {
   }
 }
 
-bool IsValidBatchSQL(int32_t position, const std::vector<int32_t>& openers, const std::vector<int32_t>& closers) {
-  try {
-    const MarksAround c = Around(position, closers);
-    const MarksAround o = Around(position, openers);
-    const bool OB = o.before, CB = c.before, OA = o.after, CA = c.after;
-    if (!OB && !CB && OA == CA) return true;
-    if (OB && CB && !OA && !CA) return true;
-    if (OB && !CB && !CA) {
-      return Invalid(
-          "IsValidBatchSQL has found an opening element, but no closing element.  The batch will be treated as a "
-          "fragment.  Parsing errors may result.");
-    }
-    if (OB && !CB && !OA && CA) {
-      return Invalid(
-          "IsValidBatchSQL: We are contained within a multiline comment block.  The string will be considered a "
-          "fragment not valid SQL.");
-    }
-    if (OB && CB) {
-      if (o.last < c.last) return true;
-      if (OA && CA) {
-        return Invalid(
-            "IsValidBatchSQL: We are contained within a bounded multiline comment block.  The string will be "
-            "considered a fragment not valid SQL.");
-      }
-      if (OA) {
-        return Invalid(
-            "IsValidBatchSQL has found previous open and close in string fragment.  The batch will be treated as "
-            "a fragment not valid SQL.  Parsing errors may result.");
-      }
-      return Invalid(
-          "IsValidBatchSQL: Found closing element after our point of interest.  The string will be considered a "
-          "fragment.  Parsing errors may result.");
-    }
-    return Invalid(
-        "IsValidBatchSQL found indeterminate batch.  The batch will be treated as a fragment.  Parsing errors may "
-        "result. Check mask: [" +
-        TrueFalse(OB) + ", " + TrueFalse(CB) + ", " + TrueFalse(OA) + ", " + TrueFalse(CA) + "]");
-  } catch (...) {
-    RethrowWithPrefix("Batches::IsValidBatchSQL::");
-  }
-}
-
 void Batches::Split(const std::string& text, const std::string& filePath) {
   try {
     if (text.empty()) return;
-    const std::vector<int32_t> openers = MatchStarts(R"(/\*)", text);
-    const std::vector<int32_t> closers = MatchStarts(R"(\*/)", text);
+    CommentTracker comments(MatchStarts(R"(/\*)", text), MatchStarts(R"(\*/)", text));
+    const LineIndex lines(text);
     RemoveAll();
     const auto separators = Regex(R"([\n\r]{1}[ \t]*(go)[ \t]*[-/\n\r]{1}|[\n\r]{1}[ \t]*(go)[ \t]*$)").Execute(text);
     if (separators.empty()) {
@@ -131,7 +112,7 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
       Yield();
       const auto& sep = separators[static_cast<size_t>(i)];
       const int32_t p = sep.FirstIndex + 1;
-      if (!IsValidBatchSQL(p, openers, closers)) {
+      if (!comments.Splits(p, filePath, lines)) {
         WriteLog("Block [" + std::to_string(i) + "] is not valid SQL, skipping", LogAlways);
         continue;
       }
@@ -180,17 +161,25 @@ void HideSpan(std::string& w, size_t from, size_t to, std::initializer_list<std:
   if (Holds(span, marks)) w.replace(from, to - from, hide(span));
 }
 
-// One pass over the quote and comment marks of the text. Every mark inside a region (string or
-// comment) is ignored; when the region closes, the marks inside it are hidden at once. The matches
+// One pass over the quote and comment marks of the text. Every mark inside a region (string,
+// bracketed name or comment) is ignored; when the region closes, the marks inside it are hidden at once. The matches
 // keep their positions because hiding keeps the length; a match hidden meanwhile no longer holds
-// its characters in W and is passed over.
+// its characters in W and is passed over. A GO line ends a string, and a block comment that does
+// not close later in the text, as it ends the batch (Batches::Split): no region runs on into the
+// batches after it.
 class QuoteHider {
  public:
-  explicit QuoteHider(const std::string& text) : w_(text) {}
+  explicit QuoteHider(const std::string& text) : w_(text), lastCloser_(text.rfind("*/")) {}
 
   void Mark(size_t p, const std::string& m) {
     if (w_.compare(p, m.size(), m) != 0) return;
-    if (m == "/*") {
+    if (m[0] == '\r' || m[0] == '\n') {
+      GoLine(p);
+    } else if (m == "[") {
+      OpenBracket(p);
+    } else if (m[0] == ']') {
+      CloseBracket(p, m.size());
+    } else if (m == "/*") {
       OpenBlock(p);
     } else if (m == "*/") {
       CloseBlock(p);
@@ -205,7 +194,28 @@ class QuoteHider {
   const std::string& Text() const { return w_; }
 
  private:
-  bool Outside() const { return !inBlock_ && !inSingle_ && !inDouble_; }
+  bool Outside() const { return !inBlock_ && !inSingle_ && !inDouble_ && !inBracket_; }
+
+  // A bracketed name: "]]" stands for "]" inside it.
+  void OpenBracket(size_t p) {
+    if (!Outside()) return;
+    inBracket_ = true;
+    regionStart_ = p + 1;
+  }
+  void CloseBracket(size_t p, size_t runLength) {
+    if (!inBracket_ || runLength % 2 == 0) return;
+    HideSpan(w_, regionStart_, p, {"'", "\"", "--", "/*", "*/"}, HideInBrackets);
+    inBracket_ = false;
+    lastEnd_ = p;
+  }
+
+  void GoLine(size_t p) {
+    if (inBlock_ && lastCloser_ != std::string::npos && lastCloser_ > p) return;
+    if (inBlock_) CloseBlock(p);
+    if (inSingle_) Quote(p, 1, inSingle_, inDouble_, {"\"", "/*", "*/", "--"}, HideInSingleQuotes);
+    if (inDouble_) Quote(p, 1, inDouble_, inSingle_, {"'", "/*", "*/", "--"}, HideInDoubleQuotes);
+    if (inBracket_) CloseBracket(p, 1);
+  }
 
   void OpenBlock(size_t p) {
     if (!Outside()) return;
@@ -230,7 +240,7 @@ class QuoteHider {
   // A run of odd length opens a string when outside and closes the open string of its own kind.
   void Quote(size_t p, size_t runLength, bool& inThis, bool inOther, std::initializer_list<std::string_view> marks,
              std::string (*hide)(std::string_view)) {
-    if (runLength % 2 == 0 || inBlock_ || inOther) return;
+    if (runLength % 2 == 0 || inBlock_ || inOther || inBracket_) return;
     if (!inThis) {
       inThis = true;
       regionStart_ = p + 1;
@@ -242,7 +252,8 @@ class QuoteHider {
   }
 
   std::string w_;
-  bool inBlock_ = false, inSingle_ = false, inDouble_ = false;
+  size_t lastCloser_;  // 0-based start of the text's last "*/"
+  bool inBlock_ = false, inSingle_ = false, inDouble_ = false, inBracket_ = false;
   size_t regionStart_ = 0;  // 0-based start of the open region's body
   size_t lastEnd_ = 0;      // 0-based position where the text outside any region resumes
 };
@@ -251,7 +262,7 @@ class QuoteHider {
 
 std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& text) {
   try {
-    const auto matches = Regex("\\*/|/\\*|--|'+|\"+").Execute(text);
+    const auto matches = Regex("\\*/|/\\*|--|'+|\"+|\\[|\\]+|[\\n\\r][ \\t]*go[ \\t]*(?=[-/\\n\\r]|$)").Execute(text);
     const std::string count = std::to_string(matches.size());
     QuoteHider hider(text);
     for (size_t i = 0; i < matches.size(); ++i) {

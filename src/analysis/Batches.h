@@ -22,7 +22,8 @@ class Batches {
   using YieldFn = std::function<void()>;
   explicit Batches(StatusFn status = {}, YieldFn yield = {});
 
-  // Fills the collection with the batches of text; a GO inside a block comment does not split.
+  // Fills the collection with the batches of text. A GO line inside a block comment that closes
+  // later does not split; one after a block comment that never closes does, ending the comment.
   void Split(const std::string& text, const std::string& filePath);
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   std::vector<Batch>::const_iterator begin() const { return items_.begin(); }
@@ -39,10 +40,6 @@ class Batches {
   StatusFn status_;
   YieldFn yield_;
 };
-
-// Whether a separator at the 1-based position lies outside block comments, judged by the sorted
-// 1-based starts of the text's "/*" and "*/" marks (strings and line comments are not considered).
-bool IsValidBatchSQL(int32_t position, const std::vector<int32_t>& openers, const std::vector<int32_t>& closers);
 
 // Hides quote and comment marks that stand inside comments and strings, keeping the text's length.
 std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& text);

@@ -1,6 +1,7 @@
 #include "analysis/NatureAnalysis.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "analysis/Analysis.h"
 #include "foundation/ErrorHandler.h"
@@ -25,27 +26,6 @@ bool AnyMatches(const std::vector<const char*>& patterns, const std::string& tex
   return false;
 }
 
-// The first "=" at or after a position, for positions asked in increasing order: the matches of
-// one text share one forward scan instead of each searching to the end.
-class NextEquals {
- public:
-  explicit NextEquals(const std::string& text) : text_(text) {}
-  size_t At(size_t from) {
-    // No "=" stands between the last search's start and what it found.
-    if (searched_ && from >= lastFrom_ && (found_ == std::string::npos || found_ >= from)) return found_;
-    searched_ = true;
-    lastFrom_ = from;
-    found_ = text_.find('=', from);
-    return found_;
-  }
-
- private:
-  const std::string& text_;
-  bool searched_ = false;
-  size_t lastFrom_ = 0;
-  size_t found_ = std::string::npos;
-};
-
 // Counts the apostrophes of a text's prefix that only ever grows (the matches come in order).
 class ApostropheCount {
  public:
@@ -69,14 +49,35 @@ std::string_view AfterBlanks(std::string_view text) {
   return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
-// The text an EXEC match names: after "EXEC @rc =" it is what follows the first "=".
-std::string_view ExecutedText(std::string_view text, size_t start, NextEquals& equals) {
+// The text an EXEC match names: after "EXEC @rc =" it is what follows that "=" (a variable
+// without "=" is a statement in a variable, and the "=" of a later statement is none of its own).
+std::string_view ExecutedText(std::string_view text, size_t start) {
   start = std::min(start, text.size());
-  if (start < text.size() && text[start] == '@') {
-    const size_t eq = equals.At(start);
-    if (eq != std::string::npos) return AfterBlanks(text.substr(eq + 1));
+  const std::string_view rest = text.substr(start);
+  const size_t variable = rest.empty() || rest[0] != '@' ? 0 : IdentifierLength(rest);
+  if (variable > 0) {
+    const std::string_view after = AfterBlanks(rest.substr(variable));
+    if (!after.empty() && after[0] == '=') return AfterBlanks(after.substr(1));
   }
-  return text.substr(start);
+  return rest;
+}
+
+// What an EXEC runs, from the word after it.
+enum class Executed { Procedure, DynamicSql, Grant, NoCall };
+
+// A procedure is named by an identifier that ends where a statement or an argument list can go on;
+// anything else ("this:", "xp_readerrorlog.'", "%" in a message) is text, not a call.
+Executed KindOfExecuted(std::string_view executed, const std::string& name) {
+  const std::string lower = vb::LCase(name);
+  if (lower == "as") return Executed::NoCall;
+  if (lower == "on") return Executed::Grant;
+  if (name[0] == '(' || name[0] == '@' || name[0] == '\'' || vb::Left(lower, 2) == "n'") return Executed::DynamicSql;
+  const size_t length = IdentifierLength(executed);
+  if (length == 0 || (name[0] != '[' && name[0] != '"' && IsReservedWord(name))) return Executed::NoCall;
+  const char next = length < executed.size() ? executed[length] : ' ';
+  return std::isspace(static_cast<unsigned char>(next)) || next == ';' || next == ')' || next == '\''
+             ? Executed::Procedure
+             : Executed::NoCall;
 }
 
 }  // namespace
@@ -108,11 +109,9 @@ bool IsOverridden(bool overrideMode, const std::string& source) {
 
 void CheckNature(BatchState& batch, const std::string& text) {
   try {
-    const auto matches = Regex("\\s+exec(ute)?\\s+").Execute(text);
-    if (!matches.empty()) {
-      batch.Executes = true;
-      AddExecutes(batch, text, matches, *batch.CurrentExecs);
-    }
+    // EXEC(@sql) needs no blank; a name that only ends in exec (sp_exec, @exec) is none.
+    const auto matches = Regex("(?<![\\w@#$.])exec(ute)?\\b\\s*").Execute(text);
+    if (!matches.empty()) AddExecutes(batch, text, matches, *batch.CurrentExecs);
     batch.Transactional = CheckTransaction(batch.CurrentProcedure, text);
     CheckModifiesData(batch, text);
     batch.UsesCursors = CheckCursor(batch.CurrentProcedure, text);
@@ -125,24 +124,28 @@ void AddExecutes(BatchState& batch, const std::string& text, const std::vector<R
                  Attributes& execs) {
   try {
     int32_t dynamicCount = 0;
-    NextEquals equals(text);
     for (const auto& match : matches) {
-      const std::string_view executed =
-          ExecutedText(text, static_cast<size_t>(match.FirstIndex) + match.Length, equals);
+      const std::string_view executed = ExecutedText(text, static_cast<size_t>(match.FirstIndex) + match.Length);
       std::string formatted;
-      const std::string name = vb::Trim(GetIdentifer(executed, "Execs", formatted));
+      std::string name = vb::Trim(GetIdentifer(executed, "Execs", formatted));
       if (name.empty()) continue;
-      const std::string lower = vb::LCase(name);
-      if (lower == "sp_executesql") {
-        batch.UsesExecuteSql = true;
-        batch.ExecutesDynamicSql = true;
-        execs.Add(name, "");
-      } else if (name[0] == '(' || name[0] == '@' || name[0] == '\'') {
+      // EXECUTE AS (a procedure's option, or a change of user in its body) runs nothing; GRANT
+      // EXECUTE ON names no procedure.
+      const Executed kind = KindOfExecuted(executed, name);
+      if (kind == Executed::NoCall) continue;
+      batch.Executes = true;
+      if (kind == Executed::Grant) continue;
+      if (kind == Executed::DynamicSql) {
         batch.ExecutesDynamicSql = true;
         execs.Add("Dynamic SQL #" + std::to_string(++dynamicCount), "");
-      } else if (lower != "on") {
-        execs.Add(name, "");
+        continue;
       }
+      name.resize(IdentifierLength(name));  // a ";" or "(" after the name is no part of it
+      if (vb::LCase(name) == "sp_executesql") {
+        batch.UsesExecuteSql = true;
+        batch.ExecutesDynamicSql = true;
+      }
+      execs.Add(name, "");
     }
   } catch (...) {
     RethrowCheck(batch.CurrentProcedure, "AddExecutes", "$ Object: ");
@@ -151,10 +154,10 @@ void AddExecutes(BatchState& batch, const std::string& text, const std::vector<R
 
 bool CheckTransaction(std::string_view procedure, const std::string& text) {
   try {
-    return AnyMatches({"\\s+begin\\s+transaction\\s+|\\s+begin\\s+tran\\s+",
-                       "\\s+begin\\s+distributed\\s+transaction\\s+|\\s+begin\\s+distributed\\s+tran\\s+",
-                       "\\s+@@trancount\\s+", "\\s+commit\\s+|\\s+rollback\\s+"},
-                      text);
+    // A statement may end in ";" right after its last word (BEGIN TRAN; COMMIT;).
+    return AnyMatches(
+        {"\\bbegin\\s+(distributed\\s+)?tran(saction)?\\b", "@@trancount\\b", "(?<![\\w@#$.])(commit|rollback)\\b"},
+        text);
   } catch (...) {
     RethrowCheck(procedure, "CheckTransaction");
   }

@@ -232,7 +232,10 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
     for (const auto& m : matches) {
       const size_t statement = ordinal++;
       auto params = std::make_shared<ParameterDetails>();
-      const std::string rest = vb::LTrim(vb::Mid(code, m.FirstIndex + m.Length + 1));
+      // The body ends where the next CREATE or ALTER PROCEDURE of the batch begins.
+      const int32_t end = statement + 1 < matches.size() ? matches[statement + 1].FirstIndex : vb::Len(code);
+      const int32_t from = m.FirstIndex + m.Length;
+      const std::string rest = vb::LTrim(vb::Mid(code, from + 1, end - from));
       std::string formatted;
       const std::string identifier = GetIdentifer(rest, "Stored procedure", formatted);
       const std::string afterName = vb::LTrim(vb::Mid(rest, vb::Len(formatted) + 1));
@@ -255,23 +258,41 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
   }
 }
 
+namespace {
+
+// One procedure's part of a batch: its own text, comments and state, so that a batch of N
+// procedures is analysed in N parts rather than N times whole.
+void ProcessProcedurePart(Analysis& analysis, const std::string& part, int32_t firstLine) {
+  std::string comments;
+  const std::string code = ExtractComments(analysis.Host, part, comments);
+  comments = RestoreHiddenMarks(comments);
+  ProcessProcedure(analysis, code, part, comments, firstLine);
+  if (!analysis.Batch.CurrentProcedure.empty()) {
+    AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue, comments,
+                     analysis.Batch.CurrentProcedure);
+  }
+}
+
+}  // namespace
+
 void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine) {
   const BatchState& batch = analysis.Batch;
   try {
-    const bool isProcedure = analysis.Options.DocumentProcedures && IsProcedureBatch(batchText);
-    const bool isDescription = analysis.Options.UseExtendedProperties && IsEMDescriptionBatch(batchText);
-    std::string code, comments;
-    if (isProcedure || isDescription) {
-      code = ExtractComments(analysis.Host, batchText, comments);
-      comments = RestoreHiddenMarks(comments);
+    if (analysis.Options.DocumentProcedures && IsProcedureBatch(batchText)) {
+      const std::vector<size_t> starts = ProcedureStarts(batchText);
+      const LineIndex lines(batchText);
+      for (size_t i = 0; i < starts.size(); ++i) {
+        if (i > 0) analysis.Batch.Reset(analysis.Options.CaseSensitive);
+        const size_t end = i + 1 < starts.size() ? starts[i + 1] : batchText.size();
+        ProcessProcedurePart(analysis, batchText.substr(starts[i], end - starts[i]),
+                             firstLine + lines.LineAt(starts[i]) - 1);
+      }
     }
-    if (isProcedure) ProcessProcedure(analysis, code, batchText, comments, firstLine);
-    if (!batch.CurrentProcedure.empty()) {
-      AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue, comments,
-                       batch.CurrentProcedure);
-    }
-    if (isDescription)
+    if (analysis.Options.UseExtendedProperties && IsEMDescriptionBatch(batchText)) {
+      std::string comments;
+      const std::string code = ExtractComments(analysis.Host, batchText, comments);
       ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, code, batchText);
+    }
   } catch (...) {
     const TessaryError error = CurrentError();
     const std::string source = "HTMLGenerator::ProcessBatch::";

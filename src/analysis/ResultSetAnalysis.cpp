@@ -48,7 +48,7 @@ std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCurs
       // sp_executesql, or when the apostrophe closes a string.
       const size_t quote = start + m.Value.find('\'');
       if (usesExecuteSql || apostrophes.UpTo(quote) % 2 == 0) {
-        v.erase(0, 1);
+        v = vb::Trim(v.substr(1));  // a closing apostrophe, then blanks before the SELECT
         start = quote + 1;
       }
     }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "foundation/ErrorHandler.h"
@@ -115,6 +116,20 @@ std::string DecodeScript(std::string_view bytes) {
   return DecodeWindows1252(bytes);
 }
 
+std::string ScriptFileProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (ec) return {};  // reading it says why
+  if (fs::is_fifo(status) || fs::is_block_file(status) || fs::is_character_file(status) || fs::is_socket(status))
+    return "The file [" + path + "] is not a regular file (a FIFO, device or socket); it is skipped.";
+  if (fs::is_regular_file(status) && fs::file_size(path, ec) > kMaxScriptFileSize && !ec) {
+    return "The file [" + path + "] is larger than " + std::to_string(kMaxScriptFileSize >> 20) +
+           " MB, the limit for one script; it is skipped.";
+  }
+  return {};
+}
+
 std::string ReadScriptFile(const std::string& path, const std::function<void()>& yield) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
@@ -131,6 +146,11 @@ std::string ReadScriptFile(const std::string& path, const std::function<void()>&
                      " bytes: " + std::strerror(errno));
     }
     if (in.eof()) break;
+    if (bytes.size() > kMaxScriptFileSize) {
+      RaiseError(7, "ReadScriptFile",
+                 "The file [" + path + "] grew past " + std::to_string(kMaxScriptFileSize >> 20) +
+                     " MB, the limit for one script, while it was read.");
+    }
     if (yield && count % 5 == 2) yield();
   }
   return DecodeScript(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a SQL script into UTF-8 text. A byte-order mark decides (UTF-8, UTF-16 LE, UTF-16 BE);
 // without one, valid UTF-8 stays UTF-8 and anything else is read as Windows-1252.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,9 +12,17 @@ namespace tessary {
 // surrogate, an odd last byte) becomes U+FFFD rather than being dropped.
 std::string DecodeScript(std::string_view bytes);
 
+// The largest script read: a "generate scripts" export of a big database fits well within it.
+inline constexpr std::uintmax_t kMaxScriptFileSize = 512u << 20;
+
+// Why the file is not read as a script (a FIFO, device or socket would block or never end; a file
+// larger than kMaxScriptFileSize), or empty when reading it may go ahead.
+std::string ScriptFileProblem(const std::string& path);
+
 // Reads the whole file in chunks of 4,096 bytes, calling yield after every fifth chunk beginning
-// with the second, and decodes it. A file that cannot be opened, or whose reading fails part way,
-// throws TessaryError: a truncated script must never be analysed as if it were whole.
+// with the second, and decodes it. A file that cannot be opened, whose reading fails part way or
+// that grows past kMaxScriptFileSize throws TessaryError: a truncated script must never be
+// analysed as if it were whole.
 std::string ReadScriptFile(const std::string& path, const std::function<void()>& yield = {});
 
 bool IsValidUtf8(std::string_view bytes);

@@ -301,6 +301,12 @@ void ResultSetReader::ReadTrailingAliasColumn(ResultSet& rs, SelectListScan& s, 
     AddColumn(rs, DropFinalComma(std::move(e)), "", object_, s.skip);
     return;
   }
+  if (s.after.empty() || StartsWith(s.after, ";")) {
+    // The statement ends after this column: a variable without "=" is a value returned, not assigned.
+    AddColumn(rs, e, "", object_, s.skip);
+    s.stopped = true;
+    return;
+  }
   const std::string n = Expression(s.after);
   const size_t paren = n.find('(');
   const std::string m = paren != std::string::npos ? vb::Trim(std::string_view(n).substr(0, paren)) : StartPhrase(n);

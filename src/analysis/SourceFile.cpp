@@ -40,6 +40,11 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
   analysis.Input = file;
   AnalysisProgress& progress = analysis.Progress;
   UserInterface& host = analysis.Host;
+  if (const std::string problem = ScriptFileProblem(file.Path); !problem.empty()) {
+    WriteLog(problem, LogAlways);
+    host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
+    return;
+  }
   const auto yield = [&host] { host.Yield(); };
   try {
     Batches batches([&progress](const std::string& text) { progress.Status(text); }, yield);

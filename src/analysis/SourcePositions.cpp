@@ -59,11 +59,31 @@ std::string BlankComments(std::string_view text) {
   return out;
 }
 
-std::vector<size_t> ProcedureStatementOffsets(std::string_view batch) {
+namespace {
+
+std::vector<size_t> StatementOffsets(const std::string& code) {
   std::vector<size_t> offsets;
-  for (const auto& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b)").Execute(BlankComments(batch)))
+  for (const auto& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b)").Execute(code))
     offsets.push_back(static_cast<size_t>(m.FirstIndex));
   return offsets;
+}
+
+}  // namespace
+
+std::vector<size_t> ProcedureStatementOffsets(std::string_view batch) { return StatementOffsets(BlankComments(batch)); }
+
+std::vector<size_t> ProcedureStarts(std::string_view batch) {
+  const std::string code = BlankComments(batch);
+  std::vector<size_t> starts = {0};
+  const std::vector<size_t> statements = StatementOffsets(code);
+  for (size_t i = 1; i < statements.size(); ++i) {
+    const size_t codeEnd = code.find_last_not_of(" \t\r\n", statements[i] - 1) + 1;
+    const size_t lineBreak = code.find_first_of("\r\n", codeEnd);
+    size_t start = lineBreak == std::string::npos ? statements[i] : lineBreak + 1;
+    if (start < code.size() && code[start - 1] == '\r' && code[start] == '\n') ++start;
+    starts.push_back(std::min(start, statements[i]));
+  }
+  return starts;
 }
 
 std::vector<size_t> ParameterDeclarationOffsets(std::string_view batch, size_t from,

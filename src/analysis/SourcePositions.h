@@ -29,6 +29,11 @@ std::string BlankComments(std::string_view text);
 // The 0-based offsets of each CREATE or ALTER PROC[EDURE] of the batch outside comments, in order.
 std::vector<size_t> ProcedureStatementOffsets(std::string_view batch);
 
+// Where each procedure of the batch begins, 0-based: the first at the batch's start, each further
+// one on the line after the code before its CREATE or ALTER statement, so that the comments right
+// above a statement go with it.
+std::vector<size_t> ProcedureStarts(std::string_view batch);
+
 // The 0-based offset of each named parameter's declaration ("@name" outside comments), searched
 // in order from `from`, each after the one before; npos for a name that is not found.
 std::vector<size_t> ParameterDeclarationOffsets(std::string_view batch, size_t from,

@@ -174,7 +174,8 @@ class ExpressionReader {
 
   std::optional<size_t> ResumeWord(Frame& f, std::string_view t) {
     if (f.step == Step::Start) {
-      while (f.length < t.size() && !IsWordTerminator(t[f.length])) ++f.length;
+      // A ";" ends the statement and so the word, unless it is all there is to read.
+      while (f.length < t.size() && !IsWordTerminator(t[f.length]) && !(t[f.length] == ';' && f.length > 0)) ++f.length;
       f.step = Step::WordLoop;
     } else if (f.step == Step::AfterWordPart) {
       if (f.length == f.childAt) {  // the nested read found nothing: keep the blanks before it

@@ -30,6 +30,8 @@ std::string HideInDoubleQuotes(std::string_view text) { return HideBlockMarks(Hi
 
 std::string HideInBlockComment(std::string_view text) { return HideDashes(HideDoubleQuotes(HideApostrophes(text))); }
 
+std::string HideInBrackets(std::string_view text) { return HideInSingleQuotes(HideApostrophes(text)); }
+
 std::string HideDashes(std::string_view text) { return vb::Replace(text, "--", kHiddenDashes); }
 
 std::string RestoreHiddenMarks(std::string_view text) {

@@ -19,6 +19,7 @@ std::string HideInLineComment(std::string_view text);   // ', ", "/*", "*/"   (a
 std::string HideInSingleQuotes(std::string_view text);  // ", "--", "/*", "*/" (inside '...')
 std::string HideInDoubleQuotes(std::string_view text);  // ', "--", "/*", "*/" (inside "...")
 std::string HideInBlockComment(std::string_view text);  // ', ", "--"          (inside /* ... */)
+std::string HideInBrackets(std::string_view text);      // ', ", "--", "/*", "*/" (inside [...])
 std::string HideDashes(std::string_view text);          // "--"                (pre-formatted comment text)
 
 // Turns every hidden mark back into what it stands for; a hidden "/*" or "*/" comes back as itself.

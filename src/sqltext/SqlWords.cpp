@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <set>
 #include <vector>
 
 #include "foundation/ErrorHandler.h"
@@ -16,6 +18,13 @@ namespace {
 using vb::Len;
 
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
+
+// Characters of a regular (undelimited) name; bytes of non-ASCII characters count as letters.
+bool IsNameCharacter(char c, bool first) {
+  const auto u = static_cast<unsigned char>(c);
+  if (std::isalpha(u) || c == '_' || c == '@' || c == '#' || u >= 0x80) return true;
+  return !first && (std::isdigit(u) || c == '$');
+}
 bool StartsWith(std::string_view s, char c) { return !s.empty() && s.front() == c; }
 bool EndsWith(std::string_view s, char c) { return !s.empty() && s.back() == c; }
 
@@ -365,6 +374,53 @@ bool IsCommand(std::string_view word) {
     return std::find(kCommands.begin(), kCommands.end(), lower) != kCommands.end();
   } catch (...) {
     RethrowWithPrefix("modHelper::IsCommand::$");
+  }
+}
+
+bool IsReservedWord(std::string_view word) {
+  static const std::set<std::string, std::less<>> kReserved = {
+      "add",        "all",         "alter",      "and",       "any",      "as",          "asc",        "backup",
+      "begin",      "between",     "break",      "browse",    "bulk",     "by",          "cascade",    "case",
+      "check",      "checkpoint",  "close",      "clustered", "collate",  "column",      "commit",     "compute",
+      "constraint", "continue",    "create",     "cross",     "cursor",   "database",    "deallocate", "declare",
+      "default",    "delete",      "deny",       "desc",      "distinct", "distributed", "drop",       "else",
+      "end",        "escape",      "except",     "exec",      "execute",  "exists",      "exit",       "external",
+      "fetch",      "for",         "foreign",    "from",      "full",     "function",    "goto",       "grant",
+      "group",      "having",      "if",         "in",        "index",    "inner",       "insert",     "intersect",
+      "into",       "is",          "join",       "kill",      "left",     "like",        "merge",      "not",
+      "null",       "of",          "off",        "on",        "open",     "option",      "or",         "order",
+      "outer",      "over",        "percent",    "pivot",     "primary",  "print",       "proc",       "procedure",
+      "raiserror",  "readtext",    "references", "restore",   "return",   "revert",      "revoke",     "right",
+      "rollback",   "save",        "select",     "set",       "some",     "table",       "then",       "top",
+      "tran",       "transaction", "trigger",    "truncate",  "union",    "unique",      "unpivot",    "update",
+      "use",        "values",      "view",       "waitfor",   "when",     "where",       "while",      "with",
+      "writetext",  "throw"};
+  return kReserved.count(vb::LCase(word)) > 0;
+}
+
+size_t IdentifierLength(std::string_view text) {
+  size_t pos = 0;
+  for (;;) {
+    size_t part = 0;
+    if (StartsWith(text.substr(pos), '[') || StartsWith(text.substr(pos), '"')) {
+      const char close = text[pos] == '[' ? ']' : '"';
+      size_t end = pos + 1;
+      // A doubled closing mark stands for itself inside the name.
+      while ((end = text.find(close, end)) != std::string_view::npos && end + 1 < text.size() && text[end + 1] == close)
+        end += 2;
+      if (end == std::string_view::npos) return pos;
+      part = end + 1 - pos;
+    } else {
+      while (pos + part < text.size() && IsNameCharacter(text[pos + part], part == 0)) ++part;
+    }
+    if (part == 0 && pos == 0) return 0;
+    pos += part;
+    // Parts join over "."; an empty part ("db..t") is allowed, a final "." is not.
+    if (pos >= text.size() || text[pos] != '.') return pos;
+    if (pos + 1 >= text.size() ||
+        !(text[pos + 1] == '.' || text[pos + 1] == '[' || text[pos + 1] == '"' || IsNameCharacter(text[pos + 1], true)))
+      return pos;
+    ++pos;
   }
 }
 

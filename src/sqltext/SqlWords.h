@@ -51,6 +51,13 @@ bool IsEncrypted(std::string_view text, std::string_view objectName);
 // exec rollback commit end goto end; rollback; commit; use (any case).
 bool IsCommand(std::string_view word);
 
+// True for a reserved keyword of T-SQL (any case), which no undelimited name can be.
+bool IsReservedWord(std::string_view word);
+
+// Bytes of the dotted name at the start of text: regular, [bracketed] or "quoted" parts joined by
+// dots ("dbo.[Order Details]", "db..t"); 0 when text starts with no name. A final "." is not read.
+size_t IdentifierLength(std::string_view text);
+
 // The qualifier before the last "." ("o.OrderID" -> "o"), or empty.
 std::string GetAlias(std::string_view text, std::string_view objectName);
 

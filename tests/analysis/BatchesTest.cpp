@@ -62,7 +62,6 @@ TEST(Batches, SeparatorsInsideCommentsAreLogged) {
   const std::string text = " \r\n/*\r\nGO\r\n*/\r\nselect 1";
   EXPECT_EQ(SplitTexts(text), Texts{text});
   EXPECT_TRUE(log.Contains("Block [0] is not valid SQL, skipping"));
-  EXPECT_TRUE(log.Contains("IsValidBatchSQL: We are contained within a multiline comment block."));
   EXPECT_TRUE(
       log.Contains("Split: We have no more sections to work with. No sections contain SQL in file [f.sql]."
                    "  Entire file will be considered a batch."));
@@ -83,37 +82,44 @@ TEST(Batches, StatusEveryTenSeparators) {
   EXPECT_EQ(batches.Count(), 0);
 }
 
-TEST(Batches, IsValidBatchSQLDecidesByTheMarksAround) {
+// A GO line splits unless it stands inside a block comment that closes later in the text; a
+// comment that never closes ends at the next GO line, so it does not swallow the script.
+TEST(Batches, BlockCommentsAroundGoLines) {
   struct Case {
-    std::vector<int32_t> openers, closers;
-    bool valid;
+    const char* what;
+    std::string text;
+    Texts batches;
     std::string logLine;
   };
-  // The separator stands at position 50.
   const std::vector<Case> cases = {
-      {{}, {}, true, ""},
-      {{60}, {70}, true, ""},
-      {{10}, {20}, true, ""},
-      {{10}, {}, false, "IsValidBatchSQL has found an opening element, but no closing element."},
-      {{10, 60}, {}, false, "IsValidBatchSQL has found an opening element, but no closing element."},
-      {{10}, {60}, false, "IsValidBatchSQL: We are contained within a multiline comment block."},
-      {{10, 40, 60}, {20, 70}, false, "IsValidBatchSQL: We are contained within a bounded multiline comment block."},
-      {{10, 60}, {20, 70}, true, ""},
-      {{10, 40, 60}, {20}, false, "IsValidBatchSQL has found previous open and close in string fragment."},
-      {{10, 60}, {20}, true, ""},
-      {{10, 40}, {20, 70}, false, "IsValidBatchSQL: Found closing element after our point of interest."},
-      {{10}, {20, 70}, true, ""},
-      {{}, {20}, false, "Check mask: [False, True, False, False]"},
-      {{60}, {}, false, "Check mask: [False, False, True, False]"},
-      {{10, 60}, {70}, false, "Check mask: [True, False, True, True]"},
+      {"comment never closed",
+       " \r\n/* open\r\nGO\r\nselect 1\r\nGO\r\nselect 2",
+       {" \r\n/* open\r\n", "\r\nselect 1\r\n", "\nselect 2"},
+       "Split: the block comment on line 1 of file [f.sql] is never closed; it ends at the next GO line."},
+      {"comment closed two batches on",
+       " \r\n/* a\r\nGO\r\nb\r\nGO\r\n*/ select 1\r\nGO\r\nselect 2",
+       {" \r\n/* a\r\nGO\r\nb\r\nGO\r\n*/ select 1\r\n", "\nselect 2"},
+       "Block [1] is not valid SQL, skipping"},
+      {"a stray closer does not open anything",
+       " \r\nselect 1 */\r\nGO\r\nselect 2",
+       {" \r\nselect 1 */\r\n", "\nselect 2"},
+       ""},
+      {"a comment opened after the GO line",
+       " \r\nselect 1\r\nGO\r\nselect 2 /* open",
+       {" \r\nselect 1\r\n", "\nselect 2 /* open"},
+       ""},
+      {"/*/ opens and does not close",
+       " \r\n/*/ a\r\nGO\r\n*/ select 1\r\nGO\r\nselect 2",
+       {" \r\n/*/ a\r\nGO\r\n*/ select 1\r\n", "\nselect 2"},
+       "Block [0] is not valid SQL, skipping"},
   };
   for (const auto& c : cases) {
     LogCapture log;
-    EXPECT_EQ(IsValidBatchSQL(50, c.openers, c.closers), c.valid) << c.logLine;
+    EXPECT_EQ(SplitTexts(c.text), c.batches) << c.what;
     if (c.logLine.empty()) {
-      EXPECT_EQ(log.Text(), "");
+      EXPECT_FALSE(log.Contains("never closed") || log.Contains("not valid SQL")) << c.what << ": " << log.Text();
     } else {
-      EXPECT_TRUE(log.Contains(c.logLine)) << log.Text();
+      EXPECT_TRUE(log.Contains(c.logLine)) << c.what << ": " << log.Text();
     }
   }
 }
@@ -143,6 +149,14 @@ TEST(HideQuotesInComments, HidesMarksInsideStringsAndComments) {
       {"quote after a closed comment", "/* a */ 'b--'", "/* a */ 'b" + DD + "'"},
       {"line comment ends at carriage return", "-- a'\rselect 'x--'", "-- a" + A + "\rselect 'x" + DD + "'"},
       {"nothing to hide", "select 1 -- plain\n", "select 1 -- plain\n"},
+      // A GO line ends the batch, and so a string or a comment that does not close later.
+      {"string left open before a GO line", "select 'a--\r\nGO\r\nselect 'b--'",
+       "select 'a" + DD + "\r\nGO\r\nselect 'b" + DD + "'"},
+      {"block left open before a GO line", "/* it's\r\nGO\r\nselect 'b--'",
+       "/* it" + A + "s\r\nGO\r\nselect 'b" + DD + "'"},
+      {"block closed after a GO line", "/* it's\r\nGO\r\n*/ 'x'", "/* it" + A + "s\r\nGO\r\n*/ 'x'"},
+      {"marks in a bracketed name", "create proc [it's -- x]] /*] as select 'y--'",
+       "create proc [it" + A + "s " + DD + " x]] /" + S + "] as select 'y" + DD + "'"},
   };
   EventRecorder events;
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ TEST(NatureAnalysis, CheckNature) {
   const std::vector<NatureCase> cases = {
       {" BEGIN TRAN UPDATE dbo.t SET a = 1 COMMIT TRAN ", false, true, true, false, false, {}},
       {" IF @@TRANCOUNT > 0 SELECT 1 ", false, true, false, false, false, {}},
-      {" SELECT 1 ROLLBACK;", false, false, false, false, false, {}},
+      {" SELECT 1 ROLLBACK;", false, true, false, false, false, {}},
+      {" BEGIN TRAN; UPDATE dbo.t SET a = 1; COMMIT;", false, true, true, false, false, {}},
+      {" EXEC sp_rollback_log 1 ", true, false, false, false, false, {"sp_rollback_log"}},
       {" BEGIN DISTRIBUTED TRANSACTION x ", false, true, false, false, false, {}},
       {" DECLARE c CURSOR FOR SELECT 1 ", false, false, false, false, true, {}},
       {" DECLARE c INSENSITIVE SCROLL CURSOR FOR SELECT 1 ", false, false, false, false, true, {}},
@@ -101,8 +104,22 @@ TEST(NatureAnalysis, CheckNature) {
        {"[dbo].[Other]", "dbo.Other"}},
       {" EXEC (@sql) EXEC @sql ", true, false, false, false, false, {"Dynamic SQL #1", "Dynamic SQL #2"}, false, true},
       {" EXEC sp_executesql @sql ", true, false, false, false, false, {"sp_executesql"}, true, true},
-      // The text after the first "=" anywhere after the variable is read as the name.
-      {" EXEC @sql SET @n = 1 ", true, false, false, false, false, {"1"}},
+      // A variable without "=" holds the statement; the "=" of the next statement is none of its own.
+      {" EXEC @sql SET @n = 1 ", true, false, false, false, false, {"Dynamic SQL #1"}, false, true},
+      {" EXEC dbo.Child; EXEC(@sql); EXECUTE('SELECT 1')",
+       true,
+       false,
+       false,
+       false,
+       false,
+       {"dbo.Child", "Dynamic SQL #1", "Dynamic SQL #2"},
+       false,
+       true},
+      // EXECUTE AS changes the user; sp_exec and @exec only end in exec; a keyword or a name that
+      // runs on into punctuation (a message's text) is no call.
+      {" WITH EXECUTE AS OWNER AS SELECT 1 EXECUTE AS USER = 'u' REVERT ", false, false, false, false, false, {}},
+      {" EXEC sp_exec EXEC @exec ", true, false, false, false, false, {"sp_exec", "Dynamic SQL #1"}, false, true},
+      {" IF 1 = 0 EXEC this: EXEC % EXEC SELECT ", false, false, false, false, false, {}},
       {" GRANT EXECUTE ON x TO y ", true, false, false, false, false, {}},
   };
   for (const auto& c : cases) {
@@ -193,28 +210,6 @@ const std::vector<CorpusProcedure>& Corpus() {
   return corpus;
 }
 
-// The forms that search from the start (or to the end) of the text for every match.
-std::vector<std::string> PlainExecs(const std::string& text) {
-  std::vector<std::string> execs;
-  Attributes list;
-  int dynamic = 0;
-  for (const auto& m : Regex("\\s+exec(ute)?\\s+").Execute(text)) {
-    std::string rest = vb::Mid(text, m.FirstIndex + m.Length + 1);
-    if (vb::Left(rest, 1) == "@" && vb::InStr(rest, "=") > 0) rest = vb::Trim(vb::Mid(rest, vb::InStr(rest, "=") + 1));
-    std::string formatted;
-    const std::string name = vb::Trim(GetIdentifer(rest, "Execs", formatted));
-    if (name.empty()) continue;
-    if (vb::LCase(name) == "sp_executesql") {
-      list.Add(name, "");
-    } else if (name[0] == '(' || name[0] == '@' || name[0] == '\'') {
-      list.Add("Dynamic SQL #" + std::to_string(++dynamic), "");
-    } else if (vb::LCase(name) != "on") {
-      list.Add(name, "");
-    }
-  }
-  return Keys(list);
-}
-
 std::pair<bool, bool> PlainModifiesData(const std::string& text, bool usesExecuteSql) {
   bool changes = false, temp = false;
   for (const auto& m :
@@ -237,13 +232,32 @@ TEST(NatureAnalysisCorpus, FindsProcedures) {
   EXPECT_GT(Corpus().size(), 1000u);
 }
 
-TEST(NatureAnalysisCorpus, OneScanGivesTheSameExecsAndFlagsAsSearchingPerMatch) {
+// Every called name is a name: no ";" of the statement, no text of a message, no keyword. The
+// corpus's calls ended by ";" and its EXECUTE AS are counted, so a run shows how many shapes it holds.
+TEST(NatureAnalysisCorpus, CalledNamesAreNames) {
+  TESSARY_REQUIRE_CORPUS();
+  size_t endedBySemicolon = 0, executeAs = 0;
+  for (const auto& proc : Corpus()) {
+    const std::string text = HasExecuteSQL(proc.Body) ? proc.Body : BlankStringLiterals(proc.Body);
+    endedBySemicolon += Regex("\\bexec(ute)?\\s+[\\w.\\[\\]]+;").Execute(text).size();
+    executeAs += Regex("\\bexec(ute)?\\s+as\\b").Execute(text).size();
+    BatchState batch;
+    CheckNature(batch, text);
+    for (const std::string& name : Keys(*batch.CurrentExecs)) {
+      if (vb::Left(name, 13) == "Dynamic SQL #") continue;
+      EXPECT_EQ(IdentifierLength(name), name.size()) << proc.File << ": " << name;
+      EXPECT_TRUE(name[0] == '[' || !IsReservedWord(name)) << proc.File << ": " << name;
+    }
+  }
+  std::cout << "EXEC name; " << endedBySemicolon << ", EXECUTE AS " << executeAs << "\n";
+}
+
+TEST(NatureAnalysisCorpus, OneScanGivesTheSameFlagsAsSearchingPerMatch) {
   TESSARY_REQUIRE_CORPUS();
   for (const auto& proc : Corpus()) {
     const std::string text = HasExecuteSQL(proc.Body) ? proc.Body : BlankStringLiterals(proc.Body);
     BatchState batch;
     CheckNature(batch, text);
-    ASSERT_EQ(Keys(*batch.CurrentExecs), PlainExecs(text)) << proc.File;
     const auto [changes, temp] = PlainModifiesData(text, batch.UsesExecuteSql);
     ASSERT_EQ(batch.ChangesData, changes) << proc.File;
     ASSERT_EQ(batch.UsesTempTables, temp) << proc.File;

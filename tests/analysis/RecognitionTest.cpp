@@ -98,16 +98,23 @@ TEST(ProcessBatch, NamesDifferingInsideBracketsStayApart) {
   EXPECT_EQ(run.Names(), (Names{"t.test x (a)", "t.test x (b)"}));
 }
 
-TEST(ProcessBatch, TwoProceduresInOneBatchShareTheBatchCollections) {
+// Each procedure of a batch ends where the next begins: its own result sets, calls and source.
+TEST(ProcessBatch, ProceduresOfOneBatchAreAnalysedApart) {
   BatchRun run;
-  run.Process("create proc a as select 1 as x\r\ncreate proc b as select 2 as y");
+  run.Options.IncludeSource = true;
+  run.Process(
+      "-- first\r\ncreate proc a as select 1 as x\r\nexec dbo.Q\r\n-- second\r\ncreate proc b as select 2 as y");
   ASSERT_EQ(run.Names(), (Names{"a", "b"}));
   const auto a = run.Procs.Item("a"), b = run.Procs.Item("b");
-  EXPECT_EQ(a->ResultSets, b->ResultSets);
-  EXPECT_EQ(a->Execs, b->Execs);
-  EXPECT_EQ(a->ReturnValues, b->ReturnValues);
-  EXPECT_NE(a->ParameterDetails, b->ParameterDetails);
-  EXPECT_EQ(a->ResultSets, run.Batch.CurrentResultSets);
+  EXPECT_EQ(a->ResultSets->Count(), 1);
+  EXPECT_EQ(b->ResultSets->Count(), 1);
+  EXPECT_NE(a->ResultSets, b->ResultSets);
+  EXPECT_EQ(a->Execs->Count(), 1);
+  EXPECT_EQ(b->Execs->Count(), 0);
+  EXPECT_EQ(a->Source, "-- first\r\ncreate proc a as select 1 as x\r\nexec dbo.Q\r\n");
+  EXPECT_EQ(b->Source, "-- second\r\ncreate proc b as select 2 as y");
+  EXPECT_EQ(a->SourceLine, 2);
+  EXPECT_EQ(b->SourceLine, 5);
 }
 
 TEST(ProcessBatch, SourceIsTheBatchWhenIncluded) {

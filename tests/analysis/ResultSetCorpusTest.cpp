@@ -33,7 +33,7 @@ std::vector<size_t> PlainResultSetStatements(const std::string& text, bool usesC
       const std::string head = vb::Left(text, through);
       const auto count = std::count(head.begin(), head.end(), '\'');
       if (usesExecuteSql || count % 2 == 0) {
-        v = vb::Mid(v, 2);
+        v = vb::Trim(vb::Mid(v, 2));  // the closing apostrophe, then blanks before SELECT
         start = static_cast<size_t>(through);
       }
     }

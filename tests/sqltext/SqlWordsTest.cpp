@@ -216,6 +216,26 @@ TEST(ToolkitWords, IsCommand) {
   for (const auto& [word, expected] : cases) EXPECT_EQ(IsCommand(word), expected) << word;
 }
 
+TEST(ToolkitWords, IsReservedWord) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"AS", true},      {"where", true}, {"Revert", true}, {"orders", false},
+      {"sp_who", false}, {"", false},     {"as ", false},
+  };
+  for (const auto& [word, expected] : cases) EXPECT_EQ(IsReservedWord(word), expected) << word;
+}
+
+TEST(ToolkitWords, IdentifierLength) {
+  const std::vector<std::pair<std::string, size_t>> cases = {
+      {"dbo.Child;", 9}, {"[dbo].[Order Details] d", 21},
+      {"\"it's\" x", 6}, {"[a]]b].c(", 8},
+      {"db..t", 5},      {"xp_readerrorlog.'", 15},
+      {"this:", 4},      {"@sql)", 4},
+      {"#t,", 2},        {"%", 0},
+      {"[unclosed", 0},  {"", 0},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(IdentifierLength(text), expected) << text;
+}
+
 TEST(ToolkitWords, GetAlias) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"o.OrderID", "o"}, {"db.dbo.t.c", "db.dbo.t"}, {".x", ""}, {"x", ""}, {" a .b", "a"}, {"", ""},

@@ -1,0 +1,73 @@
+// Inputs that once made a run hang, abort or grow faster than the input, run small through the
+// command line: each must end with the records its script defines and no internal error.
+// bench/bounded runs the same inputs large, for time and memory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/TessaryCommand.h"
+#include "support/HostileInputs.h"
+#include "support/TestSupport.h"
+
+using namespace tessary::test;
+
+namespace {
+
+// The units each row is run with here: enough to show the fault, small enough to stay quick.
+int32_t TestUnits(const std::string& row) {
+  if (row == "long-line") return 20000;
+  if (row == "go-lines") return 5000;
+  if (row == "long-names") return 4;
+  return 60;
+}
+
+}  // namespace
+
+TEST_F(TessaryCommand, HostileInputsEndWithTheirRecords) {
+  for (const HostileInput& row : HostileInputs()) {
+    SCOPED_TRACE(row.Name);
+    const int32_t units = TestUnits(row.Name);
+    fs::remove_all(Path("hostile"));
+    WriteFile(Path("hostile") + "/input.sql", row.Script(units));
+    const Outcome o = Run({"analyze", "--source", Path("hostile"), "--quiet"});
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_FALSE(Contains(o.Err, "Internal Exception")) << o.Err;
+    const auto doc = nlohmann::json::parse(o.Out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << o.Out.substr(0, 200);
+    const auto& procedures = doc.at("procedures");
+    EXPECT_EQ(static_cast<int32_t>(procedures.size()), row.Procedures(units));
+    // Each procedure keeps its own result sets: one SELECT each in every row's script.
+    for (const auto& p : procedures) EXPECT_LE(p.at("resultSets").size(), 1u) << p.at("name");
+  }
+}
+
+TEST_F(TessaryCommand, ProceduresWithoutGoEachEndAtTheNext) {
+  WriteFile(Path("nogo/input.sql"), HostileInputNamed("procs-without-go").Script(3));
+  const Outcome o = Run({"analyze", "--source", Path("nogo"), "--quiet"});
+  ASSERT_EQ(o.Status, 0) << o.Err;
+  const auto procedures = nlohmann::json::parse(o.Out).at("procedures");
+  ASSERT_EQ(procedures.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& p = procedures[i];
+    EXPECT_EQ(p.at("name"), "dbo.P" + std::to_string(i));
+    EXPECT_EQ(p.at("sourceLine"), static_cast<int>(i) + 1);
+    ASSERT_EQ(p.at("resultSets").size(), 1u);
+  }
+}
+
+// Only regular files are read as scripts: a FIFO would block and a device never end.
+TEST_F(TessaryCommand, AnExternalListNamingAFifoOrADeviceSkipsThem) {
+  ASSERT_EQ(mkfifo(Path("src/pipe.sql").c_str(), 0600), 0);
+  WriteFile(Path("list.txt"), Path("src/pipe.sql") + "\n/dev/zero\n" + Path("src/a.sql") + "\n");
+  const Outcome o = Run({"analyze", "--external-list", Path("list.txt"), "--quiet"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_TRUE(Contains(o.Err, "[" + Path("src/pipe.sql") + "] is not a regular file")) << o.Err;
+  EXPECT_TRUE(Contains(o.Err, "[/dev/zero] is not a regular file")) << o.Err;
+  const auto procedures = nlohmann::json::parse(o.Out).at("procedures");
+  ASSERT_EQ(procedures.size(), 1u);
+  EXPECT_EQ(procedures[0].at("name"), "dbo.A");
+}

@@ -1,0 +1,115 @@
+#include "support/HostileInputs.h"
+
+#include <stdexcept>
+
+namespace tessary::test {
+
+namespace {
+
+std::string Number(int32_t i) { return std::to_string(i); }
+
+// A small procedure alone in its batch (about 80 bytes).
+std::string SmallProcedure(int32_t i) {
+  return "CREATE PROCEDURE dbo.P" + Number(i) + " @a int AS\r\nSELECT a, b FROM dbo.T WHERE a = @a\r\nGO\r\n";
+}
+
+std::string SmallProcedures(int32_t count) {
+  std::string text;
+  for (int32_t i = 0; i < count; ++i) text += SmallProcedure(i);
+  return text;
+}
+
+std::string OpenComment(int32_t units) {
+  return "CREATE PROCEDURE dbo.OpenComment AS\r\n/* never closed\r\nSELECT 1\r\nGO\r\n" + SmallProcedures(units);
+}
+
+std::string OpenString(int32_t units) {
+  return "CREATE PROCEDURE dbo.OpenString AS\r\nSELECT 'never closed\r\nGO\r\n" + SmallProcedures(units);
+}
+
+std::string ProceduresWithoutGo(int32_t units) {
+  std::string text;
+  for (int32_t i = 0; i < units; ++i)
+    text += "CREATE PROCEDURE dbo.P" + Number(i) + " AS SELECT a" + Number(i) + " FROM dbo.T" + Number(i) + "\r\n";
+  return text;
+}
+
+std::string LongLine(int32_t columns) {
+  std::string text = "CREATE PROCEDURE dbo.LongLine AS SELECT c0";
+  for (int32_t i = 1; i < columns; ++i) text += ",c" + Number(i % 1000);
+  return text + " FROM dbo.T\r\n";
+}
+
+std::string GoLines(int32_t lines) {
+  std::string text;
+  text.reserve(static_cast<size_t>(lines) * 4);
+  for (int32_t i = 0; i < lines; ++i) text += "GO\r\n";
+  return text;
+}
+
+std::string Export(int32_t units) {
+  std::string text;
+  for (int32_t i = 0; i < units; ++i) text += ExportedProcedure(i);
+  return text;
+}
+
+// The longest name SQL Server allows: 128 characters for the schema and 128 for the procedure.
+std::string LongNames(int32_t units) {
+  std::string text;
+  for (int32_t i = 0; i < units; ++i) {
+    std::string name = "P" + Number(i) + "_";
+    name += std::string(128 - name.size(), 'n');
+    text +=
+        "CREATE PROCEDURE [" + std::string(128, 's') + "].[" + name + "] @a int AS\r\nSELECT a FROM dbo.T\r\nGO\r\n";
+  }
+  return text;
+}
+
+int32_t Same(int32_t units) { return units; }
+int32_t OneMore(int32_t units) { return units + 1; }
+int32_t One(int32_t) { return 1; }
+int32_t None(int32_t) { return 0; }
+
+}  // namespace
+
+std::string ExportedProcedure(int32_t i) {
+  const std::string n = Number(i);
+  return "SET ANSI_NULLS ON\r\nGO\r\nSET QUOTED_IDENTIFIER ON\r\nGO\r\n"
+         "-- =============================================\r\n"
+         "-- Description: returns the orders of customer " +
+         n +
+         "\r\n"
+         "-- =============================================\r\n"
+         "CREATE PROCEDURE [dbo].[usp_GetOrders" +
+         n +
+         "]\r\n"
+         "\t@CustomerId int,\r\n\t@Since datetime = NULL\r\nAS\r\nBEGIN\r\n\tSET NOCOUNT ON;\r\n"
+         "\tSELECT o.OrderId, o.OrderDate, o.Total\r\n\tFROM [dbo].[Orders] o\r\n"
+         "\tWHERE o.CustomerId = @CustomerId AND (@Since IS NULL OR o.OrderDate >= @Since)\r\n"
+         "\tORDER BY o.OrderDate DESC;\r\nEND\r\nGO\r\n";
+}
+
+const std::vector<HostileInput>& HostileInputs() {
+  static const std::vector<HostileInput> rows = {
+      {"open-comment", "a procedure whose /* comment is never closed, then one small procedure per batch (units)",
+       "analyze", 4000, OpenComment, OneMore},
+      {"open-string", "a procedure whose string is never closed, then one small procedure per batch (units)", "analyze",
+       4000, OpenString, OneMore},
+      {"procs-without-go", "one-line procedures (units) with no GO between them", "analyze", 25, ProceduresWithoutGo,
+       Same},
+      {"long-line", "one line: a select list of (units) columns", "analyze", 162500, LongLine, One},
+      {"go-lines", "(units) GO lines and nothing else", "analyze", 62500, GoLines, None},
+      {"export", "a generated-scripts export of (units) procedures separated by GO", "analyze", 28000, Export, Same},
+      {"long-names", "(units) procedures named [128 characters].[128 characters]", "build", 4, LongNames, Same},
+      {"many-pages", "(units) small procedures, one per batch", "build", 250, SmallProcedures, Same},
+  };
+  return rows;
+}
+
+const HostileInput& HostileInputNamed(const std::string& name) {
+  for (const auto& row : HostileInputs())
+    if (row.Name == name) return row;
+  throw std::invalid_argument("no generated input named " + name);
+}
+
+}  // namespace tessary::test
