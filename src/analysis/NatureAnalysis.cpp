@@ -6,6 +6,7 @@
 #include "analysis/Analysis.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "model/DetailNames.h"
 #include "sqltext/Expressions.h"
 #include "sqltext/SqlWords.h"
 
@@ -137,7 +138,7 @@ void AddExecutes(BatchState& batch, const std::string& text, const std::vector<R
       if (kind == Executed::Grant) continue;
       if (kind == Executed::DynamicSql) {
         batch.ExecutesDynamicSql = true;
-        execs.Add("Dynamic SQL #" + std::to_string(++dynamicCount), "");
+        execs.Add(DynamicSqlName(++dynamicCount), "");
         continue;
       }
       name.resize(IdentifierLength(name));  // a ";" or "(" after the name is no part of it

@@ -13,6 +13,17 @@ std::string CleanName(std::string_view name) {
   return vb::Trim(kept);
 }
 
+namespace {
+constexpr std::string_view kDynamicSql = "Dynamic SQL #";
+}
+
+std::string DynamicSqlName(int32_t ordinal) { return std::string(kDynamicSql) + std::to_string(ordinal); }
+
+bool IsDynamicSqlName(std::string_view name) {
+  return name.size() > kDynamicSql.size() && name.substr(0, kDynamicSql.size()) == kDynamicSql &&
+         name.find_first_not_of("0123456789", kDynamicSql.size()) == std::string_view::npos;
+}
+
 std::string NameLookupKey(std::string_view name) { return vb::LCase(CleanName(name)); }
 
 std::string OtherOwnerForm(const std::string& cleanedName) {

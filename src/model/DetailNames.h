@@ -1,6 +1,7 @@
 #pragma once
 // Names in the detail lists: brackets and apostrophes removed, outer blanks trimmed, compared
 // without regard to case; and the escaping of SQL text written into HTML fragments.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ std::string CleanName(std::string_view name);
 std::string NameLookupKey(std::string_view name);
 // Tries the name with "dbo." added, or removed when it has it (the owner fallback).
 std::string OtherOwnerForm(const std::string& cleanedName);
+
+// What an EXEC of a string or a variable adds to a procedure's executed names: "Dynamic SQL #2"
+// for the second in its batch. Such an entry names no procedure.
+std::string DynamicSqlName(int32_t ordinal);
+bool IsDynamicSqlName(std::string_view name);
 
 // Text taken from SQL shown as itself in a page: & < > and " become entities.
 std::string HtmlEscape(std::string_view text);

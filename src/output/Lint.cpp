@@ -38,6 +38,24 @@ std::string Where(const SourcePosition& position) {
   return position.Line > 0 ? position.File + ":" + std::to_string(position.Line) : position.File;
 }
 
+// The other files that define the procedure too, each at its last definition, as "a.sql:7, b.sql:3".
+// A file often creates a stub and alters it ("EXEC ('CREATE PROCEDURE p AS')" then "ALTER PROCEDURE
+// p"), and a definition again in the procedure's own file is the usual CREATE-then-ALTER script.
+std::string OtherFiles(const ProcDetail& p) {
+  std::vector<SourcePosition> last;
+  for (const SourcePosition& earlier : p.EarlierDefinitions) {
+    if (earlier.File == p.SourceFilename) continue;
+    const auto same = std::find_if(last.begin(), last.end(), [&](const auto& s) { return s.File == earlier.File; });
+    if (same == last.end())
+      last.push_back(earlier);
+    else
+      *same = earlier;
+  }
+  std::string list;
+  for (const SourcePosition& position : last) list += (list.empty() ? "" : ", ") + Where(position);
+  return list;
+}
+
 class Checker {
  public:
   Checker(const ProcDetails& procs, const std::set<LintRule>& enabled, LintResult& result)
@@ -70,15 +88,13 @@ class Checker {
     }
     for (const auto& exec : *p.Execs) {
       const std::string name = CleanName(exec->Key);
-      if (!name.empty() && !procs_.Exists(name, true) && !IsSystemProcedure(name))
+      if (!name.empty() && !IsDynamicSqlName(name) && !procs_.Exists(name, true) && !IsSystemProcedure(name))
         Add(LintRule::CallUnresolved, p, p.SourceLine,
             p.Name + " executes " + name + ", which is neither in the catalogue nor a system procedure");
     }
-    for (const SourcePosition& earlier : p.EarlierDefinitions) {
-      if (earlier.File != p.SourceFilename)
-        Add(LintRule::DuplicateDefinition, p, p.SourceLine,
-            p.Name + " is also defined in " + Where(earlier) + "; this later definition is the one documented");
-    }
+    if (const std::string others = OtherFiles(p); !others.empty())
+      Add(LintRule::DuplicateDefinition, p, p.SourceLine,
+          p.Name + " is also defined in " + others + "; this later definition is the one documented");
   }
 
  private:
@@ -100,16 +116,25 @@ class Checker {
 const std::vector<LintRuleInfo>& LintRules() {
   static const std::vector<LintRuleInfo> rules = {
       {LintRule::UndocumentedProcedure, "undocumented-procedure",
-       "a procedure without a description (##BD tag or MS_Description property)"},
-      {LintRule::UndocumentedParameter, "undocumented-parameter", "a parameter without a description (##PD tag)"},
+       "a procedure without a description (##BD tag or MS_Description property)",
+       "Describe the procedure with a ##BD tag in a comment of its script, or with an MS_Description extended "
+       "property when the project reads extended properties."},
+      {LintRule::UndocumentedParameter, "undocumented-parameter", "a parameter without a description (##PD tag)",
+       "Describe the parameter with a ##PD tag: ##PD @name ^^ what the caller passes."},
       {LintRule::UndocumentedResultSet, "undocumented-result-set",
-       "a result set with neither a description (##RSD tag) nor a description of every column (##RS tags)"},
+       "a result set with neither a description (##RSD tag) nor a description of every column (##RS tags)",
+       "Describe the result set with a ##RSD tag (##RSD2 for the second one), or each of its columns with a ##RS "
+       "tag: ##RS column ^^ what it holds."},
       {LintRule::UndocumentedReturnValue, "undocumented-return-value",
-       "a return value without a description (##RD tag)"},
-      {LintRule::SeeAlsoUnknown, "see-also-unknown", "a ##SA name that is not in the catalogue"},
+       "a return value without a description (##RD tag)",
+       "Describe each value the procedure returns with a ##RD tag: ##RD 1 ^^ what it means."},
+      {LintRule::SeeAlsoUnknown, "see-also-unknown", "a ##SA name that is not in the catalogue",
+       "Correct the name in the ##SA tag, or add the script that defines that procedure to the project."},
       {LintRule::CallUnresolved, "call-unresolved",
-       "an EXEC of a procedure that is neither in the catalogue nor a system procedure"},
-      {LintRule::DuplicateDefinition, "duplicate-definition", "the same procedure defined in two files"},
+       "an EXEC of a procedure that is neither in the catalogue nor a system procedure",
+       "Add the script that defines the called procedure to the project, or correct the name in the EXEC."},
+      {LintRule::DuplicateDefinition, "duplicate-definition", "the same procedure defined in two files",
+       "Keep one definition of the procedure; only the last one read is documented."},
   };
   return rules;
 }

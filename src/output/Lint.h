@@ -27,6 +27,7 @@ struct LintRuleInfo {
   LintRule Rule;
   const char* Name;     // "undocumented-parameter"
   const char* Summary;  // one line, for --help and the SARIF rule list
+  const char* Help;     // how to resolve a finding, for code-scanning pages
 };
 
 // Every rule, in a fixed order.

@@ -39,6 +39,8 @@ json SarifRules() {
   for (const auto& info : LintRules())
     rules.push_back({{"id", info.Name},
                      {"shortDescription", {{"text", info.Summary}}},
+                     {"fullDescription", {{"text", info.Summary}}},
+                     {"help", {{"text", info.Help}}},
                      {"defaultConfiguration", {{"level", "warning"}}}});
   return rules;
 }

@@ -17,7 +17,7 @@ namespace {
 std::string Shown(const std::string& text) { return RestoreHiddenMarks(text); }
 std::string Cell(const std::string& text) { return MarkdownCell(Shown(text)); }
 std::string HtmlCell(const std::string& html) {
-  const std::string cell = MarkdownHtmlInline(vb::Trim(Shown(html)));
+  const std::string cell = MarkdownHtmlInline(Shown(html));
   return cell.empty() ? " " : cell;
 }
 std::string PageOf(const ProcDetail& p) { return p.IndexKeyString() + ".md"; }

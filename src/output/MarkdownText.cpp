@@ -35,6 +35,11 @@ std::string MarkdownCell(std::string_view text) {
 }
 
 std::string MarkdownHtmlInline(std::string_view html) {
+  // Line breaks around the text would become breaks around the paragraph or cell.
+  constexpr std::string_view blanks = " \t\r\n";
+  const size_t first = html.find_first_not_of(blanks);
+  html = first == std::string_view::npos ? std::string_view()
+                                         : html.substr(first, html.find_last_not_of(blanks) - first + 1);
   std::string out;
   for (size_t i = 0; i < html.size(); ++i) {
     const char c = html[i];

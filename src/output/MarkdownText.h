@@ -10,8 +10,9 @@ namespace tessary {
 std::string MarkdownEscape(std::string_view text);
 // MarkdownEscape for a table cell; an empty text becomes a blank cell.
 std::string MarkdownCell(std::string_view text);
-// Author-written HTML (a description) kept as it is, but one paragraph: line breaks become
-// <br>, and a "|" is escaped so that it cannot end a table cell.
+// Author-written HTML (a description) kept as it is, but one paragraph: outer blanks and line
+// breaks dropped, inner line breaks become <br>, and a "|" is escaped so that it cannot end a
+// table cell.
 std::string MarkdownHtmlInline(std::string_view html);
 // A fenced code block whose fence is longer than any run of backticks in the code.
 std::string MarkdownCodeBlock(std::string_view code, std::string_view language);

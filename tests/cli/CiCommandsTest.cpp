@@ -144,14 +144,18 @@ TEST_F(TessaryCommand, DiffBetweenTwoVersionsInEveryFormat) {
                                           "call-added",
                                           "call-removed",
                                           "procedure-added",
-                                          "procedure-removed breaking"};
+                                          "procedure-removed breaking",
+                                          "parameter-moved breaking",
+                                          "default-added",
+                                          "default-changed",
+                                          "output-added"};
   EXPECT_EQ(kinds, expected);
-  EXPECT_EQ(json::parse(asJson.Out)["summary"]["breaking"], 8);
+  EXPECT_EQ(json::parse(asJson.Out)["summary"]["breaking"], 10);
 
   const Outcome text = Run({"diff", "v1.json", Fixture("v2"), "--raiserror", "-q"});
   EXPECT_EQ(text.Status, 0);
   EXPECT_TRUE(Contains(text.Out, "  breaking   parameter retyped @id (int -> bigint): "));
-  EXPECT_TRUE(Contains(text.Out, "15 changes: 8 breaking, 7 compatible\n"));
+  EXPECT_TRUE(Contains(text.Out, "20 changes: 10 breaking, 10 compatible\n"));
 
   const Outcome markdown =
       Run({"diff", "v1.json", Fixture("v2"), "--raiserror", "-q", "--format", "markdown", "--fail-on-breaking"});

@@ -29,7 +29,8 @@ ProcDetailsPtr Fixture() {
   get->Execs->Add("[dbo].[Nowhere]", "");
   get->Execs->Add("sp_executesql", "");
   get->Execs->Add("master.dbo.xp_cmdshell", "");
-  get->Execs->Add("Documented", "");  // found with the owner fallback
+  get->Execs->Add("Documented", "");      // found with the owner fallback
+  get->Execs->Add("Dynamic SQL #1", "");  // EXEC (@sql) calls no named procedure
 
   auto documented = procs->Add("dbo.Documented", "");
   documented->Description = "Reads things";
@@ -92,6 +93,27 @@ TEST(Lint, DuplicateInTheSameFileIsNoFinding) {
   first->SourceFilename = "a.sql";
   procs.Add("p", "d")->SourceFilename = "a.sql";
   EXPECT_TRUE(Lint(procs, {LintRule::DuplicateDefinition}).Findings.empty());
+}
+
+TEST(Lint, DuplicateDefinitionNamesEachOtherFileOnceAtItsLastDefinition) {
+  ProcDetails procs;
+  const auto define = [&](const char* file, int32_t line) {
+    auto p = procs.Add("dbo.P", "d");
+    p->SourceFilename = file;
+    p->SourceLine = line;
+  };
+  define("p.sql", 7);       // EXEC ('CREATE PROCEDURE dbo.P AS') ...
+  define("p.sql", 10);      // ... then ALTER PROCEDURE dbo.P
+  define("all.sql", 3);     // the same procedure in a script of everything
+  define("deploy.sql", 1);  // CREATE, then ALTER in the same file: no duplicate on its own
+  define("p.sql", 12);      // defined again later: still one mention, at its last line
+  define("deploy.sql", 40);
+  const LintResult result = Lint(procs, {LintRule::DuplicateDefinition});
+  ASSERT_EQ(result.Findings.size(), 1u);
+  EXPECT_EQ(result.Findings[0].File, "deploy.sql");
+  EXPECT_EQ(result.Findings[0].Line, 40);
+  EXPECT_EQ(result.Findings[0].Message,
+            "dbo.P is also defined in p.sql:12, all.sql:3; this later definition is the one documented");
 }
 
 TEST(Lint, EmptyCatalogueIsFullyCovered) {
@@ -159,9 +181,11 @@ TEST(LintReport, SarifHasTheSchemasRequiredShape) {
   EXPECT_TRUE(driver["name"].is_string());
   EXPECT_EQ(driver["version"], "1.2.3");
   ASSERT_TRUE(driver["rules"].is_array());
+  // Code-scanning pages also want a full description and help for every rule.
   for (const auto& rule : driver["rules"]) {
     EXPECT_TRUE(rule["id"].is_string());
-    EXPECT_TRUE(rule["shortDescription"]["text"].is_string());
+    for (const char* text : {"shortDescription", "fullDescription", "help"})
+      EXPECT_FALSE(rule[text]["text"].get<std::string>().empty()) << rule["id"] << " " << text;
   }
   ASSERT_TRUE(run["results"].is_array());
   ASSERT_EQ(run["results"].size(), 7u);

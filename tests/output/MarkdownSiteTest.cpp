@@ -24,6 +24,9 @@ TEST(MarkdownText, EscapesMarksThatWouldBreakATableOrStartMarkup) {
   for (const auto& c : cases) EXPECT_EQ(MarkdownEscape(c.text), c.escaped) << c.what;
   EXPECT_EQ(MarkdownCell(""), " ");
   EXPECT_EQ(MarkdownHtmlInline("<b>a</b>\r\nb|c"), "<b>a</b><br>b\\|c");
+  // A block tag's text often starts and ends on a line of its own.
+  EXPECT_EQ(MarkdownHtmlInline("\r\n  The <i>total</i>.\n\r\n"), "The <i>total</i>.");
+  EXPECT_EQ(MarkdownHtmlInline(" \r\n "), "");
   EXPECT_EQ(MarkdownCodeBlock("select '```'", "sql"), "````sql\nselect '```'\n````\n");
 }
 
