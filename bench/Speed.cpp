@@ -189,7 +189,7 @@ void WritePages(benchmark::State& state, const std::vector<fs::path>& files, con
     WriteOutput(setup, run.Procs, lists, progress, SilentHost());
     pages = lists.OutputFiles.Count();
   }
-  state.counters["pages"] = pages;
+  state.SetLabel(std::to_string(pages) + " pages");
 }
 
 void BM_WritePagesOfFolder(benchmark::State& state, const char* folder) {
