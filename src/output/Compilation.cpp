@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/Registry.h"
@@ -20,6 +21,8 @@ constexpr int32_t kCompileFailed = 50100;
 constexpr const char* kSettingsKey = "SOFTWARE\\Morvane\\Tessary";
 
 std::optional<std::string> g_compilerFolder;  // set once per process
+// Whether the compiler in g_compilerFolder can skip scanning the pages; asked on first use.
+std::optional<bool> g_skipsHtmlScan;
 
 bool HoldsCompiler(const std::string& folder) {
   std::error_code ec;
@@ -87,6 +90,19 @@ void GrantAnyUser(const std::string& chm) {
                   fs::perm_options::add, ec);
 }
 
+// The project file lists every page, so a compiler that can skip scanning the pages for further
+// files and links is told to: the help file is the same, and the scan is most of its time.
+std::vector<std::string> CompilerCommand(ProcessRunner& runner, const std::string& compiler,
+                                         const std::string& project) {
+  constexpr const char* kNoHtmlScan = "--no-html-scan";
+  if (!g_skipsHtmlScan) {
+    const ProcessResult options = runner.RunAndWait({compiler, "--help"}, "", {});
+    g_skipsHtmlScan = options.Started && options.Output.find(kNoHtmlScan) != std::string::npos;
+  }
+  if (*g_skipsHtmlScan) return {compiler, kNoHtmlScan, project};
+  return {compiler, project};
+}
+
 // A help file that this run did not build must not pass for the pages it just wrote.
 void RemoveStaleHelpFile(const std::string& chm) {
   std::error_code ec;
@@ -127,13 +143,16 @@ std::string FindHelpCompiler() {
                      "Path", "User can not compile HTML Help Files.  Error code is: ", "User has Path set to [");
   }
   if (!folder) folder = FromPath();
-  g_compilerFolder = folder.value_or("");
+  SetHelpCompilerFolder(folder.value_or(""));
   return *g_compilerFolder;
 }
 
 std::string HelpCompilerFolder() { return g_compilerFolder ? *g_compilerFolder : FindHelpCompiler(); }
 
-void SetHelpCompilerFolder(const std::string& folder) { g_compilerFolder = folder; }
+void SetHelpCompilerFolder(const std::string& folder) {
+  g_compilerFolder = folder;
+  g_skipsHtmlScan.reset();
+}
 
 std::string HelpCompilerInstallHint() {
   return FindOnPath("apt").empty() ? "install the package fp-utils (the Free Pascal utilities)"
@@ -150,7 +169,8 @@ void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface&
   const auto before = LastWrite(chm);
   // chmcmd writes the compiled file relative to its working folder.
   const ProcessResult run =
-      runner.RunAndWait({(fs::path(folder) / kHelpCompilerName).string(), project}, options.OutputDirectory, watch);
+      runner.RunAndWait(CompilerCommand(runner, (fs::path(folder) / kHelpCompilerName).string(), project),
+                        options.OutputDirectory, watch);
   if (!run.Output.empty()) WriteLog("Help compiler output: " + run.Output, LogAlways);
   if (run.Stopped) {
     RemoveStaleHelpFile(chm);

@@ -1,7 +1,8 @@
 #pragma once
 // Compiling the help project into the help file with the help compiler (chmcmd), removing the
 // intermediate files, and opening the result. Where the compiler lives is looked up once per
-// process, in the settings store and then on PATH, and kept for every later run.
+// process, in the settings store and then on PATH, and kept for every later run; so is whether it
+// can skip scanning the pages (its --help lists --no-html-scan), which it is then told to do.
 #include <string>
 
 #include "foundation/ProcessRunner.h"

@@ -23,8 +23,35 @@ Attributes LoadMembers(const std::string& records, bool caseSensitive, bool trim
 
 void JoinMembers(Attributes& members, const std::string& group, const std::string& name, const std::string& file) {
   members.SetTrimString(false);  // member lists grow far past the default cut
-  const std::string current = members.Exists(group) ? members.Item(group)->Value : std::string();
-  members.Add(group, current + "\r\n" + name + "\t" + file);
+  const std::string record = "\r\n" + name + "\t" + file;
+  if (!members.Exists(group)) {
+    members.Add(group, record);
+    return;
+  }
+  // What Add would store: the records so far (already trimmed, and starting with CR LF) and the
+  // new one, trimmed of trailing blanks.
+  std::string& records = members.Item(group)->Value;
+  records += record;
+  records.erase(records.find_last_not_of(' ') + 1);
+}
+
+MemberIndex::MemberIndex(Attributes& members, bool caseSensitive) : members_(members), caseSensitive_(caseSensitive) {
+  for (const auto& group : members_) names_.emplace(group->Key, LoadMembers(group->Value, caseSensitive_, true));
+}
+
+bool MemberIndex::Contains(const std::string& group, const std::string& name) const {
+  if (!members_.Exists(group)) return false;
+  const auto names = names_.find(members_.Item(group)->Key);
+  return names != names_.end() && names->second.Exists(name);
+}
+
+void MemberIndex::Join(const std::string& group, const std::string& name, const std::string& file) {
+  JoinMembers(members_, group, name, file);
+  Attributes& names =
+      names_.try_emplace(members_.Item(group)->Key, LoadMembers("", caseSensitive_, true)).first->second;
+  // The names as LoadMembers reads them from the record.
+  for (const auto& member : LoadMembers("\r\n" + name + "\t" + file, caseSensitive_, true))
+    names.Add(member->Key, member->Value);
 }
 
 }  // namespace tessary

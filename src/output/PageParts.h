@@ -2,6 +2,7 @@
 // What every page writer reads, and the fragments and lists that the procedure pages, the summary
 // pages and the contents share.
 #include <string>
+#include <unordered_map>
 
 #include "foundation/Attributes.h"
 #include "model/ProjectConfiguration.h"
@@ -35,7 +36,25 @@ std::string OutputTypeMarker(const RunOptions& options);
 
 // A category's or group's member records (CR LF between records, tab between name and page file).
 Attributes LoadMembers(const std::string& records, bool caseSensitive, bool trimString);
-// Appends one member record to a category or group of the given list.
+// Appends one member record to a category or group of the given list (in place: the records of
+// a large category are not copied for every member).
 void JoinMembers(Attributes& members, const std::string& group, const std::string& name, const std::string& file);
+
+// The member names of every group of a member list, read once and kept in step by Join: each page
+// asks whether its procedure belongs to each group, and reading a group's growing records again
+// for every page made writing the pages quadratic. A name is a member exactly when Exists finds
+// it in LoadMembers(records, caseSensitive, true).
+class MemberIndex {
+ public:
+  MemberIndex(Attributes& members, bool caseSensitive);
+  bool Contains(const std::string& group, const std::string& name) const;
+  // JoinMembers, and the name joins the index.
+  void Join(const std::string& group, const std::string& name, const std::string& file);
+
+ private:
+  Attributes& members_;
+  bool caseSensitive_;
+  std::unordered_map<std::string, Attributes> names_;  // the group's key in members_ -> its member names
+};
 
 }  // namespace tessary

@@ -149,14 +149,12 @@ std::string GetSeeAlsoListing(const RunOptions& options, const Attributes& seeAl
 }
 
 std::string GetAppliesToListing(const RunOptions& options, int32_t& number, const Attributes& descriptions,
-                                const Attributes& members, const std::string& name, bool separatorFirst) {
+                                const MemberIndex& members, const std::string& name, bool separatorFirst) {
   try {
     std::string text;
     for (const auto& entry : descriptions) {
       const std::string& group = entry->Key;
-      const Attributes groupMembers =
-          LoadMembers(members.Exists(group) ? members.Item(group)->Value : std::string(), options.CaseSensitive, true);
-      if (!groupMembers.Exists(name)) continue;
+      if (!members.Contains(group, name)) continue;
       const int32_t split = vb::InStrRev(group, "__");
       const std::string display = split > 0 ? vb::Mid(group, split + 2) : group;
       if (options.ClassicOutput) {
@@ -206,8 +204,8 @@ void GenerateMenu(const RunOptions& options, std::string& page, const std::strin
   }
 }
 
-void WriteProcHTML(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists,
-                   const std::string& name, const std::string& file, bool isOverride, ProcDetail& proc) {
+void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& lists, const std::string& name,
+                   const std::string& file, bool isOverride, ProcDetail& proc) {
   if (name.empty()) return;
   const RunOptions& options = setup.Options;
   const ProjectConfiguration& configuration = setup.Configuration;
@@ -216,7 +214,7 @@ void WriteProcHTML(const PageSetup& setup, const Attributes& appliesToMembers, O
     std::ofstream out = CreateTextFile(path);
     bool categorised = false;
     const auto join = [&](const char* category) {
-      JoinMembers(lists.CategoryMembers, category, name, file);
+      members.Categories.Join(category, name, file);
       categorised = true;
     };
     std::string syntax;
@@ -258,12 +256,12 @@ void WriteProcHTML(const PageSetup& setup, const Attributes& appliesToMembers, O
 
     int32_t number = 1;
     const std::string categories =
-        GetAppliesToListing(options, number, configuration.CategoryDescriptions, lists.CategoryMembers, name, false);
-    const std::string groups = GetAppliesToListing(options, number, configuration.AppliesToDescriptions,
-                                                   appliesToMembers, name, !categories.empty());
+        GetAppliesToListing(options, number, configuration.CategoryDescriptions, members.Categories, name, false);
+    const std::string groups = GetAppliesToListing(options, number, configuration.AppliesToDescriptions, members.Groups,
+                                                   name, !categories.empty());
     std::string example;
     if (!proc.Example.empty()) {
-      JoinMembers(lists.CategoryMembers, "Examples", name, file + "_EX.html");
+      members.Categories.Join("Examples", name, file + "_EX.html");
       example = WriteExample(setup, lists, name, proc.PageHeader, file, proc.Example, proc.Description);
     }
     GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.SeeAlsoList), example, categories + groups, file,
@@ -289,12 +287,14 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
     if (catalogue.Procs.Count() + catalogue.Objects.Count() > 0) progress.ShowFileProgress(true);
     LinkCalledProcedures(catalogue.Procs);
     LinkObjects(catalogue);
+    PageMembers members{{lists.CategoryMembers, setup.Options.CaseSensitive},
+                        {catalogue.AppliesToMembers, setup.Options.CaseSensitive}};
     for (const auto& proc : catalogue.Procs) {
       progress.WritingProc(proc->Name);
       current = proc->Name;
       const std::string file = proc->HTMLFileName();
       try {
-        WriteProcHTML(setup, catalogue.AppliesToMembers, lists, proc->Name, file, proc->Override, *proc);
+        WriteProcHTML(setup, members, lists, proc->Name, file, proc->Override, *proc);
       } catch (...) {
         lists.FailedObjects.Add(proc->Name, CurrentError().Description);
       }

@@ -39,15 +39,21 @@ void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& list
 // whose pages are being written.
 void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists, OutputProgress& progress,
                 UserInterface& host, std::string& current, int32_t written, int32_t total);
-void WriteProcHTML(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists,
-                   const std::string& name, const std::string& file, bool isOverride, ProcDetail& proc);
+// The categories (of the output lists, which the pages join) and groups (of the catalogue) that
+// the pages look their procedures up in.
+struct PageMembers {
+  MemberIndex Categories;
+  MemberIndex Groups;
+};
+void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& lists, const std::string& name,
+                   const std::string& file, bool isOverride, ProcDetail& proc);
 // Puts the top and bottom menus (and the layout marker) into the page.
 void GenerateMenu(const RunOptions& options, std::string& page, const std::string& name, const std::string& seeAlso,
                   const std::string& example, const std::string& appliesTo, const std::string& file, bool hasSource);
 std::string GetSeeAlsoListing(const RunOptions& options, const Attributes& seeAlsoList);
 // The categories or groups (of those with a description) that the procedure belongs to.
 std::string GetAppliesToListing(const RunOptions& options, int32_t& number, const Attributes& descriptions,
-                                const Attributes& members, const std::string& name, bool separatorFirst);
+                                const MemberIndex& members, const std::string& name, bool separatorFirst);
 std::string GetObjectTypeLabel(const std::string& type);
 std::string GetSourceLocationLabel(const std::string& fileName);
 // The names of the procedures whose pages failed, in list order, joined by ", ".

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/ErrorHandler.h"
@@ -259,11 +263,279 @@ void FlaggedText::Colour(const std::string& word, const std::string& colour, boo
   inside_.swap(outInside_);
 }
 
+// The name an executed procedure is listed under in the procedure table.
+std::string ProcTableName(const std::string& exec) {
+  return vb::Replace(vb::Replace(vb::Replace(exec, "[", ""), "]", ""), "'", "");
+}
+
+// ---- The word colouring in one pass ----
+//
+// The word-by-word form searches the whole text once per word of the tables. When the tables
+// keep their words apart (no word in two tables, no word inside another's markup or inside a
+// @@ variable of the global table, dotted names whose parts are no later words and that cannot
+// overlap one another), a word's matches do not depend on the other words' markup, so every
+// match can be found in one walk over the words of the text, looking each up once. Where the
+// tables or the text are outside that (a word at the very start or end of the text, a @@ variable
+// inside a longer word), ColourWordLists colours word by word.
+
+bool IsWordCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '#' || c == '@';
+}
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// A word of the text: a run of word characters [start, end).
+struct TextWord {
+  size_t start, end;
+};
+
+// A word of the tables: its parts upper-cased (one for a plain word, more for a dotted name).
+struct TableWord {
+  std::vector<std::string> parts;
+  std::string whole;  // upper-cased, dots included
+  const std::string* colour;
+  size_t order;       // place in the order the word-by-word form colours the words
+  bool dead = false;  // a dotted name that an earlier word always breaks up
+};
+
+class OnePassColouring {
+ public:
+  // False when the tables are outside what one pass reproduces.
+  bool Prepare(const ColourTables& colours, const std::string& text, const Attributes* execs);
+  // The text with the words coloured; nullopt when the text is outside what one pass reproduces.
+  std::optional<std::string> Colour(const std::string& text, const std::vector<char>& inside);
+
+ private:
+  bool AddTable(const Attributes& table, bool global);
+  bool AddWord(const std::string& key, const std::string& colour, bool global);
+  bool MarkupKeepsWordsApart() const;
+  bool DottedNamesKeepApart();
+  // The table word whose parts the text words from index i on spell, or nullptr.
+  const TableWord* WordAt(const std::string& text, const std::vector<TextWord>& words, size_t i) const;
+  bool Spells(const std::string& text, const std::vector<TextWord>& words, size_t i, const TableWord& word) const;
+  bool GlobalsAreWholeWords(const std::string& text, const std::vector<TextWord>& words,
+                            const std::vector<char>& inside) const;
+
+  std::vector<TableWord> words_;                                      // whole-word tables
+  std::vector<TableWord> globals_;                                    // the @@ variables (matched anywhere)
+  std::unordered_map<std::string, std::vector<size_t>> byFirstPart_;  // into words_
+  std::unordered_map<std::string, size_t> globalByName_;              // into globals_
+  std::unordered_set<std::string> seen_;
+};
+
+bool OnePassColouring::AddWord(const std::string& key, const std::string& colour, bool global) {
+  if (key.empty() || colour.empty()) return true;  // never coloured
+  TableWord word{{}, UpperAscii(key), &colour, words_.size() + globals_.size()};
+  if (!seen_.insert(word.whole).second) return false;  // in two tables: coloured twice
+  if (global) {
+    // "@@" and word characters, with no further "@@" that could start an overlapping match.
+    if (word.whole.size() < 3 || word.whole.compare(0, 2, "@@") != 0 || word.whole.find('@', 2) != std::string::npos)
+      return false;
+    if (!std::all_of(word.whole.begin(), word.whole.end(), IsWordCharacter)) return false;
+    globalByName_.emplace(word.whole, globals_.size());
+    globals_.push_back(std::move(word));
+    return true;
+  }
+  for (const auto& part : vb::Split(word.whole, ".")) {
+    if (part.empty() || !std::all_of(part.begin(), part.end(), IsWordCharacter)) return false;
+    if (!word.parts.empty() && word.parts.back() == part) return false;
+    word.parts.push_back(part);
+  }
+  byFirstPart_[word.parts.front()].push_back(words_.size());
+  words_.push_back(std::move(word));
+  return true;
+}
+
+bool OnePassColouring::AddTable(const Attributes& table, bool global) {
+  for (const auto& item : table)
+    if (!AddWord(item->Key, item->Value, global)) return false;
+  return true;
+}
+
+bool OnePassColouring::MarkupKeepsWordsApart() const {
+  std::unordered_set<std::string> parts;  // every word that a whole-word match could find
+  for (const auto& w : words_) parts.insert(w.parts.begin(), w.parts.end());
+  std::unordered_set<const std::string*> colours;
+  for (const auto& w : words_) colours.insert(w.colour);
+  for (const auto& w : globals_) colours.insert(w.colour);
+  for (const std::string* colour : colours) {
+    const std::string markup = UpperAscii(FontStart(*colour) + FontEnd());
+    if (markup.find("@@") != std::string::npos || markup.find("SYS") != std::string::npos ||
+        markup.find("SET") != std::string::npos)
+      return false;
+    for (size_t i = 0; i < markup.size();) {
+      if (!IsWordCharacter(markup[i])) {
+        ++i;
+        continue;
+      }
+      const size_t start = i;
+      while (i < markup.size() && IsWordCharacter(markup[i])) ++i;
+      if (parts.count(markup.substr(start, i - start))) return false;
+    }
+  }
+  // A @@ variable inside another word would be coloured inside that word's colour.
+  for (const auto& global : globals_)
+    for (const std::string& word : seen_)
+      if (word != global.whole && word.find(global.whole) != std::string::npos) return false;
+  return true;
+}
+
+bool OnePassColouring::DottedNamesKeepApart() {
+  std::unordered_map<std::string, size_t> plainOrder;  // plain word -> its order
+  for (const auto& w : words_)
+    if (w.parts.size() == 1) plainOrder.emplace(w.parts[0], w.order);
+  std::vector<const TableWord*> live;
+  for (auto& w : words_) {
+    if (w.parts.size() == 1) continue;
+    for (const auto& part : w.parts) {
+      const auto plain = plainOrder.find(part);
+      if (plain == plainOrder.end()) continue;
+      // A part coloured before the name breaks every occurrence of the name up; one coloured
+      // after it would be coloured again inside the name.
+      if (plain->second > w.order) return false;
+      w.dead = true;
+    }
+    if (!w.dead) live.push_back(&w);
+  }
+  // Two live names (or one with itself) must not be able to share words of the text.
+  for (const TableWord* a : live) {
+    for (const TableWord* b : live) {
+      for (size_t k = 1; k < a->parts.size(); ++k) {
+        const size_t n = std::min(a->parts.size() - k, b->parts.size());
+        if (std::equal(a->parts.begin() + k, a->parts.begin() + k + n, b->parts.begin())) return false;
+      }
+      if (a != b && a->parts.size() > b->parts.size() &&
+          std::search(a->parts.begin(), a->parts.end(), b->parts.begin(), b->parts.end()) != a->parts.end())
+        return false;
+    }
+  }
+  return true;
+}
+
+bool OnePassColouring::Prepare(const ColourTables& colours, const std::string& text, const Attributes* execs) {
+  if (Regex("\\bset\\s+").Test(text) && !AddTable(colours.ColorSetTable, false)) return false;
+  if (!AddTable(colours.ColorTable, false)) return false;
+  if (text.find("@@") != std::string::npos && !AddTable(colours.ColorGlobal, true)) return false;
+  if (vb::InStr(text, "sys", vb::Compare::Text) && !AddTable(colours.ColorSystem, false)) return false;
+  if (execs) {
+    for (const auto& exec : *execs) {
+      const std::string name = ProcTableName(exec->Key);
+      if (!colours.ColorProcTable.Exists(name)) continue;
+      const auto entry = colours.ColorProcTable.Item(name);
+      // entry is a copy of the stored item's pointer; the colour string lives in the table.
+      if (!AddWord(entry->Key, entry->Value, false)) return false;
+    }
+  }
+  return MarkupKeepsWordsApart() && DottedNamesKeepApart();
+}
+
+bool OnePassColouring::Spells(const std::string& text, const std::vector<TextWord>& words, size_t i,
+                              const TableWord& word) const {
+  if (i + word.parts.size() > words.size()) return false;
+  for (size_t k = 0; k < word.parts.size(); ++k) {
+    const TextWord& w = words[i + k];
+    const std::string& part = word.parts[k];
+    if (w.end - w.start != part.size()) return false;
+    for (size_t c = 0; c < part.size(); ++c)
+      if (UpperAscii(std::string_view(&text[w.start + c], 1))[0] != part[c]) return false;
+    // Parts are joined by exactly one dot.
+    if (k > 0 && (words[i + k - 1].end + 1 != w.start || text[w.start - 1] != '.')) return false;
+  }
+  return true;
+}
+
+const TableWord* OnePassColouring::WordAt(const std::string& text, const std::vector<TextWord>& words, size_t i) const {
+  const auto candidates =
+      byFirstPart_.find(UpperAscii(std::string_view(text).substr(words[i].start, words[i].end - words[i].start)));
+  if (candidates == byFirstPart_.end()) return nullptr;
+  for (const size_t c : candidates->second)
+    if (!words_[c].dead && Spells(text, words, i, words_[c])) return &words_[c];
+  return nullptr;
+}
+
+bool OnePassColouring::GlobalsAreWholeWords(const std::string& text, const std::vector<TextWord>& words,
+                                            const std::vector<char>& inside) const {
+  if (globals_.empty()) return true;
+  for (const TextWord& w : words) {
+    const std::string upper = UpperAscii(std::string_view(text).substr(w.start, w.end - w.start));
+    for (size_t at = upper.find("@@"); at != std::string::npos; at = upper.find("@@", at + 1)) {
+      for (const TableWord& g : globals_)
+        if (upper.compare(at, g.whole.size(), g.whole) == 0 && !inside[w.start + at] &&
+            (at != 0 || g.whole.size() != upper.size()))
+          return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> OnePassColouring::Colour(const std::string& text, const std::vector<char>& inside) {
+  // A word at the very start or end of the text is matched differently by the word-by-word form.
+  if (text.empty() || IsWordCharacter(text.front()) || IsWordCharacter(text.back())) return std::nullopt;
+  std::vector<TextWord> words;
+  for (size_t i = 0; i < text.size();) {
+    if (!IsWordCharacter(text[i])) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < text.size() && IsWordCharacter(text[i])) ++i;
+    words.push_back({start, i});
+  }
+  if (!GlobalsAreWholeWords(text, words, inside)) return std::nullopt;
+
+  struct Span {
+    size_t start, end;
+    const std::string* colour;
+  };
+  std::vector<Span> spans;
+  for (size_t i = 0; i < words.size();) {
+    const size_t start = words[i].start;
+    const std::string upper = UpperAscii(std::string_view(text).substr(start, words[i].end - start));
+    if (const auto g = globalByName_.find(upper); g != globalByName_.end()) {
+      if (!inside[start]) spans.push_back({start, words[i].end, globals_[g->second].colour});
+      ++i;
+      continue;
+    }
+    const TableWord* word = WordAt(text, words, i);
+    if (!word) {
+      ++i;
+      continue;
+    }
+    // Occurrences one delimiter apart are one match of the word-by-word form, coloured as one;
+    // the match is passed over when the delimiter before it lies in a comment, string or name.
+    const size_t n = word->parts.size();
+    size_t last = i;
+    while (last + n < words.size() && words[last + n].start == words[last + n - 1].end + 1 &&
+           Spells(text, words, last + n, *word))
+      last += n;
+    if (!inside[start - 1]) spans.push_back({start, words[last + n - 1].end, word->colour});
+    i = last + n;
+  }
+
+  std::string out;
+  out.reserve(text.size() + spans.size() * 32);
+  size_t copied = 0;
+  for (const Span& s : spans) {
+    out.append(text, copied, s.start - copied);
+    out += FontStart(*s.colour);
+    out.append(text, s.start, s.end - s.start);
+    out += FontEnd();
+    copied = s.end;
+  }
+  out.append(text, copied, std::string::npos);
+  return out;
+}
+
 void ColourAll(FlaggedText& text, const Attributes& table, bool wholeWord) {
   for (const auto& item : table) text.Colour(item->Key, item->Value, wholeWord);
 }
 
-std::string ColourWordLists(const ColourTables& colours, std::string source, const Attributes* execs) {
+std::string ColourWordsOneByOne(const ColourTables& colours, std::string source, const Attributes* execs) {
   FlaggedText text(std::move(source));
   if (Regex("\\bset\\s+").Test(text.Text())) ColourAll(text, colours.ColorSetTable, true);
   ColourAll(text, colours.ColorTable, true);
@@ -271,13 +543,30 @@ std::string ColourWordLists(const ColourTables& colours, std::string source, con
   if (vb::InStr(text.Text(), "sys", vb::Compare::Text)) ColourAll(text, colours.ColorSystem, true);
   if (execs) {
     for (const auto& exec : *execs) {
-      const std::string name = vb::Replace(vb::Replace(vb::Replace(exec->Key, "[", ""), "]", ""), "'", "");
+      const std::string name = ProcTableName(exec->Key);
       if (!colours.ColorProcTable.Exists(name)) continue;
       const auto entry = colours.ColorProcTable.Item(name);
       text.Colour(entry->Key, entry->Value, true);
     }
   }
   return text.Release();
+}
+
+std::optional<std::string> ColourWordsInOnePass(const ColourTables& colours, const std::string& source,
+                                                const Attributes* execs) {
+  OnePassColouring colouring;
+  if (!colouring.Prepare(colours, source, execs)) return std::nullopt;
+  return colouring.Colour(source, InsideRegions(source, kAllRegions, std::size(kAllRegions)));
+}
+
+std::string ColourWordLists(const ColourTables& colours, std::string source, const Attributes* execs,
+                            ColouringForm form) {
+  if (form == ColouringForm::OneByOne) return ColourWordsOneByOne(colours, std::move(source), execs);
+  if (auto coloured = ColourWordsInOnePass(colours, source, execs)) return std::move(*coloured);
+  if (form == ColouringForm::OnePass)
+    throw TessaryError(ErrInvalidArgument, "SqlColoring",
+                       "The text or the colour tables cannot be coloured in one pass.");
+  return ColourWordsOneByOne(colours, std::move(source), execs);
 }
 
 }  // namespace
@@ -294,7 +583,8 @@ std::string AddKeyWordColor(const std::string& text, const std::string& word, co
   }
 }
 
-std::string ColorCodeSource(const ColourTables& colours, const std::string& text, const Attributes* execs) {
+std::string ColorCodeSource(const ColourTables& colours, const std::string& text, const Attributes* execs,
+                            ColouringForm form) {
   try {
     std::string s = WithoutColouringMarks(text);
     s = MarkLineComments(s);
@@ -302,7 +592,7 @@ std::string ColorCodeSource(const ColourTables& colours, const std::string& text
     s = MarkQuotedStrings(s, "'|^'", kRegionStringStart, kRegionStringEnd);
     s = MarkQuotedStrings(s, "\"|^\"", kRegionQuotedStart, kRegionQuotedEnd);
     s = MarkBracketedNames(s);
-    s = ColourWordLists(colours, std::move(s), execs);
+    s = ColourWordLists(colours, std::move(s), execs, form);
     return RestoreHiddenMarks(RegionsToMarkup(s));
   } catch (...) {
     RethrowWithPrefix("modHelper::ColorCodeSource::");

@@ -40,12 +40,20 @@ inline constexpr char kMarkupOpen = '\x1C';
 inline constexpr char kMarkupClose = '\x1D';
 inline constexpr char kMarkupBlank = '\x1E';
 
+// How the words of the colour tables are found. OneByOne searches the text for each word in turn,
+// each search seeing the markup of the words before; OnePass finds them all in one walk over the
+// text, which gives the same result when the tables' words cannot meet (as the installed ones)
+// and the text neither starts nor ends with a word, and raises an error elsewhere; Fastest is
+// OnePass where it applies and OneByOne elsewhere. Tests compare the forms.
+enum class ColouringForm { Fastest, OneByOne, OnePass };
+
 // Marks comments (teal), apostrophe strings (red), double-quoted strings and bracketed names
 // (black) and the words of the colour tables; execs (may be null) names the procedures the text
 // executes, coloured when the procedure table lists them. Hidden marks are restored. Characters
 // that the colouring uses for its own marks are dropped from the input, so source text can never
 // produce markup.
-std::string ColorCodeSource(const ColourTables& colours, const std::string& text, const Attributes* execs);
+std::string ColorCodeSource(const ColourTables& colours, const std::string& text, const Attributes* execs,
+                            ColouringForm form = ColouringForm::Fastest);
 
 // Wraps every whole-word (or, without wholeWord, every) occurrence of word outside a marked region
 // in a font element of the colour. Returns text unchanged when word or colour is empty or absent.

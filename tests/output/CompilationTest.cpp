@@ -23,12 +23,17 @@ class FakeRunner : public ProcessRunner {
     return ProcessResult{true, 0, "", ""};
   };
   ProcessResult Started{true, 0, "", ""};
-  std::vector<std::vector<std::string>> Runs, Starts;
+  std::string HelpText = " --html-scan  : scan html\n";  // what the compiler prints for --help
+  std::vector<std::vector<std::string>> Runs, Starts, HelpRequests;
   std::vector<std::string> WorkingDirs;
   ProcessWatch Watch;  // what the last run was given
 
   ProcessResult RunAndWait(const std::vector<std::string>& argv, const std::string& workingDir,
                            const ProcessWatch& watch) override {
+    if (argv.size() == 2 && argv[1] == "--help") {
+      HelpRequests.push_back(argv);
+      return {true, 1, HelpText, ""};
+    }
     Runs.push_back(argv);
     WorkingDirs.push_back(workingDir);
     Watch = watch;
@@ -68,6 +73,40 @@ TEST(CompileOutput, RunsTheCompilerOnTheProjectInTheOutputFolder) {
   EXPECT_TRUE((fs::status(run.Dir / "Sales.chm").permissions() & fs::perms::others_write) != fs::perms::none);
   EXPECT_TRUE(run.Host.Asked.empty());
 }
+
+struct ScanCase {
+  std::string name;
+  std::string helpText;
+  std::vector<std::string> options;  // between the compiler and the project
+  friend void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CompilerOptions : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(CompilerOptions, SkipsTheHtmlScanWhenTheCompilerCanAndAsksOnce) {
+  const ScanCase& c = GetParam();
+  OutputRun run;
+  FakeRunner runner;
+  CompilerFolder folder("/opt/fp/bin");
+  runner.HelpText = c.helpText;
+  runner.OnRun = WritesHelpFile;
+  run.CompileOutput();
+  run.CompileOutput();
+  std::vector<std::string> expected{"/opt/fp/bin/chmcmd"};
+  expected.insert(expected.end(), c.options.begin(), c.options.end());
+  expected.push_back((run.Dir / "Sales.hhp").string());
+  ASSERT_EQ(runner.Runs.size(), 2u);
+  EXPECT_EQ(runner.Runs[0], expected);
+  EXPECT_EQ(runner.Runs[1], expected);
+  EXPECT_EQ(runner.HelpRequests, (std::vector<std::vector<std::string>>{{"/opt/fp/bin/chmcmd", "--help"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompilerOptions,
+    ::testing::Values(ScanCase{"Listed", " --html-scan : scan\n --no-html-scan : don't scan\n", {"--no-html-scan"}},
+                      ScanCase{"NotListed", " --html-scan : scan html\n -h, --help\n", {}},
+                      ScanCase{"SilentCompiler", "", {}}),
+    CaseName());
 
 struct FailureCase {
   std::string name;

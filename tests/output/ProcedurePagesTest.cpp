@@ -150,7 +150,7 @@ TEST(ProcedurePage, AppliesToShowsTheNameAfterTheLastDoubleUnderscore) {
     JoinGroup(run.Catalogue, "Undescribed", "dbo.A");
     int32_t number = 3;
     const std::string listing = GetAppliesToListing(run.Options, number, run.Configuration.AppliesToDescriptions,
-                                                    run.Catalogue.AppliesToMembers, "dbo.a", true);
+                                                    MemberIndex(run.Catalogue.AppliesToMembers, false), "dbo.a", true);
     EXPECT_EQ(number, 5);
     EXPECT_EQ(listing, classic ? "<PARAM NAME=\"Item3\" VALUE=\"Monthly;Reports__Monthly_at.html\">"
                                  "<PARAM NAME=\"Item4\" VALUE=\"Maintenance;Maintenance_at.html\">"
