@@ -168,9 +168,8 @@ void ApplyCall(ProcDetails& procs, ObjectDetails* objects, PropertyCall call, co
   const std::string type = Stripped(a[Level1Type], false);
   if (const auto kind = DescribedKind(type); kind && objects) {
     if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
-    // The property is plain text: it is shown as written.
-    DescribeObject(*objects, *kind, name, Stripped(a[Level2Type], false), ParameterName(a[Level2Name]),
-                   HtmlEscape(description), source);
+    DescribeObject(*objects, *kind, name, Stripped(a[Level2Type], false), ParameterName(a[Level2Name]), description,
+                   source);
     return;
   }
   if (!a[Level2Name].empty()) {
