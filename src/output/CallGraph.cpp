@@ -15,11 +15,6 @@ namespace {
 
 constexpr size_t kLabelLength = 48;  // longer names are cut in the box; the tooltip has them whole
 
-char* Text(const char* text) { return GraphvizText(text); }
-char* Text(const std::string& text) { return GraphvizText(text); }
-
-void Set(void* object, const char* name, const std::string& value) { SetAttribute(object, name, value); }
-
 // A label as Graphviz shows it: backslashes would start its escape sequences, so they are doubled.
 std::string Label(const std::string& name) {
   std::string shown = name.size() > kLabelLength ? vb::Left(name, kLabelLength - 1) + "\xE2\x80\xA6" : name;
@@ -45,24 +40,25 @@ bool InCatalogue(const LinkDetail& link) { return link.Linkable && !link.IndexKe
 class CallGraphBuilder {
  public:
   explicit CallGraphBuilder(const ProcDetails& procs) : procs_(procs) {
-    graph_ = agopen(Text("calls"), Agstrictdirected, nullptr);
-    agattr(graph_, AGRAPH, Text("rankdir"), Text("LR"));
-    agattr(graph_, AGRAPH, Text("nodesep"), Text("0.12"));
-    agattr(graph_, AGRAPH, Text("ranksep"), Text("0.45"));
-    agattr(graph_, AGRAPH, Text("bgcolor"), Text("transparent"));
-    agattr(graph_, AGRAPH, Text("fontname"), Text("Helvetica"));
-    agattr(graph_, AGRAPH, Text("fontsize"), Text("9"));
-    agattr(graph_, AGNODE, Text("shape"), Text("box"));
-    agattr(graph_, AGNODE, Text("style"), Text("rounded,filled"));
-    agattr(graph_, AGNODE, Text("color"), Text("#c9d6e6"));
-    agattr(graph_, AGNODE, Text("fillcolor"), Text("#f2f7fc"));
-    agattr(graph_, AGNODE, Text("fontcolor"), Text("#1d4f86"));
-    agattr(graph_, AGNODE, Text("fontname"), Text("Helvetica"));
-    agattr(graph_, AGNODE, Text("fontsize"), Text("10"));
-    agattr(graph_, AGNODE, Text("height"), Text("0.3"));
-    agattr(graph_, AGNODE, Text("margin"), Text("0.12,0.04"));
-    agattr(graph_, AGEDGE, Text("color"), Text("#8a9bb0"));
-    agattr(graph_, AGEDGE, Text("arrowsize"), Text("0.6"));
+    graph_ = agopen(GraphvizText("calls"), Agstrictdirected, nullptr);
+    SetDefaults(graph_, AGRAPH,
+                {{"rankdir", "LR"},
+                 {"nodesep", "0.12"},
+                 {"ranksep", "0.45"},
+                 {"bgcolor", "transparent"},
+                 {"fontname", "Helvetica"},
+                 {"fontsize", "9"}});
+    SetDefaults(graph_, AGNODE,
+                {{"shape", "box"},
+                 {"style", "rounded,filled"},
+                 {"color", "#c9d6e6"},
+                 {"fillcolor", "#f2f7fc"},
+                 {"fontcolor", "#1d4f86"},
+                 {"fontname", "Helvetica"},
+                 {"fontsize", "10"},
+                 {"height", "0.3"},
+                 {"margin", "0.12,0.04"}});
+    SetDefaults(graph_, AGEDGE, {{"color", "#8a9bb0"}, {"arrowsize", "0.6"}});
   }
   ~CallGraphBuilder() { agclose(graph_); }
   CallGraphBuilder(const CallGraphBuilder&) = delete;
@@ -73,9 +69,9 @@ class CallGraphBuilder {
   void Draw(const ProcDetail& proc) {
     Agnode_t* centre = NewNode(graph_, proc.Name);
     nodes_[proc.HTMLFileName()] = centre;
-    Set(centre, "fillcolor", "#2f6fb3");
-    Set(centre, "color", "#2f6fb3");
-    Set(centre, "fontcolor", "#ffffff");
+    SetAttribute(centre, "fillcolor", "#2f6fb3");
+    SetAttribute(centre, "color", "#2f6fb3");
+    SetAttribute(centre, "fontcolor", "#ffffff");
     DrawSide(proc, centre, Side::Callers);
     DrawSide(proc, centre, Side::Callees);
   }
@@ -108,12 +104,12 @@ class CallGraphBuilder {
     if (auto found = nodes_.find(key); found != nodes_.end()) return found->second;
     Agnode_t* node = NewNode(catalogued ? graph_ : Outside(), link.Name);
     if (catalogued) {
-      Set(node, "URL", link.HTMLFileName());
-      Set(node, "target", "_top");
+      SetAttribute(node, "URL", link.HTMLFileName());
+      SetAttribute(node, "target", "_top");
     } else {
-      Set(node, "style", "rounded,dashed");
-      Set(node, "color", "#9aa5b1");
-      Set(node, "fontcolor", "#5b6775");
+      SetAttribute(node, "style", "rounded,dashed");
+      SetAttribute(node, "color", "#9aa5b1");
+      SetAttribute(node, "fontcolor", "#5b6775");
     }
     nodes_[key] = node;
     return node;
@@ -123,31 +119,31 @@ class CallGraphBuilder {
   void More(Side side, Agnode_t* next, size_t count, const std::string& page) {
     if (count == 0) return;
     Agnode_t* more = NewNode(graph_, "and " + std::to_string(count) + " more");
-    Set(more, "shape", "plaintext");
-    Set(more, "style", "");
-    Set(more, "fontcolor", "#5b6775");
+    SetAttribute(more, "shape", "plaintext");
+    SetAttribute(more, "style", "");
+    SetAttribute(more, "fontcolor", "#5b6775");
     if (!page.empty()) {
-      Set(more, "URL", page);
-      Set(more, "target", "_top");
+      SetAttribute(more, "URL", page);
+      SetAttribute(more, "target", "_top");
     }
     Connect(side, next, more);
   }
 
   Agnode_t* NewNode(Agraph_t* where, const std::string& name) {
-    Agnode_t* node = agnode(where, Text("n" + std::to_string(++count_)), 1);
-    Set(node, "label", Label(name));
-    Set(node, "tooltip", name);
+    Agnode_t* node = agnode(where, GraphvizText("n" + std::to_string(++count_)), 1);
+    SetAttribute(node, "label", Label(name));
+    SetAttribute(node, "tooltip", name);
     return node;
   }
 
   // Procedures outside the catalogue share one dashed frame.
   Agraph_t* Outside() {
     if (!outside_) {
-      outside_ = agsubg(graph_, Text("cluster_outside"), 1);
-      Set(outside_, "label", "not in the catalogue");
-      Set(outside_, "style", "dashed,rounded");
-      Set(outside_, "color", "#c3cbd5");
-      Set(outside_, "fontcolor", "#7b8794");
+      outside_ = agsubg(graph_, GraphvizText("cluster_outside"), 1);
+      SetAttribute(outside_, "label", "not in the catalogue");
+      SetAttribute(outside_, "style", "dashed,rounded");
+      SetAttribute(outside_, "color", "#c3cbd5");
+      SetAttribute(outside_, "fontcolor", "#7b8794");
     }
     return outside_;
   }

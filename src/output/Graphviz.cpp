@@ -57,4 +57,8 @@ void SetAttribute(void* object, const char* name, const std::string& value) {
   agsafeset(object, GraphvizText(name), GraphvizText(value), GraphvizText(""));
 }
 
+void SetDefaults(Agraph_t* graph, int kind, std::initializer_list<std::pair<const char*, const char*>> attributes) {
+  for (const auto& [name, value] : attributes) agattr(graph, kind, GraphvizText(name), GraphvizText(value));
+}
+
 }  // namespace tessary

@@ -3,8 +3,10 @@
 // and the SVG renderer linked in, and turns taken (Graphviz keeps global state).
 #include <gvc.h>
 
+#include <initializer_list>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace tessary {
 
@@ -18,5 +20,7 @@ inline char* GraphvizText(const char* text) { return const_cast<char*>(text); }
 inline char* GraphvizText(const std::string& text) { return const_cast<char*>(text.c_str()); }
 // Sets an attribute of a graph, node or edge.
 void SetAttribute(void* object, const char* name, const std::string& value);
+// Declares the defaults of one kind of element (AGRAPH, AGNODE or AGEDGE), in the order given.
+void SetDefaults(Agraph_t* graph, int kind, std::initializer_list<std::pair<const char*, const char*>> attributes);
 
 }  // namespace tessary

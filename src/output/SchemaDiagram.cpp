@@ -38,16 +38,18 @@ class DiagramBuilder {
  public:
   DiagramBuilder() {
     graph_ = agopen(GraphvizText("schema"), Agstrictdirected, nullptr);
-    const std::pair<const char*, const char*> graph[] = {{"rankdir", "LR"}, {"bgcolor", "transparent"},
-                                                         {"nodesep", "0.3"}, {"fontname", "Helvetica"}};
-    for (const auto& [name, value] : graph) agattr(graph_, AGRAPH, GraphvizText(name), GraphvizText(value));
-    const std::pair<const char*, const char*> node[] = {
-        {"shape", "box"},          {"style", "rounded,filled"}, {"color", "#c9d6e6"},    {"fillcolor", "#f2f7fc"},
-        {"fontcolor", "#1d4f86"},  {"fontname", "Helvetica"},   {"fontsize", "10"},      {"margin", "0.12,0.06"}};
-    for (const auto& [name, value] : node) agattr(graph_, AGNODE, GraphvizText(name), GraphvizText(value));
-    agattr(graph_, AGEDGE, GraphvizText("color"), GraphvizText("#8a9bb0"));
-    agattr(graph_, AGEDGE, GraphvizText("arrowsize"), GraphvizText("0.6"));
-    agattr(graph_, AGEDGE, GraphvizText("style"), GraphvizText("solid"));
+    SetDefaults(graph_, AGRAPH,
+                {{"rankdir", "LR"}, {"bgcolor", "transparent"}, {"nodesep", "0.3"}, {"fontname", "Helvetica"}});
+    SetDefaults(graph_, AGNODE,
+                {{"shape", "box"},
+                 {"style", "rounded,filled"},
+                 {"color", "#c9d6e6"},
+                 {"fillcolor", "#f2f7fc"},
+                 {"fontcolor", "#1d4f86"},
+                 {"fontname", "Helvetica"},
+                 {"fontsize", "10"},
+                 {"margin", "0.12,0.06"}});
+    SetDefaults(graph_, AGEDGE, {{"color", "#8a9bb0"}, {"arrowsize", "0.6"}, {"style", "solid"}});
   }
   ~DiagramBuilder() { agclose(graph_); }
   DiagramBuilder(const DiagramBuilder&) = delete;

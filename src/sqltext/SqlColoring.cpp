@@ -294,6 +294,20 @@ struct TextWord {
   size_t start, end;
 };
 
+std::vector<TextWord> WordsOf(std::string_view text) {
+  std::vector<TextWord> words;
+  for (size_t i = 0; i < text.size();) {
+    if (!IsWordCharacter(text[i])) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < text.size() && IsWordCharacter(text[i])) ++i;
+    words.push_back({start, i});
+  }
+  return words;
+}
+
 // A word of the tables: its parts upper-cased (one for a plain word, more for a dotted name).
 struct TableWord {
   std::vector<std::string> parts;
@@ -368,15 +382,8 @@ bool OnePassColouring::MarkupKeepsWordsApart() const {
     if (markup.find("@@") != std::string::npos || markup.find("SYS") != std::string::npos ||
         markup.find("SET") != std::string::npos)
       return false;
-    for (size_t i = 0; i < markup.size();) {
-      if (!IsWordCharacter(markup[i])) {
-        ++i;
-        continue;
-      }
-      const size_t start = i;
-      while (i < markup.size() && IsWordCharacter(markup[i])) ++i;
-      if (parts.count(markup.substr(start, i - start))) return false;
-    }
+    for (const TextWord& w : WordsOf(markup))
+      if (parts.count(markup.substr(w.start, w.end - w.start))) return false;
   }
   // A @@ variable inside another word would be coloured inside that word's colour.
   for (const auto& global : globals_)
@@ -476,16 +483,7 @@ bool OnePassColouring::GlobalsAreWholeWords(const std::string& text, const std::
 std::optional<std::string> OnePassColouring::Colour(const std::string& text, const std::vector<char>& inside) {
   // A word at the very start or end of the text is matched differently by the word-by-word form.
   if (text.empty() || IsWordCharacter(text.front()) || IsWordCharacter(text.back())) return std::nullopt;
-  std::vector<TextWord> words;
-  for (size_t i = 0; i < text.size();) {
-    if (!IsWordCharacter(text[i])) {
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    while (i < text.size() && IsWordCharacter(text[i])) ++i;
-    words.push_back({start, i});
-  }
+  const std::vector<TextWord> words = WordsOf(text);
   if (!GlobalsAreWholeWords(text, words, inside)) return std::nullopt;
 
   struct Span {
