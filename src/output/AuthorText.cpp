@@ -1,8 +1,9 @@
 #include "output/AuthorText.h"
 
-#include "sqltext/HiddenMarks.h"
 #include "model/ProcDetails.h"
+#include "model/SqlObjects.h"
 #include "output/HtmlSanitizer.h"
+#include "sqltext/HiddenMarks.h"
 
 namespace tessary {
 namespace {
@@ -30,6 +31,14 @@ void SanitizeAuthorText(ProcDetails& procs) {
       Sanitize(resultSet->Description);
       SanitizeValues(*resultSet->Columns);
     }
+  }
+}
+
+void SanitizeAuthorText(ObjectDetails& objects) {
+  for (const auto& object : objects) {
+    Sanitize(object->Description);
+    for (const auto& parameter : *object->Parameters) Sanitize(parameter->Description);
+    for (auto& column : object->Columns) Sanitize(column.Description);
   }
 }
 

@@ -5,6 +5,7 @@
 
 namespace tessary {
 
+class ObjectDetails;
 class ProcDetails;
 
 // The author's HTML as a page may show it: hidden marks restored, then sanitised.
@@ -16,5 +17,7 @@ std::string SafeAuthorHtml(const std::string& text);
 // descriptions into the called and calling links. Texts shared by several records are sanitised
 // once more, which changes nothing.
 void SanitizeAuthorText(ProcDetails& procs);
+// The same for the other objects: their descriptions and those of their parameters and columns.
+void SanitizeAuthorText(ObjectDetails& objects);
 
 }  // namespace tessary

@@ -3,9 +3,9 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
+#include "model/ProcDetails.h"
 #include "model/ProjectConfiguration.h"
 #include "model/SqlObjects.h"
-#include "model/ProcDetails.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "output/SummaryPages.h"
@@ -43,7 +43,8 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
   }
 }
 
-// The kinds of objects with pages, each with what its summary page says of it.
+}  // namespace
+
 Attributes KindList(const Attributes& kindMembers, const std::string& schemaDiagrams) {
   static const std::pair<ObjectKind, const char*> kDescriptions[] = {
       {ObjectKind::Table, "The tables: their columns, keys and indexes, and the code that reads or changes them."},
@@ -59,8 +60,6 @@ Attributes KindList(const Attributes& kindMembers, const std::string& schemaDiag
   }
   return kinds;
 }
-
-}  // namespace
 
 void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists) {
   try {

@@ -8,6 +8,10 @@
 
 namespace tessary {
 
+// The kinds of objects with pages, in the contents' order, each with what its summary page says of it
+// (the tables' with the schema diagrams).
+Attributes KindList(const Attributes& kindMembers, const std::string& schemaDiagrams);
+
 // One entry per category and applies-to group with members, its members below it.
 void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists);
 // One entry per procedure and per example.

@@ -11,36 +11,6 @@ namespace tessary {
 
 namespace {
 
-// The page, in the same frame as a procedure's page; the menus are put in by GenerateMenu.
-constexpr const char* kObjectPage = R"(<!DOCTYPE html>
-<html lang="en">
-<head>
-<meta charset="utf-8">
-<meta http-equiv="X-UA-Compatible" content="IE=edge">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<meta name="generator" content="Tessary">
-<title>##Title</title>
-<link rel="stylesheet" type="text/css" href="##StyleSheet">
-<script type="text/javascript" src="doc.js"></script>
-</head>
-<body class="clsProcedurePage clsObjectPage">
-##divOutputType
-<div class="clsPageHeader">##Header</div>
-<div class="clsPage">
-<div class="clsTitleBlock">
-<h1 class="clsObjectName">##Title</h1>
-<div class="clsObjectMeta"><span>##Kind</span> <span>##Filename</span></div>
-<div class="clsTopMenu">##TopMenu</div>
-</div>
-<div class="clsDescription">##Description</div>
-##Body
-<div class="clsBottomMenu">##BottomMenu</div>
-<div class="clsCopy">##Copy</div>
-</div>
-</body>
-</html>
-)";
-
 std::string Section(const std::string& title, const std::string& content) {
   if (content.empty()) return {};
   return "<p class='clsSectionHeader'>" + title + "</p><blockquote>" + content + "</blockquote>\n";
@@ -81,16 +51,16 @@ std::string KeyMarks(const ObjectDetail& object, const std::string& column) {
 }
 
 std::string ColumnsTable(const ObjectDetail& object) {
-  const bool detailed = object.Kind == ObjectKind::Table || object.Kind == ObjectKind::TableType ||
-                        object.Kind == ObjectKind::Function;
+  const bool detailed =
+      object.Kind == ObjectKind::Table || object.Kind == ObjectKind::TableType || object.Kind == ObjectKind::Function;
   std::vector<std::string> rows;
   for (const auto& c : object.Columns) {
     std::string row = Cell(HtmlEscape(c.Name), "clsTableBorderKey");
     if (detailed) {
       std::string type = HtmlEscape(c.Computed.empty() ? c.DataType : "AS " + c.Computed);
       if (c.Identity) type += " IDENTITY";
-      row += Cell(type) + Cell(c.Nullable ? "Yes" : "No") + Cell(HtmlEscape(c.Default)) +
-             Cell(KeyMarks(object, c.Name));
+      row +=
+          Cell(type) + Cell(c.Nullable ? "Yes" : "No") + Cell(HtmlEscape(c.Default)) + Cell(KeyMarks(object, c.Name));
     }
     rows.push_back(row + Cell(c.Description));
   }
@@ -157,7 +127,8 @@ std::string Definition(const ObjectDetail& object) {
       break;
     }
     case ObjectKind::View:
-      syntax = "<span class=\"clsSyntaxKeyword\">SELECT</span> ... <span class=\"clsSyntaxKeyword\">FROM</span> " + name;
+      syntax =
+          "<span class=\"clsSyntaxKeyword\">SELECT</span> ... <span class=\"clsSyntaxKeyword\">FROM</span> " + name;
       break;
     case ObjectKind::Trigger:
       syntax = "<span class=\"clsSyntaxKeyword\">ON</span> " + HtmlEscape(object.TriggerTarget) + " " +
@@ -167,7 +138,8 @@ std::string Definition(const ObjectDetail& object) {
     default:
       return {};
   }
-  return "<p class='clsSectionHeader'>Syntax</p><blockquote><div class=\"clsSyntax\">" + syntax + "</div></blockquote>\n";
+  return "<p class='clsSectionHeader'>Syntax</p><blockquote><div class=\"clsSyntax\">" + syntax +
+         "</div></blockquote>\n";
 }
 
 std::string TriggerSection(const ObjectDetail& trigger) {
@@ -187,8 +159,7 @@ std::string ObjectPageBody(const ObjectDetail& object) {
   if (object.Kind == ObjectKind::Function) {
     std::string syntax;
     body += object.Parameters->HTMLLayoutWithRequiredAndOutput(syntax, "Parameter", "", "Variable");
-    if (object.Columns.empty())
-      body += Section("Returns", HtmlEscape(object.ReturnType));
+    if (object.Columns.empty()) body += Section("Returns", HtmlEscape(object.ReturnType));
   }
   if (object.Kind == ObjectKind::Trigger) body += TriggerSection(object);
   const char* columnsTitle = object.Kind == ObjectKind::Function ? "Returned columns" : "Columns";
@@ -237,7 +208,7 @@ void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLis
   try {
     std::string kind = ObjectKindLabel(object.Kind);
     if (!object.Subtype.empty()) kind += " (" + vb::LCase(object.Subtype) + ")";
-    std::string page = ReplaceNoCase(kObjectPage, "##Body", ObjectPageBody(object));
+    std::string page = ReplaceNoCase(setup.Templates.TemplateObject, "##Body", ObjectPageBody(object));
     page = ReplaceNoCase(page, "##Description", LineBreaksToBr(object.Description));
     page = ReplaceNoCase(page, "##Title", HtmlEscape(object.Name));
     page = ReplaceNoCase(page, "##Kind", GetObjectTypeLabel(kind));

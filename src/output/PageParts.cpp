@@ -2,6 +2,38 @@
 
 namespace tessary {
 
+std::string ObjectPageFrame() {
+  // The menus are put in by GenerateMenu.
+  return R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta http-equiv="X-UA-Compatible" content="IE=edge">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta name="generator" content="Tessary">
+<title>##Title</title>
+<link rel="stylesheet" type="text/css" href="##StyleSheet">
+<script type="text/javascript" src="doc.js"></script>
+</head>
+<body class="clsProcedurePage clsObjectPage">
+##divOutputType
+<div class="clsPageHeader">##Header</div>
+<div class="clsPage">
+<div class="clsTitleBlock">
+<h1 class="clsObjectName">##Title</h1>
+<div class="clsObjectMeta"><span>##Kind</span> <span>##Filename</span></div>
+<div class="clsTopMenu">##TopMenu</div>
+</div>
+<div class="clsDescription">##Description</div>
+##Body
+<div class="clsBottomMenu">##BottomMenu</div>
+<div class="clsCopy">##Copy</div>
+</div>
+</body>
+</html>
+)";
+}
+
 std::string BuildPageHeader(const RunOptions& options, const std::string& pageHeader, const std::string& title) {
   if (!pageHeader.empty()) return pageHeader;
   if (options.ClassicOutput) return {};

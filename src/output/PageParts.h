@@ -12,8 +12,13 @@
 namespace tessary {
 
 // The page and project templates of the support files, as text.
+// The frame of a page of a function, view, trigger, table or table type: a procedure page's frame,
+// built in (no support file holds it).
+std::string ObjectPageFrame();
+
 struct PageTemplates {
   std::string TemplateHHK, TemplateAt, TemplateHHC, TemplateHHP, TemplateSP;
+  std::string TemplateObject = ObjectPageFrame();
 };
 
 // What every page writer reads and none changes: the run's options, the templates and colour

@@ -345,6 +345,7 @@ void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& list
   try {
     progress.SetSystemProgress(81);
     SanitizeAuthorText(catalogue.Procs);
+    SanitizeAuthorText(catalogue.Objects);
     ValidateSeeAlso(catalogue.Procs);
     WriteProcs(setup, catalogue, lists, progress, host, current, 0,
                catalogue.Procs.Count() + catalogue.Objects.Count());

@@ -6,13 +6,15 @@
 #include <map>
 #include <vector>
 
-#include "sqltext/HiddenMarks.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"
+#include "model/SqlObjects.h"
 #include "output/CallGraph.h"
+#include "output/ContentsAndIndex.h"
 #include "output/HtmlSanitizer.h"
 #include "output/PageParts.h"
+#include "sqltext/HiddenMarks.h"
 
 namespace tessary {
 namespace {
@@ -33,6 +35,15 @@ std::vector<const ProcDetail*> ItemsAToZ(const ProcDetails& procs) {
   return items;
 }
 
+std::vector<const ObjectDetail*> ObjectsAToZ(const SiteContents& site) {
+  std::vector<const ObjectDetail*> items;
+  if (!site.Objects) return items;
+  for (const auto& object : *site.Objects) items.push_back(object.get());
+  std::stable_sort(items.begin(), items.end(),
+                   [](const ObjectDetail* a, const ObjectDetail* b) { return NameOrder(a->Name, b->Name); });
+  return items;
+}
+
 std::string ExamplePage(const ProcDetail& proc) { return proc.HTMLFileName() + "_EX.html"; }
 bool HasGraph(const ProcDetail& proc) {
   return proc.CalledProcedures->Count() > 0 || proc.CallingProcedures->Count() > 0;
@@ -47,6 +58,14 @@ Json ItemJson(const ProcDetail& proc, bool includeSource) {
   if (!proc.Example.empty()) item["example"] = UrlPath(ExamplePage(proc));
   if (includeSource) item["source"] = UrlPath(proc.HTMLFileName() + "_src.html");
   if (HasGraph(proc)) item["graph"] = UrlPath(CallGraphFileName(proc));
+  return item;
+}
+
+Json ItemJson(const ObjectDetail& object, bool includeSource) {
+  Json item = {{"kind", vb::LCase(ObjectKindLabel(object.Kind))},
+               {"name", object.Name},
+               {"page", UrlPath(object.HTMLFileName())}};
+  if (includeSource && !object.Source.empty()) item["source"] = UrlPath(object.HTMLFileName() + "_src.html");
   return item;
 }
 
@@ -102,6 +121,18 @@ Json SearchEntry(const ProcDetail& proc, int number) {
   return entry;
 }
 
+Json SearchEntry(const ObjectDetail& object, int number) {
+  std::vector<std::string> parameters, columns;
+  for (const auto& p : *object.Parameters) parameters.push_back(RestoreHiddenMarks(p->Name));
+  for (const auto& column : object.Columns) columns.push_back(RestoreHiddenMarks(column.Name));
+  Json entry = {{"item", number}};
+  const std::string description = HtmlToText(RestoreHiddenMarks(object.Description));
+  if (!description.empty()) entry["description"] = description;
+  if (!parameters.empty()) entry["parameters"] = parameters;
+  if (!columns.empty()) entry["columns"] = columns;
+  return entry;
+}
+
 struct Keyword {
   std::string text, page;
 };
@@ -142,9 +173,15 @@ std::string SiteDataScript(const SiteContents& site) {
     itemOfPage[items[n]->HTMLFileName()] = static_cast<int>(n);
     itemOfPage[ExamplePage(*items[n])] = static_cast<int>(n);
   }
+  for (const ObjectDetail* object : ObjectsAToZ(site)) {
+    itemOfPage[object->HTMLFileName()] = static_cast<int>(itemList.size());
+    itemList.push_back(ItemJson(*object, site.IncludeSource));
+  }
   Json tree = Json::array();
   AddTreeNodes(tree, "category", site.CategoryDescriptions, site.CategoryMembers, site.CaseSensitive, itemOfPage);
   AddTreeNodes(tree, "group", site.AppliesToDescriptions, site.AppliesToMembers, site.CaseSensitive, itemOfPage);
+  if (site.KindMembers)
+    AddTreeNodes(tree, "kind", KindList(*site.KindMembers, ""), *site.KindMembers, site.CaseSensitive, itemOfPage);
   const Json data = {{"project", site.ProjectName},
                      {"pages", {{"home", "default.html"}, {"index", kKeywordPageName}, {"search", kSearchPageName}}},
                      {"items", std::move(itemList)},
@@ -156,12 +193,15 @@ std::string SearchIndexScript(const SiteContents& site) {
   const std::vector<const ProcDetail*> items = ItemsAToZ(site.Procs);
   Json entries = Json::array();
   for (size_t n = 0; n < items.size(); ++n) entries.push_back(SearchEntry(*items[n], static_cast<int>(n)));
+  for (const ObjectDetail* object : ObjectsAToZ(site))
+    entries.push_back(SearchEntry(*object, static_cast<int>(entries.size())));
   return Script("TessarySearch", entries);
 }
 
 std::string KeywordIndexHtml(const SiteContents& site) {
   std::vector<Keyword> keywords;
   for (const auto& proc : site.Procs) keywords.push_back({proc->Name, proc->HTMLFileName()});
+  for (const ObjectDetail* object : ObjectsAToZ(site)) keywords.push_back({object->Name, object->HTMLFileName()});
   for (const auto& example : site.ExampleList) {
     keywords.push_back({example->Key + " - Example", example->Value + ".html_EX.html"});
   }

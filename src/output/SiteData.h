@@ -10,6 +10,7 @@
 
 namespace tessary {
 
+class ObjectDetails;
 class ProcDetails;
 
 inline constexpr const char* kSiteDataName = "site-data.js";        // window.TessarySite
@@ -30,6 +31,10 @@ struct SiteContents {
   const Attributes& ExampleList;  // procedure -> its page's name before the first dot
   bool CaseSensitive = false;
   bool IncludeSource = false;  // every procedure has a source page
+  // Functions, views, triggers, tables and table types with pages, and their lists by kind
+  // ("Tables" -> members, as the contents has them); none when absent.
+  const ObjectDetails* Objects = nullptr;
+  const Attributes* KindMembers = nullptr;
 };
 
 // A file name as a link to it: every byte but letters, digits and "-._~" percent-encoded, so that
@@ -37,10 +42,10 @@ struct SiteContents {
 // "Returns%20data_at.html").
 std::string UrlPath(std::string_view fileName);
 
-// site-data.js: the project's name, the special pages, every catalogued item A to Z (kind, name,
-// page, and its example, source and call-graph pages where it has them) and the contents tree:
-// the categories and applies-to groups, in the contents file's order, each with its summary page
-// and its members (item numbers, A to Z). Objects of other kinds can join as items of their kind.
+// site-data.js: the project's name, the special pages, every catalogued item (the procedures A to Z,
+// then the other objects A to Z: kind, name, page, and its example, source and call-graph pages
+// where it has them) and the contents tree: the categories, applies-to groups and kinds of
+// objects, in the contents file's order, each with its summary page and its members (item numbers).
 std::string SiteDataScript(const SiteContents& site);
 
 // search-index.js: for each item (by its number in site-data.js) the words a search looks at:

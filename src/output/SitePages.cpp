@@ -28,6 +28,7 @@ void WritePage(const PageSetup& setup, OutputLists& lists, const std::string& fi
 void AddSiteToTemplates(PageTemplates& templates) {
   templates.TemplateSP = WithSiteHead(templates.TemplateSP);
   templates.TemplateAt = WithSiteHead(templates.TemplateAt);
+  templates.TemplateObject = WithSiteHead(templates.TemplateObject);
 }
 
 void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& lists) {
@@ -42,7 +43,9 @@ void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& 
                             catalogue.AppliesToMembers,
                             lists.ExampleList,
                             options.CaseSensitive,
-                            options.IncludeSource};
+                            options.IncludeSource,
+                            &catalogue.Objects,
+                            &lists.KindMembers};
     for (const std::string& path : WriteSiteFiles(site, options.OutputDirectory, SupportFolder()))
       AddOutputFile(lists, path);
     WritePage(setup, lists, kKeywordPageName, "Index", KeywordIndexHtml(site));

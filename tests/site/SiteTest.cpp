@@ -57,15 +57,21 @@ class BuiltSite {
                                         "--quiet"};
     analyze.insert(analyze.end(), project.Options.begin(), project.Options.end());
     const ProcessResult analysed = CurrentProcessRunner().RunAndWait(analyze, dir_.Path().string(), {});
-    if (analysed.ExitStatus == 0) Catalogue = json::parse(analysed.Output)["procedures"];
+    if (analysed.ExitStatus != 0) return;
+    const json all = json::parse(analysed.Output);
+    Catalogue = all["procedures"];
+    for (const auto& [kind, items] : all.items()) {
+      for (const auto& item : items) Named.push_back(item);
+    }
   }
 
   fs::path Site() const { return dir_ / "site"; }
   std::string Read(const std::string& file) const { return ReadFile(Site() / file); }
 
   bool Ok = false;
-  std::string Messages;  // what the build printed
-  json Catalogue;
+  std::string Messages;        // what the build printed
+  json Catalogue;              // the procedures
+  json Named = json::array();  // every object with a page: procedures, functions, views, tables, ...
 
  private:
   TempDir dir_;
@@ -130,9 +136,9 @@ void ExpectWorkingSite(const BuiltSite& built) {
   HarnessInput input;
   input.Pages = FilesWith(built.Site(), {".html"});
   // A spread sample of a large catalogue checks the ranking as well as every name would, in less time.
-  const size_t step = std::max<size_t>(1, built.Catalogue.size() / 300);
-  for (size_t i = 0; i < built.Catalogue.size(); i += step)
-    input.Searches.push_back({built.Catalogue[i]["name"], built.Catalogue[i]["htmlFileName"]});
+  const size_t step = std::max<size_t>(1, built.Named.size() / 300);
+  for (size_t i = 0; i < built.Named.size(); i += step)
+    input.Searches.push_back({built.Named[i]["name"], built.Named[i]["htmlFileName"]});
   const GraphCase graph = ProcedureWithCallersAndCallees(built.Catalogue);
   input.GraphPage = graph.Page;
   const json report = RunHarness(built.Site(), input);
