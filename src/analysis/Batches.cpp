@@ -278,7 +278,7 @@ std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& 
 }
 
 std::string PrepareSourceText(const std::string& text, int32_t tabSize) {
-  return vb::Replace(" \r\n" + text, "\t", vb::Space(tabSize));
+  return vb::Replace(vb::Replace(" \r\n" + text, "\t", vb::Space(tabSize)), kNoBreakSpace, " ");
 }
 
 }  // namespace tessary

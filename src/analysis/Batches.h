@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary {
@@ -44,7 +45,11 @@ class Batches {
 // Hides quote and comment marks that stand inside comments and strings, keeping the text's length.
 std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& text);
 
-// A space and a line break in front (so a GO on the first line separates) and tabs expanded.
+// U+00A0 in UTF-8: pasted from a web page, it separates words as a blank does.
+inline constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+// A space and a line break in front (so a GO on the first line separates), tabs expanded and
+// no-break spaces made blanks.
 std::string PrepareSourceText(const std::string& text, int32_t tabSize);
 
 }  // namespace tessary

@@ -175,7 +175,9 @@ std::string RemoveOldStyleComments(UserInterface& host, const std::string& text,
       if (inString(p) || !valid(p)) {
         out += comment;
       } else if (!comment.empty()) {
-        comments += "\r\n" + comment;
+        // Its closing mark ends the line it stands on, so that a tag on that line ("/* ##BD text */")
+        // reads up to it and no further.
+        comments += "\r\n" + comment.substr(0, comment.size() - 2) + "\n";
       }
       start = e > 0 ? e : p;
     }

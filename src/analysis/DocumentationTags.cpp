@@ -297,7 +297,7 @@ void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc,
 
     Attributes parameters;
     parameters.SetTrimString(false);  // a long description must reach the parameter whole
-    ParseAttributedHelpTag(host, "##PD\\b", comments, parameters, true, "##PD_BEGIN\\s+(\\b\\S+\\b\\s*)*\\^\\^\\s*",
+    ParseAttributedHelpTag(host, "##PD\\b", comments, parameters, true, "##PD_BEGIN\\s+(@?\\b\\S+\\b\\s*)*\\^\\^\\s*",
                            "##PD_END", true);
     AddParameterHelp(*proc.ParameterDetails, parameters, proc.Override);
 

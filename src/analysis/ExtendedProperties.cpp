@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
@@ -30,13 +32,38 @@ std::string_view TrimSpaces(std::string_view s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+// The start of a call and its property name, by position or as "@name = ": the same in a batch's test
+// and in the reading of its calls.
+constexpr const char* kPropertyCall =
+    "\\bexec(ute)?\\s+((\\[?sys\\]?|\\[?dbo\\]?)\\.)?\\[?sp_addextendedproperty\\]?\\s+(@(name|functname)\\s*=\\s*)?"
+    "(N?[\"'\\[]ms_description[\"'\\]]|\\bms_description\\b)\\s*";
+
+// The argument that a named one ("@level0name = N'sales'") stands for, and the length of its
+// "@name =" part; {Value, 0} when the argument is given by position.
+std::pair<int, size_t> NamedArgument(std::string_view rest) {
+  static constexpr std::array<std::string_view, ArgumentCount> kNames = {
+      "@value", "@level0type", "@level0name", "@level1type", "@level1name", "@level2type", "@level2name"};
+  size_t end = 1;
+  while (end < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '_')) ++end;
+  const size_t equals = rest.find_first_not_of(' ', end);
+  if (rest.empty() || rest.front() != '@' || equals == std::string_view::npos || rest[equals] != '=') return {Value, 0};
+  const size_t length = rest.find_first_not_of(' ', equals + 1);
+  const auto name = std::find_if(kNames.begin(), kNames.end(),
+                                 [&](std::string_view n) { return vb::EqualsNoCase(n, rest.substr(0, end)); });
+  return {static_cast<int>(name - kNames.begin()), length == std::string_view::npos ? rest.size() : length};
+}
+
 // Reads up to seven comma-separated expressions from the front of rest (a view: a batch of many
-// calls is read without copying its text for every argument).
+// calls is read without copying its text for every argument), each by position or by name.
 PropertyCall ReadArguments(const std::string& inputName, std::string_view rest) {
   PropertyCall call;
   for (int i = Value; i < ArgumentCount; ++i) {
-    call.args[i] = GetExpression(rest, "MS_Description");
-    rest = TrimSpaces(rest.substr(std::min(rest.size(), call.args[i].size())));
+    const auto [named, nameLength] = NamedArgument(rest);
+    const int slot = nameLength > 0 ? named : i;
+    rest.remove_prefix(nameLength);
+    std::string argument = GetExpression(rest, "MS_Description");
+    rest = TrimSpaces(rest.substr(std::min(rest.size(), argument.size())));
+    if (slot < ArgumentCount) call.args[slot] = std::move(argument);
     if (i == Level2Name) break;
     if (!rest.empty() && rest.front() == ',') {
       rest = TrimSpaces(rest.substr(1));
@@ -164,16 +191,16 @@ void ApplyCall(ProcDetails& procs, ObjectDetails* objects, PropertyCall call, co
   if (vb::EqualsNoCase(a[Level1Name], "default")) a[Level1Name].clear(), a[Level1Type].clear();
   if (vb::EqualsNoCase(a[Level2Name], "default")) a[Level2Name].clear(), a[Level2Type].clear();
   if (a[Level1Name].empty()) return;
+  // Level 0 names the schema (or, in old scripts, the owning user): sales.GetOrder is no dbo.GetOrder.
   std::string name = Stripped(a[Level1Name], false);
+  if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
   const std::string type = Stripped(a[Level1Type], false);
   if (const auto kind = DescribedKind(type); kind && objects) {
-    if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
     DescribeObject(*objects, *kind, name, Stripped(a[Level2Type], false), ParameterName(a[Level2Name]), description,
                    source);
     return;
   }
   if (!a[Level2Name].empty()) {
-    if (!a[Level0Name].empty()) name = Stripped(a[Level0Name], false) + "." + name;
     if (const auto proc = DescribedProcedure(procs, type, name, source))
       DescribeParameter(*proc, name, Stripped(a[Level2Type], false), ParameterName(a[Level2Name]), description);
     return;
@@ -186,8 +213,7 @@ void ApplyCall(ProcDetails& procs, ObjectDetails* objects, PropertyCall call, co
 
 bool IsEMDescriptionBatch(const std::string& text) {
   try {
-    return Regex("\\bexec\\s+sp_addextendedproperty\\s+(N?[\"'\\[]ms_description[\"'\\]]|\\bms_description\\b)\\s*")
-        .Test(text + " ");
+    return Regex(kPropertyCall).Test(text + " ");
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::IsEMDescriptionBatch::$");
   }
@@ -196,10 +222,7 @@ bool IsEMDescriptionBatch(const std::string& text) {
 void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std::string_view procedure,
                           const std::string& code, const std::string& source, ObjectDetails* objects) {
   try {
-    const auto calls = Regex(
-                           "\\bexec(ute)?\\s+sp_addextendedproperty\\s+(@functname\\s*=\\s*)?"
-                           "(N?[\"'\\[]ms_description[\"'\\]]|\\bms_description\\b)\\s*,\\s*")
-                           .Execute(code);
+    const auto calls = Regex(std::string(kPropertyCall) + ",\\s*").Execute(code);
     if (calls.empty()) {
       WriteLog("Process enterprise manager description called but no extended properties found.  File: " + inputName,
                LogAlways);

@@ -51,26 +51,42 @@ std::string DeclarationBody(const std::string& declaration, const std::string& n
   return body;
 }
 
-// Drops what trails the type and default: text after the last closing parenthesis, or the
-// procedure options (WITH RECOMPILE, FOR REPLICATION) of an unbraced list's last parameter.
+bool IsBlankChar(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// True when a procedure option (WITH RECOMPILE, FOR REPLICATION) begins after the blank at i.
+bool OptionFollows(std::string_view body, size_t i) {
+  for (const std::string_view option : {std::string_view("with"), std::string_view("for")}) {
+    const size_t end = i + 1 + option.size();
+    if (end <= body.size() && vb::EqualsNoCase(body.substr(i + 1, option.size()), option) &&
+        (end == body.size() || IsBlankChar(body[end]) || body[end] == '('))
+      return true;
+  }
+  return false;
+}
+
+// Drops what trails the type and default: the list's own closing parenthesis (one that closes
+// nothing the declaration opened) and what follows it, or the procedure options after an unbraced
+// list's last parameter. Parentheses and words inside strings and [names] count for nothing, so a
+// default (1) or 'a(b)c' stays whole.
 std::string CutDeclarationTail(std::string body, const std::string& name, const std::string& objectName) {
-  const int32_t open = vb::InStr(body, "(");
-  const int32_t close = vb::InStr(body, ")");
-  if (open > 0 && open < close) {
-    const int32_t last = vb::InStrRev(body, ")");
-    if (close < last) body = vb::Trim(vb::Left(body, last - 1));
-  } else if (EndsWith(body, ')')) {
-    body = vb::Trim(vb::Left(body, open > 0 ? close : close - 1));
-  } else if (open == 0 && close == 0 && vb::InStr(body, " ") > 0) {
-    WriteLog("ParseDetails found unbraced spaced text for parameter [" + name + "] of object [" + objectName +
-                 "].  Working value [" + body + "]",
-             LogParameters);
-    int32_t cut = 0;
-    for (const char* option : {" with ", " for "}) {
-      const int32_t at = vb::InStr(body, option, vb::Compare::Text);
-      if (at > 0 && (cut == 0 || at < cut)) cut = at;
+  int32_t depth = 0;
+  char close = 0;  // the mark that ends the string or name being read
+  for (size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    if (close) {
+      if (c == close) close = 0;
+    } else if (c == '\'' || c == '"' || c == '[') {
+      close = c == '[' ? ']' : c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth < 0) {
+      return vb::Trim(body.substr(0, i));
+    } else if (depth == 0 && IsBlankChar(c) && OptionFollows(body, i)) {
+      WriteLog("ParseDetails found procedure options after parameter [" + name + "] of object [" + objectName +
+                   "].  Working value [" + body + "]",
+               LogParameters);
+      return vb::Trim(body.substr(0, i));
     }
-    if (cut > 0) body = vb::Trim(vb::Left(body, cut - 1));
   }
   return body;
 }

@@ -53,6 +53,24 @@ void ParseProcedureParameters(ParameterDetails& params, const std::string& name,
   }
 }
 
+// The body of a CLR procedure, "AS EXTERNAL NAME Assembly.Class.Method", which ends its parameters
+// and options: where its AS stands in the text after the procedure's name (npos for a T-SQL body),
+// and the method's name as written.
+struct ExternalBody {
+  size_t At = std::string::npos;
+  std::string Name;
+};
+
+ExternalBody FindExternalBody(const std::string& afterName) {
+  for (const auto& m : Regex(R"(\bas\s+external\s+name\s+)").Execute(afterName)) {
+    const auto at = static_cast<size_t>(m.FirstIndex);
+    if (IsInString(std::string_view(afterName).substr(0, at))) continue;
+    const std::string_view rest = std::string_view(afterName).substr(at + static_cast<size_t>(m.Length));
+    return {at, std::string(rest.substr(0, IdentifierLength(rest)))};
+  }
+  return {};
+}
+
 // The analyses of the body; in override mode the nature comes from the tags alone.
 std::string AnalyseBody(Analysis& analysis, std::string body, const std::string& source, const std::string& comments) {
   BatchState& batch = analysis.Batch;
@@ -81,8 +99,8 @@ bool HasOutputParameter(const ParameterDetails& params) {
 }
 
 // The record takes the batch's collections themselves, so procedures of one batch share them.
-void Record(Analysis& analysis, const std::string& name, const ParameterDetailsPtr& params, const std::string& body,
-            const std::string& source, const std::string& comments, int32_t line) {
+ProcDetailPtr Record(Analysis& analysis, const std::string& name, const ParameterDetailsPtr& params,
+                     const std::string& body, const std::string& source, const std::string& comments, int32_t line) {
   const BatchState& batch = analysis.Batch;
   ProcDetailPtr p = analysis.Catalogue.Procs.Add(name, "");
   p->SourceLine = line;
@@ -102,6 +120,7 @@ void Record(Analysis& analysis, const std::string& name, const ParameterDetailsP
   AddHelp(analysis.Host, analysis.Colours, *p, comments);
   p->PageHeader = GetPageHeaderHelp(analysis.Colours, analysis.Configuration.ProjectPageHeader, comments);
   if (analysis.Options.IncludeRaiseErrors) ProcessSystemMessage(*p->RaiseErrors, name, body);
+  return p;
 }
 
 // A piece "present" at p: after nothing but blanks. Moves p past it when found.
@@ -248,14 +267,16 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
       WriteLog("Found stored procedure named [" + batch.CurrentProcedure + "] in file [" + analysis.Input.Name + "]",
                LogProcedures);
       const std::string name = NameBeforeParameterList(identifier, batch.CurrentProcedure);
-      ParseProcedureParameters(*params, name, afterName);
+      const ExternalBody external = FindExternalBody(afterName);
+      ParseProcedureParameters(*params, name, afterName.substr(0, external.At));
       if (name.empty()) continue;
       positions.SetParameterLines(statement, *params);
       batch.CurrentProcedure = name;
       analysis.Progress.CurrentProc(name);
       analysis.Host.Yield();
       const std::string body = AnalyseBody(analysis, rest, source, comments);
-      Record(analysis, name, params, body, source, comments, positions.StatementLine(statement));
+      Record(analysis, name, params, body, source, comments, positions.StatementLine(statement))->ExternalName =
+          external.Name;
     }
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::ProcessProcedure::$", "$ Procedure: " + batch.CurrentProcedure);

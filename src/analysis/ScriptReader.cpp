@@ -75,6 +75,25 @@ std::string DecodeWindows1252(std::string_view bytes) {
 
 bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
+enum class Utf16Order { None, LittleEndian, BigEndian };
+
+// UTF-16 saved without a byte-order mark: T-SQL is mostly ASCII, so in most code units one byte is
+// NUL and the other is not, and the side of the NULs gives the byte order. Text in an 8-bit code
+// page has no NULs at all.
+Utf16Order Utf16ByNulBytes(std::string_view bytes) {
+  const size_t units = bytes.size() / 2;
+  size_t evenNuls = 0, oddNuls = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    evenNuls += bytes[i] == '\0';
+    oddNuls += bytes[i + 1] == '\0';
+  }
+  // At least two units in five have the NUL on one side, and hardly any on the other.
+  const auto pattern = [units](size_t nuls, size_t others) { return nuls * 5 >= units * 2 && others * 20 <= nuls; };
+  if (units > 0 && pattern(oddNuls, evenNuls)) return Utf16Order::LittleEndian;
+  if (units > 0 && pattern(evenNuls, oddNuls)) return Utf16Order::BigEndian;
+  return Utf16Order::None;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -112,8 +131,19 @@ std::string DecodeScript(std::string_view bytes) {
   if (StartsWith(bytes, "\xEF\xBB\xBF")) return std::string(bytes.substr(3));
   if (StartsWith(bytes, "\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
   if (StartsWith(bytes, "\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
+  if (bytes.find('\0') != std::string_view::npos) {
+    if (const Utf16Order order = Utf16ByNulBytes(bytes); order != Utf16Order::None)
+      return DecodeUtf16(bytes, order == Utf16Order::BigEndian);
+  }
   if (IsValidUtf8(bytes)) return std::string(bytes);
   return DecodeWindows1252(bytes);
+}
+
+std::string NulBytesProblem(const std::string& path, std::string_view text) {
+  if (text.find('\0') == std::string_view::npos) return {};
+  return "The file [" + path +
+         "] holds NUL bytes that follow no UTF-16 pattern (a binary file, or text in an encoding not "
+         "recognised); it is read as 8-bit text and may document nothing.";
 }
 
 std::string ScriptFileProblem(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a SQL script into UTF-8 text. A byte-order mark decides (UTF-8, UTF-16 LE, UTF-16 BE);
-// without one, valid UTF-8 stays UTF-8 and anything else is read as Windows-1252.
+// without one, NUL bytes in the pattern of UTF-16 text make it UTF-16, valid UTF-8 stays UTF-8 and
+// anything else is read as Windows-1252.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,10 @@ namespace tessary {
 // The script's bytes converted to UTF-8, without a byte-order mark. Malformed UTF-16 (a lone
 // surrogate, an odd last byte) becomes U+FFFD rather than being dropped.
 std::string DecodeScript(std::string_view bytes);
+
+// Why the decoded text of the file at path may not be what its author wrote: NUL bytes that were not
+// UTF-16 (a run must say so rather than document nothing in silence); empty when there are none.
+std::string NulBytesProblem(const std::string& path, std::string_view text);
 
 // The largest script read: a "generate scripts" export of a big database fits well within it.
 inline constexpr std::uintmax_t kMaxScriptFileSize = 512u << 20;

@@ -52,6 +52,10 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
     progress.Status("Reading source file ... ");
     WriteLog("Reading source file [" + file.Path + "]", LogSourceFiles);
     std::string sourceText = ReadScriptFile(file.Path, yield);
+    if (const std::string problem = NulBytesProblem(file.Path, sourceText); !problem.empty()) {
+      WriteLog(problem, LogAlways);
+      host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
+    }
 
     progress.Status("Preparing source file ... ");
     WriteLog("Preparing source file [" + file.Path + "]", LogSourceFiles);

@@ -11,8 +11,6 @@ namespace tessary {
 
 namespace {
 
-// Fixed width of the text columns of the table that SortByKey sorts through.
-constexpr int32_t kSortColumnWidth = 255;
 // The record index of the loader is a 16-bit signed integer.
 constexpr size_t kMaxRecords = 32768;
 
@@ -31,18 +29,12 @@ struct SortRow {
   std::string Fold, Key, Value;
 };
 
-// Step 2 of the sort: the entries copied into a table of fixed-width text columns; an entry
-// that does not fit fails the sort before the collection is touched.
+// Step 2 of the sort: the entries copied, whole whatever their length (a 128-character schema and
+// a 128-character name make a legal key; a description may run to pages).
 std::vector<SortRow> SortTable(const Attributes& list) {
   std::vector<SortRow> rows;
   rows.reserve(static_cast<size_t>(list.Count()));
-  for (const auto& item : list) {
-    if (utf8::CodePointCount(item->Key) > kSortColumnWidth || utf8::CodePointCount(item->Value) > kSortColumnWidth)
-      throw TessaryError(ErrInvalidArgument, "Attributes",
-                         "The key or value of [" + utf8::CutCodePoints(item->Key, 40) +
-                             "] is longer than the sort table's 255 characters.");
-    rows.push_back({utf8::FoldCase(item->Key), item->Key, item->Value});
-  }
+  for (const auto& item : list) rows.push_back({utf8::FoldCase(item->Key), item->Key, item->Value});
   return rows;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The ordered key/value text collection used for every list of the system, with unique keys
 // (a repeated key replaces the entry and moves it to the end), optional case-sensitive keys,
-// cutting of long texts, sorting by key and the attribute-string serialisation.
+// cutting of long texts where asked for (SetTrimString), sorting by key and the attribute-string
+// serialisation. Texts are kept whole by default: names and descriptions have no length limit.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -66,7 +67,7 @@ class Attributes {
   Sequence items_;
   std::unordered_map<std::string, Sequence::iterator> index_;  // lookup key (case-folded unless case-sensitive)
   bool caseSensitive_ = false;
-  bool trimString_ = true;
+  bool trimString_ = false;
   int32_t attributeLength_ = 255;
   bool sortable_ = true;
   std::string fieldToken_ = "=";

@@ -37,6 +37,7 @@ class ProcDetail {
   std::string SeeAlso;
   AttributesPtr SeeAlsoList = std::make_shared<Attributes>();
   std::string PageHeader;
+  std::string ExternalName;  // a CLR procedure's Assembly.Class.Method, as written; empty for T-SQL
   int32_t IconIndex = 0;
   int32_t IndexKey = 0;
   int32_t ObjectType = 0;

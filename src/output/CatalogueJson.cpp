@@ -90,6 +90,7 @@ json Procedure(const ProcDetail& p, bool includeSource) {
               {"calledProcedures", Links(*p.CalledProcedures, true)},
               {"callingProcedures", Links(*p.CallingProcedures, true)}};
   if (includeSource) out["source"] = Shown(p.Source);
+  if (!p.ExternalName.empty()) out["externalName"] = Shown(p.ExternalName);
   return out;
 }
 
@@ -182,7 +183,8 @@ json Object(const ObjectDetail& o, bool includeSource) {
     out["references"] = Links(*o.ReferencesTo, true);
     out["referencedBy"] = Links(*o.ReferencedBy, true);
   }
-  if (o.Kind != ObjectKind::Trigger) out[o.Kind == ObjectKind::TableType ? "usedBy" : "readBy"] = Links(*o.ReadByLinks, true);
+  if (o.Kind != ObjectKind::Trigger)
+    out[o.Kind == ObjectKind::TableType ? "usedBy" : "readBy"] = Links(*o.ReadByLinks, true);
   if (includeSource) out["source"] = Shown(o.Source);
   return out;
 }

@@ -113,6 +113,7 @@ void ReadProcedure(const json& e, const std::string& at, ProcDetails& procs) {
   p->UsesTempTables = Flag(e, "usesTempTables", at);
   p->OutputParameter = Flag(e, "outputParameter", at);
   p->Source = Text(e, "source", at);
+  p->ExternalName = Text(e, "externalName", at);
   ReadParameters(e, at, *p->ParameterDetails);
   ReadKeyedTexts(e, "returnValues", "value", at, *p->ReturnValues);
   ReadResultSets(e, at, *p->ResultSets);

@@ -24,8 +24,8 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
     std::string text;
     for (const auto& entry : list) {
       const std::string& name = entry->Key;
-      Attributes group = LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(),
-                                     setup.Options.CaseSensitive, true);
+      Attributes group =
+          LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), setup.Options.CaseSensitive);
       if (group.Count() == 0) continue;
       text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + name +
               "\" > \r\n<param name=\"Local\" value=\"" + name + "_at.html\"> \r\n</OBJECT> \r\n<ul>\r\n";
@@ -86,7 +86,7 @@ void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lis
     std::string entries;
     for (const auto& proc : procs) entries += entry(proc->Name, proc->HTMLFileName());
     for (const auto& kind : lists.KindMembers) {
-      for (const auto& object : LoadMembers(kind->Value, setup.Options.CaseSensitive, false))
+      for (const auto& object : LoadMembers(kind->Value, setup.Options.CaseSensitive))
         entries += entry(object->Key, object->Value);
     }
     for (const auto& example : lists.ExampleList)

@@ -122,8 +122,7 @@ std::string Definition(const ObjectDetail& object) {
         parameters += (parameters.empty() ? "" : ", ") + HtmlEscape("@" + p->Name + " " + p->DataType);
       syntax = name + " ( " + parameters + " ) <span class=\"clsSyntaxKeyword\">RETURNS</span> " +
                HtmlEscape(object.ReturnType);
-      if (!object.ExternalName.empty())
-        syntax += " <span class=\"clsSyntaxKeyword\">EXTERNAL NAME</span> " + HtmlEscape(object.ExternalName);
+      syntax += ExternalNameSyntax(object.ExternalName);
       break;
     }
     case ObjectKind::View:

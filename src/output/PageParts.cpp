@@ -1,5 +1,7 @@
 #include "output/PageParts.h"
 
+#include "model/DetailNames.h"
+
 namespace tessary {
 
 std::string ObjectPageFrame() {
@@ -41,11 +43,15 @@ std::string BuildPageHeader(const RunOptions& options, const std::string& pageHe
          "</TD> <TD CLASS=\"product\" nowrap>" + options.ProjectName + "</TD> </TR> </TABLE>";
 }
 
+std::string ExternalNameSyntax(const std::string& externalName) {
+  if (externalName.empty()) return {};
+  return " <span class=\"clsSyntaxKeyword\">EXTERNAL NAME</span> " + HtmlEscape(externalName);
+}
+
 std::string OutputTypeMarker(const RunOptions& options) { return options.ClassicOutput ? kClassicMarker : ""; }
 
-Attributes LoadMembers(const std::string& records, bool caseSensitive, bool trimString) {
+Attributes LoadMembers(const std::string& records, bool caseSensitive) {
   Attributes members;
-  members.SetTrimString(trimString);
   members.SetCaseSensitive(caseSensitive);
   members.SetFieldDelimiterToken("\t");
   members.SetRecordDelimiterToken("\r\n");
@@ -68,7 +74,7 @@ void JoinMembers(Attributes& members, const std::string& group, const std::strin
 }
 
 MemberIndex::MemberIndex(Attributes& members, bool caseSensitive) : members_(members), caseSensitive_(caseSensitive) {
-  for (const auto& group : members_) names_.emplace(group->Key, LoadMembers(group->Value, caseSensitive_, true));
+  for (const auto& group : members_) names_.emplace(group->Key, LoadMembers(group->Value, caseSensitive_));
 }
 
 bool MemberIndex::Contains(const std::string& group, const std::string& name) const {
@@ -79,10 +85,9 @@ bool MemberIndex::Contains(const std::string& group, const std::string& name) co
 
 void MemberIndex::Join(const std::string& group, const std::string& name, const std::string& file) {
   JoinMembers(members_, group, name, file);
-  Attributes& names =
-      names_.try_emplace(members_.Item(group)->Key, LoadMembers("", caseSensitive_, true)).first->second;
+  Attributes& names = names_.try_emplace(members_.Item(group)->Key, LoadMembers("", caseSensitive_)).first->second;
   // The names as LoadMembers reads them from the record.
-  for (const auto& member : LoadMembers("\r\n" + name + "\t" + file, caseSensitive_, true))
+  for (const auto& member : LoadMembers("\r\n" + name + "\t" + file, caseSensitive_))
     names.Add(member->Key, member->Value);
 }
 

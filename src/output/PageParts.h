@@ -36,11 +36,14 @@ inline constexpr const char* kClassicMarker = "<div id=\"divClassic\"></div>";
 
 // The page's own header when it has one; otherwise the modern banner (nothing in the classic layout).
 std::string BuildPageHeader(const RunOptions& options, const std::string& pageHeader, const std::string& title);
+// " EXTERNAL NAME Asm.Class.Method" for the syntax line of a CLR module; empty for a T-SQL one.
+std::string ExternalNameSyntax(const std::string& externalName);
 // What "##divOutputType" becomes in the run's layout.
 std::string OutputTypeMarker(const RunOptions& options);
 
-// A category's or group's member records (CR LF between records, tab between name and page file).
-Attributes LoadMembers(const std::string& records, bool caseSensitive, bool trimString);
+// A category's or group's member records (CR LF between records, tab between name and page file),
+// names whole whatever their length.
+Attributes LoadMembers(const std::string& records, bool caseSensitive);
 // Appends one member record to a category or group of the given list (in place: the records of
 // a large category are not copied for every member).
 void JoinMembers(Attributes& members, const std::string& group, const std::string& name, const std::string& file);
@@ -48,7 +51,7 @@ void JoinMembers(Attributes& members, const std::string& group, const std::strin
 // The member names of every group of a member list, read once and kept in step by Join: each page
 // asks whether its procedure belongs to each group, and reading a group's growing records again
 // for every page made writing the pages quadratic. A name is a member exactly when Exists finds
-// it in LoadMembers(records, caseSensitive, true).
+// it in LoadMembers(records, caseSensitive).
 class MemberIndex {
  public:
   MemberIndex(Attributes& members, bool caseSensitive);

@@ -233,7 +233,7 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
     std::string page = ReplaceNoCase(setup.Templates.TemplateSP, "##TemplateDesc", LineBreaksToBr(proc.Description));
     page = ReplaceNoCase(page, "##spTemplate", HtmlEscape(name));
     page = ReplaceNoCase(page, "##TemplateObjectType", GetObjectTypeLabel("Stored procedure"));
-    page = ReplaceNoCase(page, "##TemplateParameters", " ( " + syntax + " ) ");
+    page = ReplaceNoCase(page, "##TemplateParameters", " ( " + syntax + " ) " + ExternalNameSyntax(proc.ExternalName));
     page = ReplaceNoCase(page, "##TemplateParameterDescription", parameters);
     page = ReplaceNoCase(page, "##TemplateReturnValues", returnValues);
     page = ReplaceNoCase(page, "##TemplateResultSet", resultSets);

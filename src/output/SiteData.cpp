@@ -76,7 +76,7 @@ void AddTreeNodes(Json& tree, const char* kind, const Attributes& descriptions, 
   for (const auto& entry : descriptions) {
     const std::string& name = entry->Key;
     const Attributes group =
-        LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), caseSensitive, false);
+        LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), caseSensitive);
     std::vector<int> numbers;
     bool examples = false;
     for (const auto& member : group) {

@@ -11,7 +11,7 @@ void WriteSummaryPage(const PageSetup& setup, OutputLists& lists, const std::str
                       const std::string& description, const Attributes& members, bool linkClass) {
   const RunOptions& options = setup.Options;
   Attributes group =
-      LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), options.CaseSensitive, false);
+      LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), options.CaseSensitive);
   if (group.Count() == 0) return;
   group.SortByKey(1);
   std::string links;

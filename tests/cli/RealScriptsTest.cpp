@@ -2,6 +2,7 @@
 // checked in the catalogue it prints: one table per kind of fault, each case naming itself.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class RealScripts : public TessaryCommand {
 
   void Check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
+      std::cout << "case: " << c.Name << "\n";
       SCOPED_TRACE(c.Name);
       const json procedures = Analyse(c.Sql);
       const json::json_pointer pointer(c.Pointer);
@@ -154,4 +156,183 @@ TEST_F(RealScripts, ErrorsWithAnotherSeverityOrStateAreRows) {
       {"the same error twice is one row", "CREATE PROCEDURE p AS\r\nRAISERROR('x', 16, 1)\r\nRAISERROR('x', 16, 1)\r\n",
        "/0/errors/1", nullptr},
   });
+}
+
+TEST_F(RealScripts, ClrProcedures) {
+  Check({
+      {"parameter type", "CREATE PROCEDURE p @a int AS EXTERNAL NAME Asm.[Ns.Class].Method\r\n",
+       "/0/parameters/0/dataType", "int"},
+      {"external name", "CREATE PROCEDURE p @a nvarchar(max) AS EXTERNAL NAME Asm.[Ns.Class].Method\r\n",
+       "/0/externalName", "Asm.[Ns.Class].Method"},
+      {"parenthesised list", "CREATE PROCEDURE p (@a int) AS EXTERNAL NAME Asm.C.M\r\n", "/0/externalName", "Asm.C.M"},
+      {"options before the name",
+       "CREATE PROCEDURE p @a int, @b bit = 1\r\nWITH EXECUTE AS OWNER\r\nAS EXTERNAL NAME A.C.M;\r\n",
+       "/0/parameters/1/defaultValue", "1"},
+      {"last parameter of a long list", "CREATE PROCEDURE p @a int, @b varchar(9) OUTPUT AS EXTERNAL NAME A.C.M\r\n",
+       "/0/parameters/1/dataType", "varchar(9)"},
+      {"no result set", "CREATE PROCEDURE p @a int AS EXTERNAL NAME Asm.C.M\r\n", "/0/resultSets", None},
+      {"a T-SQL body has no external name", "CREATE PROCEDURE p @a int AS SELECT 'AS EXTERNAL NAME x' AS a\r\n",
+       "/0/externalName", nullptr},
+  });
+}
+
+TEST_F(RealScripts, ClrProcedurePageSaysTheBodyIsExternal) {
+  Analyse("CREATE PROCEDURE dbo.Split @Text nvarchar(max) AS EXTERNAL NAME [Text].[Text.Split].[Run]\r\nGO\r\n");
+  const Outcome o = Run({"build", "--source", "case", "--output", "out", "--name", "Clr", "--no-site"});
+  ASSERT_EQ(o.Status, 0) << o.Err;
+  const std::string page = ReadFile(Path("out/1_0.html"));
+  EXPECT_TRUE(Contains(page, "EXTERNAL NAME")) << page;
+  EXPECT_TRUE(Contains(page, "[Text].[Text.Split].[Run]")) << page;
+}
+
+TEST_F(RealScripts, ParameterDefaults) {
+  Check({
+      {"parenthesised default", "CREATE PROCEDURE p (@g numeric(10,2) = (1)) AS SELECT 1 AS a\r\n",
+       "/0/parameters/0/defaultValue", "(1)"},
+      {"parenthesised default is not required", "CREATE PROCEDURE p (@g numeric(10,2) = (1)) AS SELECT 1 AS a\r\n",
+       "/0/parameters/0/required", false},
+      {"parenthesised default keeps the type", "CREATE PROCEDURE p (@g numeric(10,2) = (1)) AS SELECT 1 AS a\r\n",
+       "/0/parameters/0/dataType", "numeric(10,2)"},
+      {"parenthesised default, unbraced list", "CREATE PROCEDURE p @g numeric(10,2) = (1), @h int AS SELECT 1 AS a\r\n",
+       "/0/parameters/0/defaultValue", "(1)"},
+      {"parameter after a parenthesised default",
+       "CREATE PROCEDURE p @g numeric(10,2) = (1), @h int AS SELECT 1 AS a\r\n", "/0/parameters/1/name", "h"},
+      {"parentheses in a string default", "CREATE PROCEDURE p (@s varchar(9) = 'a(b)c') AS SELECT 1 AS a\r\n",
+       "/0/parameters/0/defaultValue", "'a(b)c'"},
+      {"parentheses in a string default, unbraced", "CREATE PROCEDURE p @s varchar(9) = 'a(b)c' AS SELECT 1 AS a\r\n",
+       "/0/parameters/0/defaultValue", "'a(b)c'"},
+      {"##PD line with @", "-- ##PD @cust ^^ The customer\r\nCREATE PROCEDURE p @cust int AS SELECT 1 AS a\r\n",
+       "/0/parameters/0/description", "The customer"},
+  });
+}
+
+// The block form of ##PD names the parameter with or without its "@", as the line form does.
+TEST_F(RealScripts, ParameterBlockTagNamesTheParameterEitherWay) {
+  const auto description = [this](const std::string& named) {
+    return Analyse("-- ##PD_BEGIN " + named + " ^^ The customer\r\n-- ##PD_END\r\nCREATE PROCEDURE p @cust int AS " +
+                   "SELECT 1 AS a\r\n")[0]["parameters"][0]["description"];
+  };
+  const json bare = description("cust");
+  ASSERT_TRUE(bare.is_string() && Contains(bare.get<std::string>(), "The customer")) << bare;
+  for (const char* named : {"@cust", "@CUST"}) {
+    std::cout << "case: " << named << "\n";
+    EXPECT_EQ(description(named), bare) << named;
+  }
+}
+
+TEST_F(RealScripts, TagsAndProperties) {
+  const std::string twoProcedures =
+      "CREATE PROCEDURE dbo.GetOrder AS SELECT 1 AS a\r\nGO\r\nCREATE PROCEDURE sales.GetOrder AS SELECT 1 AS "
+      "a\r\nGO\r\n";
+  Check({
+      {"tag in a one-line block comment", "/* ##BD Reads orders. */\r\nCREATE PROCEDURE p AS SELECT 1 AS a\r\n",
+       "/0/description", "Reads orders."},
+      {"tag in a block comment over lines", "/*\r\n##BD Reads orders.\r\n*/\r\nCREATE PROCEDURE p AS SELECT 1 AS a\r\n",
+       "/0/description", "Reads orders."},
+      {"level-0 schema of a property",
+       twoProcedures +
+           "EXEC sp_addextendedproperty N'MS_Description', N'Sales order', N'SCHEMA', N'sales', N'PROCEDURE', "
+           "N'GetOrder'\r\nGO\r\n",
+       "/1/description", "Sales order"},
+      {"level-0 schema of a property leaves dbo alone",
+       twoProcedures +
+           "EXEC sp_addextendedproperty N'MS_Description', N'Sales order', N'SCHEMA', N'sales', N'PROCEDURE', "
+           "N'GetOrder'\r\nGO\r\n",
+       "/0/description", ""},
+      {"named arguments",
+       twoProcedures +
+           "EXEC sys.sp_addextendedproperty @name = N'MS_Description', @value = N'Sales order', @level0type = "
+           "N'SCHEMA', @level0name = N'sales', @level1type = N'PROCEDURE', @level1name = N'GetOrder';\r\nGO\r\n",
+       "/1/description", "Sales order"},
+      {"named arguments leave dbo alone",
+       twoProcedures +
+           "EXEC sys.sp_addextendedproperty @name = N'MS_Description', @value = N'Sales order', @level0type = "
+           "N'SCHEMA', @level0name = N'sales', @level1type = N'PROCEDURE', @level1name = N'GetOrder';\r\nGO\r\n",
+       "/0/description", ""},
+      {"named arguments, dbo",
+       twoProcedures +
+           "EXECUTE sp_addextendedproperty @name=N'MS_Description', @value=N'Orders', @level0type=N'SCHEMA', "
+           "@level0name=N'dbo', @level1type=N'PROCEDURE', @level1name=N'GetOrder'\r\nGO\r\n",
+       "/0/description", "Orders"},
+  });
+}
+
+TEST_F(RealScripts, NoBreakSpaceIsWhiteSpace) {
+  const std::string nbsp = "\xC2\xA0";
+  Check({
+      {"CREATE PROCEDURE between no-break spaces",
+       "CREATE" + nbsp + "PROCEDURE" + nbsp + "dbo.P" + nbsp + "@a" + nbsp + "int" + nbsp + "AS SELECT 1 AS a\r\n",
+       "/0/name", "dbo.P"},
+      {"parameters after no-break spaces",
+       "CREATE" + nbsp + "PROCEDURE" + nbsp + "dbo.P" + nbsp + "@a" + nbsp + "int" + nbsp + "AS SELECT 1 AS a\r\n",
+       "/0/parameters/0/dataType", "int"},
+      {"indented with no-break spaces",
+       "CREATE PROCEDURE dbo.P AS\r\n" + nbsp + nbsp + "SELECT" + nbsp + "a" + nbsp + "FROM" + nbsp + "t\r\n",
+       "/0/resultSets/0/columns", Names({"a"})},
+      {"a Windows-1252 no-break space",
+       "CREATE\xA0PROCEDURE\xA0"
+       "dbo.P\xA0@a\xA0int\xA0"
+       "AS SELECT 1 AS a\r\n",
+       "/0/parameters/0/name", "a"},
+  });
+}
+
+namespace {
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
+std::string Utf16Be(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) out += std::string{'\0', c};
+  return out;
+}
+
+}  // namespace
+
+TEST_F(RealScripts, Utf16WithoutByteOrderMarkIsRead) {
+  const std::string sql = "CREATE PROCEDURE dbo.Wide @a int AS SELECT a FROM t\r\nGO\r\n";
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{{"little-endian", Utf16Le(sql)},
+                                                                                    {"big-endian", Utf16Be(sql)}}) {
+    std::cout << "case: " << name << "\n";
+    SCOPED_TRACE(name);
+    const json procedures = Analyse(bytes);
+    ASSERT_EQ(procedures.size(), 1u) << procedures.dump(1);
+    EXPECT_EQ(procedures[0]["name"], "dbo.Wide");
+    EXPECT_EQ(procedures[0]["parameters"][0]["dataType"], "int");
+  }
+}
+
+TEST_F(RealScripts, NulBytesWithoutAPatternAreReported) {
+  std::string bytes = "CREATE PROCEDURE dbo.P AS SELECT 1 AS a\r\nGO\r\n";
+  bytes.insert(10, std::string("\0\0\0\0", 4));
+  fs::remove_all(Path("case"));
+  fs::create_directories(Path("case"));
+  WriteFile(Path("case/odd.sql"), bytes);
+  const Outcome o = Run({"analyze", "--source", "case"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_TRUE(Contains(o.Err, "odd.sql")) << o.Err;
+  EXPECT_TRUE(Contains(o.Err, "NUL")) << o.Err;
+}
+
+TEST_F(RealScripts, LongNamesAndTextsNeverFailARun) {
+  const std::string schema(128, 's'), name(128, 'n'), text(300, 'x');
+  const std::string sql = "-- ##RD 0 ^^ " + text + "\r\n-- ##BD " + text + "\r\nCREATE PROCEDURE [" + schema + "].[" +
+                          name + "] AS\r\nSELECT 1 AS a\r\nRETURN 0\r\nGO\r\nCREATE PROCEDURE [" + schema + "].[" +
+                          name.substr(0, 127) + "m] AS SELECT 1 AS a\r\nGO\r\n";
+  const json procedures = Analyse(sql);
+  ASSERT_EQ(procedures.size(), 2u);
+  EXPECT_EQ(procedures[0]["name"], schema + "." + name);
+  EXPECT_EQ(procedures[0]["description"], text);
+  const std::string returned = procedures[0]["returnValues"][0]["description"];
+  EXPECT_EQ(returned.substr(returned.find_first_not_of(' ')), text) << "whole, not cut";
+
+  const Outcome o = Run({"build", "--source", "case", "--output", "out", "--name", "Long", "--no-site"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_TRUE(fs::exists(Path("out/Long.chm"))) << o.Err;
+  const std::string page = ReadFile(Path("out/1_0.html"));
+  EXPECT_TRUE(Contains(page, text)) << "the return value's description is whole on the page";
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "foundation/Attributes.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/Utf8.h"
 #include "support/TestSupport.h"
 
 using namespace tessary;
@@ -240,30 +243,34 @@ TEST(Attributes, SortByKeyOrdersWithoutRegardToCase) {
   }
 }
 
-TEST(Attributes, SortOfTooLongEntryFailsBeforeRemovingAnything) {
-  test::TempDir dir;
-  const std::string log = (dir / "sort.log").string();
-  SetLogFilePath(log);
-  Attributes a;
-  a.SetTrimString(false);
-  a.Add("b", "short");
-  a.Add("a", Repeat("x", 256));
-  try {
+TEST(Attributes, SortKeepsLongEntriesWhole) {
+  struct Case {
+    const char* name;
+    std::string longKey, longValue;
+  };
+  const std::string name257 = Repeat("s", 128) + "." + Repeat("n", 128);
+  const std::vector<Case> cases = {
+      {"a 128+128-character schema and name", name257, "1_0.html"},
+      {"a description of 300 characters", "b", Repeat("x", 300)},
+      {"300 two-byte characters", Repeat("é", 300), Repeat("é", 300)},
+  };
+  for (const auto& c : cases) {
+    std::cout << "case: " << c.name << "\n";
+    SCOPED_TRACE(c.name);
+    Attributes a;
+    a.Add("c", "short");
+    a.Add(c.longKey, c.longValue);
+    a.Add(c.longKey.substr(0, c.longKey.size() - 1) + "~", "last");  // differs from the long key at its end only
+    a.Add("a", "1");
     a.SortByKey(1);
-    FAIL() << "the sort did not fail";
-  } catch (const TessaryError& e) {
-    EXPECT_EQ(e.Description.rfind("Attributes::SortByKey::", 0), 0u) << e.Description;
-    EXPECT_NE(e.Description.find(" Line: 2"), std::string::npos) << e.Description;
-    EXPECT_EQ(e.Description.substr(e.Description.size() - 8), " Line: 2");
+    std::vector<std::string> keys;
+    for (const auto& item : a) keys.push_back(item->Key);
+    std::vector<std::string> sorted = keys;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::string& x, const std::string& y) { return utf8::FoldCase(x) < utf8::FoldCase(y); });
+    EXPECT_EQ(keys, sorted);
+    ASSERT_EQ(a.Count(), 4);
+    EXPECT_EQ(a.Item(c.longKey)->Value, c.longValue);
+    EXPECT_EQ(a.Item(c.longKey)->Key, c.longKey);
   }
-  EXPECT_EQ(a.Count(), 2);
-  EXPECT_EQ(a.begin()->get()->Key, "b");
-  EXPECT_NE(test::ReadFile(log).find("Attributes::SortByKey::"), std::string::npos);
-
-  Attributes fits;
-  fits.SetTrimString(false);
-  fits.Add("b", Repeat("é", 255));
-  fits.Add("a", "1");
-  fits.SortByKey(1);
-  EXPECT_EQ(fits.begin()->get()->Key, "a");
 }

@@ -55,7 +55,7 @@ TEST_P(MemberLists, IndexAndRecordsMatchReadingTheRecordsAgain) {
   ASSERT_EQ(joined.Count(), added.Count());
   for (const auto& group : added) {
     EXPECT_EQ(joined.Item(group->Key)->Value, group->Value) << group->Key;
-    const Attributes members = LoadMembers(group->Value, c.caseSensitive, true);
+    const Attributes members = LoadMembers(group->Value, c.caseSensitive);
     for (const std::string& name : c.asked)
       EXPECT_EQ(index.Contains(group->Key, name), members.Exists(name)) << group->Key << " / " << name;
   }
