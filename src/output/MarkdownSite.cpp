@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <map>
 
+#include "sqltext/HiddenMarks.h"
 #include "foundation/FileIO.h"
 #include "foundation/VbText.h"
 #include "output/MarkdownText.h"
-#include "sqltext/HiddenMarks.h"
 
 namespace tessary {
 

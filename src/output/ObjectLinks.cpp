@@ -24,8 +24,7 @@ std::string LastTwoParts(const std::string& name) {
   return parts[parts.size() - 2].empty() ? "dbo." + parts.back() : parts[parts.size() - 2] + "." + parts.back();
 }
 
-ObjectDetailPtr Resolve(const ObjectDetails& objects, const std::string& name,
-                        std::initializer_list<ObjectKind> kinds) {
+ObjectDetailPtr Resolve(const ObjectDetails& objects, const std::string& name, std::initializer_list<ObjectKind> kinds) {
   for (const std::string& candidate : {name, LastTwoParts(name)}) {
     for (ObjectKind kind : kinds) {
       if (ObjectDetailPtr found = objects.Find(kind, candidate)) return found;
