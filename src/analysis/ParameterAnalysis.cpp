@@ -82,7 +82,7 @@ std::string CutDeclarationTail(std::string body, const std::string& name, const 
     } else if (c == ')' && --depth < 0) {
       return vb::Trim(body.substr(0, i));
     } else if (depth == 0 && IsBlankChar(c) && OptionFollows(body, i)) {
-      WriteLog("ParseDetails found procedure options after parameter [" + name + "] of object [" + objectName +
+      WriteLog("ParseDetails found unbraced spaced text for parameter [" + name + "] of object [" + objectName +
                    "].  Working value [" + body + "]",
                LogParameters);
       return vb::Trim(body.substr(0, i));
@@ -142,7 +142,7 @@ std::string GetParameter(std::string_view text, const std::string& objectName) {
   try {
     std::string declaration;
     size_t at = 0;  // the rest of text still to read starts here
-    while (at < text.size()) {
+    for (int32_t read = 0; at < text.size(); ++read) {
       const std::string_view rest = text.substr(at);
       const std::string expression = GetExpression(rest, objectName, false);
       const size_t blanks = LeadingBlanks(rest, expression.size());
@@ -151,7 +151,10 @@ std::string GetParameter(std::string_view text, const std::string& objectName) {
         declaration += expression;
         break;
       }
-      if (IsCommand(GetSoloWord(expression, false, ""))) break;
+      const std::string word = GetSoloWord(expression, false, "");
+      // AS may stand between a parameter's name and its type; after the type it begins the body
+      // ("@a int AS RETURN 0", "@a int AS EXTERNAL NAME ...").
+      if (IsCommand(word) || (read > 1 && vb::EqualsNoCase(word, "as"))) break;
       if (StartsWith(next, '=')) {
         if (!expression.empty()) declaration += expression + std::string(blanks, ' ');
         const size_t blanksAfter = LeadingBlanks(next, 1);

@@ -24,6 +24,7 @@ constexpr std::uintmax_t kMaxHistoryFileSize = 16u << 20;
 
 Attributes DelimitedList(const char* fieldToken, const char* recordToken) {
   Attributes list;
+  list.SetTrimString(true);  // the project file keeps option texts of up to 255 characters
   list.SetFieldDelimiterToken(fieldToken);
   list.SetRecordDelimiterToken(recordToken);
   return list;

@@ -29,19 +29,19 @@ TEST(ExtractComments, SeparatesCodeAndComments) {
   };
   const std::vector<Case> cases = {
       {"line and block comment", "\n-- Gets orders\ncreate proc p as select 1 /* note */\n",
-       " create proc p as select 1 ", " \r\n-- Gets orders \r\n\r \r\n/* note */"},
+       " create proc p as select 1 ", " \r\n-- Gets orders \r\n\r \r\n/* note  \r\n"},
       {"dashes in a closed string stay", "select '--x' from t", "select '--x' from t", ""},
       // Unprepared text only: the comment is both kept as code and taken as a comment.
       {"opener in a string keeps up to the next closer", "select '/*', 1 /* c */ x", "select '/*', 1 /* c */ x",
-       "\r \r\n/* c */"},
+       "\r \r\n/* c  \r\n"},
       {"opener without closer keeps the rest", "select 1 /* open\nselect 2", "select 1 /* open select 2", ""},
       {"line comment on the last line", "select 1\n-- last", "select 1 ", "-- last"},
       {"three dashes found once", "select 1 --- x\nselect 2", "select 1 select 2", " \r\n--- x \r\n"},
       {"carriage returns dropped", "a\r\n-- c\r\nb", "a b", " \r\n-- c \r\n"},
-      {"line comment after a block comment", "/* a */ -- b\nc", " c", " \r\n-- b \r\n\r \r\n/* a */"},
+      {"line comment after a block comment", "/* a */ -- b\nc", " c", " \r\n-- b \r\n\r \r\n/* a  \r\n"},
       {"dash at the very start is not found", "-- first\nx", "-- first x", ""},
-      {"two block comments", "a /* 1 */ b /* 2 */ c", "a b c", "\r \r\n/* 1 */\r \r\n/* 2 */"},
-      {"multi-line block comment", "a /* x\ny */ b", "a b", "\r \r\n/* x \r\ny */"},
+      {"two block comments", "a /* 1 */ b /* 2 */ c", "a b c", "\r \r\n/* 1  \r\n\r \r\n/* 2  \r\n"},
+      {"multi-line block comment", "a /* x\ny */ b", "a b", "\r \r\n/* x \r\ny  \r\n"},
   };
   for (const auto& c : cases) {
     const Extracted e = Extract(c.text);

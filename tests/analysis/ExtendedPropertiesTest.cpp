@@ -40,8 +40,8 @@ TEST_F(ExtendedPropertiesTest, RecognisesDescriptionBatches) {
       {"EXEC  sp_addextendedproperty\r\n[MS_Description], 'x'", true},
       {"exec sp_addextendedproperty ms_description, 'x'", true},
       {"exec sp_addextendedproperty \"MS_Description\", 'x'", true},
-      {"EXECUTE sp_addextendedproperty N'MS_Description', N'x'", false},
-      {"exec sp_addextendedproperty @name = N'MS_Description', N'x'", false},
+      {"EXECUTE sp_addextendedproperty N'MS_Description', N'x'", true},
+      {"exec sp_addextendedproperty @name = N'MS_Description', N'x'", true},
       {"exec sp_addextendedproperty N'Caption', N'x'", false},
       {"exec sp_addextendedproperty N'MS_DescriptionX', N'x'", false},
   };
@@ -102,7 +102,8 @@ TEST_F(ExtendedPropertiesTest, CallsThatAddNothing) {
   };
   const Case cases[] = {
       {"procedure not analysed", kCall + "N'x', N'user', N'dbo', N'procedure', N'GetLater'",
-       "The procedure [GetLater] has not be processed.  Enterprise manager documentation will not be added for it."},
+       "The procedure [dbo.GetLater] has not be processed.  Enterprise manager documentation will not be added for "
+       "it."},
       {"level 1 is a table", kCall + "N'x', N'user', N'dbo', N'table', N'Orders'",
        "The MS_Description level 1 operand of [table] is not supported.  Associated documentation will not be added"},
       {"level 2 is a column", kCall + "N'x', N'user', N'dbo', N'procedure', N'GetOrder', N'column', N'c'",

@@ -42,7 +42,7 @@ TEST(ParameterAnalysis, ParsesDeclarations) {
       {"@a int FOR REPLICATION AS SELECT 1", {{"a", "int", "", false, true}}},
       {"(@f varchar(10) COLLATE Latin1_General_CI_AS = 'q')", {{"f", "varchar(10)", "'q'", false, false}}},
       // Everything from the last ")" on goes before the default is read.
-      {"(@g numeric(10,2) = (1))", {{"g", "numeric(10,2)", "", false, true}}},
+      {"(@g numeric(10,2) = (1))", {{"g", "numeric(10,2)", "(1)", false, false}}},
       {"(x int)", {}},
       {"WITH ENCRYPTION AS SELECT 1", {}},
       {"(@h int = 5 OUTPUT, @i bit OUT)", {{"h", "int", "5", true, false}, {"i", "bit", "", true, true}}},
@@ -73,7 +73,7 @@ TEST(ParameterAnalysis, GetParameterCoversTheDeclarationWithItsBlanks) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"@a int = 5, @b varchar(10) OUTPUT", "@a int = 5"},
       {"@b varchar(10) OUTPUT", "@b varchar(10) OUTPUT"},
-      {"@c int AS BEGIN SELECT 1", "@c int AS "},
+      {"@c int AS BEGIN SELECT 1", "@c int "},
       {"@d  int  =  7 , @e int", "@d  int  =  7"},
       {"@f numeric(5, 2))", "@f numeric(5, 2)"},
       {"@g int)", "@g int"},

@@ -206,6 +206,19 @@ TEST_F(RealScripts, ParameterDefaults) {
   });
 }
 
+TEST_F(RealScripts, ParameterListEndsWhereTheBodyBegins) {
+  Check({
+      {"AS RETURN", "CREATE PROCEDURE p @i dbo.UDT AS RETURN 0\r\n", "/0/parameters/0/dataType", "dbo.UDT"},
+      {"AS between name and type", "CREATE PROCEDURE p @i AS int AS RETURN 0\r\n", "/0/parameters/0/dataType", "int"},
+      {"default, then AS RETURN", "CREATE PROCEDURE p @i int = 5 AS RETURN @i\r\n", "/0/parameters/0/defaultValue",
+       "5"},
+      {"OUTPUT, then AS RETURN", "CREATE PROCEDURE p @a int, @b int OUTPUT AS RETURN 0\r\n", "/0/parameters/1/dataType",
+       "int"},
+      {"AS on the next line", "CREATE PROCEDURE p\r\n  @i int\r\nAS\r\nRETURN 0\r\n", "/0/parameters/0/dataType",
+       "int"},
+  });
+}
+
 // The block form of ##PD names the parameter with or without its "@", as the line form does.
 TEST_F(RealScripts, ParameterBlockTagNamesTheParameterEitherWay) {
   const auto description = [this](const std::string& named) {
