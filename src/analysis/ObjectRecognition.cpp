@@ -634,6 +634,7 @@ void AlterTable(BatchObjects& batch, Reader& r) {
   if (!table) return;
   if (r.Accept("with")) r.Skip();  // WITH CHECK | NOCHECK
   if (r.Accept("add")) {
+    const size_t known = table->Columns.size();
     Reader items(r.All(), r.Position(), AddListEnd(r));
     size_t first = items.Position();
     int depth = 0;
@@ -646,6 +647,7 @@ void AlterTable(BatchObjects& batch, Reader& r) {
       }
     }
     ReadTableItem(Reader(r.All(), first, items.Position()), *table, batch.lines);
+    for (size_t i = known; i < table->Columns.size(); ++i) table->Columns[i].File = batch.analysis.Input.Name;
   } else if (r.Accept("alter") && r.Accept("column")) {
     if (ColumnDetail* column = table->FindColumn(r.Name())) {
       column->DataType = ReadType(r);

@@ -182,27 +182,10 @@ json Object(const ObjectDetail& o, bool includeSource) {
     out["references"] = Links(*o.ReferencesTo, true);
     out["referencedBy"] = Links(*o.ReferencedBy, true);
   }
-  if (o.Kind != ObjectKind::Trigger) out[o.Kind == ObjectKind::TableType ? "usedBy" : "readBy"] = Links(*o.ReadByLinks, true);
+  if (o.Kind != ObjectKind::Trigger)
+    out[o.Kind == ObjectKind::TableType ? "usedBy" : "readBy"] = Links(*o.ReadByLinks, true);
   if (includeSource) out["source"] = Shown(o.Source);
   return out;
-}
-
-const char* ArrayName(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Function:
-      return "functions";
-    case ObjectKind::View:
-      return "views";
-    case ObjectKind::Trigger:
-      return "triggers";
-    case ObjectKind::Table:
-      return "tables";
-    case ObjectKind::TableType:
-      return "tableTypes";
-    case ObjectKind::Procedure:
-      break;
-  }
-  return "procedures";
 }
 
 }  // namespace
@@ -219,7 +202,7 @@ nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource) {
     for (const auto& object : catalogue.Objects) {
       if (object->Kind == kind) list.push_back(Object(*object, includeSource));
     }
-    out[ArrayName(kind)] = std::move(list);
+    out[ObjectArrayName(kind)] = std::move(list);
   }
   return out;
 }
