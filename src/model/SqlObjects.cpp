@@ -75,24 +75,6 @@ std::string ObjectKindSet::ToString() const {
   return out;
 }
 
-const char* ObjectArrayName(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Function:
-      return "functions";
-    case ObjectKind::View:
-      return "views";
-    case ObjectKind::Trigger:
-      return "triggers";
-    case ObjectKind::Table:
-      return "tables";
-    case ObjectKind::TableType:
-      return "tableTypes";
-    case ObjectKind::Procedure:
-      break;
-  }
-  return "procedures";
-}
-
 std::string KeyTypeLabel(KeyDetail::Type type) {
   switch (type) {
     case KeyDetail::Type::PrimaryKey:
@@ -107,9 +89,7 @@ std::string KeyTypeLabel(KeyDetail::Type type) {
   return {};
 }
 
-std::string ObjectDetail::IndexKeyString() const {
-  return std::string(NamesOf(Kind).Prefix) + "_" + std::to_string(IndexKey);
-}
+std::string ObjectDetail::IndexKeyString() const { return std::string(NamesOf(Kind).Prefix) + "_" + std::to_string(IndexKey); }
 
 ColumnDetail* ObjectDetail::FindColumn(const std::string& name) {
   const std::string key = NameLookupKey(CleanName(name));
@@ -128,12 +108,7 @@ ObjectDetailPtr ObjectDetails::Add(ObjectKind kind, const std::string& name) {
   record->Kind = kind;
   record->Name = CleanName(name);
   record->IndexKey = ++counter_;
-  const std::string key = Key(kind, record->Name);
-  if (const ObjectDetailPtr earlier = KeyedRecords::Find(key)) {
-    record->EarlierDefinitions = earlier->EarlierDefinitions;
-    record->EarlierDefinitions.push_back({earlier->SourceFilename, earlier->SourceLine});
-  }
-  Store(key, record);
+  Store(Key(kind, record->Name), record);
   return record;
 }
 

@@ -15,12 +15,6 @@
 
 namespace tessary {
 
-// Where a definition stands: a source file (relative to the source folder) and a 1-based line.
-struct SourcePosition {
-  std::string File;
-  int32_t Line = 0;  // 0: not known
-};
-
 enum class ObjectKind { Procedure, Function, View, Trigger, Table, TableType };
 inline constexpr std::array<ObjectKind, 6> kObjectKinds = {ObjectKind::Procedure, ObjectKind::Function,
                                                            ObjectKind::View,      ObjectKind::Trigger,
@@ -30,8 +24,6 @@ inline constexpr std::array<ObjectKind, 6> kObjectKinds = {ObjectKind::Procedure
 // tables, types.
 std::string ObjectKindOption(ObjectKind kind);
 std::optional<ObjectKind> ObjectKindFromOption(const std::string& word);
-// "functions", "tableTypes": the name of the kind's list in the catalogue's JSON.
-const char* ObjectArrayName(ObjectKind kind);
 // "Function", "Table type": what a page calls the object.
 std::string ObjectKindLabel(ObjectKind kind);
 // "Functions", "Table types": the heading of a group of them.
@@ -67,7 +59,6 @@ struct ColumnDetail {
   std::string Default;   // the DEFAULT expression, as written
   std::string Computed;  // the expression of a computed column (AS ...)
   std::string Description;
-  std::string File;  // the script of an ALTER TABLE that added it; empty: the table's own
   int32_t Line = 0;
 };
 
@@ -101,13 +92,11 @@ class ObjectDetail {
   std::string Source;  // the creating batch (hidden marks in place), when sources are included
   std::string SourceFilename;
   int32_t SourceLine = 0;
-  // The definitions this one replaced, earliest first (the same object created or altered again).
-  std::vector<SourcePosition> EarlierDefinitions;
   int32_t IndexKey = 0;
   std::string Example;
 
-  std::string Subtype;       // functions: "Scalar", "Inline table-valued", "Multi-statement table-valued", "CLR"
-  std::string ReturnType;    // scalar functions; the table variable of a multi-statement function
+  std::string Subtype;     // functions: "Scalar", "Inline table-valued", "Multi-statement table-valued", "CLR"
+  std::string ReturnType;  // scalar functions; the table variable of a multi-statement function
   std::string ExternalName;  // CLR: Assembly.Class.Method
   ParameterDetailsPtr Parameters = std::make_shared<ParameterDetails>();
   std::vector<ColumnDetail> Columns;
@@ -124,13 +113,13 @@ class ObjectDetail {
   std::vector<std::string> Reads, Changes, Calls;
 
   // Filled by the link pass: links to pages of the catalogue.
-  LinkDetailsPtr ReadLinks = std::make_shared<LinkDetails>();       // tables, views, functions read
-  LinkDetailsPtr ChangeLinks = std::make_shared<LinkDetails>();     // tables changed
-  LinkDetailsPtr CallLinks = std::make_shared<LinkDetails>();       // procedures executed
-  LinkDetailsPtr ReadByLinks = std::make_shared<LinkDetails>();     // who reads this one
-  LinkDetailsPtr ChangedByLinks = std::make_shared<LinkDetails>();  // who changes this table
-  LinkDetailsPtr ReferencedBy = std::make_shared<LinkDetails>();    // tables whose foreign keys point here
-  LinkDetailsPtr ReferencesTo = std::make_shared<LinkDetails>();    // tables this one's foreign keys point to
+  LinkDetailsPtr ReadLinks = std::make_shared<LinkDetails>();        // tables, views, functions read
+  LinkDetailsPtr ChangeLinks = std::make_shared<LinkDetails>();      // tables changed
+  LinkDetailsPtr CallLinks = std::make_shared<LinkDetails>();        // procedures executed
+  LinkDetailsPtr ReadByLinks = std::make_shared<LinkDetails>();      // who reads this one
+  LinkDetailsPtr ChangedByLinks = std::make_shared<LinkDetails>();   // who changes this table
+  LinkDetailsPtr ReferencedBy = std::make_shared<LinkDetails>();     // tables whose foreign keys point here
+  LinkDetailsPtr ReferencesTo = std::make_shared<LinkDetails>();     // tables this one's foreign keys point to
   // Triggers on this table or view; on a trigger, the table or view it is on.
   LinkDetailsPtr TriggerLinks = std::make_shared<LinkDetails>();
 
@@ -143,7 +132,7 @@ class ObjectDetail {
 using ObjectDetailPtr = std::shared_ptr<ObjectDetail>;
 
 // The objects of a run in the order made, keyed by kind and cleaned name; a later definition of
-// the same object (ALTER, or CREATE again) replaces the earlier one and remembers where it stood.
+// the same object (ALTER, or CREATE again) replaces the earlier one.
 class ObjectDetails : public KeyedRecords<ObjectDetail> {
  public:
   ObjectDetailPtr Add(ObjectKind kind, const std::string& name);

@@ -59,7 +59,7 @@ std::string ChangedObjectTitle(const CatalogueChange& change);
 
 // The changes from oldProcs to newProcs: procedures in the new catalogue's order, then those
 // removed in the old one's; within a procedure, parameters, result sets, errors, calls. The
-// objects follow in the same way.
+// objects follow in the same way, in the order of their catalogues.
 std::vector<CatalogueChange> DiffCatalogues(const ProcDetails& oldProcs, const ObjectDetails& oldObjects,
                                             const ProcDetails& newProcs, const ObjectDetails& newObjects);
 // Catalogues of procedures alone.

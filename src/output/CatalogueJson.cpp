@@ -190,6 +190,24 @@ json Object(const ObjectDetail& o, bool includeSource) {
 
 }  // namespace
 
+const char* ObjectArrayName(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Function:
+      return "functions";
+    case ObjectKind::View:
+      return "views";
+    case ObjectKind::Trigger:
+      return "triggers";
+    case ObjectKind::Table:
+      return "tables";
+    case ObjectKind::TableType:
+      return "tableTypes";
+    case ObjectKind::Procedure:
+      break;
+  }
+  return "procedures";
+}
+
 nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource) {
   return {{"procedures", ArrayOf(procs, [includeSource](const ProcDetail& p) { return Procedure(p, includeSource); })}};
 }

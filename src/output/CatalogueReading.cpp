@@ -1,6 +1,7 @@
 #include "output/CatalogueReading.h"
 
 #include "foundation/ErrorHandler.h"
+#include "output/CatalogueJson.h"
 
 namespace tessary {
 

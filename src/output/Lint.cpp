@@ -125,12 +125,11 @@ class Checker {
       for (const ColumnDetail& column : o.Columns) {
         Count(result_.DocumentationCoverage.Columns, !Blank(column.Description));
         if (Blank(column.Description))
-          Add(LintRule::UndocumentedColumn, ColumnPlace(at, column), column.Line > 0 ? column.Line : at.Line,
+          Add(LintRule::UndocumentedColumn, at, column.Line > 0 ? column.Line : at.Line,
               "column " + column.Name + " of " + Called(o.Kind, o.Name) + " has no description");
       }
     }
     for (const std::string& name : o.Calls) Executes(at, name);
-    Duplicates(at, o.EarlierDefinitions);
   }
 
  private:
@@ -140,11 +139,6 @@ class Checker {
   }
   void Add(LintRule rule, const Subject& at, int32_t line, std::string message) {
     if (enabled_.count(rule)) result_.Findings.push_back({rule, at.File, line, at.Kind, at.Name, std::move(message)});
-  }
-
-  // A column that an ALTER TABLE of another script added is found in that script.
-  static Subject ColumnPlace(const Subject& at, const ColumnDetail& column) {
-    return column.File.empty() ? at : Subject{at.Kind, at.Name, column.File, column.Line};
   }
 
   void Description(const Subject& at, const std::string& description, CoverageCount& count) {
@@ -203,8 +197,8 @@ const std::vector<LintRuleInfo>& LintRules() {
       {LintRule::CallUnresolved, "call-unresolved",
        "an EXEC of a procedure that is neither in the catalogue nor a system procedure",
        "Add the script that defines the called procedure to the project, or correct the name in the EXEC."},
-      {LintRule::DuplicateDefinition, "duplicate-definition", "the same procedure or object defined in two files",
-       "Keep one definition of it; only the last one read is documented."},
+      {LintRule::DuplicateDefinition, "duplicate-definition", "the same procedure defined in two files",
+       "Keep one definition of the procedure; only the last one read is documented."},
       {LintRule::UndocumentedFunction, "undocumented-function",
        "a function without a description (##BD tag or MS_Description property)",
        "Describe the function with a ##BD tag in a comment of its script, or with an MS_Description extended "

@@ -122,26 +122,25 @@ TEST_F(LintCommand, JsonAndSarifGiveTheSameFindings) {
 }
 
 // Functions, views, triggers, tables and table types: a finding for each rule that reaches them,
-// at the line of the object or of the column, and the coverage of each kind.
+// at the line of the object or of the column (the table's for a column that an ALTER TABLE of
+// another file adds), and the coverage of each kind.
 const char* const kObjectFindings =
     "objects/schema.sql:6: warning: column Name of table dbo.Customers has no description [undocumented-column]\n"
     "objects/schema.sql:9: warning: table dbo.Audit has no description [undocumented-table]\n"
     "objects/schema.sql:9: warning: column At of table dbo.Audit has no description [undocumented-column]\n"
+    "objects/schema.sql:9: warning: column Who of table dbo.Audit has no description [undocumented-column]\n"
     "objects/schema.sql:11: warning: table type dbo.IdList has no description [undocumented-table-type]\n"
     "objects/schema.sql:11: warning: column Id of table type dbo.IdList has no description [undocumented-column]\n"
     "objects/schema.sql:13: warning: parameter @id of function dbo.NameOf has no description "
     "[undocumented-parameter]\n"
     "objects/schema.sql:13: warning: function dbo.NameOf has no description [undocumented-function]\n"
-    "objects/schema.sql:21: warning: view dbo.Named is also defined in old.sql:2; this later definition is the one "
-    "documented [duplicate-definition]\n"
     "objects/schema.sql:23: warning: trigger dbo.Customers_Audit executes dbo.NotThere, which is neither in the "
     "catalogue nor a system procedure [call-unresolved]\n"
     "objects/schema.sql:23: warning: trigger dbo.Customers_Audit has no description [undocumented-trigger]\n"
-    "objects/zz_later.sql:1: warning: column Who of table dbo.Audit has no description [undocumented-column]\n"
     "documentation coverage: procedures 1/1 (100.0%), parameters 0/1 (0.0%), result sets 1/1 (100.0%), functions "
     "0/1 (0.0%), views 1/1 (100.0%), triggers 0/1 (0.0%), tables 1/2 (50.0%), table types 0/1 (0.0%), columns 1/5 "
     "(20.0%); overall 5/14 (35.7%)\n"
-    "11 findings\n";
+    "10 findings\n";
 
 class LintObjects : public TessaryCommand {
  protected:
@@ -174,10 +173,10 @@ TEST_F(LintObjects, RulesAndKindsChooseWhatIsChecked) {
        {"--objects", "tables"},
        {"[undocumented-table]", "[undocumented-column]", ", tables 1/2 (50.0%), columns 1/4 (25.0%);"},
        {"[undocumented-function]", "table type", "views"}},
-      {"one rule enabled after all are disabled",
-       {"--disable", "all", "--enable", "undocumented-column"},
-       {"[undocumented-column]", "4 findings\n"},
-       {"[undocumented-table]", "[duplicate-definition]"}},
+      {"a disabled rule finds nothing, and the coverage stays",
+       {"--disable", "undocumented-column"},
+       {"[undocumented-table]", "columns 1/5 (20.0%)", "6 findings\n"},
+       {"[undocumented-column]"}},
       {"a see-also that names a table or a view is known", {}, {}, {"[see-also-unknown]"}},
   };
   for (const Case& c : cases) {
@@ -196,19 +195,20 @@ TEST_F(LintObjects, JsonAndSarifNameTheKindAndObject) {
   ASSERT_EQ(asJson.Status, 0) << asJson.Err;
   const json report = json::parse(asJson.Out);
   const json& findings = report["findings"];
-  ASSERT_EQ(findings.size(), 11u);
+  ASSERT_EQ(findings.size(), 10u);
   EXPECT_EQ(findings[0]["kind"], "table");
   EXPECT_EQ(findings[0]["object"], "dbo.Customers");
   EXPECT_FALSE(findings[0].contains("procedure"));
-  EXPECT_EQ(findings[10]["file"], "objects/zz_later.sql");
-  EXPECT_EQ(findings[10]["line"], 1);
+  EXPECT_EQ(findings[3]["message"], "column Who of table dbo.Audit has no description");
+  EXPECT_EQ(findings[3]["line"], 9);
   EXPECT_EQ(report["coverage"]["types"]["total"], 1);
   EXPECT_EQ(report["coverage"]["columns"]["documented"], 1);
   EXPECT_EQ(report["coverage"]["overall"]["total"], 14);
 
   const Outcome asSarif = Run({"lint", "--source", "objects", "-q", "--format", "sarif"});
   ASSERT_EQ(asSarif.Status, 0);
-  const json& run = json::parse(asSarif.Out)["runs"][0];
+  const json log = json::parse(asSarif.Out);
+  const json& run = log["runs"][0];
   ASSERT_EQ(run["results"].size(), findings.size());
   for (size_t i = 0; i < findings.size(); ++i) {
     const json& result = run["results"][i];
@@ -284,6 +284,11 @@ TEST_F(TessaryCommand, DiffOfObjectsClassesEachChange) {
     bool breaking;
   };
   const std::vector<Expected> expected = {
+      {"function", "dbo.Price", "return-type-changed", "", true},
+      {"function", "dbo.Price", "parameter-added", "@when", true},  // calls pass DEFAULT for it
+      {"function", "dbo.Recent", "function-type-changed", "", false},
+      {"view", "dbo.Totals", "column-removed", "column Total", true},
+      {"view", "dbo.Open", "object-added", "", false},
       {"table", "dbo.Orders", "column-retyped", "column Total", true},
       {"table", "dbo.Orders", "nullability-changed", "column Status", true},
       {"table", "dbo.Orders", "column-added", "column Channel", false},
@@ -291,13 +296,8 @@ TEST_F(TessaryCommand, DiffOfObjectsClassesEachChange) {
       {"table", "dbo.Orders", "column-added", "column Region", false},   // NOT NULL with a default
       {"table", "dbo.Orders", "column-removed", "column Note", true},
       {"table type", "dbo.IdList", "column-retyped", "column Id", true},
-      {"function", "dbo.Price", "return-type-changed", "", true},
-      {"function", "dbo.Price", "parameter-added", "@when", true},  // calls pass DEFAULT for it
-      {"function", "dbo.Recent", "function-type-changed", "", false},
-      {"view", "dbo.Totals", "column-removed", "column Total", true},
-      {"view", "dbo.Open", "object-added", "", false},
-      {"table", "dbo.Gone", "object-removed", "", true},
       {"trigger", "dbo.Orders_Check", "object-removed", "", false},
+      {"table", "dbo.Gone", "object-removed", "", true},
   };
   const json changes = json::parse(asJson.Out)["changes"];
   ASSERT_EQ(changes.size(), expected.size()) << changes.dump(1);
