@@ -189,7 +189,9 @@ json Object(const ObjectDetail& o, bool includeSource) {
   return out;
 }
 
-const char* ArrayName(ObjectKind kind) {
+}  // namespace
+
+const char* ObjectArrayName(ObjectKind kind) {
   switch (kind) {
     case ObjectKind::Function:
       return "functions";
@@ -207,8 +209,6 @@ const char* ArrayName(ObjectKind kind) {
   return "procedures";
 }
 
-}  // namespace
-
 nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource) {
   return {{"procedures", ArrayOf(procs, [includeSource](const ProcDetail& p) { return Procedure(p, includeSource); })}};
 }
@@ -221,7 +221,7 @@ nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource) {
     for (const auto& object : catalogue.Objects) {
       if (object->Kind == kind) list.push_back(Object(*object, includeSource));
     }
-    out[ArrayName(kind)] = std::move(list);
+    out[ObjectArrayName(kind)] = std::move(list);
   }
   return out;
 }
