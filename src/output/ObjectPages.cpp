@@ -36,20 +36,6 @@ std::string Joined(const std::vector<std::string>& names) {
   return out;
 }
 
-// "PK", "FK" beside the columns that keys stand on.
-std::string KeyMarks(const ObjectDetail& object, const std::string& column) {
-  std::string marks;
-  for (const auto& key : object.Keys) {
-    if (key.Kind != KeyDetail::Type::PrimaryKey && key.Kind != KeyDetail::Type::ForeignKey) continue;
-    for (const auto& name : key.Columns) {
-      const std::string mark = key.Kind == KeyDetail::Type::PrimaryKey ? "PK" : "FK";
-      if (vb::EqualsNoCase(name, column) && marks.find(mark) == std::string::npos)
-        marks += (marks.empty() ? "" : " ") + mark;
-    }
-  }
-  return marks;
-}
-
 std::string ColumnsTable(const ObjectDetail& object) {
   const bool detailed =
       object.Kind == ObjectKind::Table || object.Kind == ObjectKind::TableType || object.Kind == ObjectKind::Function;
@@ -153,6 +139,19 @@ std::string TriggerSection(const ObjectDetail& trigger) {
 }
 
 }  // namespace
+
+std::string KeyMarks(const ObjectDetail& object, const std::string& column) {
+  std::string marks;
+  for (const auto& key : object.Keys) {
+    if (key.Kind != KeyDetail::Type::PrimaryKey && key.Kind != KeyDetail::Type::ForeignKey) continue;
+    for (const auto& name : key.Columns) {
+      const std::string mark = key.Kind == KeyDetail::Type::PrimaryKey ? "PK" : "FK";
+      if (vb::EqualsNoCase(name, column) && marks.find(mark) == std::string::npos)
+        marks += (marks.empty() ? "" : " ") + mark;
+    }
+  }
+  return marks;
+}
 
 std::string ObjectPageBody(const ObjectDetail& object) {
   std::string body = Definition(object);
