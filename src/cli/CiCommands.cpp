@@ -211,9 +211,8 @@ int RunMarkdownBuild(const CliOptions& options, std::ostream& err) {
     const auto files = MarkdownSite(
         {OutputNamesFor(run.Request.OutputFileName).ProjectName, state.Configuration.Overview, &state.Catalogue.Procs,
          &state.Configuration.AppliesToDescriptions, &state.Catalogue.AppliesToMembers, &state.Catalogue.Objects});
-    if (const auto failed = WriteMarkdownSite(files, project.OutputFolder); !failed.empty())
-      return Fail(err, "cannot write " + failed.front() + " (and " + std::to_string(failed.size() - 1) + " more) in '" +
-                           project.OutputFolder + "'.");
+    if (const std::string problem = WriteMarkdownSite(files, project.OutputFolder); !problem.empty())
+      return Fail(err, problem);
     if (!options.Quiet) ReportWritten(err, (fs::path(project.OutputFolder) / "README.md").string(), run);
     return kExitDone;
   });

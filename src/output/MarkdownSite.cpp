@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <map>
 
+#include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
 #include "foundation/VbText.h"
 #include "output/MarkdownText.h"
 #include "output/ObjectPages.h"
+#include "output/OutputFiles.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary {
@@ -409,12 +411,21 @@ std::vector<std::string> NatureCategories(const ProcDetail& p) {
 
 std::vector<MarkdownFile> MarkdownSite(const MarkdownSiteInput& input) { return SiteWriter(input).Files(); }
 
-std::vector<std::string> WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std::string& folder) {
+std::string WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std::string& folder) {
+  OutputLists lists;
   std::vector<std::string> failed;
-  for (const auto& file : files)
-    if (!WriteFileAtomically((std::filesystem::path(folder) / file.Name).string(), file.Content))
-      failed.push_back(file.Name);
-  return failed;
+  try {
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.Name);
+    CheckOutputFiles(lists, folder, names);
+    for (const auto& file : files)
+      if (!WriteFileAtomically(ClaimOutputFile(lists, folder, file.Name), file.Content)) failed.push_back(file.Name);
+  } catch (const TessaryError& e) {
+    return e.Description;
+  }
+  if (failed.empty()) return {};
+  return "cannot write " + failed.front() + " (and " + std::to_string(failed.size() - 1) + " more) in '" + folder +
+         "'.";
 }
 
 }  // namespace tessary

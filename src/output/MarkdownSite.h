@@ -33,8 +33,8 @@ std::vector<std::string> NatureCategories(const ProcDetail& p);
 // README.md first, then the procedure pages in catalogue order, then the object pages.
 std::vector<MarkdownFile> MarkdownSite(const MarkdownSiteInput& input);
 
-// Writes the files into the folder (each whole or not at all); returns the names that could not
-// be written.
-std::vector<std::string> WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std::string& folder);
+// Writes the files into the folder (each whole or not at all), once none of them would replace a
+// file that Tessary did not write there (see ClaimOutputFile); returns what went wrong, or empty.
+std::string WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std::string& folder);
 
 }  // namespace tessary

@@ -190,7 +190,7 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
     const std::string svg = SchemaDiagramSvg(objects, schema);
     if (svg.empty()) continue;
     const std::string file = SchemaDiagramFileName(schema);
-    const std::string path = OutputPath(setup.Options.OutputDirectory, file);
+    const std::string path = ClaimOutputFile(lists, setup.Options.OutputDirectory, file);
     WriteTextFile(path, svg);
     AddOutputFile(lists, path);
     lists.SchemaDiagrams += "<p class='clsSectionHeader'>Schema " + HtmlEscape(schema) +
@@ -216,7 +216,7 @@ void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLis
     page = ReplaceNoCase(page, "##Copy", setup.Configuration.NoticeText);
     GenerateMenu(options, page, object.Name, "", "", "", file, !object.Source.empty());
     page = ReplaceNoCase(RestoreHiddenMarks(page), "##StyleSheet", kStyleSheetName);
-    const std::string path = OutputPath(options.OutputDirectory, file);
+    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
     WriteTextFile(path, page);
     AddOutputFile(lists, path);
     JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);
