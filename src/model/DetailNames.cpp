@@ -4,11 +4,40 @@
 
 namespace tessary {
 
-std::string CleanName(std::string_view name) {
+namespace {
+// An apostrophe at either end of the name or of one of its dotted parts quotes it ('dbo.Get',
+// N'x'); one inside a word ("doesn't", from a bracketed name already unwrapped) is a character of
+// the name.
+bool QuotesAPart(std::string_view name, size_t i) {
+  const auto edge = [](char c) { return c == '.' || c == '[' || c == ']'; };
+  return i == 0 || i + 1 == name.size() || edge(name[i - 1]) || edge(name[i + 1]) ||
+         (i == 1 && (name[0] == 'N' || name[0] == 'n'));
+}
+}  // namespace
+
+std::string CleanName(std::string_view untrimmed) {
+  const std::string trimmed = vb::Trim(untrimmed);
+  const std::string_view name = trimmed;
   std::string kept;
   kept.reserve(name.size());
-  for (char c : name) {
-    if (c != '[' && c != ']' && c != '\'') kept += c;
+  bool bracketed = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (bracketed) {
+      // Inside [...] every character is part of the name; "]]" stands for "]".
+      if (c != ']') {
+        kept += c;
+      } else if (i + 1 < name.size() && name[i + 1] == ']') {
+        kept += c;
+        ++i;
+      } else {
+        bracketed = false;
+      }
+    } else if (c == '[') {
+      bracketed = true;
+    } else if (c != ']' && !(c == '\'' && QuotesAPart(name, i))) {
+      kept += c;
+    }
   }
   return vb::Trim(kept);
 }
