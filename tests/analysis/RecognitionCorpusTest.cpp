@@ -103,10 +103,10 @@ std::string WithoutBlanksAroundDots(const std::string& name) {
 std::multiset<std::string> DefinedProcedures(const std::string& text) {
   std::multiset<std::string> names;
   const auto& re = Regex(
-      R"(\b(create|alter)\s+proc(edure)?\s+((\[[^\]]+\]|"[^"]+"|[\w#@$]+)([ \t]*\.[ \t]*(\[[^\]]+\]|"[^"]+"|[\w#@$]+)|\.)*))");
+      R"(\b(create|alter)\s+proc(edure)?\s+((\[(?:[^\]]|\]\])+\]|"[^"]+"|[\w#@$]+)([ \t]*\.[ \t]*(\[(?:[^\]]|\]\])+\]|"[^"]+"|[\w#@$]+)|\.)*))");
   for (const auto& m : re.Execute(CodeOnly(text))) {
     const std::string name = WithoutBlanksAroundDots(m.SubMatches[2]);
-    names.insert(name.find("]]") != std::string::npos ? name : Key(name));
+    names.insert(Key(name));
   }
   return names;
 }
@@ -188,8 +188,6 @@ TEST(RecognitionCorpus, EveryDefinedProcedureBecomesARecord) {
     std::set<std::string> catalogue;
     for (const auto& p : run.Procs) catalogue.insert(Key(p->Name));
     for (const auto& name : expected) {
-      // A bracketed name ends at its first "]", as the toolkit reads it: "]]" is not taken as an escape.
-      if (name.find("]]") != std::string::npos) continue;
       EXPECT_GE(events.Names.count(name), expected.count(name)) << file << ": " << name;
       EXPECT_EQ(catalogue.count(name), 1u) << file << ": " << name;
     }
