@@ -26,19 +26,20 @@ bool IsAny(const SqlToken& token, std::initializer_list<const char*> words) {
 
 // Words that begin a statement: a list of ALTER TABLE ... ADD items or an index filter ends there.
 bool StartsStatement(const SqlToken& token) {
-  return IsAny(token, {"alter", "create", "drop", "insert", "update", "delete", "merge", "select", "exec", "execute",
-                       "if", "else", "print", "set", "declare", "begin", "end", "go", "return", "raiserror", "throw",
-                       "with", "grant", "deny", "revoke", "truncate", "while", "use"}) ||
+  return IsAny(token,
+               {"alter", "create", "drop",  "insert", "update",  "delete",   "merge", "select", "exec",   "execute",
+                "if",    "else",   "print", "set",    "declare", "begin",    "end",   "go",     "return", "raiserror",
+                "throw", "with",   "grant", "deny",   "revoke",  "truncate", "while", "use"}) ||
          token.IsSymbol(';');
 }
 
 // Words that end a table reference: no alias.
 bool EndsTableReference(const SqlToken& token) {
   return StartsStatement(token) ||
-         IsAny(token, {"where", "join", "inner", "left", "right", "full", "cross", "outer", "on", "group", "order",
-                       "having", "union", "except", "intersect", "option", "for", "apply", "pivot", "unpivot", "into",
-                       "values", "when", "then", "using", "output", "from", "tablesample", "as", "and", "or",
-                       "not", "case"});
+         IsAny(token, {"where",       "join",    "inner",  "left",   "right",  "full",      "cross",  "outer",  "on",
+                       "group",       "order",   "having", "union",  "except", "intersect", "option", "for",    "apply",
+                       "pivot",       "unpivot", "into",   "values", "when",   "then",      "using",  "output", "from",
+                       "tablesample", "as",      "and",    "or",     "not",    "case"});
 }
 
 // A cursor over the tokens of one batch.
@@ -147,7 +148,9 @@ class BatchLines {
 bool IsTemporaryOrVariable(const std::string& name) { return name.empty() || name[0] == '#' || name[0] == '@'; }
 
 // The rows a trigger sees are no tables of the database.
-bool IsTriggerRows(const std::string& name) { return vb::EqualsNoCase(name, "inserted") || vb::EqualsNoCase(name, "deleted"); }
+bool IsTriggerRows(const std::string& name) {
+  return vb::EqualsNoCase(name, "inserted") || vb::EqualsNoCase(name, "deleted");
+}
 
 void AddOnce(std::vector<std::string>& list, const std::string& name) {
   if (IsTemporaryOrVariable(name) || IsTriggerRows(name)) return;
@@ -238,8 +241,10 @@ void ReadColumnOptions(Reader& r, ObjectDetail& table, ColumnDetail& column) {
     std::string constraintName;
     if (r.Accept("constraint")) constraintName = r.Name();
     if (r.Accept("not")) {
-      if (r.Accept("null")) column.Nullable = false;
-      else r.Skip(2);  // NOT FOR REPLICATION
+      if (r.Accept("null"))
+        column.Nullable = false;
+      else
+        r.Skip(2);  // NOT FOR REPLICATION
     } else if (r.Accept("null")) {
       column.Nullable = true;
     } else if (r.Accept("identity")) {
@@ -271,7 +276,8 @@ void ReadTableItem(Reader r, ObjectDetail& table, const BatchLines& lines) {
       IndexDetail index;
       index.Name = r.Name();
       index.Unique = r.Accept("unique");
-      if (r.Peek().Is("clustered") || r.Peek().Is("nonclustered")) index.Structure = std::string(r.Peek().Text), r.Skip();
+      if (r.Peek().Is("clustered") || r.Peek().Is("nonclustered"))
+        index.Structure = std::string(r.Peek().Text), r.Skip();
       index.Columns = r.NameList();
       table.Indexes.push_back(std::move(index));
     }
@@ -330,8 +336,10 @@ std::vector<std::string> SelectColumns(Reader r) {
   while (r.Accept("distinct") || r.Accept("all")) {
   }
   if (r.Accept("top")) {
-    if (r.Peek().IsSymbol('(')) r.Group();
-    else r.Skip();
+    if (r.Peek().IsSymbol('('))
+      r.Group();
+    else
+      r.Skip();
     r.Accept("percent");
     if (r.Accept("with")) r.Accept("ties");
   }
@@ -428,9 +436,12 @@ void SkipModuleOptions(Reader& r) {
   if (!r.Accept("with")) return;
   while (!r.AtEnd() && !r.Peek().Is("as") && !r.Peek().Is("begin") && !r.Peek().Is("return") &&
          !r.Peek().Is("external") && !r.Peek().Is("for") && !r.Peek().Is("after") && !r.Peek().Is("instead")) {
-    if (r.Peek().IsSymbol('(')) r.Group();
-    else if (r.Peek().Is("execute") && r.Peek(1).Is("as")) r.Skip(3);
-    else r.Skip();
+    if (r.Peek().IsSymbol('('))
+      r.Group();
+    else if (r.Peek().Is("execute") && r.Peek(1).Is("as"))
+      r.Skip(3);
+    else
+      r.Skip();
   }
 }
 
@@ -543,7 +554,7 @@ void ReadChanged(Reader& r, BodyReferences& refs) {
 
 void ReadExecuted(Reader& r, BodyReferences& refs) {
   if (r.Peek().Kind == TokenKind::Variable && r.Peek(1).IsSymbol('=')) r.Skip(2);  // EXEC @rc = p
-  if (r.Peek().Is("as")) return;                                                  // EXECUTE AS
+  if (r.Peek().Is("as")) return;                                                   // EXECUTE AS
   const std::string name = r.Name();
   if (!name.empty()) AddOnce(refs.Calls, name);
 }
@@ -551,7 +562,8 @@ void ReadExecuted(Reader& r, BodyReferences& refs) {
 }  // namespace
 
 bool IsObjectBatch(const std::string& text) {
-  return Regex(R"(\b(create|alter)\s+(or\s+alter\s+)?(function|view|trigger|table|type|unique|clustered|nonclustered|columnstore|index)\b)")
+  return Regex(
+             R"(\b(create|alter)\s+(or\s+alter\s+)?(function|view|trigger|table|type|unique|clustered|nonclustered|columnstore|index)\b)")
       .Test(text);
 }
 
@@ -565,8 +577,8 @@ BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, 
     if (afterDot) continue;
     if (IsAny(token, {"from", "join", "apply", "using"})) {
       ReadSources(r, refs);
-    } else if (IsAny(token, {"insert", "delete", "merge"}) || (token.Is("update") && !r.Peek().IsSymbol('(') &&
-                                                               !r.Peek().Is("statistics"))) {
+    } else if (IsAny(token, {"insert", "delete", "merge"}) ||
+               (token.Is("update") && !r.Peek().IsSymbol('(') && !r.Peek().Is("statistics"))) {
       ReadChanged(r, refs);
     } else if (token.Is("truncate") && r.Peek().Is("table")) {
       ReadChanged(r, refs);
@@ -634,6 +646,7 @@ void AlterTable(BatchObjects& batch, Reader& r) {
   if (!table) return;
   if (r.Accept("with")) r.Skip();  // WITH CHECK | NOCHECK
   if (r.Accept("add")) {
+    const size_t known = table->Columns.size();
     Reader items(r.All(), r.Position(), AddListEnd(r));
     size_t first = items.Position();
     int depth = 0;
@@ -646,11 +659,16 @@ void AlterTable(BatchObjects& batch, Reader& r) {
       }
     }
     ReadTableItem(Reader(r.All(), first, items.Position()), *table, batch.lines);
+    // A line of another script than the table's would point into the wrong file: not known.
+    if (batch.analysis.Input.Name != table->SourceFilename)
+      for (size_t i = known; i < table->Columns.size(); ++i) table->Columns[i].Line = 0;
   } else if (r.Accept("alter") && r.Accept("column")) {
     if (ColumnDetail* column = table->FindColumn(r.Name())) {
       column->DataType = ReadType(r);
-      if (r.Accept("not") && r.Accept("null")) column->Nullable = false;
-      else if (r.Accept("null")) column->Nullable = true;
+      if (r.Accept("not") && r.Accept("null"))
+        column->Nullable = false;
+      else if (r.Accept("null"))
+        column->Nullable = true;
     }
   } else if (r.Accept("drop")) {
     const bool constraint = r.Accept("constraint");
@@ -768,8 +786,7 @@ void AddTags(BatchObjects& batch, const std::string& comments) {
 
 }  // namespace
 
-void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments,
-                    int32_t firstLine) {
+void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments, int32_t firstLine) {
   try {
     const Tokens tokens = TokeniseSql(batchText);
     const BatchLines lines(batchText, firstLine);

@@ -34,6 +34,23 @@ int32_t Percent(int32_t done, int32_t total) {
   return static_cast<int32_t>(std::nearbyint(static_cast<double>(done) * 100.0 / total));
 }
 
+// The outermost handler of one file: logs the failure and asks the user whether to go on.
+void ReportFileFailure(Analysis& analysis, const SourceFile& file) {
+  AnalysisProgress& progress = analysis.Progress;
+  UserInterface& host = analysis.Host;
+  const TessaryError error = CurrentError();
+  const std::string prefix = "HTMLGenerator::ProcessFile::";
+  LogError(error.Number, prefix, prefix + error.Description + ":: File: " + file.Name);
+  if (!analysis.StopAfterError) {
+    const std::string question =
+        InternalErrorMessage("Tessary encountered an error processing file", file.Name, error.Description,
+                             "Do you wish to continue processing with the next file?");
+    if (host.Message(question, "Tessary Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes)
+      return;
+  }
+  progress.AbortProcessing(true);
+}
+
 }  // namespace
 
 void ProcessFile(Analysis& analysis, const SourceFile& file) {
@@ -45,14 +62,22 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
     host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
     return;
   }
-  const auto yield = [&host] { host.Yield(); };
   try {
-    Batches batches([&progress](const std::string& text) { progress.Status(text); }, yield);
     progress.FilePercentage(0);
     progress.Status("Reading source file ... ");
     WriteLog("Reading source file [" + file.Path + "]", LogSourceFiles);
-    std::string sourceText = ReadScriptFile(file.Path, yield);
+    ProcessScript(analysis, ReadScriptFile(file.Path, [&host] { host.Yield(); }));
+  } catch (...) {
+    ReportFileFailure(analysis, file);
+  }
+}
 
+void ProcessScript(Analysis& analysis, std::string sourceText) {
+  const SourceFile& file = analysis.Input;
+  AnalysisProgress& progress = analysis.Progress;
+  UserInterface& host = analysis.Host;
+  try {
+    Batches batches([&progress](const std::string& text) { progress.Status(text); }, [&host] { host.Yield(); });
     progress.Status("Preparing source file ... ");
     WriteLog("Preparing source file [" + file.Path + "]", LogSourceFiles);
     host.Yield();
@@ -89,17 +114,7 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
     progress.FilePercentage(100);
     host.Yield();
   } catch (...) {
-    const TessaryError error = CurrentError();
-    const std::string prefix = "HTMLGenerator::ProcessFile::";
-    LogError(error.Number, prefix, prefix + error.Description + ":: File: " + file.Name);
-    if (!analysis.StopAfterError) {
-      const std::string question =
-          InternalErrorMessage("Tessary encountered an error processing file", file.Name, error.Description,
-                               "Do you wish to continue processing with the next file?");
-      if (host.Message(question, "Tessary Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes)
-        return;
-    }
-    progress.AbortProcessing(true);
+    ReportFileFailure(analysis, file);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "output/DiffReport.h"
 #include "output/LintReport.h"
 #include "output/MarkdownSite.h"
+#include "output/ObjectLinks.h"
 #include "output/ProcedurePages.h"
 #include "run/RunDriver.h"
 
@@ -78,7 +79,7 @@ int Lint(const LintOptions& options, const RunState& run, const Project& project
     for (const auto& problem : problems) err << "tessary: " << problem << "\n";
     return kExitUsage;
   }
-  const LintResult result = tessary::Lint(run.Catalogue.Procs, settings.Rules);
+  const LintResult result = tessary::Lint(run.Catalogue.Procs, run.Catalogue.Objects, settings.Rules);
   const LintReportContext context{DisplayRoot(options, project), TESSARY_VERSION};
   if (options.Format == "json")
     out << LintJson(result, context).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -100,9 +101,20 @@ int Lint(const LintOptions& options, const RunState& run, const Project& project
   return status;
 }
 
+// One side of a diff: its procedures and other objects.
+struct DiffSide {
+  ProcDetailsPtr Procs;
+  ObjectDetails Objects;
+};
+
+void SideFromJson(const nlohmann::json& document, bool caseSensitive, DiffSide& side) {
+  side.Procs = CatalogueFromJson(document, caseSensitive);
+  ObjectsFromJson(document, side.Objects);
+}
+
 // One side of a diff: an analyze JSON file, or a source folder analysed with the diff's options.
-// Returns the exit status of reading it; the catalogue is set when it is kExitDone.
-int ReadSide(const DiffOptions& options, const std::string& path, ProcDetailsPtr& procs, std::ostream& err) {
+// Returns the exit status of reading it; the side is set when it is kExitDone.
+int ReadSide(const DiffOptions& options, const std::string& path, DiffSide& side, std::ostream& err) {
   const bool caseSensitive = options.Analysis.Processing.CaseSensitive;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
@@ -112,7 +124,7 @@ int ReadSide(const DiffOptions& options, const std::string& path, ProcDetailsPtr
     return RunProject(analysis, false, err, [&](RunState& run, const Project&, const RunSummary&) {
       // Through the JSON form, so that a folder and the catalogue analyze writes for it compare alike.
       LinkCalledProcedures(run.Catalogue.Procs);
-      procs = CatalogueFromJson(CatalogueToJson(run.Catalogue.Procs, false), caseSensitive);
+      SideFromJson(CatalogueToJson(run.Catalogue, false), caseSensitive, side);
       return kExitDone;
     });
   }
@@ -120,7 +132,7 @@ int ReadSide(const DiffOptions& options, const std::string& path, ProcDetailsPtr
   const auto text = ReadWholeFile(path, kMaxCatalogueFile);
   if (!text) return Fail(err, "'" + path + "' cannot be read (or is larger than 1 GiB).");
   try {
-    procs = CatalogueFromJson(nlohmann::json::parse(*text), caseSensitive);
+    SideFromJson(nlohmann::json::parse(*text), caseSensitive, side);
     return kExitDone;
   } catch (const nlohmann::json::exception& e) {
     return Fail(err, "'" + path + "' is not JSON: " + e.what());
@@ -176,10 +188,10 @@ int RunLint(const LintOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int RunDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
-  ProcDetailsPtr oldProcs, newProcs;
-  if (const int status = ReadSide(options, options.Old, oldProcs, err); status != kExitDone) return status;
-  if (const int status = ReadSide(options, options.New, newProcs, err); status != kExitDone) return status;
-  const auto changes = DiffCatalogues(*oldProcs, *newProcs);
+  DiffSide oldSide, newSide;
+  if (const int status = ReadSide(options, options.Old, oldSide, err); status != kExitDone) return status;
+  if (const int status = ReadSide(options, options.New, newSide, err); status != kExitDone) return status;
+  const auto changes = DiffCatalogues(*oldSide.Procs, oldSide.Objects, *newSide.Procs, newSide.Objects);
   if (options.Format == "json")
     out << DiffJson(changes).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   else if (options.Format == "markdown")
@@ -194,13 +206,13 @@ int RunMarkdownBuild(const CliOptions& options, std::ostream& err) {
     if (const std::string problem = PrepareOutputFolder(project.OutputFolder); !problem.empty())
       return Fail(err, problem);
     LinkCalledProcedures(state.Catalogue.Procs);
+    LinkObjects(state.Catalogue);
     ValidateSeeAlso(state.Catalogue.Procs);
-    const auto files = MarkdownSite({OutputNamesFor(run.Request.OutputFileName).ProjectName,
-                                     state.Configuration.Overview, &state.Catalogue.Procs,
-                                     &state.Configuration.AppliesToDescriptions, &state.Catalogue.AppliesToMembers});
-    if (const auto failed = WriteMarkdownSite(files, project.OutputFolder); !failed.empty())
-      return Fail(err, "cannot write " + failed.front() + " (and " + std::to_string(failed.size() - 1) + " more) in '" +
-                           project.OutputFolder + "'.");
+    const auto files = MarkdownSite(
+        {OutputNamesFor(run.Request.OutputFileName).ProjectName, state.Configuration.Overview, &state.Catalogue.Procs,
+         &state.Configuration.AppliesToDescriptions, &state.Catalogue.AppliesToMembers, &state.Catalogue.Objects});
+    if (const std::string problem = WriteMarkdownSite(files, project.OutputFolder); !problem.empty())
+      return Fail(err, problem);
     if (!options.Quiet) ReportWritten(err, (fs::path(project.OutputFolder) / "README.md").string(), run);
     return kExitDone;
   });

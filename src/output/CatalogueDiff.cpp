@@ -36,6 +36,12 @@ const KindInfo kKinds[] = {
     {ChangeKind::ErrorRemoved, "error-removed", "error removed"},
     {ChangeKind::CallAdded, "call-added", "call added"},
     {ChangeKind::CallRemoved, "call-removed", "call removed"},
+    {ChangeKind::ObjectAdded, "object-added", "added"},
+    {ChangeKind::ObjectRemoved, "object-removed", "removed"},
+    {ChangeKind::ColumnRetyped, "column-retyped", "column retyped"},
+    {ChangeKind::NullabilityChanged, "nullability-changed", "nullability changed"},
+    {ChangeKind::ReturnTypeChanged, "return-type-changed", "return type changed"},
+    {ChangeKind::FunctionTypeChanged, "function-type-changed", "function type changed"},
 };
 
 const KindInfo& Info(ChangeKind kind) { return kKinds[static_cast<size_t>(kind)]; }
@@ -64,7 +70,8 @@ std::string ErrorLabel(const ErrorDetail& e) {
 }
 
 // Sets whether the change breaks callers, and the rule that says why. required: an added
-// parameter has no default.
+// parameter has no default, an added column must be given a value on insert, a changed function
+// type turns a scalar function into a table-valued one or back.
 void Classify(CatalogueChange& c, bool required) {
   auto set = [&c](bool breaking, const char* rule) {
     c.Breaking = breaking;
@@ -76,6 +83,8 @@ void Classify(CatalogueChange& c, bool required) {
     case ChangeKind::ProcedureRemoved:
       return set(true, "callers of a removed procedure fail");
     case ChangeKind::ParameterAdded:
+      if (c.Object == ObjectKind::Function)
+        return set(true, "every call of a function passes all its parameters, DEFAULT for one with a default");
       return required ? set(true, "every caller must pass a new parameter that has no default")
                       : set(false, "a new parameter with a default can be left out");
     case ChangeKind::ParameterRemoved:
@@ -99,7 +108,8 @@ void Classify(CatalogueChange& c, bool required) {
     case ChangeKind::ResultSetRemoved:
       return set(true, "callers that read a removed result set fail");
     case ChangeKind::ColumnAdded:
-      return set(false, "callers that read columns by name still work");
+      return required ? set(true, "inserts that leave out a new NOT NULL column without a default fail")
+                      : set(false, "callers that read columns by name still work");
     case ChangeKind::ColumnRemoved:
       return set(true, "callers that read a removed column fail");
     case ChangeKind::ErrorAdded:
@@ -109,38 +119,68 @@ void Classify(CatalogueChange& c, bool required) {
     case ChangeKind::CallAdded:
     case ChangeKind::CallRemoved:
       return set(false, "what a procedure calls is its own business; its callers see no change");
+    case ChangeKind::ObjectAdded:
+      return set(false, "a new object breaks no caller");
+    case ChangeKind::ObjectRemoved:
+      return c.Object == ObjectKind::Trigger ? set(false, "nothing calls a trigger by its name")
+                                             : set(true, "statements that use a removed object fail");
+    case ChangeKind::ColumnRetyped:
+      return set(true, "a changed type can reject or alter the values written and read");
+    case ChangeKind::NullabilityChanged:
+      return set(true, "a column turned NOT NULL rejects NULLs written to it; one turned NULL hands NULLs to readers");
+    case ChangeKind::ReturnTypeChanged:
+      return set(true, "a changed type can reject or alter the value callers use");
+    case ChangeKind::FunctionTypeChanged:
+      return required ? set(true, "a scalar function and a table-valued one are called in different places")
+                      : set(false, "both are table-valued; callers select from it alike");
   }
 }
 
-CatalogueChange ProcedureChange(const std::string& name, ChangeKind kind) {
+CatalogueChange WholeChange(ObjectKind object, const std::string& name, ChangeKind kind) {
   CatalogueChange change;
-  change.Procedure = name;
+  change.Object = object;
+  change.Name = name;
   change.Kind = kind;
   Classify(change, false);
   return change;
 }
 
-class ProcedureDiff {
- public:
-  ProcedureDiff(const ProcDetail& oldP, const ProcDetail& newP, std::vector<CatalogueChange>& out)
-      : old_(oldP), new_(newP), out_(out) {}
+bool IsScalar(const ObjectDetail& function) { return function.Subtype == "Scalar"; }
 
-  void Run() {
-    Parameters();
-    ResultSets();
+// The changes within one procedure or object that both catalogues hold.
+class InterfaceDiff {
+ public:
+  InterfaceDiff(ObjectKind object, const std::string& name, std::vector<CatalogueChange>& out)
+      : object_(object), name_(name), out_(out) {}
+
+  void Procedure(const ProcDetail& o, const ProcDetail& n) {
+    Parameters(*o.ParameterDetails, *n.ParameterDetails);
+    ResultSets(o, n);
     Lists(
-        *old_.RaiseErrors, *new_.RaiseErrors, [](const ErrorDetail& e) { return ErrorLabel(e); },
-        ChangeKind::ErrorAdded, ChangeKind::ErrorRemoved, "error ");
+        *o.RaiseErrors, *n.RaiseErrors, [](const ErrorDetail& e) { return ErrorLabel(e); }, ChangeKind::ErrorAdded,
+        ChangeKind::ErrorRemoved, "error ");
     Lists(
-        *old_.Execs, *new_.Execs, [](const AttributeItem& e) { return CleanName(e.Key); }, ChangeKind::CallAdded,
+        *o.Execs, *n.Execs, [](const AttributeItem& e) { return CleanName(e.Key); }, ChangeKind::CallAdded,
         ChangeKind::CallRemoved, "");
+  }
+
+  void Object(const ObjectDetail& o, const ObjectDetail& n) {
+    if (object_ == ObjectKind::Function) {
+      if (o.Subtype != n.Subtype)
+        Add(ChangeKind::FunctionTypeChanged, "", o.Subtype, n.Subtype, IsScalar(o) || IsScalar(n));
+      else if (IsScalar(n) && TypeKey(o.ReturnType) != TypeKey(n.ReturnType))
+        Add(ChangeKind::ReturnTypeChanged, "", o.ReturnType, n.ReturnType);
+      Parameters(*o.Parameters, *n.Parameters);
+    }
+    Columns(o.Columns, n.Columns);
   }
 
  private:
   void Add(ChangeKind kind, std::string subject, std::string oldValue = {}, std::string newValue = {},
            bool required = false) {
     CatalogueChange change;
-    change.Procedure = new_.Name;
+    change.Object = object_;
+    change.Name = name_;
     change.Kind = kind;
     change.Subject = std::move(subject);
     change.Old = std::move(oldValue);
@@ -149,9 +189,7 @@ class ProcedureDiff {
     out_.push_back(std::move(change));
   }
 
-  void Parameters() {
-    const auto& oldList = *old_.ParameterDetails;
-    const auto& newList = *new_.ParameterDetails;
+  void Parameters(const ParameterDetails& oldList, const ParameterDetails& newList) {
     const auto nameOf = [](const ParameterDetail& p) { return p.Name.empty() ? p.CollectionKey : p.Name; };
     const auto oldPositions = Positions(oldList, nameOf);
     for (const auto& p : newList) {
@@ -184,20 +222,48 @@ class ProcedureDiff {
     }
   }
 
-  void ResultSets() {
-    for (const auto& rs : *new_.ResultSets) {
+  void ResultSets(const ProcDetail& oldP, const ProcDetail& newP) {
+    for (const auto& rs : *newP.ResultSets) {
       const std::string subject = "result set " + rs->Key;
-      if (!old_.ResultSets->Exists(rs->Key)) {
+      if (!oldP.ResultSets->Exists(rs->Key)) {
         Add(ChangeKind::ResultSetAdded, subject);
         continue;
       }
-      const ResultSet& o = *old_.ResultSets->Item(rs->Key);
+      const ResultSet& o = *oldP.ResultSets->Item(rs->Key);
       Lists(
           *o.Columns, *rs->Columns, [](const AttributeItem& c) { return c.Key; }, ChangeKind::ColumnAdded,
           ChangeKind::ColumnRemoved, "", " of " + subject);
     }
-    for (const auto& rs : *old_.ResultSets)
-      if (!new_.ResultSets->Exists(rs->Key)) Add(ChangeKind::ResultSetRemoved, "result set " + rs->Key);
+    for (const auto& rs : *oldP.ResultSets)
+      if (!newP.ResultSets->Exists(rs->Key)) Add(ChangeKind::ResultSetRemoved, "result set " + rs->Key);
+  }
+
+  // The columns of a table, table type, view or table-valued function, compared by name. A view's
+  // columns carry no type, so only what both sides state is compared.
+  void Columns(const std::vector<ColumnDetail>& oldList, const std::vector<ColumnDetail>& newList) {
+    const bool stored = object_ == ObjectKind::Table || object_ == ObjectKind::TableType;
+    const auto find = [](const std::vector<ColumnDetail>& list, const std::string& name) {
+      const std::string key = NameLookupKey(name);
+      const auto it =
+          std::find_if(list.begin(), list.end(), [&](const auto& c) { return NameLookupKey(c.Name) == key; });
+      return it == list.end() ? nullptr : &*it;
+    };
+    for (const ColumnDetail& c : newList) {
+      const std::string subject = "column " + c.Name;
+      const ColumnDetail* o = find(oldList, c.Name);
+      if (!o) {
+        Add(ChangeKind::ColumnAdded, subject, {}, c.DataType,
+            stored && !c.Nullable && c.Default.empty() && !c.Identity && c.Computed.empty());
+        continue;
+      }
+      if (!o->DataType.empty() && !c.DataType.empty() && TypeKey(o->DataType) != TypeKey(c.DataType))
+        Add(ChangeKind::ColumnRetyped, subject, o->DataType, c.DataType);
+      if (stored && o->Computed.empty() && c.Computed.empty() && o->Nullable != c.Nullable)
+        Add(ChangeKind::NullabilityChanged, subject, o->Nullable ? "NULL" : "NOT NULL",
+            c.Nullable ? "NULL" : "NOT NULL");
+    }
+    for (const ColumnDetail& o : oldList)
+      if (!find(newList, o.Name)) Add(ChangeKind::ColumnRemoved, "column " + o.Name, o.DataType);
   }
 
   // Entries of the new list missing from the old one, then the reverse, compared by name.
@@ -212,8 +278,8 @@ class ProcedureDiff {
       if (!newNames.count(NameLookupKey(nameOf(*item)))) Add(removed, prefix + nameOf(*item) + suffix);
   }
 
-  const ProcDetail& old_;
-  const ProcDetail& new_;
+  ObjectKind object_;
+  const std::string& name_;
   std::vector<CatalogueChange>& out_;
 };
 
@@ -222,18 +288,37 @@ class ProcedureDiff {
 const char* KindText(ChangeKind kind) { return Info(kind).Text; }
 const char* KindName(ChangeKind kind) { return Info(kind).Name; }
 
-std::vector<CatalogueChange> DiffCatalogues(const ProcDetails& oldProcs, const ProcDetails& newProcs) {
+std::string ChangedObjectTitle(const CatalogueChange& change) {
+  return change.Object == ObjectKind::Procedure ? change.Name
+                                                : vb::LCase(ObjectKindLabel(change.Object)) + " " + change.Name;
+}
+
+std::vector<CatalogueChange> DiffCatalogues(const ProcDetails& oldProcs, const ObjectDetails& oldObjects,
+                                            const ProcDetails& newProcs, const ObjectDetails& newObjects) {
   std::vector<CatalogueChange> changes;
   for (const auto& p : newProcs) {
-    if (oldProcs.Exists(p->Name)) {
-      ProcedureDiff(*oldProcs.Item(p->Name), *p, changes).Run();
-    } else {
-      changes.push_back(ProcedureChange(p->Name, ChangeKind::ProcedureAdded));
-    }
+    if (oldProcs.Exists(p->Name))
+      InterfaceDiff(ObjectKind::Procedure, p->Name, changes).Procedure(*oldProcs.Item(p->Name), *p);
+    else
+      changes.push_back(WholeChange(ObjectKind::Procedure, p->Name, ChangeKind::ProcedureAdded));
   }
   for (const auto& p : oldProcs)
-    if (!newProcs.Exists(p->Name)) changes.push_back(ProcedureChange(p->Name, ChangeKind::ProcedureRemoved));
+    if (!newProcs.Exists(p->Name))
+      changes.push_back(WholeChange(ObjectKind::Procedure, p->Name, ChangeKind::ProcedureRemoved));
+  for (const auto& o : newObjects) {
+    if (const ObjectDetailPtr earlier = oldObjects.Find(o->Kind, o->Name, false))
+      InterfaceDiff(o->Kind, o->Name, changes).Object(*earlier, *o);
+    else
+      changes.push_back(WholeChange(o->Kind, o->Name, ChangeKind::ObjectAdded));
+  }
+  for (const auto& o : oldObjects)
+    if (!newObjects.Find(o->Kind, o->Name, false))
+      changes.push_back(WholeChange(o->Kind, o->Name, ChangeKind::ObjectRemoved));
   return changes;
+}
+
+std::vector<CatalogueChange> DiffCatalogues(const ProcDetails& oldProcs, const ProcDetails& newProcs) {
+  return DiffCatalogues(oldProcs, ObjectDetails(), newProcs, ObjectDetails());
 }
 
 }  // namespace tessary

@@ -182,12 +182,15 @@ json Object(const ObjectDetail& o, bool includeSource) {
     out["references"] = Links(*o.ReferencesTo, true);
     out["referencedBy"] = Links(*o.ReferencedBy, true);
   }
-  if (o.Kind != ObjectKind::Trigger) out[o.Kind == ObjectKind::TableType ? "usedBy" : "readBy"] = Links(*o.ReadByLinks, true);
+  if (o.Kind != ObjectKind::Trigger)
+    out[o.Kind == ObjectKind::TableType ? "usedBy" : "readBy"] = Links(*o.ReadByLinks, true);
   if (includeSource) out["source"] = Shown(o.Source);
   return out;
 }
 
-const char* ArrayName(ObjectKind kind) {
+}  // namespace
+
+const char* ObjectArrayName(ObjectKind kind) {
   switch (kind) {
     case ObjectKind::Function:
       return "functions";
@@ -205,8 +208,6 @@ const char* ArrayName(ObjectKind kind) {
   return "procedures";
 }
 
-}  // namespace
-
 nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource) {
   return {{"procedures", ArrayOf(procs, [includeSource](const ProcDetail& p) { return Procedure(p, includeSource); })}};
 }
@@ -219,7 +220,7 @@ nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource) {
     for (const auto& object : catalogue.Objects) {
       if (object->Kind == kind) list.push_back(Object(*object, includeSource));
     }
-    out[ArrayName(kind)] = std::move(list);
+    out[ObjectArrayName(kind)] = std::move(list);
   }
   return out;
 }

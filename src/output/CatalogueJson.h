@@ -7,6 +7,9 @@
 
 namespace tessary {
 
+// "functions", "tableTypes": the name of the list of a kind of object in the document.
+const char* ObjectArrayName(ObjectKind kind);
+
 // {"procedures": [...]}.
 nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource);
 // The procedures as above, then "functions", "views", "triggers", "tables" and "tableTypes".

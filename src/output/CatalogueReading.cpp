@@ -1,6 +1,7 @@
 #include "output/CatalogueReading.h"
 
 #include "foundation/ErrorHandler.h"
+#include "output/CatalogueJson.h"
 
 namespace tessary {
 
@@ -120,7 +121,43 @@ void ReadProcedure(const json& e, const std::string& at, ProcDetails& procs) {
   ReadKeyedTexts(e, "execs", "name", at, *p->Execs);
 }
 
+void ReadColumns(const json& o, const std::string& where, std::vector<ColumnDetail>& columns) {
+  ForEach(o, "columns", where, [&](const json& e, const std::string& at) {
+    ColumnDetail& column = columns.emplace_back();
+    column.Name = Text(e, "name", at);
+    column.DataType = Text(e, "dataType", at);
+    column.Nullable = e.contains("nullable") ? Flag(e, "nullable", at) : true;
+    column.Identity = Flag(e, "identity", at);
+    column.Default = Text(e, "default", at);
+    column.Computed = Text(e, "computed", at);
+    column.Description = Text(e, "description", at);
+    column.Line = Number(e, "line", at);
+  });
+}
+
+void ReadObject(ObjectKind kind, const json& e, const std::string& at, ObjectDetails& objects) {
+  const std::string name = Text(e, "name", at);
+  if (name.empty()) Bad(at + ".name", "is missing");
+  auto o = objects.Add(kind, name);
+  o->Description = Text(e, "description", at);
+  o->SourceFilename = Text(e, "sourceFilename", at);
+  o->SourceLine = Number(e, "sourceLine", at);
+  o->Subtype = Text(e, "functionType", at);
+  o->ReturnType = Text(e, "returnType", at);
+  ReadParameters(e, at, *o->Parameters);
+  ReadColumns(e, at, o->Columns);
+}
+
 }  // namespace
+
+void ObjectsFromJson(const json& document, ObjectDetails& objects) {
+  if (!document.is_object()) Bad("the document", "is not a catalogue written by tessary analyze");
+  for (ObjectKind kind : kObjectKinds) {
+    if (kind == ObjectKind::Procedure) continue;
+    ForEach(document, ObjectArrayName(kind), "",
+            [&](const json& e, const std::string& at) { ReadObject(kind, e, at, objects); });
+  }
+}
 
 ProcDetailsPtr CatalogueFromJson(const json& document, bool caseSensitive) {
   if (!document.is_object() || !document.contains("procedures"))

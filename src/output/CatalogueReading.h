@@ -11,5 +11,9 @@ namespace tessary {
 // The procedures of the document, in its order. A document that is not such a catalogue throws
 // TessaryError with a description that says what is wrong ("procedures[3].parameters is not a list").
 ProcDetailsPtr CatalogueFromJson(const nlohmann::json& document, bool caseSensitive = false);
+// The functions, views, triggers, tables and table types of the document, as far as a comparison
+// needs them: names, positions, function kinds and return types, parameters and columns. A
+// document without those lists (written before they existed) has none. Adds them to objects.
+void ObjectsFromJson(const nlohmann::json& document, ObjectDetails& objects);
 
 }  // namespace tessary

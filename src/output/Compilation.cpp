@@ -50,8 +50,10 @@ std::optional<std::string> FromPath() {
   return std::nullopt;
 }
 
+std::string CompiledFileName(const RunOptions& options) { return vb::Trim(options.HelpFileName); }
+
 std::string CompiledFilePath(const RunOptions& options) {
-  return OutputPath(options.OutputDirectory, vb::Trim(options.HelpFileName));
+  return OutputPath(options.OutputDirectory, CompiledFileName(options));
 }
 
 std::optional<fs::file_time_type> LastWrite(const std::string& path) {
@@ -162,7 +164,7 @@ std::string HelpCompilerInstallHint() {
 void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner,
                    const ProcessWatch& watch) {
   lists.Compiled = false;
-  const std::string chm = CompiledFilePath(options);
+  const std::string chm = ClaimOutputFile(lists, options.OutputDirectory, CompiledFileName(options));
   const std::string folder = HelpCompilerFolder();
   if (folder.empty()) return ReportMissingCompiler(options, host, chm);
   const std::string project = OutputPath(options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp");
@@ -195,12 +197,12 @@ void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface&
   }
 }
 
-void RemoveTemporaryFiles(const OutputLists& lists, UserInterface& host) {
+void RemoveTemporaryFiles(OutputLists& lists, UserInterface& host) {
   for (const auto& item : lists.OutputFiles) {
     host.Yield();
-    std::error_code ec;  // a file that cannot be deleted is skipped
-    fs::remove(item->Value, ec);
+    RemoveOutputFile(lists, item->Value);  // a file that cannot be deleted is skipped
   }
+  SaveOutputRecord(lists);
 }
 
 void DisplayOutput(const RunOptions& options, const OutputLists& lists, ProcessRunner& runner) {

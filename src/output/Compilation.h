@@ -30,8 +30,9 @@ std::string HelpCompilerInstallHint();
 // is built, an older one is removed.
 void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner,
                    const ProcessWatch& watch = {});
-// Deletes every file the output stages wrote (one that cannot be deleted is skipped).
-void RemoveTemporaryFiles(const OutputLists& lists, UserInterface& host);
+// Deletes every file the output stages wrote, inside the output folder only (one that cannot be
+// deleted is skipped), and updates the folder's record of written files.
+void RemoveTemporaryFiles(OutputLists& lists, UserInterface& host);
 // Opens the compiled help file with the viewer of the settings (xdg-open by default) when the
 // options ask for it.
 void DisplayOutput(const RunOptions& options, const OutputLists& lists, ProcessRunner& runner);

@@ -13,8 +13,8 @@
 namespace tessary {
 namespace {
 
-std::string SitemapFilePath(const RunOptions& options, const std::string& extension) {
-  return OutputPath(options.OutputDirectory, vb::Trim(options.HelpFileName) + extension);
+std::string ClaimSitemapFile(const RunOptions& options, OutputLists& lists, const std::string& extension) {
+  return ClaimOutputFile(lists, options.OutputDirectory, vb::Trim(options.HelpFileName) + extension);
 }
 
 // The contents entries of one category or group list, and its summary pages.
@@ -69,7 +69,7 @@ void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, Output
     entries += WriteHHCSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers);
     entries += WriteHHCSection(setup, lists, KindList(lists.KindMembers, lists.SchemaDiagrams), lists.KindMembers);
     text = ReplaceNoCase(text, "##TemplateAppliesTo", entries);
-    const std::string path = SitemapFilePath(setup.Options, ".hhc");
+    const std::string path = ClaimSitemapFile(setup.Options, lists, ".hhc");
     WriteTextFile(path, text);
     AddOutputFile(lists, path);
   } catch (...) {
@@ -91,7 +91,7 @@ void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lis
     }
     for (const auto& example : lists.ExampleList)
       entries += entry(example->Key + " - Example", example->Value + ".html_EX.html");
-    const std::string path = SitemapFilePath(setup.Options, ".hhk");
+    const std::string path = ClaimSitemapFile(setup.Options, lists, ".hhk");
     WriteTextFile(path, ReplaceNoCase(setup.Templates.TemplateHHK, "##TemplateIndex", entries));
     AddOutputFile(lists, path);
   } catch (...) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "foundation/VbText.h"
 #include "output/MarkdownText.h"
 
 namespace tessary {
@@ -27,14 +28,14 @@ std::string TotalsText(const Totals& t) {
          std::to_string(t.compatible) + " compatible";
 }
 
-// The changes of each procedure, in the order the procedures first appear; breakingFirst puts
-// the procedures with a breaking change, and within each its breaking changes, first.
+// The changes of each procedure or object, in the order they first appear; breakingFirst puts
+// those with a breaking change, and within each its breaking changes, first.
 std::vector<std::vector<const CatalogueChange*>> ByProcedure(const std::vector<CatalogueChange>& changes,
                                                              bool breakingFirst) {
   std::vector<std::vector<const CatalogueChange*>> groups;
   std::map<std::string, size_t> index;
   for (const auto& c : changes) {
-    auto [it, added] = index.emplace(c.Procedure, groups.size());
+    auto [it, added] = index.emplace(ChangedObjectTitle(c), groups.size());
     if (added) groups.emplace_back();
     groups[it->second].push_back(&c);
   }
@@ -61,7 +62,7 @@ std::string DiffText(const std::vector<CatalogueChange>& changes) {
   if (changes.empty()) return "no interface changes\n";
   std::string text;
   for (const auto& group : ByProcedure(changes, false)) {
-    text += group.front()->Procedure + "\n";
+    text += ChangedObjectTitle(*group.front()) + "\n";
     for (const CatalogueChange* c : group) {
       text += std::string("  ") + (c->Breaking ? "breaking   " : "compatible ") + KindText(c->Kind);
       if (!c->Subject.empty()) text += " " + c->Subject;
@@ -78,7 +79,7 @@ std::string DiffMarkdown(const std::vector<CatalogueChange>& changes) {
   std::string md = "## Interface changes\n\n" + std::to_string(t.breaking) + " breaking, " +
                    std::to_string(t.compatible) + " compatible.\n";
   for (const auto& group : ByProcedure(changes, true)) {
-    md += "\n### " + MarkdownEscape(group.front()->Procedure) + "\n\n";
+    md += "\n### " + MarkdownEscape(ChangedObjectTitle(*group.front())) + "\n\n";
     md += "| Class | Change | Of | Old | New | Rule |\n|---|---|---|---|---|---|\n";
     for (const CatalogueChange* c : group) {
       md += std::string("| ") + (c->Breaking ? "**breaking**" : "compatible") + " | " + KindText(c->Kind) + " | " +
@@ -92,13 +93,15 @@ std::string DiffMarkdown(const std::vector<CatalogueChange>& changes) {
 json DiffJson(const std::vector<CatalogueChange>& changes) {
   json list = json::array();
   for (const auto& c : changes) {
-    list.push_back({{"procedure", c.Procedure},
+    list.push_back({{"kind", vb::LCase(ObjectKindLabel(c.Object))},
+                    {"object", c.Name},
                     {"change", KindName(c.Kind)},
                     {"subject", c.Subject},
                     {"old", c.Old},
                     {"new", c.New},
                     {"breaking", c.Breaking},
                     {"rule", c.Rule}});
+    if (c.Object == ObjectKind::Procedure) list.back()["procedure"] = c.Name;
   }
   const Totals t = Count(changes);
   return {{"summary", {{"changes", changes.size()}, {"breaking", t.breaking}, {"compatible", t.compatible}}},

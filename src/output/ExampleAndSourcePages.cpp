@@ -82,7 +82,7 @@ std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::
                                   : "<a class=\"clsSectionLink\" href=\"" + file + "_EX.html\">Example</a>";
     lists.ExampleList.SetCaseSensitive(options.CaseSensitive);  // names differing in case are two procedures then
     lists.ExampleList.Add(name, PartBeforeFirstDot(file));
-    const std::string path = OutputPath(options.OutputDirectory, file + "_EX.html");
+    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file + "_EX.html");
     std::ofstream out = CreateTextFile(path);
     std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", HtmlEscape(name) + " - Example");
     page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
@@ -111,7 +111,7 @@ void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInter
   const RunOptions& options = setup.Options;
   try {
     host.Yield();
-    const std::string path = OutputPath(options.OutputDirectory, file + "_src.html");
+    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file + "_src.html");
     std::ofstream out = CreateTextFile(path);
     std::string page =
         ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "output/SiteData.h"
 #include "output/SummaryPages.h"
 
 namespace fs = std::filesystem;
@@ -14,19 +15,28 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-// Copies a support file over the target (clearing a read-only target first); warns when the source
-// is missing. Returns whether the target is a file of the run's own, to be removed by the clean-up.
-bool CopySupportFile(UserInterface& host, const fs::path& source, const fs::path& target, const std::string& warning) {
+// Copies a support file into the output folder (clearing a read-only target of an earlier run
+// first); warns when the source is missing. A file that is already the target (a project's own
+// script with the output in its source folder) stays as it is. The copy is recorded for the clean-up.
+void CopySupportFile(UserInterface& host, OutputLists& lists, const std::string& outputDirectory,
+                     const fs::path& source, const std::string& name, const std::string& warning) {
   std::error_code ec;
-  if (fs::exists(target, ec)) fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
   if (!fs::is_regular_file(source, ec)) {
     host.Message(warning, "Tessary Warning", MsgButtons::OK, MsgIcon::Information);
-    return false;
+    return;
   }
-  if (SameFile(source, target)) return false;
+  if (SameFile(source, OutputPath(outputDirectory, name))) return;
+  const fs::path target = ClaimOutputFile(lists, outputDirectory, name);
+  if (fs::exists(target, ec)) fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
   fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
   if (ec) WriteLog("Unable to copy [" + source.string() + "] to [" + target.string() + "]: " + ec.message(), LogAlways);
-  return !ec;
+  if (!ec) AddOutputFile(lists, target.string());
+}
+
+// The output folder is the source folder and the project brings its own script: it stays as it is.
+bool ProjectScriptIsTarget(const RunOptions& options) {
+  return !options.SourceDirectory.empty() &&
+         SameFile(fs::path(options.SourceDirectory) / kScriptName, OutputPath(options.OutputDirectory, kScriptName));
 }
 
 // The pages written so far go into the project's [FILES] section: the compiler finds pages by
@@ -46,13 +56,26 @@ std::string ListPagesInProject(const OutputLists& lists, const std::string& proj
 
 }  // namespace
 
+void CheckOutputFolder(const PageSetup& setup, OutputLists& lists) {
+  const RunOptions& options = setup.Options;
+  const std::string help = vb::Trim(options.HelpFileName);
+  std::vector<std::string> names{help,           help + ".hhc",  help + ".hhk", vb::Trim(options.ProjectName) + ".hhp",
+                                 "default.html", kStyleSheetName};
+  if (!ProjectScriptIsTarget(options)) names.emplace_back(kScriptName);
+  if (options.WriteSite) {
+    names.insert(names.end(), {"index.html", kKeywordPageName, kSearchPageName, kSiteDataName, kSearchIndexName,
+                               kSiteScriptName, kSiteStyleName});
+  }
+  CheckOutputFiles(lists, options.OutputDirectory, names);
+}
+
 void WriteHHP(const PageSetup& setup, OutputLists& lists) {
   const RunOptions& options = setup.Options;
   try {
     std::string text = ReplaceNoCase(setup.Templates.TemplateHHP, "##TemplateProject", options.ProjectName);
     text = ReplaceNoCase(text, "##TemplateFile", options.HelpFileName);
     text = ListPagesInProject(lists, text);
-    const std::string path = OutputPath(options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp");
+    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp");
     WriteTextFile(path, text);
     AddOutputFile(lists, path);
   } catch (...) {
@@ -69,29 +92,23 @@ void WriteDefault(const PageSetup& setup, const fs::path& supportFolder, UserInt
     page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
     page =
         FillSummaryTemplate(setup, page, ReplaceNoCase(setup.Configuration.Overview, "\r\n", "<br>"), "Overview", "");
-    const std::string path = OutputPath(options.OutputDirectory, "default.html");
+    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, "default.html");
     WriteTextFile(path, page);
     AddOutputFile(lists, path);
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteDefault::");
   }
-  const fs::path styleTarget = OutputPath(options.OutputDirectory, kStyleSheetName);
-  if (CopySupportFile(host, supportFolder / kStyleSheetName, styleTarget,
-                      "Unable to locate CSS stylesheet.  Compiled output may not be formatted correctly.  Please "
-                      "contact technical support.")) {
-    AddOutputFile(lists, styleTarget.string());
-  }
+  CopySupportFile(host, lists, options.OutputDirectory, supportFolder / kStyleSheetName, kStyleSheetName,
+                  "Unable to locate CSS stylesheet.  Compiled output may not be formatted correctly.  Please "
+                  "contact technical support.");
   // A project may bring its own script beside its SQL files.
   fs::path scriptSource = fs::path(options.SourceDirectory) / kScriptName;
   std::error_code ec;
   if (options.SourceDirectory.empty() || !fs::is_regular_file(scriptSource, ec))
     scriptSource = supportFolder / kScriptName;
-  const fs::path scriptTarget = OutputPath(options.OutputDirectory, kScriptName);
-  if (CopySupportFile(host, scriptSource, scriptTarget,
-                      "Unable to locate formatting JavaScript file.  Compiled output may not be formatted correctly.  "
-                      "Please contact technical support.")) {
-    AddOutputFile(lists, scriptTarget.string());
-  }
+  CopySupportFile(host, lists, options.OutputDirectory, scriptSource, kScriptName,
+                  "Unable to locate formatting JavaScript file.  Compiled output may not be formatted correctly.  "
+                  "Please contact technical support.");
 }
 
 }  // namespace tessary

@@ -9,6 +9,10 @@
 
 namespace tessary {
 
+// Before anything is written: refuses the run (a TessaryError naming the file) when a file that
+// every run writes (the help file and its project, contents and index, the start page, stylesheet
+// and script, the site's own files) stands in the output folder and Tessary did not write it.
+void CheckOutputFolder(const PageSetup& setup, OutputLists& lists);
 void WriteHHP(const PageSetup& setup, OutputLists& lists);
 // The start page, then stylesheet.css and doc.js copied from supportFolder (doc.js from the
 // source folder when the project brings its own); a missing one is reported to the host.

@@ -38,13 +38,13 @@ std::string Where(const SourcePosition& position) {
   return position.Line > 0 ? position.File + ":" + std::to_string(position.Line) : position.File;
 }
 
-// The other files that define the procedure too, each at its last definition, as "a.sql:7, b.sql:3".
+// The other files that define the object too, each at its last definition, as "a.sql:7, b.sql:3".
 // A file often creates a stub and alters it ("EXEC ('CREATE PROCEDURE p AS')" then "ALTER PROCEDURE
-// p"), and a definition again in the procedure's own file is the usual CREATE-then-ALTER script.
-std::string OtherFiles(const ProcDetail& p) {
+// p"), and a definition again in the object's own file is the usual CREATE-then-ALTER script.
+std::string OtherFiles(const std::string& file, const std::vector<SourcePosition>& earlierDefinitions) {
   std::vector<SourcePosition> last;
-  for (const SourcePosition& earlier : p.EarlierDefinitions) {
-    if (earlier.File == p.SourceFilename) continue;
+  for (const SourcePosition& earlier : earlierDefinitions) {
+    if (earlier.File == file) continue;
     const auto same = std::find_if(last.begin(), last.end(), [&](const auto& s) { return s.File == earlier.File; });
     if (same == last.end())
       last.push_back(earlier);
@@ -56,45 +56,80 @@ std::string OtherFiles(const ProcDetail& p) {
   return list;
 }
 
+// The rule that asks for a description of an object of this kind.
+LintRule UndocumentedRule(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Function:
+      return LintRule::UndocumentedFunction;
+    case ObjectKind::View:
+      return LintRule::UndocumentedView;
+    case ObjectKind::Trigger:
+      return LintRule::UndocumentedTrigger;
+    case ObjectKind::Table:
+      return LintRule::UndocumentedTable;
+    case ObjectKind::TableType:
+      return LintRule::UndocumentedTableType;
+    case ObjectKind::Procedure:
+      break;
+  }
+  return LintRule::UndocumentedProcedure;
+}
+
+// What a message calls the object: procedures by their name alone, as they always were; the
+// other kinds with their kind in front ("table dbo.Orders").
+std::string Called(ObjectKind kind, const std::string& name) {
+  return kind == ObjectKind::Procedure ? name : vb::LCase(ObjectKindLabel(kind)) + " " + name;
+}
+
+// The place and name of the object that findings are about.
+struct Subject {
+  ObjectKind Kind;
+  const std::string& Name;
+  const std::string& File;
+  int32_t Line;
+};
+
 class Checker {
  public:
-  Checker(const ProcDetails& procs, const std::set<LintRule>& enabled, LintResult& result)
-      : procs_(procs), enabled_(enabled), result_(result) {}
+  Checker(const ProcDetails& procs, const ObjectDetails& objects, const std::set<LintRule>& enabled, LintResult& result)
+      : procs_(procs), objects_(objects), enabled_(enabled), result_(result) {}
 
   void Check(const ProcDetail& p) {
-    Count(result_.DocumentationCoverage.Procedures, !Blank(p.Description));
-    if (Blank(p.Description)) Add(LintRule::UndocumentedProcedure, p, p.SourceLine, p.Name + " has no description");
-    for (const auto& param : *p.ParameterDetails) {
-      Count(result_.DocumentationCoverage.Parameters, !Blank(param->Description));
-      if (Blank(param->Description))
-        Add(LintRule::UndocumentedParameter, p, param->Line > 0 ? param->Line : p.SourceLine,
-            "parameter @" + param->Name + " of " + p.Name + " has no description");
-    }
+    const Subject at{ObjectKind::Procedure, p.Name, p.SourceFilename, p.SourceLine};
+    Description(at, p.Description, result_.DocumentationCoverage.Procedures);
+    Parameters(at, *p.ParameterDetails);
     for (const auto& rs : *p.ResultSets) {
       Count(result_.DocumentationCoverage.ResultSets, Documented(*rs));
       if (!Documented(*rs))
-        Add(LintRule::UndocumentedResultSet, p, p.SourceLine,
+        Add(LintRule::UndocumentedResultSet, at, at.Line,
             "result set " + rs->Key + " of " + p.Name + " has no description");
     }
     for (const auto& value : *p.ReturnValues) {
       if (Blank(value->Value))
-        Add(LintRule::UndocumentedReturnValue, p, p.SourceLine,
+        Add(LintRule::UndocumentedReturnValue, at, at.Line,
             "return value " + value->Key + " of " + p.Name + " has no description");
     }
     for (const std::string& name : SeeAlsoNames(p.SeeAlso)) {
-      if (!procs_.Exists(name, true))
-        Add(LintRule::SeeAlsoUnknown, p, p.SourceLine,
-            "see-also " + name + " of " + p.Name + " is not in the catalogue");
+      if (!procs_.Exists(name, true) && !objects_.FindAny(name))
+        Add(LintRule::SeeAlsoUnknown, at, at.Line, "see-also " + name + " of " + p.Name + " is not in the catalogue");
     }
-    for (const auto& exec : *p.Execs) {
-      const std::string name = CleanName(exec->Key);
-      if (!name.empty() && !IsDynamicSqlName(name) && !procs_.Exists(name, true) && !IsSystemProcedure(name))
-        Add(LintRule::CallUnresolved, p, p.SourceLine,
-            p.Name + " executes " + name + ", which is neither in the catalogue nor a system procedure");
+    for (const auto& exec : *p.Execs) Executes(at, CleanName(exec->Key));
+    Duplicates(at, p.EarlierDefinitions);
+  }
+
+  void Check(const ObjectDetail& o) {
+    const Subject at{o.Kind, o.Name, o.SourceFilename, o.SourceLine};
+    Description(at, o.Description, result_.DocumentationCoverage.Objects[o.Kind]);
+    Parameters(at, *o.Parameters);
+    if (o.Kind == ObjectKind::Table || o.Kind == ObjectKind::TableType) {
+      for (const ColumnDetail& column : o.Columns) {
+        Count(result_.DocumentationCoverage.Columns, !Blank(column.Description));
+        if (Blank(column.Description))
+          Add(LintRule::UndocumentedColumn, at, column.Line > 0 ? column.Line : at.Line,
+              "column " + column.Name + " of " + Called(o.Kind, o.Name) + " has no description");
+      }
     }
-    if (const std::string others = OtherFiles(p); !others.empty())
-      Add(LintRule::DuplicateDefinition, p, p.SourceLine,
-          p.Name + " is also defined in " + others + "; this later definition is the one documented");
+    for (const std::string& name : o.Calls) Executes(at, name);
   }
 
  private:
@@ -102,11 +137,40 @@ class Checker {
     ++count.Total;
     if (documented) ++count.Documented;
   }
-  void Add(LintRule rule, const ProcDetail& p, int32_t line, std::string message) {
-    if (enabled_.count(rule)) result_.Findings.push_back({rule, p.SourceFilename, line, p.Name, std::move(message)});
+  void Add(LintRule rule, const Subject& at, int32_t line, std::string message) {
+    if (enabled_.count(rule)) result_.Findings.push_back({rule, at.File, line, at.Kind, at.Name, std::move(message)});
+  }
+
+  void Description(const Subject& at, const std::string& description, CoverageCount& count) {
+    Count(count, !Blank(description));
+    if (Blank(description))
+      Add(UndocumentedRule(at.Kind), at, at.Line, Called(at.Kind, at.Name) + " has no description");
+  }
+
+  void Parameters(const Subject& at, const ParameterDetails& parameters) {
+    for (const auto& param : parameters) {
+      Count(result_.DocumentationCoverage.Parameters, !Blank(param->Description));
+      if (Blank(param->Description))
+        Add(LintRule::UndocumentedParameter, at, param->Line > 0 ? param->Line : at.Line,
+            "parameter @" + param->Name + " of " + Called(at.Kind, at.Name) + " has no description");
+    }
+  }
+
+  void Executes(const Subject& at, const std::string& name) {
+    if (!name.empty() && !IsDynamicSqlName(name) && !procs_.Exists(name, true) && !IsSystemProcedure(name))
+      Add(LintRule::CallUnresolved, at, at.Line,
+          Called(at.Kind, at.Name) + " executes " + name +
+              ", which is neither in the catalogue nor a system procedure");
+  }
+
+  void Duplicates(const Subject& at, const std::vector<SourcePosition>& earlierDefinitions) {
+    if (const std::string others = OtherFiles(at.File, earlierDefinitions); !others.empty())
+      Add(LintRule::DuplicateDefinition, at, at.Line,
+          Called(at.Kind, at.Name) + " is also defined in " + others + "; this later definition is the one documented");
   }
 
   const ProcDetails& procs_;
+  const ObjectDetails& objects_;
   const std::set<LintRule>& enabled_;
   LintResult& result_;
 };
@@ -135,6 +199,30 @@ const std::vector<LintRuleInfo>& LintRules() {
        "Add the script that defines the called procedure to the project, or correct the name in the EXEC."},
       {LintRule::DuplicateDefinition, "duplicate-definition", "the same procedure defined in two files",
        "Keep one definition of the procedure; only the last one read is documented."},
+      {LintRule::UndocumentedFunction, "undocumented-function",
+       "a function without a description (##BD tag or MS_Description property)",
+       "Describe the function with a ##BD tag in a comment of its script, or with an MS_Description extended "
+       "property on it."},
+      {LintRule::UndocumentedView, "undocumented-view",
+       "a view without a description (##BD tag or MS_Description property)",
+       "Describe the view with a ##BD tag in a comment of its script, or with an MS_Description extended property "
+       "on it."},
+      {LintRule::UndocumentedTrigger, "undocumented-trigger",
+       "a trigger without a description (##BD tag or MS_Description property)",
+       "Describe the trigger with a ##BD tag in a comment of its script, or with an MS_Description extended "
+       "property on it."},
+      {LintRule::UndocumentedTable, "undocumented-table",
+       "a table without a description (##BD tag or MS_Description property)",
+       "Describe the table with a ##BD tag in a comment of its script, or with an MS_Description extended property "
+       "on it."},
+      {LintRule::UndocumentedTableType, "undocumented-table-type",
+       "a table type without a description (##BD tag or MS_Description property)",
+       "Describe the table type with a ##BD tag in a comment of its script, or with an MS_Description extended "
+       "property on it."},
+      {LintRule::UndocumentedColumn, "undocumented-column",
+       "a column of a table or table type without a description (##CD tag or MS_Description property)",
+       "Describe the column with a ##CD tag (##CD column ^^ what it holds), or with an MS_Description extended "
+       "property at the COLUMN level."},
   };
   return rules;
 }
@@ -154,8 +242,16 @@ std::set<LintRule> AllLintRules() {
 }
 
 CoverageCount Coverage::Overall() const {
-  return {Procedures.Documented + Parameters.Documented + ResultSets.Documented,
-          Procedures.Total + Parameters.Total + ResultSets.Total};
+  CoverageCount all;
+  for (const CoverageCount* count : {&Procedures, &Parameters, &ResultSets, &Columns}) {
+    all.Documented += count->Documented;
+    all.Total += count->Total;
+  }
+  for (const auto& [kind, count] : Objects) {
+    all.Documented += count.Documented;
+    all.Total += count.Total;
+  }
+  return all;
 }
 
 bool IsSystemProcedure(const std::string& name) {
@@ -165,14 +261,19 @@ bool IsSystemProcedure(const std::string& name) {
          lower.find(".sys.") != std::string::npos;
 }
 
-LintResult Lint(const ProcDetails& procs, const std::set<LintRule>& enabled) {
+LintResult Lint(const ProcDetails& procs, const ObjectDetails& objects, const std::set<LintRule>& enabled) {
   LintResult result;
-  Checker checker(procs, enabled, result);
+  Checker checker(procs, objects, enabled, result);
   for (const auto& p : procs) checker.Check(*p);
+  for (const auto& o : objects) checker.Check(*o);
   std::stable_sort(result.Findings.begin(), result.Findings.end(), [](const LintFinding& a, const LintFinding& b) {
     return std::tie(a.File, a.Line, a.Rule) < std::tie(b.File, b.Line, b.Rule);
   });
   return result;
+}
+
+LintResult Lint(const ProcDetails& procs, const std::set<LintRule>& enabled) {
+  return Lint(procs, ObjectDetails(), enabled);
 }
 
 }  // namespace tessary

@@ -1,8 +1,9 @@
 #pragma once
 // Documentation checks over the analysed catalogue: the named rules, their findings with the
-// place each one points at, and the documentation coverage of procedures, parameters and result
-// sets.
+// place each one points at, and the documentation coverage of procedures, parameters, result sets
+// and of each other kind of object with its columns.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +22,12 @@ enum class LintRule {
   SeeAlsoUnknown,
   CallUnresolved,
   DuplicateDefinition,
+  UndocumentedFunction,
+  UndocumentedView,
+  UndocumentedTrigger,
+  UndocumentedTable,
+  UndocumentedTableType,
+  UndocumentedColumn,
 };
 
 struct LintRuleInfo {
@@ -38,9 +45,10 @@ std::set<LintRule> AllLintRules();
 
 struct LintFinding {
   LintRule Rule = LintRule::UndocumentedProcedure;
-  std::string File;  // relative to the source folder
-  int32_t Line = 0;  // 0 when not known
-  std::string Procedure;
+  std::string File;                         // relative to the source folder
+  int32_t Line = 0;                         // 0 when not known
+  ObjectKind Kind = ObjectKind::Procedure;  // of the object the finding is about
+  std::string Object;                       // its name
   std::string Message;
 };
 
@@ -52,8 +60,10 @@ struct CoverageCount {
 };
 
 struct Coverage {
-  CoverageCount Procedures, Parameters, ResultSets;
-  // The three together.
+  CoverageCount Procedures, Parameters, ResultSets;  // parameters of procedures and functions
+  std::map<ObjectKind, CoverageCount> Objects;       // the other kinds the catalogue holds
+  CoverageCount Columns;                             // of tables and table types
+  // All of them together.
   CoverageCount Overall() const;
 };
 
@@ -65,8 +75,10 @@ struct LintResult {
 // True for a procedure that SQL Server itself provides (sp_ and xp_ procedures, the sys schema).
 bool IsSystemProcedure(const std::string& name);
 
-// Runs the enabled rules over the catalogue. Coverage counts every procedure, parameter and
-// result set, whichever rules are enabled.
+// Runs the enabled rules over the catalogue. Coverage counts every procedure, parameter, result
+// set, object and column, whichever rules are enabled.
+LintResult Lint(const ProcDetails& procs, const ObjectDetails& objects, const std::set<LintRule>& enabled);
+// A catalogue of procedures alone.
 LintResult Lint(const ProcDetails& procs, const std::set<LintRule>& enabled);
 
 }  // namespace tessary

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "foundation/VbText.h"
+
 namespace tessary {
 
 namespace {
@@ -75,8 +77,11 @@ std::string LintText(const LintResult& result, const LintReportContext& context)
   for (const auto& f : result.Findings) text += LintFindingLine(f, context) + "\n";
   const Coverage& c = result.DocumentationCoverage;
   text += "documentation coverage: " + CoverageText("procedures", c.Procedures) + ", " +
-          CoverageText("parameters", c.Parameters) + ", " + CoverageText("result sets", c.ResultSets) + "; " +
-          CoverageText("overall", c.Overall()) + "\n";
+          CoverageText("parameters", c.Parameters) + ", " + CoverageText("result sets", c.ResultSets);
+  for (const auto& [kind, count] : c.Objects)
+    text += ", " + CoverageText(vb::LCase(ObjectKindPlural(kind)).c_str(), count);
+  if (c.Columns.Total > 0) text += ", " + CoverageText("columns", c.Columns);
+  text += "; " + CoverageText("overall", c.Overall()) + "\n";
   text += std::to_string(result.Findings.size()) + (result.Findings.size() == 1 ? " finding\n" : " findings\n");
   return text;
 }
@@ -88,16 +93,24 @@ json LintJson(const LintResult& result, const LintReportContext& context) {
                         {"severity", "warning"},
                         {"file", ShownPath(f.File, context)},
                         {"line", f.Line},
-                        {"procedure", f.Procedure},
+                        {"kind", vb::LCase(ObjectKindLabel(f.Kind))},
+                        {"object", f.Object},
                         {"message", f.Message}});
+    if (f.Kind == ObjectKind::Procedure) findings.back()["procedure"] = f.Object;
   }
   const Coverage& c = result.DocumentationCoverage;
-  return {{"findings", std::move(findings)},
-          {"coverage",
-           {{"procedures", CountJson(c.Procedures)},
-            {"parameters", CountJson(c.Parameters)},
-            {"resultSets", CountJson(c.ResultSets)},
-            {"overall", CountJson(c.Overall())}}}};
+  json coverage = {{"procedures", CountJson(c.Procedures)},
+                   {"parameters", CountJson(c.Parameters)},
+                   {"resultSets", CountJson(c.ResultSets)}};
+  // Every kind, so that a script finds the same members whichever kinds a run documents.
+  for (ObjectKind kind : kObjectKinds) {
+    if (kind == ObjectKind::Procedure) continue;
+    const auto count = c.Objects.find(kind);
+    coverage[ObjectKindOption(kind)] = CountJson(count == c.Objects.end() ? CoverageCount() : count->second);
+  }
+  coverage["columns"] = CountJson(c.Columns);
+  coverage["overall"] = CountJson(c.Overall());
+  return {{"findings", std::move(findings)}, {"coverage", std::move(coverage)}};
 }
 
 json LintSarif(const LintResult& result, const LintReportContext& context) {

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <map>
 
-#include "sqltext/HiddenMarks.h"
+#include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
 #include "foundation/VbText.h"
 #include "output/MarkdownText.h"
+#include "output/ObjectPages.h"
+#include "output/OutputFiles.h"
+#include "sqltext/HiddenMarks.h"
 
 namespace tessary {
 
@@ -110,6 +113,127 @@ std::string LinksTable(const LinkDetails& links) {
   return Table({"Name", "Description"}, rows);
 }
 
+// The links, then the names that have no page, as written.
+std::string NamesTable(const LinkDetails& links, const std::vector<std::string>& names) {
+  LinkDetails all;
+  for (const auto& link : links) *all.Add(link->Name, link->Description, link->IndexKey) = *link;
+  for (const auto& name : names)
+    if (!links.Exists(name, true)) all.Add(name, "", "")->Linkable = false;
+  return LinksTable(all);
+}
+
+std::string PageOf(const ObjectDetail& o) { return o.IndexKeyString() + ".md"; }
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+  return Cell(out);
+}
+
+// "dbo.Price(@id int, @when date) RETURNS money"
+std::string FunctionSyntax(const ObjectDetail& f) {
+  std::string parameters;
+  for (const auto& p : *f.Parameters)
+    parameters += (parameters.empty() ? "" : ", ") + ("@" + p->Name + " " + p->DataType);
+  std::string call = Shown(f.Name) + "(" + Shown(parameters) + ")";
+  if (!f.ReturnType.empty()) call += " RETURNS " + Shown(f.ReturnType);
+  if (!f.ExternalName.empty()) call += " EXTERNAL NAME " + Shown(f.ExternalName);
+  return MarkdownCodeBlock(call, "sql");
+}
+
+std::string FunctionParameters(const ObjectDetail& f) {
+  if (f.Parameters->Count() == 0) return {};
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& p : *f.Parameters)
+    rows.push_back({"@" + Cell(p->Name), Cell(p->DataType), Cell(p->DefaultValue), HtmlCell(p->Description)});
+  return Table({"Parameter", "Data type", "Default", "Description"}, rows);
+}
+
+std::string ColumnsTable(const ObjectDetail& o) {
+  if (o.Columns.empty()) return {};
+  const bool stored = o.Kind == ObjectKind::Table || o.Kind == ObjectKind::TableType || o.Kind == ObjectKind::Function;
+  std::vector<std::vector<std::string>> rows;
+  for (const ColumnDetail& c : o.Columns) {
+    if (!stored) {
+      rows.push_back({Cell(c.Name), HtmlCell(c.Description)});
+      continue;
+    }
+    std::string type = c.Computed.empty() ? c.DataType : "AS " + c.Computed;
+    if (c.Identity) type += " IDENTITY";
+    const std::string keys = KeyMarks(o, c.Name);
+    rows.push_back({Cell(c.Name), Cell(type), YesNo(c.Nullable), Cell(c.Default), keys.empty() ? " " : keys,
+                    HtmlCell(c.Description)});
+  }
+  if (!stored) return Table({"Column", "Description"}, rows);
+  return Table({"Column", "Data type", "Null", "Default", "Key", "Description"}, rows);
+}
+
+std::string KeysTable(const ObjectDetail& o) {
+  if (o.Keys.empty()) return {};
+  std::vector<std::vector<std::string>> rows;
+  for (const KeyDetail& key : o.Keys) {
+    std::string detail;
+    if (key.Kind == KeyDetail::Type::ForeignKey) {
+      const LinkDetailPtr link = o.ReferencesTo->Item(key.ReferencedTable, true);
+      detail = link->Name.empty() || link->IndexKey.empty() ? Cell(key.ReferencedTable)
+                                                            : MarkdownLink(Shown(link->Name), link->IndexKey + ".md");
+      detail += " (" + Joined(key.ReferencedColumns) + ")";
+      if (!key.Actions.empty()) detail += " " + Cell(key.Actions);
+    } else if (key.Kind == KeyDetail::Type::Check) {
+      detail = Cell(key.Expression);
+    }
+    rows.push_back({KeyTypeLabel(key.Kind), Cell(key.Name), Joined(key.Columns), detail.empty() ? " " : detail});
+  }
+  return Table({"Constraint", "Name", "Columns", "References or condition"}, rows);
+}
+
+std::string IndexesTable(const ObjectDetail& o) {
+  if (o.Indexes.empty()) return {};
+  std::vector<std::vector<std::string>> rows;
+  for (const IndexDetail& index : o.Indexes) {
+    std::string kind = index.Unique ? "Unique" : "";
+    if (!index.Structure.empty()) kind += (kind.empty() ? "" : " ") + vb::LCase(index.Structure);
+    rows.push_back({Cell(index.Name), Cell(kind), Joined(index.Columns), Joined(index.Included), Cell(index.Filter)});
+  }
+  return Table({"Index", "Kind", "Columns", "Included", "Filter"}, rows);
+}
+
+std::string TriggerTable(const ObjectDetail& t) {
+  std::string target = Cell(t.TriggerTarget);
+  if (const auto& links = *t.TriggerLinks; links.Count() > 0)
+    target = MarkdownLink(Shown((*links.begin())->Name), (*links.begin())->IndexKey + ".md");
+  return Table({" ", " "},
+               {{t.DdlTrigger ? "Scope" : "Table", target}, {"Timing", Cell(t.Timing)}, {"Events", Joined(t.Events)}});
+}
+
+std::string ObjectPage(const ObjectDetail& o) {
+  std::string md = "# " + MarkdownEscape(Shown(o.Name)) + "\n\n[Contents](README.md)\n";
+  if (!vb::Trim(o.Description).empty()) md += "\n" + MarkdownHtmlInline(Shown(o.Description)) + "\n";
+  md += "\n**Object type:** " + ObjectKindLabel(o.Kind) + (o.Subtype.empty() ? "" : " (" + o.Subtype + ")");
+  if (!o.SourceFilename.empty())
+    md += "  \n**Source:** " +
+          Cell(o.SourceLine > 0 ? o.SourceFilename + ":" + std::to_string(o.SourceLine) : o.SourceFilename);
+  md += "\n";
+  if (o.Kind == ObjectKind::Function) {
+    md += Section("Syntax", FunctionSyntax(o));
+    md += Section("Parameters", FunctionParameters(o));
+  }
+  if (o.Kind == ObjectKind::Trigger) md += Section("Fires", TriggerTable(o));
+  md += Section(o.Kind == ObjectKind::Function ? "Returned columns" : "Columns", ColumnsTable(o));
+  md += Section("Keys and constraints", KeysTable(o));
+  md += Section("Indexes", IndexesTable(o));
+  md += Section("References (foreign keys)", LinksTable(*o.ReferencesTo));
+  md += Section("Referenced by (foreign keys)", LinksTable(*o.ReferencedBy));
+  if (o.Kind != ObjectKind::Trigger) md += Section("Triggers", LinksTable(*o.TriggerLinks));
+  md += Section(o.Kind == ObjectKind::TableType ? "Used by" : "Read by", LinksTable(*o.ReadByLinks));
+  md += Section("Changed by", LinksTable(*o.ChangedByLinks));
+  md += Section("Data sources", NamesTable(*o.ReadLinks, o.Reads));
+  md += Section("Data changed", NamesTable(*o.ChangeLinks, o.Changes));
+  md += Section("Called procedures", NamesTable(*o.CallLinks, o.Calls));
+  if (!vb::Trim(o.Example).empty()) md += Section("Example", MarkdownCodeBlock(vb::Trim(Shown(o.Example)), "sql"));
+  return md;
+}
+
 std::string NatureTable(const ProcDetail& p) {
   return Table({"Executes procedures", "Modifies data", "Transactional", "Cursors"},
                {{YesNo(p.Executes), YesNo(p.ChangesData), YesNo(p.Transactional), YesNo(p.UsesCursors)}});
@@ -145,6 +269,8 @@ class SiteWriter {
   std::vector<MarkdownFile> Files() const {
     std::vector<MarkdownFile> files{{"README.md", Readme()}};
     for (const auto& p : *in_.Procs) files.push_back({PageOf(*p), Page(*p)});
+    if (in_.Objects)
+      for (const auto& o : *in_.Objects) files.push_back({PageOf(*o), ObjectPage(*o)});
     return files;
   }
 
@@ -201,7 +327,28 @@ class SiteWriter {
     }
     md += Section("Procedures", rows.empty() ? "No procedures were found.\n"
                                              : Table({"Procedure", "Description", "Parameters", "Source"}, rows));
+    for (ObjectKind kind : kObjectKinds) md += ObjectsTable(kind);
     return md;
+  }
+
+  // A section per kind of object the run found, sorted by name like the procedures.
+  std::string ObjectsTable(ObjectKind kind) const {
+    if (!in_.Objects || kind == ObjectKind::Procedure) return {};
+    std::vector<const ObjectDetail*> objects;
+    for (const auto& o : *in_.Objects)
+      if (o->Kind == kind) objects.push_back(o.get());
+    std::stable_sort(objects.begin(), objects.end(), [](const ObjectDetail* a, const ObjectDetail* b) {
+      return vb::LCase(a->Name) < vb::LCase(b->Name);
+    });
+    std::vector<std::vector<std::string>> rows;
+    for (const ObjectDetail* o : objects) {
+      const std::string where =
+          o->SourceLine > 0 ? o->SourceFilename + ":" + std::to_string(o->SourceLine) : o->SourceFilename;
+      rows.push_back(
+          {MarkdownLink(Shown(o->Name), PageOf(*o)), HtmlCell(o->Description), where.empty() ? " " : Cell(where)});
+    }
+    if (rows.empty()) return {};
+    return Section(ObjectKindPlural(kind), Table({ObjectKindLabel(kind), "Description", "Source"}, rows));
   }
 
   static std::string Location(const ProcDetail& p) {
@@ -226,6 +373,8 @@ class SiteWriter {
     md += Section("Errors raised", ErrorsTable(p));
     md += Section("Called procedures", LinksTable(*p.CalledProcedures));
     md += Section("Calling procedures", LinksTable(*p.CallingProcedures));
+    md += Section("Calling triggers", LinksTable(*p.CallingTriggers));
+    md += Section("Objects used", LinksTable(*p.ObjectsUsed));
     md += Section("Nature", NatureTable(p));
     if (!vb::Trim(p.Example).empty()) md += Section("Example", MarkdownCodeBlock(vb::Trim(Shown(p.Example)), "sql"));
     md += Section("See also", SeeAlsoList(p));
@@ -262,12 +411,21 @@ std::vector<std::string> NatureCategories(const ProcDetail& p) {
 
 std::vector<MarkdownFile> MarkdownSite(const MarkdownSiteInput& input) { return SiteWriter(input).Files(); }
 
-std::vector<std::string> WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std::string& folder) {
+std::string WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std::string& folder) {
+  OutputLists lists;
   std::vector<std::string> failed;
-  for (const auto& file : files)
-    if (!WriteFileAtomically((std::filesystem::path(folder) / file.Name).string(), file.Content))
-      failed.push_back(file.Name);
-  return failed;
+  try {
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.Name);
+    CheckOutputFiles(lists, folder, names);
+    for (const auto& file : files)
+      if (!WriteFileAtomically(ClaimOutputFile(lists, folder, file.Name), file.Content)) failed.push_back(file.Name);
+  } catch (const TessaryError& e) {
+    return e.Description;
+  }
+  if (failed.empty()) return {};
+  return "cannot write " + failed.front() + " (and " + std::to_string(failed.size() - 1) + " more) in '" + folder +
+         "'.";
 }
 
 }  // namespace tessary

@@ -36,20 +36,6 @@ std::string Joined(const std::vector<std::string>& names) {
   return out;
 }
 
-// "PK", "FK" beside the columns that keys stand on.
-std::string KeyMarks(const ObjectDetail& object, const std::string& column) {
-  std::string marks;
-  for (const auto& key : object.Keys) {
-    if (key.Kind != KeyDetail::Type::PrimaryKey && key.Kind != KeyDetail::Type::ForeignKey) continue;
-    for (const auto& name : key.Columns) {
-      const std::string mark = key.Kind == KeyDetail::Type::PrimaryKey ? "PK" : "FK";
-      if (vb::EqualsNoCase(name, column) && marks.find(mark) == std::string::npos)
-        marks += (marks.empty() ? "" : " ") + mark;
-    }
-  }
-  return marks;
-}
-
 std::string ColumnsTable(const ObjectDetail& object) {
   const bool detailed =
       object.Kind == ObjectKind::Table || object.Kind == ObjectKind::TableType || object.Kind == ObjectKind::Function;
@@ -154,6 +140,19 @@ std::string TriggerSection(const ObjectDetail& trigger) {
 
 }  // namespace
 
+std::string KeyMarks(const ObjectDetail& object, const std::string& column) {
+  std::string marks;
+  for (const auto& key : object.Keys) {
+    if (key.Kind != KeyDetail::Type::PrimaryKey && key.Kind != KeyDetail::Type::ForeignKey) continue;
+    for (const auto& name : key.Columns) {
+      const std::string mark = key.Kind == KeyDetail::Type::PrimaryKey ? "PK" : "FK";
+      if (vb::EqualsNoCase(name, column) && marks.find(mark) == std::string::npos)
+        marks += (marks.empty() ? "" : " ") + mark;
+    }
+  }
+  return marks;
+}
+
 std::string ObjectPageBody(const ObjectDetail& object) {
   std::string body = Definition(object);
   if (object.Kind == ObjectKind::Function) {
@@ -192,7 +191,7 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
     const std::string svg = SchemaDiagramSvg(objects, schema);
     if (svg.empty()) continue;
     const std::string file = SchemaDiagramFileName(schema);
-    const std::string path = OutputPath(setup.Options.OutputDirectory, file);
+    const std::string path = ClaimOutputFile(lists, setup.Options.OutputDirectory, file);
     WriteTextFile(path, svg);
     AddOutputFile(lists, path);
     lists.SchemaDiagrams += "<p class='clsSectionHeader'>Schema " + HtmlEscape(schema) +
@@ -218,7 +217,7 @@ void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLis
     page = ReplaceNoCase(page, "##Copy", setup.Configuration.NoticeText);
     GenerateMenu(options, page, object.Name, "", "", "", file, !object.Source.empty());
     page = ReplaceNoCase(RestoreHiddenMarks(page), "##StyleSheet", kStyleSheetName);
-    const std::string path = OutputPath(options.OutputDirectory, file);
+    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
     WriteTextFile(path, page);
     AddOutputFile(lists, path);
     JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);

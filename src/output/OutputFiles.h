@@ -1,12 +1,29 @@
 #pragma once
 // Small pieces every page writer shares: the lists the output stages fill, where a file goes,
 // writing it in one piece, recording it for the clean-up, and the text forms that pages need.
+//
+// A run writes only inside its output folder and never over a file that Tessary did not write.
+// The folder's record (kOutputRecordName, one file name a line) lists what runs wrote there; a file
+// is added to it before it is written, so that a run that fails half-way still owns its files. An
+// existing file that is not in the record is the user's own: a run that would write it fails,
+// naming it, and the clean-up never deletes it.
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/Attributes.h"
 
 namespace tessary {
+
+inline constexpr const char* kOutputRecordName = ".tessary-files";
+
+// The output folder (resolved, symlinks included) and the names in its record; read at the first claim.
+struct OutputRecord {
+  std::filesystem::path Folder;
+  std::set<std::string> Names;
+};
 
 // What the output stages record while they write, for the stages after them.
 struct OutputLists {
@@ -18,6 +35,7 @@ struct OutputLists {
   Attributes KindMembers;      // "Tables", "Views", ... -> the objects of that kind with pages, as above
   std::string SchemaDiagrams;  // the drawings of the schemas' tables (HTML), for the tables' summary page
   bool Compiled = false;       // the help compiler was run and produced the help file
+  OutputRecord Record;         // what Tessary wrote in the output folder, this run and earlier ones
 };
 
 // The full path of a file directly in the output folder.
@@ -30,6 +48,19 @@ void FinishTextFile(std::ofstream& file, const std::string& path, const std::str
 void WriteTextFile(const std::string& path, const std::string& text);
 // Records a written file for the clean-up; a path is listed once, however long it is.
 void AddOutputFile(OutputLists& lists, const std::string& path);
+
+// The path of a file that the run is about to write in the output folder, after checking that the
+// name is a plain file name, that the path stays inside the folder once symlinks are resolved, and
+// that no file of the user's own stands there; the name joins the folder's record. A refusal throws
+// a TessaryError that names the file.
+std::string ClaimOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::string& fileName);
+// The same checks for names the run will write, made before it writes anything; nothing is recorded.
+void CheckOutputFiles(OutputLists& lists, const std::string& outputDirectory, const std::vector<std::string>& names);
+// Deletes a file that this or an earlier run wrote inside the output folder and drops it from the
+// record held in memory; any other path is left alone. Returns whether the file was deleted.
+bool RemoveOutputFile(OutputLists& lists, const std::string& path);
+// Writes the record held in memory back to the folder (after removals).
+void SaveOutputRecord(const OutputLists& lists);
 
 // Replaces every occurrence of find, compared without regard to case.
 std::string ReplaceNoCase(const std::string& text, const std::string& find, const std::string& with);

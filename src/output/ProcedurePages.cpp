@@ -210,7 +210,7 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
   const RunOptions& options = setup.Options;
   const ProjectConfiguration& configuration = setup.Configuration;
   try {
-    const std::string path = OutputPath(options.OutputDirectory, file);
+    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
     std::ofstream out = CreateTextFile(path);
     bool categorised = false;
     const auto join = [&](const char* category) {

@@ -10,12 +10,13 @@ namespace tessary {
 namespace fs = std::filesystem;
 
 std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path& outputDirectory,
-                                        const fs::path& supportFolder) {
+                                        const fs::path& supportFolder, OutputLists& lists) {
   try {
     std::vector<std::string> written;
     const auto write = [&](const std::string& name, const std::string& text) {
-      const std::string path = (outputDirectory / name).string();
+      const std::string path = ClaimOutputFile(lists, outputDirectory.string(), name);
       WriteTextFile(path, text);
+      AddOutputFile(lists, path);
       written.push_back(path);
     };
     for (const auto& proc : site.Procs) {
@@ -25,7 +26,7 @@ std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path
     write(kSiteDataName, SiteDataScript(site));
     write(kSearchIndexName, SearchIndexScript(site));
     for (const char* name : {kSiteScriptName, kSiteStyleName}) {
-      const fs::path target = outputDirectory / name;
+      const fs::path target = ClaimOutputFile(lists, outputDirectory.string(), name);
       std::error_code ec;
       fs::copy_file(supportFolder / name, target, fs::copy_options::overwrite_existing, ec);
       if (ec) {
@@ -33,6 +34,7 @@ std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path
             ErrInvalidArgument, "Site",
             "Unable to copy [" + (supportFolder / name).string() + "] to [" + target.string() + "]: " + ec.message());
       }
+      AddOutputFile(lists, target.string());
       written.push_back(target.string());
     }
     return written;

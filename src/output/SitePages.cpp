@@ -18,7 +18,7 @@ void WritePage(const PageSetup& setup, OutputLists& lists, const std::string& fi
   std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", options.ProjectName + " - " + title);
   page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
   page = FillSummaryTemplate(setup, page, "", title, body);
-  const std::string path = OutputPath(options.OutputDirectory, file);
+  const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
   WriteTextFile(path, page);
   AddOutputFile(lists, path);
 }
@@ -46,11 +46,10 @@ void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& 
                             options.IncludeSource,
                             &catalogue.Objects,
                             &lists.KindMembers};
-    for (const std::string& path : WriteSiteFiles(site, options.OutputDirectory, SupportFolder()))
-      AddOutputFile(lists, path);
+    WriteSiteFiles(site, options.OutputDirectory, SupportFolder(), lists);
     WritePage(setup, lists, kKeywordPageName, "Index", KeywordIndexHtml(site));
     WritePage(setup, lists, kSearchPageName, "Search", SearchPageHtml());
-    const std::string index = OutputPath(options.OutputDirectory, "index.html");
+    const std::string index = ClaimOutputFile(lists, options.OutputDirectory, "index.html");
     std::error_code ec;
     std::filesystem::copy_file(OutputPath(options.OutputDirectory, "default.html"), index,
                                std::filesystem::copy_options::overwrite_existing, ec);

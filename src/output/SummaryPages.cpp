@@ -22,7 +22,7 @@ void WriteSummaryPage(const PageSetup& setup, OutputLists& lists, const std::str
   std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", options.ProjectName + " - " + name);
   page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
   page = FillSummaryTemplate(setup, page, description, name, links);
-  const std::string path = OutputPath(options.OutputDirectory, name + "_at.html");
+  const std::string path = ClaimOutputFile(lists, options.OutputDirectory, name + "_at.html");
   WriteTextFile(path, page);
   AddOutputFile(lists, path);
 }

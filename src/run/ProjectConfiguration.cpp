@@ -1,6 +1,7 @@
 #include "run/ProjectConfiguration.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "analysis/DocumentationTags.h"
 #include "foundation/ErrorHandler.h"
@@ -125,6 +126,11 @@ void ReadConfiguration(const std::string& sourceDirectory, const ColourTables& c
                        ProjectConfiguration& configuration) {
   std::string text;
   if (!ReadConfigurationText(std::filesystem::path(sourceDirectory) / "Tessary.ini", text)) return;
+  ReadConfigurationFrom(std::move(text), colours, host, configuration);
+}
+
+void ReadConfigurationFrom(std::string text, const ColourTables& colours, UserInterface& host,
+                           ProjectConfiguration& configuration) {
   ProjectConfiguration& c = configuration;
   try {
     text = NormaliseLineEnds(vb::Replace(text, "\t", " "));

@@ -17,6 +17,9 @@ namespace tessary {
 // between groups.
 void ReadConfiguration(const std::string& sourceDirectory, const ColourTables& colours, UserInterface& host,
                        ProjectConfiguration& configuration);
+// The same for the file's text, already read (without a byte-order mark).
+void ReadConfigurationFrom(std::string text, const ColourTables& colours, UserInterface& host,
+                           ProjectConfiguration& configuration);
 
 // True when an applies-to group name can name its summary page "<name>_at.html" inside the output
 // folder: not empty, no path separator, no "." or ".." name, no control character and none of

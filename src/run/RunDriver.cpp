@@ -146,6 +146,8 @@ void RunStages::ReadConfiguration(RunState& run, UserInterface& host) {
 
 void RunStages::ProcessFile(Analysis& analysis, const SourceFile& file) { tessary::ProcessFile(analysis, file); }
 
+void RunStages::CheckOutputFolder(RunState& run) { tessary::CheckOutputFolder(run.Pages(), run.Output); }
+
 void RunStages::WriteOutput(RunState& run, OutputProgress& progress, UserInterface& host) {
   tessary::WriteOutput(run.Pages(), run.Catalogue, run.Output, progress, host);
 }
@@ -362,6 +364,8 @@ void RunDriver::OutputPhase(const RunRequest& request, RunResult& result) {
   observer_.FileProgress(0);
   observer_.FileProgressFrame(false);
   RunState& run = *run_;
+  activity_ = "checking the output folder";
+  stages_.CheckOutputFolder(run);
   Stage("Writing SQL object output ...", "writing the procedure pages", 88,
         [&] { stages_.WriteOutput(run, *this, host_); });
   pagesWritten_ = clock_();

@@ -101,6 +101,8 @@ class RunStages {
   virtual bool LoadSupportFiles(SupportFiles& support, UserInterface& host);
   virtual void ReadConfiguration(RunState& run, UserInterface& host);
   virtual void ProcessFile(Analysis& analysis, const SourceFile& file);
+  // Refuses the run before anything is written when a file it must write is the user's own.
+  virtual void CheckOutputFolder(RunState& run);
   virtual void WriteOutput(RunState& run, OutputProgress& progress, UserInterface& host);
   virtual void WriteHHC(RunState& run);
   virtual void WriteHHK(RunState& run);

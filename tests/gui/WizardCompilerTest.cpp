@@ -35,7 +35,7 @@ TEST_F(CompilerTest, TheWindowLivesWhileTheCompilerRunsAndCancelStopsIt) {
   WriteFile(temp_ / "bin" / "chmcmd", "#!/bin/sh\necho 'Writing CHM Help.chm'\nexec sleep 60\n");
   fs::permissions(temp_ / "bin" / "chmcmd", fs::perms::owner_all);
   SetHelpCompilerFolder((temp_ / "bin").string());
-  WriteFile(temp_ / "out" / "Help.chm", "an earlier build");
+  WriteEarlierOutput(temp_ / "out", "Help.chm", "an earlier build");
 
   WizardDialog w(host_, dialogs_);
   w.show();

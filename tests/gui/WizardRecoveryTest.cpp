@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <fstream>
+
 #include "app/RecentProjects.h"
 #include "gui/WizardFixture.h"
+#include "output/OutputFiles.h"
 
 namespace tessary::test {
 namespace {
@@ -78,8 +81,10 @@ TEST_F(WizardTest, AfterAFailedRunTheUserCanGoBackAndFixTheSettings) {
   w.show();
   NewProjectWithLocations(w, "Help");
   Find<QRadioButton>(w, "chkAllFiles")->setChecked(true);
-  // The table of contents cannot be written: a folder has its name.
+  // The table of contents cannot be written: a folder has its name (an earlier run's, so the run
+  // gets as far as writing it).
   fs::create_directories(temp_ / "out" / "Help.chm.hhc");
+  std::ofstream(temp_ / "out" / kOutputRecordName, std::ios::binary) << "Help.chm.hhc\r\n";
   Click(w, "btnFinish");
   EXPECT_EQ(w.Step(), WizardStep::Processing);
   ASSERT_EQ(host_.Asked.size(), 1u);

@@ -2,6 +2,7 @@
 // summary pages, compiled with the real chmcmd and read back with chmls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -208,13 +209,15 @@ TEST_P(BuildProject, CleanUpLeavesTheHelpFileAlone) {
   ASSERT_EQ(driver.Run(request).Status, RunStatus::Completed);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(out.Path())) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"Sales.chm"});
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{kOutputRecordName, "Sales.chm"}))
+      << "the record keeps the help file's name";
 }
 
 TEST_P(BuildProject, WithoutACompilerTheRunEndsWithThePagesAndNoHelpFile) {
   TempDir out;
   SetHelpCompilerFolder("");
-  WriteFile(out / "Sales.chm", "an earlier build");
+  WriteEarlierOutput(out.Path(), "Sales.chm", "an earlier build");
   RunRequest request = Request(out.Path());
   request.Cleanup = true;  // nothing was compiled: the pages are kept all the same
   RunDriver driver(host_, observer_);

@@ -85,7 +85,7 @@ TEST(CatalogueDiff, EveryKindOfChangeIsFoundAndClassed) {
     const auto& c = changes[i];
     const auto& e = expected[i];
     const std::string what = std::string(e.change) + " " + e.subject;
-    EXPECT_EQ(c.Procedure, e.procedure) << what;
+    EXPECT_EQ(c.Name, e.procedure) << what;
     EXPECT_STREQ(KindName(c.Kind), e.change) << what;
     EXPECT_EQ(c.Subject, e.subject) << what;
     EXPECT_EQ(c.Old, e.oldValue) << what;

@@ -124,7 +124,7 @@ TEST_P(CompileFailure, IsToldAndFailsTheRun) {
   FakeRunner runner;
   CompilerFolder folder("/opt/fp/bin");
   runner.OnRun = c.onRun;
-  if (c.oldHelpFile) WriteFile(run.Dir / "Sales.chm", "old");
+  if (c.oldHelpFile) WriteEarlierOutput(run.Dir.Path(), "Sales.chm", "old");
   try {
     run.CompileOutput();
     ADD_FAILURE() << "a failed compilation passed";
@@ -170,7 +170,7 @@ TEST(CompileOutput, WithoutACompilerThePagesStayAndTheUserLearnsWhatToInstall) {
   OutputRun run;
   FakeRunner runner;
   CompilerFolder folder("");
-  WriteFile(run.Dir / "Sales.chm", "an earlier build");
+  WriteEarlierOutput(run.Dir.Path(), "Sales.chm", "an earlier build");
   EXPECT_NO_THROW(run.CompileOutput());
   EXPECT_TRUE(runner.Runs.empty());
   EXPECT_FALSE(run.Lists.Compiled);
@@ -186,7 +186,7 @@ TEST(CompileOutput, ShowsTheCompilersLinesAndStopsItWhenAsked) {
   FakeRunner runner;
   CompilerFolder folder("/opt/fp/bin");
   OutputRun run;
-  WriteFile(run.Dir / "Sales.chm", "an earlier build");
+  WriteEarlierOutput(run.Dir.Path(), "Sales.chm", "an earlier build");
   std::vector<std::string> lines;
   bool stop = false;
   ProcessWatch watch;
@@ -239,13 +239,14 @@ TEST(DisplayOutput, OpensTheHelpFileWithoutWaiting) {
 
 TEST(RemoveTemporaryFiles, DeletesEveryListedFileAndSkipsMissingOnes) {
   OutputRun run;
+  for (const char* name : {"a.html", "gone.html", "b.html"}) {
+    const std::string path = ClaimOutputFile(run.Lists, run.Dir.Path(), name);
+    run.Lists.OutputFiles.Add(path, path);
+  }
   WriteFile(run.Dir / "a.html", "a");
   WriteFile(run.Dir / "b.html", "b");
   fs::permissions(run.Dir / "b.html", fs::perms::owner_read);
   WriteFile(run.Dir / "keep.html", "k");
-  for (const char* name : {"a.html", "gone.html", "b.html"}) {
-    run.Lists.OutputFiles.Add((run.Dir / name).string(), (run.Dir / name).string());
-  }
   run.RemoveTemporaryFiles();
   EXPECT_FALSE(run.Has("a.html"));
   EXPECT_FALSE(run.Has("b.html"));

@@ -143,7 +143,7 @@ TEST(DefaultPage, ProjectScriptWinsAndReadOnlyTargetsAreReplaced) {
   TempDir source;
   WriteFile(source / "doc.js", "// project");
   run.Options.SourceDirectory = source.Path().string();
-  WriteFile(run.Dir / "stylesheet.css", "old");
+  WriteEarlierOutput(run.Dir.Path(), "stylesheet.css", "old");
   fs::permissions(run.Dir / "stylesheet.css", fs::perms::owner_read | fs::perms::group_read);
   run.WriteDefault();
   EXPECT_EQ(run.Read("doc.js"), "// project");

@@ -126,7 +126,8 @@ TEST(SiteData, NamesAreEscapedInThePagesAndQuotedInTheData) {
 TEST(SiteFiles, GraphsDataAndTheSiteScriptGoBesideThePages) {
   const SiteFixture f;
   TempDir out;
-  const auto written = WriteSiteFiles(f.Contents(), out.Path(), TESSARY_BINARY_DIR);
+  OutputLists lists;
+  const auto written = WriteSiteFiles(f.Contents(), out.Path(), TESSARY_BINARY_DIR, lists);
   EXPECT_EQ(written.size(), 6u);
   for (const char* name :
        {"1_0.html_calls.svg", "2_0.html_calls.svg", "site-data.js", "search-index.js", "site.js", "site.css"}) {
@@ -139,8 +140,9 @@ TEST(SiteFiles, GraphsDataAndTheSiteScriptGoBesideThePages) {
 TEST(SiteFiles, AMissingSiteScriptIsAnError) {
   const SiteFixture f;
   TempDir out, support;
+  OutputLists lists;
   try {
-    WriteSiteFiles(f.Contents(), out.Path(), support.Path());
+    WriteSiteFiles(f.Contents(), out.Path(), support.Path(), lists);
     FAIL() << "no error";
   } catch (const TessaryError& e) {
     EXPECT_NE(e.Description.find("site.js"), std::string::npos) << e.Description;

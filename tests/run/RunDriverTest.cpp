@@ -60,6 +60,7 @@ class FakeStages : public RunStages {
     log_.push_back("stage:ProcessFile");
     if (ProcessFileHook) ProcessFileHook(analysis);
   }
+  void CheckOutputFolder(RunState& run) override { Call("CheckOutputFolder", run); }
   void WriteOutput(RunState&, OutputProgress& progress, UserInterface&) override {
     log_.push_back("stage:WriteOutput");
     if (WriteOutputHook) WriteOutputHook(progress);
@@ -191,6 +192,7 @@ TEST_F(RunDriverTest, StagesRunInTheirFixedOrderWithTheirProgressValues) {
                              "stage:ProcessFile",
                              "stage:ProcessFile",
                              "Overall:80",
+                             "stage:CheckOutputFolder",
                              "Header:Writing SQL object output ...",
                              "stage:WriteOutput",
                              "Overall:88",

@@ -3,6 +3,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
 #include "foundation/FileLocations.h"
+#include "output/OutputFiles.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -35,6 +36,11 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out << content;
+}
+
+void WriteEarlierOutput(const std::filesystem::path& folder, const std::string& name, const std::string& content) {
+  WriteFile(folder / name, content);
+  std::ofstream(folder / kOutputRecordName, std::ios::binary | std::ios::app) << name << "\r\n";
 }
 
 std::string TestName(std::string_view description) {

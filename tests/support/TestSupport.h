@@ -31,6 +31,8 @@ class TempDir {
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
+// A file that an earlier run wrote in the output folder: written and listed in the folder's record.
+void WriteEarlierOutput(const std::filesystem::path& folder, const std::string& name, const std::string& content);
 
 // The support files as a run loads them, read from the project's data folder (the templates in
 // their readable form) rather than from what the build installs.

@@ -1,0 +1,34 @@
+// The whole analysis of one script: the bytes are decoded as a script file is, prepared, cut into
+// batches and analysed into a catalogue, whose JSON form is then made. The first byte picks the
+// options, so that the option-dependent paths are reached too.
+#include "FuzzSupport.h"
+#include "analysis/ScriptReader.h"
+#include "analysis/SourceFile.h"
+#include "foundation/UserInterface.h"
+#include "model/ProjectConfiguration.h"
+#include "output/CatalogueJson.h"
+
+using namespace tessary;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const SupportFiles& support = fuzz::Support();
+  if (size == 0) return 0;
+  const uint8_t choice = data[0];
+  RunOptions options;
+  options.OverrideMode = choice & 1;
+  options.CaseSensitive = choice & 2;
+  options.IncludeRaiseErrors = choice & 4;
+  options.UseExtendedProperties = choice & 8;
+  options.IncludeSource = choice & 16;
+  options.TabSize = 1 + (choice >> 5);
+  ProjectConfiguration configuration;
+  Catalogue catalogue;
+  catalogue.Procs.CaseSensitive = options.CaseSensitive;
+  AnalysisProgress progress;
+  Analysis analysis(options, configuration, support.Colours, catalogue, SilentHost(), progress);
+  analysis.Input = {"fuzz.sql", "fuzz.sql"};
+  ProcessScript(analysis, DecodeScript(fuzz::Text(data + 1, size - 1)));
+  // As the command line writes it: a character that is not UTF-8 comes out as U+FFFD.
+  (void)CatalogueToJson(catalogue, options.IncludeSource).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  return 0;
+}
