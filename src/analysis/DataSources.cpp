@@ -17,14 +17,26 @@ using namespace rstext;
 
 namespace {
 
+// JOIN with its kind, or CROSS APPLY / OUTER APPLY: what joins the next table of a list.
 constexpr const char* kJoinPhrase =
-    "^((\\bcross\\s+)*|(\\binner\\s+)*|^(\\bleft\\s+|\\bright\\s+|\\bfull\\s+)*(\\bouter\\s+)*)*\\bjoin";
+    "^(((\\bcross\\s+)*|(\\binner\\s+)*|^(\\bleft\\s+|\\bright\\s+|\\bfull\\s+)*(\\bouter\\s+)*)*\\bjoin|"
+    "(cross|outer)\\s+apply)\\b";
+// A table hint, WITH (NOLOCK), after a table's alias.
+constexpr const char* kTableHint = "^with\\s*\\(";
 constexpr const char* kComparison =
     "^((\\s*=\\s*|\\s*<\\s*>\\s*|\\s*!\\s*=\\s*|\\s*>\\s*|\\s*>\\s*=\\s*|\\s*!\\s*>\\s*|\\s*<\\s*|\\s*<\\s*=\\s*|"
     "\\s*!\\s*<\\s*|\\s*\\*\\s*=\\s*|\\s*=\\s*\\*\\s*)(any\\s+|some\\s+|all\\s+)*|\\s+(not\\s+)?between\\s+|"
     "\\s+is\\s+(not\\s+)?null\\s+|\\s+(not\\s+)?exists\\s+)";
 constexpr const char* kSubQuery =
     "\\(\\s*select\\s+|\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|\\bgrant\\s+select\\s+";
+
+// "(VALUES (1, 2), (3, 4))": a derived table whose rows the statement writes out.
+bool IsRowConstructor(const std::string& group) {
+  if (!StartsWith(group, "(")) return false;
+  const std::string_view inside = TrimView(std::string_view(group).substr(1));
+  return Lower(inside.substr(0, 6)) == "values" &&
+         (inside.size() == 6 || std::string_view(" (\r\n").find(inside[6]) != std::string_view::npos);
+}
 
 // Length of the match of an anchored pattern at the start of text; 0 when none.
 size_t LeadingMatch(const char* pattern, std::string_view text) {
@@ -46,8 +58,11 @@ bool IsJoinWord(const std::string& w) {
   return IsOneOf(w, {"on", "inner", "outer", "right", "left", "full", "join", "cross"});
 }
 
-// A word that ends a table list: a statement keyword or ORDER, WHERE, GROUP.
-bool EndsTableList(const std::string& x) { return IsCommand(x) || IsOneOf(Lower(x), {"order", "where", "group"}); }
+// A word that ends a table list: a statement keyword or a clause that follows the list.
+bool EndsTableList(const std::string& x) {
+  return IsCommand(x) ||
+         IsOneOf(Lower(x), {"order", "where", "group", "having", "option", "for", "except", "intersect"});
+}
 
 // The remembered value under key, or what read gives, remembered.
 template <class Map, class Key, class Read>
@@ -150,6 +165,7 @@ size_t ResultSetReader::PredicateLength(std::string_view text) const {
 
 struct ResultSetReader::TableExpression {
   std::string table;       // the table expression, delimiters removed
+  std::string name;        // its identifier, delimiters removed ("[dbo].[Order Details]" -> "dbo.Order Details")
   std::string identifier;  // its formatted identifier, lower-cased
   std::string next;        // the formatted identifier of the text after it
   std::string nextLower;
@@ -191,9 +207,12 @@ void ResultSetReader::ReadTableList(ResultSet& rs, std::string_view text, AliasL
     t.identifier = Lower(FormattedIdentifier(t.table));
     t.next = FormattedIdentifier(s.rest);
     t.nextLower = Lower(t.next);
+    t.name = FormattedIdentifier(t.table);
+    StripDelimiters(t.name, false, true);
     StripDelimiters(t.table, false, true);
     t.grouped = StartsWith(t.table, "(");
     ApplyTableRule(rs, s, t);
+    if (!s.ended && !s.movedToUnion) SkipTableHints(s);
     if (!s.ended && !s.movedToUnion) {
       if (StartsWith(s.rest, ","))
         s.rest = TrimView(After(s.rest, 1));
@@ -209,11 +228,11 @@ void ResultSetReader::ReadTableList(ResultSet& rs, std::string_view text, AliasL
 }
 
 void ResultSetReader::ApplyTableRule(ResultSet& rs, TableScan& s, TableExpression& t) {
-  if (t.identifier.find("select ") != std::string::npos) {
+  if (t.identifier.find("select ") != std::string::npos || IsRowConstructor(t.table)) {
     ReadDerivedTable(rs, s, t);
   } else if (t.identifier == "union") {
   } else if (t.nextLower == "union") {
-    if (t.identifier != "on") AddTable(s, t.table, t.table);
+    if (t.identifier != "on") AddTable(s, t.table, t);
     if (!MoveToUnion(s)) {
       WriteLog("Following expression [" + t.table + "] in [" + object_ +
                    "] a union was detected, but no table list was found.  Parsing errors may result.",
@@ -228,7 +247,7 @@ void ResultSetReader::ApplyTableRule(ResultSet& rs, TableScan& s, TableExpressio
     if (t.grouped) {
       ReadJoinGroup(rs, t.table);
     } else {
-      AddTable(s, t.table, t.table);
+      AddTable(s, t.table, t);
       if (s.rest.empty()) {
         if (LevelOn(LogAliases))
           WriteLog("Zero length match for column alias for table expression [" + t.table + "] in [" + object_ +
@@ -238,21 +257,31 @@ void ResultSetReader::ApplyTableRule(ResultSet& rs, TableScan& s, TableExpressio
       }
     }
   } else if (t.nextLower == "with") {
-    AddTable(s, t.table, t.table);
+    AddTable(s, t.table, t);
     s.rest = TrimView(After(s.rest, Expression(s.rest).size()));
   } else if (t.nextLower == "on") {
-    AddTable(s, t.table, t.table);
+    AddTable(s, t.table, t);
     const std::string_view condition = TrimView(After(s.rest, t.next.size()));
     s.rest = TrimView(After(condition, PredicateLength(condition)));
   } else if (t.nextLower == "as") {
     const std::string_view aliasText = TrimView(After(s.rest, t.next.size()));
     const std::string alias = Expression(aliasText);
     s.rest = TrimView(After(aliasText, alias.size()));
-    AddTable(s, alias, t.table);
+    AddTable(s, alias, t);
     if (LevelOn(LogAliases))
       WriteLog("Column alias found as [" + alias + "] for table [" + t.table + "] in [" + object_ + "]", LogAliases);
   } else {
     ReadAliasOrEnd(s, t);
+  }
+}
+
+// "WITH (NOLOCK)" after an alias belongs to the table: the list goes on after it.
+void ResultSetReader::SkipTableHints(TableScan& s) const {
+  while (const size_t hint = LeadingMatch(kTableHint, s.rest)) {
+    int32_t end = 0;
+    GetParenValue(After(s.rest, hint - 1), true, end);
+    if (end == 0) return;
+    s.rest = TrimView(After(s.rest, hint - 1 + static_cast<size_t>(end)));
   }
 }
 
@@ -270,6 +299,7 @@ void ResultSetReader::ReadDerivedTable(ResultSet& rs, TableScan& s, const TableE
       s.rest = TrimView(After(s.rest, x.size()));
     }
   }
+  if (IsRowConstructor(t.table)) return;  // its rows are written out: no data source
   const std::string_view table = TrimView(t.table);
   if (table.size() < 2 || !StartsWith(table, "(") || !EndsWith(table, ")")) {
     WriteLog("Rowset error in [" + object_ + "] ", LogAlways);
@@ -289,7 +319,7 @@ void ResultSetReader::ReadAliasOrEnd(TableScan& s, const TableExpression& t) {
              LogAliases);
   const std::string x = Expression(s.rest);
   if (EndsTableList(x)) {
-    AddTable(s, t.table, t.table);
+    AddTable(s, t.table, t);
     MoveToUnion(s);
     s.ended = true;
     return;
@@ -297,10 +327,10 @@ void ResultSetReader::ReadAliasOrEnd(TableScan& s, const TableExpression& t) {
   const std::string y = FormattedIdentifier(x);
   s.rest = TrimView(After(s.rest, x.size()));
   if (IsCommand(y) || Lower(y) == "with") {
-    AddTable(s, t.table, t.table);
+    AddTable(s, t.table, t);
     return;
   }
-  AddTable(s, y, t.table);
+  AddTable(s, y, t);
   if (LevelOn(LogAliases))
     WriteLog("Column alias shortcut found as [" + y + "] for table [" + t.table + "] in [" + object_ + "]", LogAliases);
 }
@@ -313,8 +343,8 @@ void ResultSetReader::ReadJoinGroup(ResultSet& rs, const std::string& group) {
   ParseTableDetails(rs, inside, discarded.Lists);
 }
 
-void ResultSetReader::AddTable(TableScan& s, const std::string& key, const std::string& table) const {
-  s.current->Add(key, FormattedIdentifier(table));
+void ResultSetReader::AddTable(TableScan& s, const std::string& key, const TableExpression& t) const {
+  s.current->Add(key, t.name);
 }
 
 bool ResultSetReader::MoveToUnion(TableScan& s) const {

@@ -141,18 +141,22 @@ std::string_view TrimmedRest(std::string_view t, int32_t p) {
   return rest.substr(first, rest.find_last_not_of(' ') - first + 1);
 }
 
-// The 1-based position of the "s" of a SELECT that follows INSERT [INTO] table [WITH] [(list)],
-// with p just after the word insert; 0 when something else follows.
+// Moves p past a "(" list at p (through the first ")", as GetParamList reads it).
+bool SkipList(std::string_view t, int32_t& p) {
+  const std::string_view rest = TrimmedRest(t, p);
+  if (rest.empty() || rest.front() != '(') return false;
+  const size_t close = rest.find(')');
+  return close != std::string_view::npos && SkipPiece(t, p, rest.substr(0, close + 1), false);
+}
+
+// The 1-based position of the "s" of a SELECT that follows INSERT [INTO] table [WITH (hints)]
+// [(list)], with p just after the word insert; 0 when something else follows.
 int32_t InsertedSelect(std::string_view t, int32_t p) {
   SkipPiece(t, p, "into ", true);
   SkipPiece(t, p, GetStartPhrase(TrimmedRest(t, p), "<blank/>"), false);
-  SkipPiece(t, p, "with ", true);
-  // The column or hint list, as GetParamList reads it: "(" through the first ")".
-  if (const std::string_view rest = TrimmedRest(t, p); !rest.empty() && rest.front() == '(') {
-    if (const size_t close = rest.find(')'); close != std::string_view::npos) {
-      SkipPiece(t, p, rest.substr(0, close + 1), false);
-    }
-  }
+  int32_t hint = p;
+  if (SkipPiece(t, hint, "with", true) && SkipList(t, hint)) p = hint;
+  SkipList(t, p);  // the column list, or the hints of the older form without WITH
   const std::string phrase = GetStartPhrase(TrimmedRest(t, p), "<blank/>");
   int32_t after = p;
   if (SkipPiece(t, after, phrase, false)) {

@@ -12,10 +12,12 @@ namespace tessary {
 
 namespace {
 
+// The SELECT of a UNION, EXCEPT or INTERSECT belongs to the statement before it.
 constexpr const char* kCandidatesWithCursor =
-    "\\(\\s*select\\s+|\\s+select\\s+|for\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|'\\s*select\\s+";
+    "\\(\\s*select\\s+|\\s+select\\s+|for\\s+select\\s+|\\s+(union\\s+(all\\s+)?|except\\s+|intersect\\s+)select\\s+|"
+    "'\\s*select\\s+";
 constexpr const char* kCandidates =
-    "\\(\\s*select\\s+|\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|'\\s*select\\s+";
+    "\\(\\s*select\\s+|\\s+select\\s+|\\s+(union\\s+(all\\s+)?|except\\s+|intersect\\s+)select\\s+|'\\s*select\\s+";
 
 // Apostrophes up to a position, counted once over the text as the candidates go forward
 // (counting from the start for every candidate would be quadratic).
@@ -34,6 +36,23 @@ class ApostropheCounter {
   size_t scanned_ = 0;
   int64_t count_ = 0;
 };
+
+// The statement that starts at start: the rest of the text, or, for a SELECT written inside a
+// string (dynamic SQL), the rest of that string: what follows its closing apostrophe is no part
+// of it.
+std::string_view StatementAt(std::string_view text, size_t start, bool inString) {
+  const std::string_view rest = text.substr(start);
+  if (!inString) return rest;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '\'') continue;
+    if (i + 1 < rest.size() && rest[i + 1] == '\'') {
+      ++i;  // a doubled apostrophe stands for one inside the string
+      continue;
+    }
+    return rest.substr(0, i);
+  }
+  return rest;
+}
 
 }  // namespace
 
@@ -61,6 +80,7 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
   try {
     if (!batch.CurrentResultSets) batch.CurrentResultSets = std::make_shared<ResultSets>();
     ResultSets& sets = *batch.CurrentResultSets;
+    ApostropheCounter apostrophes(text);
     for (const size_t start : FindResultSetStatements(text, batch.UsesCursors, batch.UsesExecuteSql)) {
       host.Yield();
       // One reader per statement: what it remembers of sub-queries holds within the statement.
@@ -68,7 +88,8 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
       ResultSet rs;
       rs.SetCaseSensitive(sets.CaseSensitive());
       rs.Key = std::to_string(sets.Count() + 1);
-      if (!reader.ParseResultSet(rs, std::string_view(text).substr(start))) sets.AddResultSet(&rs);
+      const bool inString = start > 0 && apostrophes.UpTo(start - 1) % 2 != 0;
+      if (!reader.ParseResultSet(rs, StatementAt(text, start, inString))) sets.AddResultSet(&rs);
     }
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::CheckResultSets::$", "$ Procedure: " + batch.CurrentProcedure);

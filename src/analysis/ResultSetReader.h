@@ -81,6 +81,7 @@ class ResultSetReader {
   void ReadAsAliasColumn(ResultSet& rs, SelectListScan& s);
   void ReadTrailingAliasColumn(ResultSet& rs, SelectListScan& s, std::string e);
   void ReadLastTrailingColumn(ResultSet& rs, SelectListScan& s, const std::string& e, std::string_view fromE);
+  bool ReachFromOrInto(SelectListScan& s) const;
   void FindFromAfterList(SelectListScan& s) const;
   void ReadClausesAfterList(ResultSet& rs, SelectListScan& s);
   void ReplaceStarColumns(ResultSet& rs, const Attributes& aliases) const;
@@ -90,8 +91,9 @@ class ResultSetReader {
   void ApplyTableRule(ResultSet& rs, TableScan& s, TableExpression& t);
   void ReadDerivedTable(ResultSet& rs, TableScan& s, const TableExpression& t);
   void ReadAliasOrEnd(TableScan& s, const TableExpression& t);
+  void SkipTableHints(TableScan& s) const;
   void ReadJoinGroup(ResultSet& rs, const std::string& group);
-  void AddTable(TableScan& s, const std::string& key, const std::string& table) const;
+  void AddTable(TableScan& s, const std::string& key, const TableExpression& t) const;
   bool MoveToUnion(TableScan& s) const;
   void AddDataSources(ResultSet& rs, const AliasLists& lists) const;
   void AddDataSource(ResultSet& rs, const std::string& name, const char* list) const;

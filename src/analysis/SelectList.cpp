@@ -17,8 +17,11 @@ using namespace rstext;
 
 namespace {
 
+// SELECT [ALL | DISTINCT] [TOP n | TOP (expression) [PERCENT] [WITH TIES]].
 constexpr const char* kSelectHead =
-    "^\\s*select\\s+(all\\s+|distinct\\s+)?(top\\s+\\d+(\\s+percent\\b)?(\\s+with\\s+ties)?)?\\s*";
+    "^\\s*select\\s+(all\\s+|distinct\\s+)?(top\\s*(\\d+|\\([^()]*(\\([^()]*\\)[^()]*)*\\))(\\s*percent\\b)?(\\s*"
+    "with\\s+ties)?)?"
+    "\\s*";
 
 // A double quote, "@", "[" or an apostrophe: a quoted alias or a variable.
 bool StartsWithIdentifierMark(std::string_view s) {
@@ -45,6 +48,14 @@ std::string UnnamedColumn(const ResultSet& rs, const std::string& name, const st
   std::string unnamed = "Unnamed column #" + std::to_string(rs.Columns->Count() + 1);
   Warn(rs, "Adding column [" + name + "] converted to [" + unnamed + "] in object [" + objectName + "]");
   return unnamed;
+}
+
+// Whether an undelimited select-list item gives its column a name: a (dotted) name, "*" or "t.*".
+// A literal, a CASE expression or a keyword leaves the column unnamed.
+bool NamesAColumn(std::string_view item) {
+  if (item == "*") return true;
+  if (EndsWith(item, ".*")) item.remove_suffix(2);
+  return !item.empty() && IdentifierLength(item) == item.size() && !IsReservedWord(item);
 }
 
 // The column name of a dotted or quoted expression: its last part, or "qualifier.*".
@@ -101,7 +112,7 @@ void AddColumn(ResultSet& rs, const std::string& name, const std::string& descri
       column = UnnamedColumn(rs, column, objectName);
     } else if (StartsWithQuoteOrBracket(column)) {
       column = TripletColumn(column, objectName, false, lastPart);
-    } else if (column.find('(') != std::string::npos) {
+    } else if (column.find('(') != std::string::npos || !NamesAColumn(vb::Trim(column))) {
       column = UnnamedColumn(rs, column, objectName);
     } else {
       column = TripletColumn(column, objectName, true, lastPart);
@@ -231,16 +242,22 @@ void ResultSetReader::ReadAssignedColumn(ResultSet& rs, SelectListScan& s, const
   }
   if (StartsWith(s.after, ",") || EndsWith(v, ",")) return;
   s.lastColumn = true;
+  if (!ReachFromOrInto(s)) s.stopped = true;
+}
+
+// After the last column: FROM starts the table list, INTO makes the statement fill a table.
+bool ResultSetReader::ReachFromOrInto(SelectListScan& s) const {
   const std::string head = FirstFiveLower(s.after);
-  if (head == "from") {
+  if (IsFromWord(head)) {
     s.fromReached = true;
-  } else if (head == "into") {
+  } else if (IsIntoWord(head)) {
     s.intoReached = true;
     s.notResultSet = true;
     s.rest = s.after;
   } else {
-    s.stopped = true;
+    return false;
   }
+  return true;
 }
 
 // "alias = value".
@@ -253,10 +270,12 @@ void ResultSetReader::ReadEqualsAliasColumn(ResultSet& rs, SelectListScan& s, co
     return;
   }
   s.after = TrimView(After(valueText, v.size()));
-  if (StartsWith(s.after, ","))
+  if (StartsWith(s.after, ",")) {
     s.after.remove_prefix(1);
-  else
+  } else {
     s.lastColumn = true;
+    ReachFromOrInto(s);
+  }
   if (IsCaseWord(v)) {
     Warn(rs,
          "Checking result sets... Found variable assigned to case.  Variable added, but parsing will abort "
@@ -282,14 +301,7 @@ void ResultSetReader::ReadAsAliasColumn(ResultSet& rs, SelectListScan& s) {
   } else if (!EndsWith(a, ",")) {
     AddColumn(rs, a, "", object_, s.skip);
     s.lastColumn = true;
-    const std::string head = Lower(s.after.substr(0, 5));
-    if (head == "into ") {
-      s.intoReached = true;
-      s.notResultSet = true;
-      s.rest = s.after;
-    } else if (head == "from ") {
-      s.fromReached = true;
-    }
+    ReachFromOrInto(s);
   } else {
     AddColumn(rs, DropFinalComma(std::move(a)), "", object_, s.skip);
   }

@@ -4,12 +4,48 @@
 
 namespace tessary {
 
-std::string CleanName(std::string_view name) {
-  std::string kept;
+namespace {
+// Drops the apostrophes that quote the whole of s ('x' or N'x').
+std::string_view Unquoted(std::string_view s) {
+  if (s.size() > 2 && (s[0] == 'N' || s[0] == 'n') && s[1] == '\'') s.remove_prefix(1);
+  if (s.size() >= 2 && s.front() == '\'' && s.back() == '\'') s = s.substr(1, s.size() - 2);
+  return s;
+}
+}  // namespace
+
+std::string CleanName(std::string_view untrimmed) {
+  const std::string trimmed = vb::Trim(untrimmed);
+  const std::string_view name = Unquoted(trimmed);
+  std::string kept, part;
   kept.reserve(name.size());
-  for (char c : name) {
-    if (c != '[' && c != ']' && c != '\'') kept += c;
+  // Apostrophes that quote a whole dotted part go; others are characters of the name.
+  const auto endPart = [&] {
+    kept += Unquoted(part);
+    part.clear();
+  };
+  bool bracketed = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (bracketed) {
+      // Inside [...] every character is part of the name; "]]" stands for "]".
+      if (c != ']') {
+        part += c;
+      } else if (i + 1 < name.size() && name[i + 1] == ']') {
+        part += c;
+        ++i;
+      } else {
+        bracketed = false;
+      }
+    } else if (c == '[') {
+      bracketed = true;
+    } else if (c == '.') {
+      endPart();
+      kept += c;
+    } else if (c != ']') {
+      part += c;
+    }
   }
+  endPart();
   return vb::Trim(kept);
 }
 

@@ -9,7 +9,9 @@
 
 namespace tessary {
 
-// "[dbo].[Get 'Order']  " -> "dbo.Get Order".
+// "[dbo].['Order' Details]  " -> "dbo.'Order' Details", "'dbo.Get'" -> "dbo.Get", "[it's]" ->
+// "it's": the text inside brackets is the name itself; apostrophes that quote the whole name or a
+// whole dotted part go, others belong to the name.
 std::string CleanName(std::string_view name);
 // The case-insensitive lookup key of a cleaned name.
 std::string NameLookupKey(std::string_view name);

@@ -128,7 +128,7 @@ class ExpressionReader {
     if (f.step == Step::Start) {
       int32_t end = 0;
       if (t[0] == '[')
-        end = vb::InStr(2, t, "]");
+        end = BracketEnd(t);
       else if (t[0] == '\'')
         GetSingleQuotedValue(t, end);
       else

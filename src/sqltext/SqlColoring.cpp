@@ -171,8 +171,8 @@ std::string MarkBracketedNames(const std::string& text) {
       text, "\\[|^\\[", kRegionQuotedStart, kRegionQuotedEnd,
       [&](const RegexMatch& m) {
         const int32_t p = m.FirstIndex + 1;
-        const int32_t close = vb::InStr(p, text, "]");
-        return Span{p, close ? close + 1 : 0};
+        const int32_t close = BracketEnd(std::string_view(text).substr(static_cast<size_t>(p - 1)));
+        return Span{p, close ? p + close : 0};
       },
       [](const SqlTextIndex& index, int32_t p) { return !index.IsInStringLeft(p - 1) && !index.IsInMarkedComment(p); });
 }

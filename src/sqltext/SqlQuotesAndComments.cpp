@@ -172,6 +172,18 @@ std::string GetDoubleQuotedValue(std::string_view text) {
   return GetDoubleQuotedValue(text, end);
 }
 
+int32_t BracketEnd(std::string_view text) {
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] != ']') continue;
+    if (i + 1 < text.size() && text[i + 1] == ']') {
+      ++i;
+      continue;
+    }
+    return static_cast<int32_t>(i) + 1;
+  }
+  return 0;
+}
+
 std::string GetParenValue(std::string_view text, bool includeParens, int32_t& endPosition) {
   try {
     const auto s = text.find('(');

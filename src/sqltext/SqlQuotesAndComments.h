@@ -29,6 +29,10 @@ std::string GetSingleQuotedValue(std::string_view text);
 std::string GetDoubleQuotedValue(std::string_view text, int32_t& endPosition);
 std::string GetDoubleQuotedValue(std::string_view text);
 
+// The 1-based position of the "]" that closes the "[" at the start of text ("]]" inside stands
+// for "]"); 0 when it is not closed.
+int32_t BracketEnd(std::string_view text);
+
 // The first balanced parenthesised group, with or without its parentheses; endPosition is its
 // closing ")". Unbalanced: up to the last ")" found. No "(": the whole text, endPosition = its
 // length. No ")" after the "(": empty, endPosition 0. Iterative, so any nesting depth is safe.

@@ -74,7 +74,7 @@ size_t PlainRunLength(std::string_view t) {
 
 // End (1-based) of the quoted or bracketed element at the start of t; 0 for a "[" without "]".
 int32_t DelimitedEnd(std::string_view t) {
-  if (t.front() == '[') return vb::InStr(2, t, "]");
+  if (t.front() == '[') return BracketEnd(t);
   int32_t end = 0;
   if (t.front() == '\'')
     GetSingleQuotedValue(t, end);

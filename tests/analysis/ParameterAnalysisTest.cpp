@@ -164,7 +164,7 @@ TEST(ParameterAnalysis, AddHelpInOverrideModeAddsUndeclaredParameters) {
   EXPECT_EQ(params->Item("a")->DataType, "int");
   const auto added = params->Item("z");
   EXPECT_EQ(added->Name, "z");
-  EXPECT_EQ(added->Description, "Tags own");  // cleaned as a name
+  EXPECT_EQ(added->Description, "Tag's own");  // cleaned as a name
   EXPECT_EQ(added->DataType, "");
   EXPECT_FALSE(added->Required);
   EXPECT_FALSE(added->Output);

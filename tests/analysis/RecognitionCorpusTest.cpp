@@ -103,7 +103,7 @@ std::string WithoutBlanksAroundDots(const std::string& name) {
 std::multiset<std::string> DefinedProcedures(const std::string& text) {
   std::multiset<std::string> names;
   const auto& re = Regex(
-      R"(\b(create|alter)\s+proc(edure)?\s+((\[[^\]]+\]|"[^"]+"|[\w#@$]+)([ \t]*\.[ \t]*(\[[^\]]+\]|"[^"]+"|[\w#@$]+)|\.)*))");
+      R"(\b(create|alter)\s+proc(edure)?\s+((\[(?:[^\]]|\]\])+\]|"[^"]+"|[\w#@$]+)([ \t]*\.[ \t]*(\[(?:[^\]]|\]\])+\]|"[^"]+"|[\w#@$]+)|\.)*))");
   for (const auto& m : re.Execute(CodeOnly(text))) {
     const std::string name = WithoutBlanksAroundDots(m.SubMatches[2]);
     names.insert(name.find("]]") != std::string::npos ? name : Key(name));
@@ -188,7 +188,7 @@ TEST(RecognitionCorpus, EveryDefinedProcedureBecomesARecord) {
     std::set<std::string> catalogue;
     for (const auto& p : run.Procs) catalogue.insert(Key(p->Name));
     for (const auto& name : expected) {
-      // A bracketed name ends at its first "]", as the toolkit reads it: "]]" is not taken as an escape.
+      // A name with "]]" is not compared: this reference does not unescape it as the catalogue does.
       if (name.find("]]") != std::string::npos) continue;
       EXPECT_GE(events.Names.count(name), expected.count(name)) << file << ": " << name;
       EXPECT_EQ(catalogue.count(name), 1u) << file << ": " << name;

@@ -20,10 +20,11 @@ namespace {
 
 // The candidate search as written: every string SELECT counts the apostrophes from the start.
 std::vector<size_t> PlainResultSetStatements(const std::string& text, bool usesCursors, bool usesExecuteSql) {
-  const char* pattern =
-      usesCursors
-          ? "\\(\\s*select\\s+|\\s+select\\s+|for\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|'\\s*select\\s+"
-          : "\\(\\s*select\\s+|\\s+select\\s+|\\s+union\\s+(all\\s+)?select\\s+|'\\s*select\\s+";
+  const char* pattern = usesCursors ? "\\(\\s*select\\s+|\\s+select\\s+|for\\s+select\\s+|\\s+(union\\s+(all\\s+)?|"
+                                      "except\\s+|intersect\\s+)select\\s+|"
+                                      "'\\s*select\\s+"
+                                    : "\\(\\s*select\\s+|\\s+select\\s+|\\s+(union\\s+(all\\s+)?|except\\s+|"
+                                      "intersect\\s+)select\\s+|'\\s*select\\s+";
   std::vector<size_t> starts;
   for (const auto& m : Regex(pattern).Execute(text)) {
     std::string v = vb::LCase(vb::Trim(m.Value));

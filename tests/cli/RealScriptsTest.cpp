@@ -39,7 +39,7 @@ class RealScripts : public TessaryCommand {
 
   void Check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
-      std::cout << "case: " << c.Name << "\n";
+      std::cout << "[ case     ] " << c.Name << '\n';
       SCOPED_TRACE(c.Name);
       const json procedures = Analyse(c.Sql);
       const json::json_pointer pointer(c.Pointer);
@@ -110,6 +110,93 @@ TEST_F(RealScripts, ExecuteAsIsNoCall) {
       {"EXECUTE(@cmd)", "CREATE PROCEDURE p @cmd nvarchar(99) AS\r\nEXECUTE(@cmd);\r\n", "/0/execs",
        Names({"Dynamic SQL #1"})},
       {"EXEC('...')", "CREATE PROCEDURE p AS\r\nEXEC('SELECT 1')\r\n", "/0/executes", true},
+  });
+}
+
+TEST_F(RealScripts, BracketsAndDoubleQuotesHoldNames) {
+  Check({
+      {"apostrophe in a bracketed name", "CREATE PROCEDURE [Tests].[test doesn't fail] AS\r\nSELECT 1 AS a\r\n",
+       "/0/name", "Tests.test doesn't fail"},
+      {"apostrophe in a bracketed name, the body still read",
+       "CREATE PROCEDURE [Tests].[test doesn't fail] AS\r\nSELECT a FROM t\r\n", "/0/resultSets/0/columns",
+       Names({"a"})},
+      {"dashes in a bracketed alias",
+       "CREATE PROCEDURE p AS\r\nSELECT 1 AS [------ header ------], a FROM t\r\nSELECT b FROM u\r\n",
+       "/0/resultSets/0/columns", Names({"------ header ------", "a"})},
+      {"comment start in a bracketed alias",
+       "CREATE PROCEDURE p AS\r\nSELECT 1 AS [/* x], a FROM t\r\nSELECT b FROM u\r\n", "/0/resultSets/1/columns",
+       Names({"b"})},
+      {"dashes in a string", "CREATE PROCEDURE p AS\r\nSELECT 'a--b' AS x, c FROM t\r\n", "/0/resultSets/0/columns",
+       Names({"x", "c"})},
+      {"bracketed table with a blank", "CREATE PROCEDURE p AS\r\nSELECT a FROM [dbo].[Order Details]\r\n",
+       "/0/resultSets/0/dataSources", Names({"dbo.Order Details"})},
+      {"bracketed table with a blank and an alias",
+       "CREATE PROCEDURE p AS\r\nSELECT d.* FROM [dbo].[Order Details] AS d\r\n", "/0/resultSets/0/columns",
+       Names({"dbo.Order Details.*"})},
+      {"bracketed column with a blank", "CREATE PROCEDURE p AS\r\nSELECT [Unit Price], b FROM t\r\n",
+       "/0/resultSets/0/columns", Names({"Unit Price", "b"})},
+      {"double-quoted alias with an apostrophe", "CREATE PROCEDURE p AS\r\nSELECT a AS \"it's\", b FROM t\r\n",
+       "/0/resultSets/0/columns", Names({"it's", "b"})},
+  });
+}
+
+TEST_F(RealScripts, TableLists) {
+  Check({
+      {"hint after an alias, then a join",
+       "CREATE PROCEDURE p AS\r\nSELECT o.a, l.b FROM dbo.Orders o WITH (NOLOCK) JOIN dbo.Lines l ON l.id = o.id\r\n",
+       "/0/resultSets/0/dataSources", Names({"dbo.Orders", "dbo.Lines"})},
+      {"hints after AS aliases",
+       "CREATE PROCEDURE p AS\r\nSELECT o.a FROM dbo.Orders AS o WITH (NOLOCK) INNER JOIN dbo.Lines AS l WITH "
+       "(NOLOCK) ON l.id = o.id WHERE o.a = 1\r\n",
+       "/0/resultSets/0/dataSources", Names({"dbo.Orders", "dbo.Lines"})},
+      {"VALUES as a derived table", "CREATE PROCEDURE p AS\r\nSELECT v.a FROM (VALUES (1, 2), (3, 4)) AS v(a, b)\r\n",
+       "/0/resultSets/0/dataSources", None},
+      {"VALUES joined to a table",
+       "CREATE PROCEDURE p AS\r\nSELECT v.a FROM (VALUES (1), (2)) v(a) JOIN dbo.T t ON t.a = v.a\r\n",
+       "/0/resultSets/0/dataSources", Names({"dbo.T"})},
+      {"CROSS APPLY a function",
+       "CREATE PROCEDURE p AS\r\nSELECT r.a, t.text FROM sys.dm_exec_requests r CROSS APPLY "
+       "sys.dm_exec_sql_text(r.sql_handle) t\r\n",
+       "/0/resultSets/0/dataSources", Names({"sys.dm_exec_requests", "sys.dm_exec_sql_text"})},
+      {"OUTER APPLY a derived table",
+       "CREATE PROCEDURE p AS\r\nSELECT o.a FROM dbo.Orders o OUTER APPLY (SELECT TOP 1 b FROM dbo.Lines l WHERE "
+       "l.id = o.id) x\r\n",
+       "/0/resultSets/0/dataSources", Names({"dbo.Orders", "dbo.Lines"})},
+      {"leading commas", "CREATE PROCEDURE p AS\r\nSELECT a.x, b.y\r\nFROM dbo.A a\r\n, dbo.B b\r\n",
+       "/0/resultSets/0/dataSources", Names({"dbo.A", "dbo.B"})},
+      {"OPTION after the list", "CREATE PROCEDURE p AS\r\nSELECT a FROM dbo.T t OPTION (RECOMPILE)\r\n",
+       "/0/resultSets/0/dataSources", Names({"dbo.T"})},
+  });
+}
+
+TEST_F(RealScripts, WhatIsAResultSet) {
+  Check({
+      {"SELECT alias = x INTO #t", "CREATE PROCEDURE p AS\r\nSELECT a = x INTO #t FROM u\r\n", "/0/resultSets", None},
+      {"SELECT TOP (0) * INTO #t", "CREATE PROCEDURE p AS\r\nSELECT TOP (0) * INTO #t FROM u\r\n", "/0/resultSets",
+       None},
+      {"INSERT with a hint and a column list",
+       "CREATE PROCEDURE p AS\r\nINSERT dbo.T WITH (TABLOCK) (a, b)\r\nSELECT a, b FROM u\r\n", "/0/resultSets", None},
+      {"SELECT @id before another statement",
+       "CREATE PROCEDURE p AS\r\nDECLARE @id int = 1\r\nSELECT @id\r\nUPDATE t SET a = 1\r\n",
+       "/0/resultSets/0/columns", Names({"Unnamed column #1"})},
+      {"SELECT @id last", "CREATE PROCEDURE p AS\r\nDECLARE @id int = 1\r\nSELECT @id\r\n", "/0/resultSets/0/columns",
+       Names({"Unnamed column #1"})},
+      {"CASE with a comparison, then WHERE",
+       "CREATE PROCEDURE p AS\r\nSELECT CASE WHEN a = 1 THEN 'x' ELSE 'y' END, b FROM t WHERE c = 1\r\n",
+       "/0/resultSets/0/columns", Names({"Unnamed column #1", "b"})},
+      {"SELECT 1 then RETURN", "CREATE PROCEDURE p AS\r\nIF 1 = 1 SELECT 1\r\nRETURN 0\r\n", "/0/resultSets/0/columns",
+       Names({"Unnamed column #1"})},
+      {"SELECT after EXCEPT belongs to the statement",
+       "CREATE PROCEDURE p AS\r\nSELECT a FROM t EXCEPT SELECT a FROM u\r\n", "/0/resultSets/1", nullptr},
+      {"literal without an alias", "CREATE PROCEDURE p AS\r\nSELECT 0, -1, b FROM t\r\n", "/0/resultSets/0/columns",
+       Names({"Unnamed column #1", "Unnamed column #2", "b"})},
+      {"dynamic SQL ends with its string",
+       "CREATE PROCEDURE p @t sysname AS\r\nDECLARE @s nvarchar(max) = N'SELECT a FROM ' + @t + N' WHERE b = 1'\r\n"
+       "EXEC sp_executesql @s\r\n",
+       "/0/resultSets/0/dataSources", None},
+      {"EXISTS test is no result set",
+       "CREATE PROCEDURE p AS\r\nIF EXISTS (SELECT 1 FROM t WHERE a = 1) SELECT b FROM u\r\n",
+       "/0/resultSets/0/columns", Names({"b"})},
   });
 }
 
@@ -228,7 +315,7 @@ TEST_F(RealScripts, ParameterBlockTagNamesTheParameterEitherWay) {
   const json bare = description("cust");
   ASSERT_TRUE(bare.is_string() && Contains(bare.get<std::string>(), "The customer")) << bare;
   for (const char* named : {"@cust", "@CUST"}) {
-    std::cout << "case: " << named << "\n";
+    std::cout << "[ case     ] " << named << '\n';
     EXPECT_EQ(description(named), bare) << named;
   }
 }
@@ -310,7 +397,7 @@ TEST_F(RealScripts, Utf16WithoutByteOrderMarkIsRead) {
   const std::string sql = "CREATE PROCEDURE dbo.Wide @a int AS SELECT a FROM t\r\nGO\r\n";
   for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{{"little-endian", Utf16Le(sql)},
                                                                                     {"big-endian", Utf16Be(sql)}}) {
-    std::cout << "case: " << name << "\n";
+    std::cout << "[ case     ] " << name << '\n';
     SCOPED_TRACE(name);
     const json procedures = Analyse(bytes);
     ASSERT_EQ(procedures.size(), 1u) << procedures.dump(1);

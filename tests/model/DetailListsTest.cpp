@@ -44,7 +44,7 @@ TEST(LinkDetails, RepeatedAddKeepsPositionAndTakesCleanedDescription) {
   auto again = links.Add("[A]", "it's [new]", "9_0");
   ASSERT_EQ(links.Count(), 2);
   EXPECT_EQ((*links.begin())->Name, "a");
-  EXPECT_EQ(again->Description, "its new");
+  EXPECT_EQ(again->Description, "it's new");  // an apostrophe inside a word is text
   EXPECT_EQ(again->IndexKey, "1_0");
 }
 
@@ -119,7 +119,7 @@ TEST(ParameterDetails, MissingItemIsDetachedAndRepeatedNameMovesToEnd) {
   EXPECT_FALSE(params.Exists("zz"));
   auto again = params.Add("A ", "it's");
   EXPECT_EQ(again->CollectionKey, "A");
-  EXPECT_EQ(again->Description, "its");
+  EXPECT_EQ(again->Description, "it's");
   std::vector<std::string> keys;
   for (const auto& p : params) keys.push_back(p->CollectionKey);
   EXPECT_EQ(keys, (std::vector<std::string>{"b", "A"}));
@@ -202,7 +202,7 @@ TEST(ParameterDetails, SyntaxOfLeadingOptionalParameter) {
 
 TEST(ErrorDetails, KeysDifferingOnlyInBracketsAndApostrophesCollapse) {
   ErrorDetails errors;
-  errors.Add("Order 'x' missing")->Severity = "16";
+  errors.Add("'Order x missing'")->Severity = "16";
   errors.Add("other");
   errors.Add("Order [x] missing")->Severity = "11";
   ASSERT_EQ(errors.Count(), 2);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include "model/ProcDetails.h"
 
@@ -30,8 +31,29 @@ TEST(ProcDetails, NormalisesNameAndDescription) {
   ProcDetails procs;
   auto p = procs.Add("  [dbo].[Get Order] ", "[Don't]");
   EXPECT_EQ(p->Name, "dbo.Get Order");
-  EXPECT_EQ(p->Description, "Dont");
+  EXPECT_EQ(p->Description, "Don't");  // inside brackets an apostrophe is part of the text
   EXPECT_TRUE(procs.Exists("dbo.Get Order"));
+}
+
+TEST(ProcDetails, BracketsHoldTheWholeName) {
+  struct Case {
+    const char* name;
+    const char* given;
+    const char* cleaned;
+  };
+  const Case cases[] = {
+      {"apostrophe inside brackets", "[Tests].[test doesn't fail]", "Tests.test doesn't fail"},
+      {"quoted name", "'dbo.GetOrder'", "dbo.GetOrder"},
+      {"doubled closing bracket", "[dbo].[a]]b]", "dbo.a]b"},
+      {"brackets and quotes mixed", "'[dbo].[it''s]'", "dbo.it''s"},
+      {"unclosed bracket keeps the rest", "[dbo].[open", "dbo.open"},
+  };
+  for (const Case& c : cases) {
+    std::cout << "[ case     ] " << c.name << '\n';
+    SCOPED_TRACE(c.name);
+    ProcDetails procs;
+    EXPECT_EQ(procs.Add(c.given, "")->Name, c.cleaned);
+  }
 }
 
 TEST(ProcDetails, CaseRuleFollowsCaseSensitive) {
