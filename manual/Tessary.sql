@@ -276,6 +276,13 @@ procedure.</dd>
 <dt><code>default.html</code> and <code>*_at.html</code></dt>
 <dd>The start page and the summary pages of each category (returns data, modifies data, ...) and
 group.</dd>
+<dt><code>fn_1.html</code>, <code>vw_2.html</code>, <code>tr_3.html</code>, <code>tb_4.html</code>,
+<code>tt_5.html</code>, ...</dt>
+<dd>One page per function, view, trigger, table and table type.</dd>
+<dt><code>functions.html</code>, <code>views.html</code>, <code>triggers.html</code>,
+<code>tables.html</code>, <code>table-types.html</code></dt>
+<dd>The summary page of each kind of object; the tables' page shows the drawings of the schemas
+(<code>schema_dbo.svg</code>, ...).</dd>
 <dt><code>Sales.chm.hhc</code>, <code>Sales.chm.hhk</code>, <code>Sales.hhp</code></dt>
 <dd>The contents, the index and the help project that the compiler reads.</dd>
 <dt><code>stylesheet.css</code>, <code>doc.js</code></dt>

@@ -618,11 +618,15 @@ struct BatchObjects {
   std::vector<ObjectDetailPtr> made;
 };
 
-ObjectDetailPtr Make(BatchObjects& batch, ObjectKind kind, const std::string& name, size_t statement) {
+// plainCreate: the statement is a CREATE (not ALTER nor CREATE OR ALTER), which lint holds
+// against the object's other CREATEs.
+ObjectDetailPtr Make(BatchObjects& batch, ObjectKind kind, const std::string& name, size_t statement,
+                     bool plainCreate) {
   if (!batch.analysis.Options.Objects.Has(kind) || IsTemporaryOrVariable(name)) return nullptr;
   ObjectDetailPtr object = batch.analysis.Catalogue.Objects.Add(kind, name);
   object->SourceFilename = batch.analysis.Input.Name;
   object->SourceLine = batch.lines.LineAt(batch.tokens[statement].Offset);
+  if (plainCreate) object->Creates.push_back({object->SourceFilename, object->SourceLine});
   if (batch.analysis.Options.IncludeSource) object->Source = batch.source;
   batch.made.push_back(object);
   WriteLog("Found " + vb::LCase(ObjectKindLabel(kind)) + " named [" + object->Name + "] in file [" +
@@ -726,9 +730,11 @@ void ProcedureReferences(BatchObjects& batch, Reader& r, size_t at) {
 void ReadStatement(BatchObjects& batch, Reader& r, size_t at) {
   const bool create = r.Peek().Is("create");
   r.Skip();
-  if (create && r.Peek().Is("or") && r.Peek(1).Is("alter")) r.Skip(2);
+  const bool orAlter = create && r.Peek().Is("or") && r.Peek(1).Is("alter");
+  if (orAlter) r.Skip(2);
+  const bool plainCreate = create && !orAlter;
   const auto module = [&](ObjectKind kind, auto read) {
-    const ObjectDetailPtr object = Make(batch, kind, r.Name(), at);
+    const ObjectDetailPtr object = Make(batch, kind, r.Name(), at, plainCreate);
     if (!object) return;
     read(*object);
     TakeReferences(*object, FindReferences(batch.tokens, r.Position(), ModuleEnd(batch.tokens, at)));
@@ -743,14 +749,14 @@ void ReadStatement(BatchObjects& batch, Reader& r, size_t at) {
     if (batch.analysis.Options.Objects.HasObjects()) ProcedureReferences(batch, r, at);
   } else if (r.Accept("table")) {
     if (!create) return AlterTable(batch, r);
-    const ObjectDetailPtr table = Make(batch, ObjectKind::Table, r.Name(), at);
+    const ObjectDetailPtr table = Make(batch, ObjectKind::Table, r.Name(), at, plainCreate);
     if (!table) return;
     if (r.Accept("as")) r.Skip();  // AS NODE | EDGE | FILETABLE
     ReadTableItems(r, *table, batch.lines);
   } else if (r.Accept("type")) {
     const std::string name = r.Name();
     if (!r.Accept("as") || !r.Accept("table")) return;  // an alias type is no object
-    if (const ObjectDetailPtr type = Make(batch, ObjectKind::TableType, name, at))
+    if (const ObjectDetailPtr type = Make(batch, ObjectKind::TableType, name, at, plainCreate))
       ReadTableItems(r, *type, batch.lines);
   } else if (create && (r.Peek().Is("index") || r.Peek().Is("unique") || r.Peek().Is("clustered") ||
                         r.Peek().Is("nonclustered") || r.Peek().Is("columnstore"))) {

@@ -16,12 +16,6 @@
 
 namespace tessary {
 
-// Where a definition stands: a source file (relative to the source folder) and a 1-based line.
-struct SourcePosition {
-  std::string File;
-  int32_t Line = 0;  // 0: not known
-};
-
 // Collections are never null; storing one into a record shares it (the analysis hands over its
 // per-batch collections, so two procedures of one batch may hold the same ones).
 class ProcDetail {

@@ -108,7 +108,9 @@ ObjectDetailPtr ObjectDetails::Add(ObjectKind kind, const std::string& name) {
   record->Kind = kind;
   record->Name = CleanName(name);
   record->IndexKey = ++counter_;
-  Store(Key(kind, record->Name), record);
+  const std::string key = Key(kind, record->Name);
+  if (const ObjectDetailPtr earlier = KeyedRecords::Find(key)) record->Creates = earlier->Creates;
+  Store(key, record);
   return record;
 }
 

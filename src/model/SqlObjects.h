@@ -15,6 +15,12 @@
 
 namespace tessary {
 
+// Where a definition stands: a source file (relative to the source folder) and a 1-based line.
+struct SourcePosition {
+  std::string File;
+  int32_t Line = 0;  // 0: not known
+};
+
 enum class ObjectKind { Procedure, Function, View, Trigger, Table, TableType };
 inline constexpr std::array<ObjectKind, 6> kObjectKinds = {ObjectKind::Procedure, ObjectKind::Function,
                                                            ObjectKind::View,      ObjectKind::Trigger,
@@ -92,6 +98,9 @@ class ObjectDetail {
   std::string Source;  // the creating batch (hidden marks in place), when sources are included
   std::string SourceFilename;
   int32_t SourceLine = 0;
+  // Where the object was created (CREATE, not ALTER nor CREATE OR ALTER), earliest first; a later
+  // definition that replaces the record keeps them.
+  std::vector<SourcePosition> Creates;
   int32_t IndexKey = 0;
   std::string Example;
 
@@ -132,7 +141,7 @@ class ObjectDetail {
 using ObjectDetailPtr = std::shared_ptr<ObjectDetail>;
 
 // The objects of a run in the order made, keyed by kind and cleaned name; a later definition of
-// the same object (ALTER, or CREATE again) replaces the earlier one.
+// the same object (ALTER, or CREATE again) replaces the earlier one and inherits its Creates.
 class ObjectDetails : public KeyedRecords<ObjectDetail> {
  public:
   ObjectDetailPtr Add(ObjectKind kind, const std::string& name);

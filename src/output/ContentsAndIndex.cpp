@@ -17,9 +17,9 @@ std::string ClaimSitemapFile(const RunOptions& options, OutputLists& lists, cons
   return ClaimOutputFile(lists, options.OutputDirectory, vb::Trim(options.HelpFileName) + extension);
 }
 
-// The contents entries of one category or group list, and its summary pages.
+// The contents entries of one list (categories, groups or kinds), and its summary pages.
 std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const Attributes& list,
-                            const Attributes& members) {
+                            const Attributes& members, SummaryPageName pageName) {
   try {
     std::string text;
     for (const auto& entry : list) {
@@ -28,7 +28,7 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
           LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), setup.Options.CaseSensitive);
       if (group.Count() == 0) continue;
       text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + name +
-              "\" > \r\n<param name=\"Local\" value=\"" + name + "_at.html\"> \r\n</OBJECT> \r\n<ul>\r\n";
+              "\" > \r\n<param name=\"Local\" value=\"" + pageName(name) + "\"> \r\n</OBJECT> \r\n<ul>\r\n";
       group.SortByKey(1);
       for (const auto& member : group) {
         text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + HtmlEscape(member->Key) +
@@ -36,7 +36,7 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
       }
       text += "</UL>";
     }
-    WriteAppliesToSection(setup, lists, list, members, false);
+    WriteAppliesToSection(setup, lists, list, members, false, pageName);
     return text;
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::WriteHHCSection::");
@@ -65,9 +65,11 @@ void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, Output
   try {
     std::string text = ReplaceNoCase(setup.Templates.TemplateHHC, "##TemplateProject", setup.Options.ProjectName);
     std::string entries =
-        WriteHHCSection(setup, lists, setup.Configuration.CategoryDescriptions, lists.CategoryMembers);
-    entries += WriteHHCSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers);
-    entries += WriteHHCSection(setup, lists, KindList(lists.KindMembers, lists.SchemaDiagrams), lists.KindMembers);
+        WriteHHCSection(setup, lists, setup.Configuration.CategoryDescriptions, lists.CategoryMembers, GroupPageName);
+    entries +=
+        WriteHHCSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers, GroupPageName);
+    entries += WriteHHCSection(setup, lists, KindList(lists.KindMembers, lists.SchemaDiagrams), lists.KindMembers,
+                               KindPageName);
     text = ReplaceNoCase(text, "##TemplateAppliesTo", entries);
     const std::string path = ClaimSitemapFile(setup.Options, lists, ".hhc");
     WriteTextFile(path, text);

@@ -130,6 +130,7 @@ class Checker {
       }
     }
     for (const std::string& name : o.Calls) Executes(at, name);
+    Recreated(o);
   }
 
  private:
@@ -169,6 +170,14 @@ class Checker {
           Called(at.Kind, at.Name) + " is also defined in " + others + "; this later definition is the one documented");
   }
 
+  // An object created again in another file (an ALTER or CREATE OR ALTER after the CREATE is the
+  // usual way to change it, so only CREATEs count): reported at its last CREATE.
+  void Recreated(const ObjectDetail& o) {
+    if (o.Creates.size() < 2) return;
+    const SourcePosition& last = o.Creates.back();
+    Duplicates({o.Kind, o.Name, last.File, last.Line}, {o.Creates.begin(), o.Creates.end() - 1});
+  }
+
   const ProcDetails& procs_;
   const ObjectDetails& objects_;
   const std::set<LintRule>& enabled_;
@@ -197,8 +206,11 @@ const std::vector<LintRuleInfo>& LintRules() {
       {LintRule::CallUnresolved, "call-unresolved",
        "an EXEC of a procedure that is neither in the catalogue nor a system procedure",
        "Add the script that defines the called procedure to the project, or correct the name in the EXEC."},
-      {LintRule::DuplicateDefinition, "duplicate-definition", "the same procedure defined in two files",
-       "Keep one definition of the procedure; only the last one read is documented."},
+      {LintRule::DuplicateDefinition, "duplicate-definition",
+       "the same procedure defined in two files, or the same function, view, trigger, table or table type created "
+       "in two files",
+       "Keep one definition of the procedure or object; only the last one read is documented. A script that "
+       "changes an object another script creates uses ALTER (or CREATE OR ALTER), not CREATE."},
       {LintRule::UndocumentedFunction, "undocumented-function",
        "a function without a description (##BD tag or MS_Description property)",
        "Describe the function with a ##BD tag in a comment of its script, or with an MS_Description extended "

@@ -11,6 +11,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 #include "output/SiteData.h"
+#include "output/SummaryPages.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary {
@@ -158,10 +159,10 @@ std::string GetAppliesToListing(const RunOptions& options, int32_t& number, cons
       const int32_t split = vb::InStrRev(group, "__");
       const std::string display = split > 0 ? vb::Mid(group, split + 2) : group;
       if (options.ClassicOutput) {
-        text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + display + ";" + group + "_at.html\">";
+        text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + display + ";" + GroupPageName(group) + "\">";
       } else {
         if (!text.empty() || separatorFirst) text += "&nbsp;<font class=\"clsSectionLink\">| </font>";
-        text += "<a class=\"clsSectionLink\" href=\"" + UrlPath(group + "_at.html") + "\">" +
+        text += "<a class=\"clsSectionLink\" href=\"" + UrlPath(GroupPageName(group)) + "\">" +
                 HtmlEscape(vb::Trim(display)) + "</a>";
       }
       ++number;

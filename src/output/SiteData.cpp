@@ -14,6 +14,7 @@
 #include "output/ContentsAndIndex.h"
 #include "output/HtmlSanitizer.h"
 #include "output/PageParts.h"
+#include "output/SummaryPages.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary {
@@ -72,7 +73,7 @@ Json ItemJson(const ObjectDetail& object, bool includeSource) {
 // The contents nodes of one list (categories or applies-to groups): those with members, in the
 // list's order, each with its members as item numbers (A to Z, as the items are).
 void AddTreeNodes(Json& tree, const char* kind, const Attributes& descriptions, const Attributes& members,
-                  bool caseSensitive, const std::map<std::string, int>& itemOfPage) {
+                  bool caseSensitive, const std::map<std::string, int>& itemOfPage, SummaryPageName pageName) {
   for (const auto& entry : descriptions) {
     const std::string& name = entry->Key;
     const Attributes group =
@@ -88,7 +89,7 @@ void AddTreeNodes(Json& tree, const char* kind, const Attributes& descriptions, 
     if (numbers.empty()) continue;
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    Json node = {{"kind", kind}, {"name", name}, {"page", UrlPath(name + "_at.html")}};
+    Json node = {{"kind", kind}, {"name", name}, {"page", UrlPath(pageName(name))}};
     if (examples) node["show"] = "example";  // the members link to their example pages
     node["members"] = numbers;
     tree.push_back(std::move(node));
@@ -178,10 +179,13 @@ std::string SiteDataScript(const SiteContents& site) {
     itemList.push_back(ItemJson(*object, site.IncludeSource));
   }
   Json tree = Json::array();
-  AddTreeNodes(tree, "category", site.CategoryDescriptions, site.CategoryMembers, site.CaseSensitive, itemOfPage);
-  AddTreeNodes(tree, "group", site.AppliesToDescriptions, site.AppliesToMembers, site.CaseSensitive, itemOfPage);
+  AddTreeNodes(tree, "category", site.CategoryDescriptions, site.CategoryMembers, site.CaseSensitive, itemOfPage,
+               GroupPageName);
+  AddTreeNodes(tree, "group", site.AppliesToDescriptions, site.AppliesToMembers, site.CaseSensitive, itemOfPage,
+               GroupPageName);
   if (site.KindMembers)
-    AddTreeNodes(tree, "kind", KindList(*site.KindMembers, ""), *site.KindMembers, site.CaseSensitive, itemOfPage);
+    AddTreeNodes(tree, "kind", KindList(*site.KindMembers, ""), *site.KindMembers, site.CaseSensitive, itemOfPage,
+                 KindPageName);
   const Json data = {{"project", site.ProjectName},
                      {"pages", {{"home", "default.html"}, {"index", kKeywordPageName}, {"search", kSearchPageName}}},
                      {"items", std::move(itemList)},

@@ -8,7 +8,8 @@ namespace tessary {
 namespace {
 
 void WriteSummaryPage(const PageSetup& setup, OutputLists& lists, const std::string& name,
-                      const std::string& description, const Attributes& members, bool linkClass) {
+                      const std::string& description, const Attributes& members, bool linkClass,
+                      SummaryPageName pageName) {
   const RunOptions& options = setup.Options;
   Attributes group =
       LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), options.CaseSensitive);
@@ -22,12 +23,16 @@ void WriteSummaryPage(const PageSetup& setup, OutputLists& lists, const std::str
   std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", options.ProjectName + " - " + name);
   page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
   page = FillSummaryTemplate(setup, page, description, name, links);
-  const std::string path = ClaimOutputFile(lists, options.OutputDirectory, name + "_at.html");
+  const std::string path = ClaimOutputFile(lists, options.OutputDirectory, pageName(name));
   WriteTextFile(path, page);
   AddOutputFile(lists, path);
 }
 
 }  // namespace
+
+std::string GroupPageName(const std::string& group) { return group + "_at.html"; }
+
+std::string KindPageName(const std::string& heading) { return vb::Replace(vb::LCase(heading), " ", "-") + ".html"; }
 
 std::string FillSummaryTemplate(const PageSetup& setup, std::string page, const std::string& description,
                                 const std::string& headerTitle, const std::string& links) {
@@ -41,12 +46,12 @@ std::string FillSummaryTemplate(const PageSetup& setup, std::string page, const 
 }
 
 void WriteAppliesToSection(const PageSetup& setup, OutputLists& lists, const Attributes& list,
-                           const Attributes& members, bool linkClass) {
+                           const Attributes& members, bool linkClass, SummaryPageName pageName) {
   std::string failures;
   int32_t number = 0;
   for (const auto& entry : list) {
     try {
-      WriteSummaryPage(setup, lists, entry->Key, entry->Value, members, linkClass);
+      WriteSummaryPage(setup, lists, entry->Key, entry->Value, members, linkClass, pageName);
     } catch (...) {
       const TessaryError error = CurrentError();
       failures += (failures.empty() ? "" : "; ") + error.Description;
@@ -60,7 +65,7 @@ void WriteAppliesToSection(const PageSetup& setup, OutputLists& lists, const Att
 }
 
 void WriteAppliesTo(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists) {
-  WriteAppliesToSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers, true);
+  WriteAppliesToSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers, true, GroupPageName);
 }
 
 }  // namespace tessary

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "analysis/AnalysisTestSupport.h"
+#include "analysis/SourceFile.h"
 #include "output/Lint.h"
 #include "output/LintReport.h"
 
 using namespace tessary;
+using namespace tessary::test;
 
 namespace {
 
@@ -114,6 +117,80 @@ TEST(Lint, DuplicateDefinitionNamesEachOtherFileOnceAtItsLastDefinition) {
   EXPECT_EQ(result.Findings[0].Line, 40);
   EXPECT_EQ(result.Findings[0].Message,
             "dbo.P is also defined in p.sql:12, all.sql:3; this later definition is the one documented");
+}
+
+namespace {
+
+// Scripts of a source folder, read in the order given as a run reads its files.
+struct Script {
+  std::string file, text;
+};
+
+// The duplicate-definition findings of the scripts' catalogue (every kind documented), each as
+// "file:line: message".
+std::vector<std::string> DuplicatesOf(const std::vector<Script>& scripts) {
+  TempDir dir;
+  AnalysisRun run;
+  run.Options.Objects = ObjectKindSet::All();
+  for (const Script& script : scripts) {
+    WriteFile(dir / script.file, script.text);
+    ProcessFile(run.Analysis, {(dir / script.file).string(), script.file});
+  }
+  std::vector<std::string> lines;
+  for (const auto& f : Lint(run.Procs, run.Catalogue.Objects, {LintRule::DuplicateDefinition}).Findings)
+    lines.push_back(f.File + ":" + std::to_string(f.Line) + ": " + f.Message);
+  return lines;
+}
+
+}  // namespace
+
+TEST(Lint, DuplicateDefinitionOfObjectsCountsTheirCreatesInOtherFiles) {
+  struct Case {
+    const char* name;
+    std::vector<Script> scripts;
+    std::vector<std::string> expected;
+  };
+  const char* const kTable = "CREATE TABLE dbo.T (a int)\nGO\n";
+  const std::vector<Case> cases = {
+      {"a table created in two files",
+       {{"a.sql", kTable}, {"b.sql", "-- again\nCREATE TABLE dbo.T (a int, b int)\n"}},
+       {"b.sql:2: table dbo.T is also defined in a.sql:1; this later definition is the one documented"}},
+      {"each other kind created in two files",
+       {{"a.sql",
+         "CREATE FUNCTION dbo.F () RETURNS int AS BEGIN RETURN 1 END\nGO\nCREATE VIEW dbo.V AS SELECT 1 AS x\nGO\n"
+         "CREATE TRIGGER dbo.Tr ON dbo.T AFTER INSERT AS PRINT 1\nGO\nCREATE TYPE dbo.L AS TABLE (id int)\nGO\n"},
+        {"b.sql",
+         "CREATE FUNCTION dbo.F () RETURNS int AS BEGIN RETURN 2 END\nGO\nCREATE VIEW dbo.V AS SELECT 2 AS x\nGO\n"
+         "CREATE TRIGGER dbo.Tr ON dbo.T AFTER INSERT AS PRINT 2\nGO\nCREATE TYPE dbo.L AS TABLE (id int)\nGO\n"}},
+       {"b.sql:1: function dbo.F is also defined in a.sql:1; this later definition is the one documented",
+        "b.sql:3: view dbo.V is also defined in a.sql:3; this later definition is the one documented",
+        "b.sql:5: trigger dbo.Tr is also defined in a.sql:5; this later definition is the one documented",
+        "b.sql:7: table type dbo.L is also defined in a.sql:7; this later definition is the one documented"}},
+      {"created, then altered in another file",
+       {{"a.sql", "CREATE VIEW dbo.V AS SELECT 1 AS x\nGO\n"},
+        {"b.sql", "ALTER VIEW dbo.V AS SELECT 2 AS x\nGO\n"}},
+       {}},
+      {"created, then created or altered in another file",
+       {{"a.sql", "CREATE FUNCTION dbo.F () RETURNS int AS BEGIN RETURN 1 END\nGO\n"},
+        {"b.sql", "CREATE OR ALTER FUNCTION dbo.F () RETURNS int AS BEGIN RETURN 2 END\nGO\n"}},
+       {}},
+      {"a table that another file alters", {{"a.sql", kTable}, {"b.sql", "ALTER TABLE dbo.T ADD b int\nGO\n"}}, {}},
+      {"a table dropped and created again in its own file",
+       {{"a.sql", std::string(kTable) + "DROP TABLE dbo.T\nGO\n" + kTable}},
+       {}},
+      {"altered in between: the CREATEs still count, at the last one",
+       {{"a.sql", "CREATE VIEW dbo.V AS SELECT 1 AS x\nGO\n"},
+        {"b.sql", "ALTER VIEW dbo.V AS SELECT 2 AS x\nGO\n"},
+        {"c.sql", "\n\nCREATE VIEW dbo.V AS SELECT 3 AS x\nGO\n"}},
+       {"c.sql:3: view dbo.V is also defined in a.sql:1; this later definition is the one documented"}},
+      {"the same name as another kind is another object",
+       {{"a.sql", kTable}, {"b.sql", "CREATE VIEW dbo.T AS SELECT 1 AS x\nGO\n"}},
+       {}},
+      {"a procedure counts every definition in another file, its ALTER too, as before",
+       {{"a.sql", "CREATE PROCEDURE dbo.P AS SELECT 1\nGO\n"}, {"b.sql", "ALTER PROCEDURE dbo.P AS SELECT 2\nGO\n"}},
+       {"b.sql:1: dbo.P is also defined in a.sql:1; this later definition is the one documented"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DuplicatesOf(c.scripts), c.expected) << c.name;
 }
 
 TEST(Lint, EmptyCatalogueIsFullyCovered) {

@@ -124,7 +124,7 @@ TEST_F(TessaryCommand, TheDatabaseExamplePagesLinkBothWays) {
   EXPECT_GT(checked, 15u);
   // The tables' summary page shows the schema's drawing: a box per table linked to its page, an
   // arrow per foreign key.
-  EXPECT_TRUE(Contains(ReadFile(site / "Tables_at.html"), "data=\"schema_dbo.svg\""));
+  EXPECT_TRUE(Contains(ReadFile(site / "tables.html"), "data=\"schema_dbo.svg\""));
   const std::string diagram = ReadFile(site / "schema_dbo.svg");
   size_t foreignKeys = 0;
   for (const auto& table : doc["tables"]) {
@@ -142,4 +142,48 @@ TEST_F(TessaryCommand, TheDatabaseExamplePagesLinkBothWays) {
   const std::string recalc = ReadFile(site / pages.at("dbo.RecalcOrderTotal"));
   EXPECT_TRUE(Contains(recalc, "Calling triggers"));
   EXPECT_TRUE(LinksTo(recalc, pages.at("dbo.trOrderLines_Total")));
+}
+
+// An author's group named like a kind ("Tables", "Views") keeps its own summary page beside the
+// kind's: each lists its own members and is what the contents, the help project and the site's
+// tree point to.
+TEST_F(TessaryCommand, GroupsNamedLikeAKindKeepTheirOwnPage) {
+  fs::create_directories(dir_ / "db");
+  WriteFile(dir_ / "db" / "Tessary.ini", "##AT Tables ^^ Loads the tables.\r\n##AT Views ^^ Reads the views.\r\n");
+  WriteFile(dir_ / "db" / "schema.sql",
+            "CREATE TABLE dbo.Orders (Id int)\r\nGO\r\nCREATE VIEW dbo.OrderIds AS SELECT Id FROM dbo.Orders\r\nGO\r\n"
+            "-- ##AT Tables\r\n-- ##AT Views\r\nCREATE PROCEDURE dbo.LoadOrders AS SELECT Id FROM dbo.OrderIds\r\nGO\r\n");
+  const Outcome analyzed = Run({"analyze", "--source", "db", "--quiet"});
+  ASSERT_EQ(analyzed.Status, 0) << analyzed.Err;
+  const json doc = json::parse(analyzed.Out);
+  const Outcome built = Run({"build", "--source", "db", "--output", "site", "--name", "Shop", "--quiet"});
+  ASSERT_EQ(built.Status, 0) << built.Err;
+  const fs::path site = dir_ / "site";
+  const auto pages = Pages(doc);
+  const std::string procedure = pages.at("dbo.LoadOrders");
+  const std::string contents = ReadFile(site / "Shop.chm.hhc");
+  const std::string project = ReadFile(site / "Shop.hhp");
+  const std::string data = ReadFile(site / "site-data.js");
+  struct Case {
+    const char* kind;
+    const char* object;
+    const char* kindPage;
+  };
+  for (const Case& c : {Case{"Tables", "dbo.Orders", "tables.html"}, Case{"Views", "dbo.OrderIds", "views.html"}}) {
+    SCOPED_TRACE(c.kind);
+    const std::string groupPage = std::string(c.kind) + "_at.html", object = pages.at(c.object);
+    const std::string kindSummary = ReadFile(site / c.kindPage), groupSummary = ReadFile(site / groupPage);
+    EXPECT_TRUE(LinksTo(kindSummary, object));
+    EXPECT_FALSE(LinksTo(kindSummary, procedure));
+    EXPECT_TRUE(LinksTo(groupSummary, procedure));
+    EXPECT_FALSE(LinksTo(groupSummary, object));
+    EXPECT_TRUE(LinksTo(ReadFile(site / procedure), groupPage));
+    for (const std::string& page : {groupPage, std::string(c.kindPage)}) {
+      EXPECT_TRUE(Contains(contents, "<param name=\"Local\" value=\"" + page + "\">")) << page;
+      EXPECT_TRUE(Contains(project, "\r\n" + page + "\r\n")) << page;
+    }
+    EXPECT_TRUE(Contains(data, "{\"kind\":\"group\",\"name\":\"" + std::string(c.kind) + "\",\"page\":\"" + groupPage));
+    EXPECT_TRUE(Contains(data, "{\"kind\":\"kind\",\"name\":\"" + std::string(c.kind) + "\",\"page\":\"" + c.kindPage));
+  }
+  EXPECT_EQ(BrokenLinks(site), std::vector<std::string>{});
 }
