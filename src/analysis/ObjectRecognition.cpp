@@ -10,6 +10,7 @@
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
+#include "sqltext/SqlWords.h"
 
 namespace tessary {
 
@@ -133,6 +134,27 @@ class Reader {
   const Tokens& t_;
   size_t i_, end_;
 };
+
+// Just after WITH: the common table expressions "name [(columns)] AS (query)", comma-separated.
+// Returns their names and moves past them; with none there (a table hint, WITH SCHEMABINDING,
+// WITH EXECUTE AS ...), returns none and leaves the cursor where it was.
+std::vector<std::string> ReadCommonTableExpressions(Reader& r) {
+  std::vector<std::string> names;
+  while (!r.AtEnd()) {
+    const size_t at = r.Position();
+    if (!r.Peek().IsName() || r.Peek(1).IsSymbol('.')) break;
+    std::string name = r.Name();
+    if (r.Peek().IsSymbol('(')) r.Group();
+    if (!r.Accept("as") || !r.Peek().IsSymbol('(')) {
+      r.Seek(at);
+      break;
+    }
+    r.Group();
+    names.push_back(std::move(name));
+    if (!r.AcceptSymbol(',')) break;
+  }
+  return names;
+}
 
 // Lines of the file: the batch's own lines counted from the line it begins on.
 class BatchLines {
@@ -359,6 +381,10 @@ std::vector<std::string> SelectColumns(Reader r) {
       name = t[last - 1].IsSymbol('*') ? r.Text(first, last) : t[last - 1].Unquoted();
     }
     if (name.size() > 1 && name.front() == '\'') name = name.substr(1, name.size() - 2);
+    // A reserved word ends an expression (NULL, CASE ... END) and names no column; a name that is
+    // one comes delimited.
+    const SqlToken& named = t[last - 1];
+    if (named.Kind == TokenKind::Word && IsReservedWord(named.Text) && name == named.Text) name.clear();
     if (!name.empty()) columns.push_back(name);
   };
   for (; !r.AtEnd(); r.Skip()) {
@@ -381,13 +407,18 @@ std::vector<std::string> SelectColumns(Reader r) {
   return columns;
 }
 
-// The first SELECT at the top level of the range, or npos.
+// The first SELECT at the top level of the range (or inside one pair of parentheses, as in
+// "RETURN (SELECT ...)"), past the common table expressions that come before it, or npos.
 size_t FirstSelect(const Tokens& t, size_t from, size_t to) {
   int depth = 0;
-  for (size_t k = from; k < to; ++k) {
-    if (t[k].IsSymbol('(')) ++depth;
-    if (t[k].IsSymbol(')')) --depth;
-    if (t[k].Is("select") && depth <= 1) return k;
+  Reader r(t, from, to);
+  while (!r.AtEnd()) {
+    const SqlToken& token = r.Peek();
+    if (token.Is("select") && depth <= 1) return r.Position();
+    r.Skip();
+    if (token.IsSymbol('(')) ++depth;
+    if (token.IsSymbol(')')) --depth;
+    if (token.Is("with") && depth <= 1) ReadCommonTableExpressions(r);
   }
   return std::string::npos;
 }
@@ -522,21 +553,28 @@ void ReadTrigger(Reader& r, ObjectDetail& trigger) {
 
 namespace {
 
-// After FROM, JOIN, APPLY or USING: the table references of a list ("a x WITH (NOLOCK), b"); a
-// derived table, variable or function of a variable is skipped.
-void ReadSources(Reader& r, BodyReferences& refs) {
+// Aliases of the tables a body reads ("FROM dbo.Orders o": o -> dbo.Orders).
+using Aliases = std::vector<std::pair<std::string, std::string>>;
+
+// After FROM, JOIN, APPLY or USING: the table references of a list ("a x WITH (NOLOCK), b") and
+// their aliases; a derived table, variable or function of a variable is skipped.
+void ReadSources(Reader& r, BodyReferences& refs, Aliases& aliases) {
   while (!r.AtEnd()) {
     if (r.Peek().IsSymbol('(')) return;  // a derived table: its own FROM is met later
     const std::string name = r.Name();
     if (name.empty()) return;
-    if (r.Peek().IsSymbol('(')) {
+    const bool table = !r.Peek().IsSymbol('(');
+    if (table) {
+      AddOnce(refs.Reads, name);
+    } else {
       AddOnce(refs.FunctionCalls, name);
       r.Group();
-    } else {
-      AddOnce(refs.Reads, name);
     }
     r.Accept("as");
-    if (!r.AtEnd() && r.Peek().IsName() && !EndsTableReference(r.Peek())) r.Skip();
+    if (!r.AtEnd() && r.Peek().IsName() && !EndsTableReference(r.Peek())) {
+      if (table) aliases.emplace_back(r.Peek().Unquoted(), name);
+      r.Skip();
+    }
     if (r.Accept("with") && r.Peek().IsSymbol('(')) r.Group();
     if (!r.AcceptSymbol(',')) return;
   }
@@ -569,14 +607,21 @@ bool IsObjectBatch(const std::string& text) {
 
 BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, size_t to) {
   BodyReferences refs;
+  std::vector<std::string> commonTables;
+  Aliases aliases;
   Reader r(tokens, from, std::min(to, tokens.size()));
   while (!r.AtEnd()) {
     const SqlToken& token = r.Peek();
     const bool afterDot = r.Position() > 0 && tokens[r.Position() - 1].IsSymbol('.');
     r.Skip();
     if (afterDot) continue;
-    if (IsAny(token, {"from", "join", "apply", "using"})) {
-      ReadSources(r, refs);
+    if (token.Is("with")) {
+      // The queries of the expressions are read as any other part of the body.
+      const size_t at = r.Position();
+      for (std::string& name : ReadCommonTableExpressions(r)) commonTables.push_back(std::move(name));
+      r.Seek(at);
+    } else if (IsAny(token, {"from", "join", "apply", "using"})) {
+      ReadSources(r, refs, aliases);
     } else if (IsAny(token, {"insert", "delete", "merge"}) ||
                (token.Is("update") && !r.Peek().IsSymbol('(') && !r.Peek().Is("statistics"))) {
       ReadChanged(r, refs);
@@ -593,6 +638,23 @@ BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, 
       if (r.Position() == at) r.Skip();
     }
   }
+  // A one-part name that a common table expression of the body has is that expression, no table.
+  const auto common = [&](const std::string& name) {
+    return name.find('.') == std::string::npos &&
+           std::any_of(commonTables.begin(), commonTables.end(),
+                       [&](const std::string& cte) { return NameLookupKey(cte) == NameLookupKey(name); });
+  };
+  std::erase_if(refs.Reads, common);
+  std::erase_if(refs.Changes, common);
+  // "UPDATE o SET ... FROM dbo.Orders o" changes dbo.Orders.
+  std::vector<std::string> changes;
+  for (const std::string& name : refs.Changes) {
+    const auto alias = std::find_if(aliases.begin(), aliases.end(), [&](const auto& a) {
+      return name.find('.') == std::string::npos && NameLookupKey(a.first) == NameLookupKey(name);
+    });
+    AddOnce(changes, alias == aliases.end() ? name : alias->second);
+  }
+  refs.Changes = std::move(changes);
   return refs;
 }
 

@@ -134,6 +134,15 @@ TEST(ObjectRecognition, EachKindAsScriptsWriteIt) {
         "o.OrderDate > @since)"},
        {"Function dbo.Recent [Inline table-valued] returns TABLE | params: @since date | cols: OrderId, Day, "
         "Amount, Net | reads: dbo.Orders,dbo.Total"}},
+      {"inline table-valued function whose query begins with common table expressions",
+       {"CREATE FUNCTION dbo.Nums(@n bigint) RETURNS TABLE AS RETURN WITH L0 AS (SELECT 1 AS c UNION ALL SELECT 1), "
+        "L1 (c) AS (SELECT 1 FROM L0 AS A CROSS JOIN L0 AS B) SELECT TOP (@n) ROW_NUMBER() OVER (ORDER BY (SELECT "
+        "NULL)) AS n FROM L1 JOIN dbo.Orders o ON 1 = 1"},
+       {"Function dbo.Nums [Inline table-valued] returns TABLE | params: @n bigint | cols: n | reads: dbo.Orders"}},
+      {"view over a common table expression named like a table; NULL and CASE ... END name no column",
+       {"CREATE VIEW dbo.Recent AS WITH Orders AS (SELECT OrderId FROM dbo.Orders WITH (NOLOCK)) SELECT OrderId, "
+        "NULL, CASE WHEN OrderId > 0 THEN 1 END, [End] = 1, NULL [Null] FROM Orders"},
+       {"View dbo.Recent | cols: OrderId, End, Null | reads: dbo.Orders"}},
       {"multi-statement table-valued function",
        {"ALTER FUNCTION dbo.Split (@list nvarchar(max)) RETURNS @items TABLE (Item nvarchar(100) NOT NULL) AS "
         "BEGIN INSERT @items (Item) SELECT value FROM STRING_SPLIT(@list, ',') RETURN END"},
@@ -156,9 +165,13 @@ TEST(ObjectRecognition, EachKindAsScriptsWriteIt) {
         "UPDATE o SET Total = 0 FROM dbo.Orders o JOIN inserted i ON i.OrderId = o.OrderId; EXEC "
         "dbo.Recalc; EXECUTE @rc = dbo.Audit 'x' END",
         "create trigger trView on dbo.OrderTotals instead of delete as delete from dbo.Orders where 1 = 0"},
-       {"Trigger dbo.trLines on dbo.Lines AFTER INSERT,UPDATE | reads: dbo.Orders | changes: o | calls: "
+       {"Trigger dbo.trLines on dbo.Lines AFTER INSERT,UPDATE | reads: dbo.Orders | changes: dbo.Orders | calls: "
         "dbo.Recalc,dbo.Audit",
         "Trigger trView on dbo.OrderTotals INSTEAD OF DELETE | changes: dbo.Orders"}},
+      {"DELETE and UPDATE through an alias change the aliased table",
+       {"CREATE TRIGGER dbo.trClean ON dbo.Orders AFTER DELETE AS DELETE l FROM dbo.Lines AS l JOIN deleted d ON "
+        "d.OrderId = l.OrderId; UPDATE Orders SET Total = 0"},
+       {"Trigger dbo.trClean on dbo.Orders AFTER DELETE | reads: dbo.Lines | changes: dbo.Lines,Orders"}},
       {"DDL triggers",
        {"CREATE TRIGGER trDdl ON DATABASE FOR CREATE_TABLE, DROP_TABLE AS PRINT 'no'",
         "CREATE OR ALTER TRIGGER trLogon ON ALL SERVER WITH EXECUTE AS 'sa' FOR LOGON AS ROLLBACK"},
