@@ -1,5 +1,7 @@
 #include "model/SqlObjects.h"
 
+#include <algorithm>
+
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 
@@ -97,6 +99,13 @@ ColumnDetail* ObjectDetail::FindColumn(const std::string& name) {
     if (NameLookupKey(column.Name) == key) return &column;
   }
   return nullptr;
+}
+
+bool ObjectDetail::DeclaresColumns() const {
+  if (Kind == ObjectKind::Table || Kind == ObjectKind::TableType) return true;
+  return Kind == ObjectKind::Function && std::any_of(Columns.begin(), Columns.end(), [](const ColumnDetail& c) {
+           return !c.DataType.empty() || !c.Computed.empty();
+         });
 }
 
 std::string ObjectDetails::Key(ObjectKind kind, const std::string& cleanedName) {

@@ -137,6 +137,10 @@ class ObjectDetail {
   std::string HTMLFileName() const { return IndexKeyString() + ".html"; }
   // The column of that name (compared without regard to case), or null.
   ColumnDetail* FindColumn(const std::string& name);
+  // Whether the script states each column's type, nullability and default: tables, table types
+  // and functions that declare the table they return. The columns of views and inline functions
+  // are the names of a SELECT.
+  bool DeclaresColumns() const;
 };
 using ObjectDetailPtr = std::shared_ptr<ObjectDetail>;
 

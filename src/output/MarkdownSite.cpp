@@ -151,7 +151,7 @@ std::string FunctionParameters(const ObjectDetail& f) {
 
 std::string ColumnsTable(const ObjectDetail& o) {
   if (o.Columns.empty()) return {};
-  const bool stored = o.Kind == ObjectKind::Table || o.Kind == ObjectKind::TableType || o.Kind == ObjectKind::Function;
+  const bool stored = o.DeclaresColumns();
   std::vector<std::vector<std::string>> rows;
   for (const ColumnDetail& c : o.Columns) {
     if (!stored) {

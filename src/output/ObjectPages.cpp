@@ -37,8 +37,7 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 
 std::string ColumnsTable(const ObjectDetail& object) {
-  const bool detailed =
-      object.Kind == ObjectKind::Table || object.Kind == ObjectKind::TableType || object.Kind == ObjectKind::Function;
+  const bool detailed = object.DeclaresColumns();
   std::vector<std::string> rows;
   for (const auto& c : object.Columns) {
     std::string row = Cell(HtmlEscape(c.Name), "clsTableBorderKey");

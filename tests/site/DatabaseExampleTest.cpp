@@ -138,6 +138,18 @@ TEST_F(TessaryCommand, TheDatabaseExamplePagesLinkBothWays) {
   EXPECT_EQ(edges, foreignKeys);
   EXPECT_EQ(foreignKeys, 3u);
 
+  // Each kind's summary page lists every object of the kind.
+  const std::pair<const char*, const char*> summaries[] = {{"functions", "functions.html"},
+                                                           {"views", "views.html"},
+                                                           {"triggers", "triggers.html"},
+                                                           {"tables", "tables.html"},
+                                                           {"tableTypes", "table-types.html"}};
+  for (const auto& [kind, summary] : summaries) {
+    const std::string page = ReadFile(site / summary);
+    for (const auto& object : doc[kind])
+      EXPECT_TRUE(LinksTo(page, object["htmlFileName"].get<std::string>())) << summary << ": " << object["name"];
+  }
+
   // The procedure a trigger executes lists it under calling triggers.
   const std::string recalc = ReadFile(site / pages.at("dbo.RecalcOrderTotal"));
   EXPECT_TRUE(Contains(recalc, "Calling triggers"));
