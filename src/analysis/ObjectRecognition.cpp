@@ -183,9 +183,15 @@ void AddOnce(std::vector<std::string>& list, const std::string& name) {
   list.push_back(name);
 }
 
-// A type as written: a name with an optional "(n)", "(n, m)" or "(max)".
+// A type as written: a name, of more than one word for some types ("double precision",
+// "national character varying"), with an optional "(n)", "(n, m)" or "(max)".
 std::string ReadType(Reader& r) {
   std::string type = r.Name();
+  while (!type.empty() && r.Peek().Kind == TokenKind::Word &&
+         IsAny(r.Peek(), {"precision", "varying", "char", "character"})) {
+    type += " " + std::string(r.Peek().Text);
+    r.Skip();
+  }
   if (!type.empty() && r.Peek().IsSymbol('(')) type += r.Group();
   return type;
 }

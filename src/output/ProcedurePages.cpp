@@ -159,7 +159,8 @@ std::string GetAppliesToListing(const RunOptions& options, int32_t& number, cons
       const int32_t split = vb::InStrRev(group, "__");
       const std::string display = split > 0 ? vb::Mid(group, split + 2) : group;
       if (options.ClassicOutput) {
-        text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + display + ";" + GroupPageName(group) + "\">";
+        text += "<PARAM NAME=\"Item" + std::to_string(number) + "\" VALUE=\"" + display + ";" + GroupPageName(group) +
+                "\">";
       } else {
         if (!text.empty() || separatorFirst) text += "&nbsp;<font class=\"clsSectionLink\">| </font>";
         text += "<a class=\"clsSectionLink\" href=\"" + UrlPath(GroupPageName(group)) + "\">" +

@@ -134,6 +134,13 @@ TEST(ObjectRecognition, EachKindAsScriptsWriteIt) {
         "o.OrderDate > @since)"},
        {"Function dbo.Recent [Inline table-valued] returns TABLE | params: @since date | cols: OrderId, Day, "
         "Amount, Net | reads: dbo.Orders,dbo.Total"}},
+      {"types of more than one word",
+       {"CREATE FUNCTION dbo.Rate (@base double precision, @code national character varying(10)) RETURNS DOUBLE "
+        "PRECISION AS BEGIN RETURN @base END",
+        "CREATE TABLE dbo.Rates (v double precision NOT NULL, c char varying(5), b binary varying(8) NULL)"},
+       {"Function dbo.Rate [Scalar] returns DOUBLE PRECISION | params: @base double precision, @code national "
+        "character varying(10)",
+        "Table dbo.Rates | cols: v double precision NOT NULL, c char varying(5), b binary varying(8)"}},
       {"inline table-valued function whose query begins with common table expressions",
        {"CREATE FUNCTION dbo.Nums(@n bigint) RETURNS TABLE AS RETURN WITH L0 AS (SELECT 1 AS c UNION ALL SELECT 1), "
         "L1 (c) AS (SELECT 1 FROM L0 AS A CROSS JOIN L0 AS B) SELECT TOP (@n) ROW_NUMBER() OVER (ORDER BY (SELECT "

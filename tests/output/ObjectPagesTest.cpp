@@ -42,8 +42,8 @@ TEST(ObjectPages, ColumnTablesStateTypesOnlyWhereTheScriptDeclaresThem) {
     const std::vector<MarkdownFile> files = MarkdownSite({"Db", "", &procs, nullptr, nullptr, &objects});
     ASSERT_EQ(files.size(), 2u);
     const std::string& md = files[1].Content;
-    const char* header = c.declared ? "| Column | Data type | Null | Default | Key | Description |"
-                                    : "| Column | Description |";
+    const char* header =
+        c.declared ? "| Column | Data type | Null | Default | Key | Description |" : "| Column | Description |";
     EXPECT_TRUE(Contains(md, header)) << md;
   }
 }

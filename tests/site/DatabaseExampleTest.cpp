@@ -162,9 +162,10 @@ TEST_F(TessaryCommand, TheDatabaseExamplePagesLinkBothWays) {
 TEST_F(TessaryCommand, GroupsNamedLikeAKindKeepTheirOwnPage) {
   fs::create_directories(dir_ / "db");
   WriteFile(dir_ / "db" / "Tessary.ini", "##AT Tables ^^ Loads the tables.\r\n##AT Views ^^ Reads the views.\r\n");
-  WriteFile(dir_ / "db" / "schema.sql",
-            "CREATE TABLE dbo.Orders (Id int)\r\nGO\r\nCREATE VIEW dbo.OrderIds AS SELECT Id FROM dbo.Orders\r\nGO\r\n"
-            "-- ##AT Tables\r\n-- ##AT Views\r\nCREATE PROCEDURE dbo.LoadOrders AS SELECT Id FROM dbo.OrderIds\r\nGO\r\n");
+  WriteFile(
+      dir_ / "db" / "schema.sql",
+      "CREATE TABLE dbo.Orders (Id int)\r\nGO\r\nCREATE VIEW dbo.OrderIds AS SELECT Id FROM dbo.Orders\r\nGO\r\n"
+      "-- ##AT Tables\r\n-- ##AT Views\r\nCREATE PROCEDURE dbo.LoadOrders AS SELECT Id FROM dbo.OrderIds\r\nGO\r\n");
   const Outcome analyzed = Run({"analyze", "--source", "db", "--quiet"});
   ASSERT_EQ(analyzed.Status, 0) << analyzed.Err;
   const json doc = json::parse(analyzed.Out);
