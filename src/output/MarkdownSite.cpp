@@ -161,7 +161,7 @@ std::string ColumnsTable(const ObjectDetail& o) {
     std::string type = c.Computed.empty() ? c.DataType : "AS " + c.Computed;
     if (c.Identity) type += " IDENTITY";
     const std::string keys = KeyMarks(o, c.Name);
-    rows.push_back({Cell(c.Name), Cell(type), YesNo(c.Nullable), Cell(c.Default), keys.empty() ? " " : keys,
+    rows.push_back({Cell(c.Name), Cell(type), Cell(NullableLabel(c)), Cell(c.Default), keys.empty() ? " " : keys,
                     HtmlCell(c.Description)});
   }
   if (!stored) return Table({"Column", "Description"}, rows);

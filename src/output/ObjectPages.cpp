@@ -45,7 +45,7 @@ std::string ColumnsTable(const ObjectDetail& object) {
       std::string type = HtmlEscape(c.Computed.empty() ? c.DataType : "AS " + c.Computed);
       if (c.Identity) type += " IDENTITY";
       row +=
-          Cell(type) + Cell(c.Nullable ? "Yes" : "No") + Cell(HtmlEscape(c.Default)) + Cell(KeyMarks(object, c.Name));
+          Cell(type) + Cell(NullableLabel(c)) + Cell(HtmlEscape(c.Default)) + Cell(KeyMarks(object, c.Name));
     }
     rows.push_back(row + Cell(c.Description));
   }
@@ -149,6 +149,11 @@ std::string KeyMarks(const ObjectDetail& object, const std::string& column) {
     }
   }
   return marks;
+}
+
+std::string NullableLabel(const ColumnDetail& column) {
+  if (!column.Computed.empty()) return {};
+  return column.Nullable ? "Yes" : "No";
 }
 
 std::string ObjectPageBody(const ObjectDetail& object) {

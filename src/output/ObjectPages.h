@@ -13,6 +13,9 @@ namespace tessary {
 
 // "PK", "FK" or "PK FK" beside a column that keys of the table stand on.
 std::string KeyMarks(const ObjectDetail& object, const std::string& column);
+// "Yes" or "No" for whether a column takes NULL; empty for a computed column, whose expression
+// decides.
+std::string NullableLabel(const ColumnDetail& column);
 // The body of an object's page (everything between the title block and the bottom menu).
 std::string ObjectPageBody(const ObjectDetail& object);
 // Writes the page (and its source page when sources are included); recorded for the clean-up.

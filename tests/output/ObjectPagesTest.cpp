@@ -14,36 +14,44 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 
 }  // namespace
 
-TEST(ObjectPages, ColumnTablesStateTypesOnlyWhereTheScriptDeclaresThem) {
+TEST(ObjectPages, ColumnTablesStateWhatTheScriptDeclares) {
   struct Case {
     const char* name;
     ObjectKind kind;
-    const char* dataType;  // of its one column; empty: the name of a SELECT's column
-    bool declared;
+    ColumnDetail column;
+    const char* html;      // the column's row after its name
+    const char* markdown;  // the table's header and the column's row
   };
   const Case cases[] = {
-      {"table", ObjectKind::Table, "int", true},
-      {"table type", ObjectKind::TableType, "int", true},
-      {"multi-statement function: its declared table", ObjectKind::Function, "int", true},
-      {"inline function: the columns of its SELECT", ObjectKind::Function, "", false},
-      {"view", ObjectKind::View, "", false},
+      {"table", ObjectKind::Table, {"Id", "int", false, false, {}, {}, "The key", 0},
+       "<TD class='clsTableBorder'>int</TD><TD class='clsTableBorder'>No</TD>",
+       "| Column | Data type | Null | Default | Key | Description |\n|---|---|---|---|---|---|\n| Id | int | No |"},
+      {"table type", ObjectKind::TableType, {"Id", "int", true, false, {}, {}, "The key", 0},
+       "<TD class='clsTableBorder'>int</TD><TD class='clsTableBorder'>Yes</TD>",
+       "| Column | Data type | Null | Default | Key | Description |\n|---|---|---|---|---|---|\n| Id | int | Yes |"},
+      {"computed column: its expression decides whether it takes NULL", ObjectKind::Table,
+       {"Id", "", true, false, {}, "(a + 1)", "The key", 0},
+       "<TD class='clsTableBorder'>AS (a + 1)</TD><TD class='clsTableBorder'>&nbsp;</TD>",
+       "| Id | AS (a + 1) |   |"},
+      {"multi-statement function: its declared table", ObjectKind::Function,
+       {"Id", "int", false, false, {}, {}, "The key", 0},
+       "<TD class='clsTableBorder'>int</TD><TD class='clsTableBorder'>No</TD>", "| Id | int | No |"},
+      {"inline function: the columns of its SELECT", ObjectKind::Function, {"Id", "", true, false, {}, {}, "The key", 0},
+       "<TD class='clsTableBorder'>The key</TD>", "| Column | Description |\n|---|---|\n| Id | The key |"},
+      {"view", ObjectKind::View, {"Id", "", true, false, {}, {}, "The key", 0}, "<TD class='clsTableBorder'>The key</TD>",
+       "| Column | Description |\n|---|---|\n| Id | The key |"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ObjectDetails objects;
     const ObjectDetailPtr object = objects.Add(c.kind, "dbo.X");
-    object->Columns.push_back({"Id", c.dataType, true, false, {}, {}, "The key", 0});
+    object->Columns.push_back(c.column);
     const std::string html = ObjectPageBody(*object);
-    EXPECT_EQ(Contains(html, "<TD class='clsTableHeader'>Type</TD>"), c.declared) << html;
-    EXPECT_EQ(Contains(html, "<TD class='clsTableHeader'>Null</TD>"), c.declared) << html;
-    EXPECT_TRUE(Contains(html, "The key")) << html;
+    EXPECT_TRUE(Contains(html, "<TD class='clsTableBorderKey'>Id</TD>" + std::string(c.html))) << html;
 
     ProcDetails procs;
     const std::vector<MarkdownFile> files = MarkdownSite({"Db", "", &procs, nullptr, nullptr, &objects});
     ASSERT_EQ(files.size(), 2u);
-    const std::string& md = files[1].Content;
-    const char* header =
-        c.declared ? "| Column | Data type | Null | Default | Key | Description |" : "| Column | Description |";
-    EXPECT_TRUE(Contains(md, header)) << md;
+    EXPECT_TRUE(Contains(files[1].Content, c.markdown)) << files[1].Content;
   }
 }
