@@ -164,10 +164,14 @@ class Checker {
               ", which is neither in the catalogue nor a system procedure");
   }
 
-  void Duplicates(const Subject& at, const std::vector<SourcePosition>& earlierDefinitions) {
+  // documented: where the definition that the pages show stands, when not at the finding.
+  void Duplicates(const Subject& at, const std::vector<SourcePosition>& earlierDefinitions,
+                  const std::string& documented = {}) {
     if (const std::string others = OtherFiles(at.File, earlierDefinitions); !others.empty())
       Add(LintRule::DuplicateDefinition, at, at.Line,
-          Called(at.Kind, at.Name) + " is also defined in " + others + "; this later definition is the one documented");
+          Called(at.Kind, at.Name) + " is also defined in " + others + "; " +
+              (documented.empty() ? "this later definition" : "the definition at " + documented) +
+              " is the one documented");
   }
 
   // An object created again in another file (an ALTER or CREATE OR ALTER after the CREATE is the
@@ -175,7 +179,10 @@ class Checker {
   void Recreated(const ObjectDetail& o) {
     if (o.Creates.size() < 2) return;
     const SourcePosition& last = o.Creates.back();
-    Duplicates({o.Kind, o.Name, last.File, last.Line}, {o.Creates.begin(), o.Creates.end() - 1});
+    const SourcePosition own{o.SourceFilename, o.SourceLine};
+    const bool lastIsDocumented = last.File == own.File && last.Line == own.Line;
+    Duplicates({o.Kind, o.Name, last.File, last.Line}, {o.Creates.begin(), o.Creates.end() - 1},
+               lastIsDocumented ? "" : Where(own));
   }
 
   const ProcDetails& procs_;
