@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/ProcessRunner.h"
+#include "foundation/VbText.h"
 #include "site/Browser.h"
 #include "site/SiteChecks.h"
 #include "support/Corpus.h"
@@ -137,8 +138,15 @@ void ExpectWorkingSite(const BuiltSite& built) {
   input.Pages = FilesWith(built.Site(), {".html"});
   // A spread sample of a large catalogue checks the ranking as well as every name would, in less time.
   const size_t step = std::max<size_t>(1, built.Named.size() / 300);
-  for (size_t i = 0; i < built.Named.size(); i += step)
-    input.Searches.push_back({built.Named[i]["name"], built.Named[i]["htmlFileName"]});
+  // A name that a procedure shares with a type or table leads to the procedure first.
+  std::map<std::string, std::string> procedurePages;
+  for (const auto& proc : built.Catalogue) procedurePages[vb::LCase(proc["name"].get<std::string>())] = proc["htmlFileName"];
+  for (size_t i = 0; i < built.Named.size(); i += step) {
+    const std::string name = built.Named[i]["name"];
+    const auto procedure = procedurePages.find(vb::LCase(name));
+    input.Searches.push_back({name, procedure != procedurePages.end() ? procedure->second
+                                                                      : built.Named[i]["htmlFileName"].get<std::string>()});
+  }
   const GraphCase graph = ProcedureWithCallersAndCallees(built.Catalogue);
   input.GraphPage = graph.Page;
   const json report = RunHarness(built.Site(), input);
