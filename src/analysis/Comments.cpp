@@ -106,6 +106,19 @@ class LineCommentOracle {
   size_t lastPassed_ = kNone;  // 0-based position of the last "--" left in W
 };
 
+// The text with each run of blanks written as one blank; with lineFeedsAsBlanks, a line feed is a
+// blank too. A scan of its own: replacing the runs match by match cost more than the rest of the
+// comment extraction.
+std::string SingleBlanks(std::string_view text, bool lineFeedsAsBlanks) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (lineFeedsAsBlanks && c == '\n') c = ' ';
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ExtractSingleLineComments(UserInterface& host, const std::string& text, std::string& comments,
@@ -193,10 +206,10 @@ std::string ExtractComments(UserInterface& host, const std::string& text, std::s
     host.Yield();
     std::string code = vb::Replace(text, "\r", "");
     code = ExtractSingleLineComments(host, code, comments, scan);
-    code = Regex(" {2,}").Replace(code, " ");
+    code = SingleBlanks(code, false);
     code = RemoveOldStyleComments(host, code, comments, scan);
     code = ExtractSingleLineComments(host, code, comments, scan);
-    code = Regex(" {2,}").Replace(vb::Replace(code, "\n", " "), " ");
+    code = SingleBlanks(code, true);
     comments = vb::Replace(comments, "\n", " \r\n");
     return code;
   } catch (...) {
