@@ -18,8 +18,15 @@ namespace {
 class MarkPositions {
  public:
   explicit MarkPositions(const std::string& text) {
-    for (size_t i = text.find_first_of("'\"\n"); i != std::string::npos; i = text.find_first_of("'\"\n", i + 1)) {
-      (text[i] == '\'' ? single_ : text[i] == '"' ? double_ : lineFeeds_).push_back(i);
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '\'') {
+        single_.push_back(i);
+      } else if (c == '"') {
+        double_.push_back(i);
+      } else if (c == '\n') {
+        lineFeeds_.push_back(i);
+      }
     }
   }
   // IsInString of the first length characters. Blanked spans all lie inside any prefix asked for.
@@ -110,12 +117,19 @@ class LineCommentOracle {
 // blank too. A scan of its own: replacing the runs match by match cost more than the rest of the
 // comment extraction.
 std::string SingleBlanks(std::string_view text, bool lineFeedsAsBlanks) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text.size(), ' ');
+  char* to = out.data();
+  const char lineFeed = lineFeedsAsBlanks ? '\n' : ' ';
+  bool afterBlank = false;
   for (char c : text) {
-    if (lineFeedsAsBlanks && c == '\n') c = ' ';
-    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    // Without branches: each character is written, and the write pointer moves on unless a blank
+    // follows a blank.
+    const bool blank = c == ' ' || c == lineFeed;
+    *to = blank ? ' ' : c;
+    to += !(blank && afterBlank);
+    afterBlank = blank;
   }
+  out.resize(static_cast<size_t>(to - out.data()));
   return out;
 }
 
