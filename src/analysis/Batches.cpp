@@ -1,6 +1,7 @@
 #include "analysis/Batches.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "analysis/Analysis.h"
@@ -307,12 +308,19 @@ size_t MarkLength(std::string_view t, size_t p) {
   }
 }
 
+// The characters a mark may begin with.
+constexpr std::array<bool, 256> kMayStartMark = [] {
+  std::array<bool, 256> starts{};
+  for (const char c : {'*', '/', '-', '\'', '"', '[', ']', '\n', '\r'}) starts[static_cast<unsigned char>(c)] = true;
+  return starts;
+}();
+
 }  // namespace
 
 std::vector<MarkSpan> QuoteAndCommentMarks(std::string_view text) {
   std::vector<MarkSpan> marks;
   for (size_t p = 0; p < text.size();) {
-    const size_t length = MarkLength(text, p);
+    const size_t length = kMayStartMark[static_cast<unsigned char>(text[p])] ? MarkLength(text, p) : 0;
     if (length == 0) {
       ++p;
       continue;

@@ -1,6 +1,7 @@
 #include "analysis/SourcePositions.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "foundation/Regex.h"
@@ -15,6 +16,13 @@ bool IsNameCharacter(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u >= 0x80 || std::isalnum(u) || c == '_' || c == '@' || c == '#' || c == '$';
 }
+
+// The characters that may open a string or a comment: "'", '"', "--" and "/*".
+constexpr std::array<bool, 256> kMayStartStringOrComment = [] {
+  std::array<bool, 256> starts{};
+  for (const char c : {'\'', '"', '-', '/'}) starts[static_cast<unsigned char>(c)] = true;
+  return starts;
+}();
 
 // Blanks text[from, to) but its line breaks.
 void Blank(std::string& text, size_t from, size_t to) {
@@ -49,7 +57,12 @@ std::string BlankComments(std::string_view text) {
   for (size_t i = 0; i < n; ++i) {
     const char c = out[i];
     if (quote) {
-      if (c == quote) quote = 0;  // a doubled mark closes and opens again
+      // The string ends at its next mark; a doubled mark closes and opens again.
+      i = out.find(quote, i);
+      if (i == std::string::npos) break;
+      quote = 0;
+    } else if (!kMayStartStringOrComment[static_cast<unsigned char>(c)]) {
+      continue;
     } else if (c == '\'' || c == '"') {
       quote = c;
     } else if (c == '-' && i + 1 < n && out[i + 1] == '-') {
