@@ -104,8 +104,9 @@ std::string Replace(std::string_view s, std::string_view find, std::string_view 
   out.reserve(s.size());
   size_t pos = 0;  // 0-based
   for (;;) {
-    const size_t hit = cmp == Compare::Binary ? s.find(find, pos)
-                                              : static_cast<size_t>(InStr(static_cast<int32_t>(pos) + 1, s, find, cmp)) - 1;
+    const size_t hit = cmp == Compare::Binary
+                           ? s.find(find, pos)
+                           : static_cast<size_t>(InStr(static_cast<int32_t>(pos) + 1, s, find, cmp)) - 1;
     if (hit == std::string_view::npos) break;
     out.append(s.substr(pos, hit - pos));
     out.append(with);

@@ -9,7 +9,9 @@ namespace tessary {
 
 namespace {
 
-bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#' || c == '@' || c == '$' || c >= 0x80; }
+bool IsWordChar(unsigned char c) {
+  return std::isalnum(c) || c == '_' || c == '#' || c == '@' || c == '$' || c >= 0x80;
+}
 
 // The end of a span opened at `at` and closed by `close`, a doubled closer staying inside.
 size_t DelimitedEnd(std::string_view text, size_t at, char close) {
