@@ -1,6 +1,9 @@
 #include "analysis/Comments.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -113,22 +116,48 @@ class LineCommentOracle {
   size_t lastPassed_ = kNone;  // 0-based position of the last "--" left in W
 };
 
+// The high bit of each byte of word that equals c, and no other bit.
+uint64_t BytesEqual(uint64_t word, char c) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 // The text with each run of blanks written as one blank; with lineFeedsAsBlanks, a line feed is a
-// blank too. A scan of its own: replacing the runs match by match cost more than the rest of the
-// comment extraction.
+// blank too. A scan of its own (replacing the runs match by match cost more than the rest of the
+// comment extraction), eight characters at a time where they hold no blank after a blank (the
+// character before them included) and no line feed to turn into a blank.
 std::string SingleBlanks(std::string_view text, bool lineFeedsAsBlanks) {
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  constexpr uint64_t kFirstByte = kLittle ? 0x80ULL : 0x80ULL << 56, kLastByte = kLittle ? 0x80ULL << 56 : 0x80ULL;
   std::string out(text.size(), ' ');
   char* to = out.data();
   const char lineFeed = lineFeedsAsBlanks ? '\n' : ' ';
   bool afterBlank = false;
-  for (char c : text) {
-    // Without branches: each character is written, and the write pointer moves on unless a blank
-    // follows a blank.
+  // Without branches: each character is written, and the write pointer moves on unless a blank
+  // follows a blank.
+  const auto one = [&](char c) {
     const bool blank = c == ' ' || c == lineFeed;
     *to = blank ? ' ' : c;
     to += !(blank && afterBlank);
     afterBlank = blank;
+  };
+  size_t i = 0;
+  while (i + 8 <= text.size()) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    const uint64_t feeds = lineFeedsAsBlanks ? BytesEqual(word, '\n') : 0;
+    const uint64_t blanks = BytesEqual(word, ' ') | feeds;
+    if (feeds == 0 && (blanks & (blanks << 8)) == 0 && !(afterBlank && (blanks & kFirstByte) != 0)) {
+      std::memcpy(to, text.data() + i, 8);
+      to += 8;
+      afterBlank = (blanks & kLastByte) != 0;
+      i += 8;
+      continue;
+    }
+    for (const size_t end = i + 8; i < end; ++i) one(text[i]);
   }
+  for (; i < text.size(); ++i) one(text[i]);
   out.resize(static_cast<size_t>(to - out.data()));
   return out;
 }
