@@ -1,6 +1,7 @@
 #include "analysis/Batches.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "analysis/Analysis.h"
@@ -171,7 +172,7 @@ class QuoteHider {
  public:
   explicit QuoteHider(const std::string& text) : w_(text), lastCloser_(text.rfind("*/")) {}
 
-  void Mark(size_t p, const std::string& m) {
+  void Mark(size_t p, std::string_view m) {
     if (w_.compare(p, m.size(), m) != 0) return;
     if (m[0] == '\r' || m[0] == '\n') {
       GoLine(p);
@@ -260,16 +261,86 @@ class QuoteHider {
 
 }  // namespace
 
+namespace {
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The length of the GO line whose line break is at p; 0 when none begins there.
+size_t GoLineLength(std::string_view t, size_t p) {
+  size_t i = p + 1;
+  while (i < t.size() && IsBlankOrTab(t[i])) ++i;
+  if (i + 1 >= t.size() || vb::LowerAscii(t[i]) != 'g' || vb::LowerAscii(t[i + 1]) != 'o') return 0;
+  i += 2;
+  while (i < t.size() && IsBlankOrTab(t[i])) ++i;
+  if (i < t.size() && std::string_view("-/\n\r").find(t[i]) == std::string_view::npos) return 0;
+  return i - p;
+}
+
+// The length of the run of c that starts at p.
+size_t RunLength(std::string_view t, size_t p, char c) {
+  size_t i = p;
+  while (i < t.size() && t[i] == c) ++i;
+  return i - p;
+}
+
+// The length of the mark at p, 0 when none begins there.
+size_t MarkLength(std::string_view t, size_t p) {
+  const char c = t[p];
+  const char next = p + 1 < t.size() ? t[p + 1] : '\0';
+  switch (c) {
+    case '*':
+      return next == '/' ? 2 : 0;
+    case '/':
+      return next == '*' ? 2 : 0;
+    case '-':
+      return next == '-' ? 2 : 0;
+    case '\'':
+    case '"':
+    case ']':
+      return RunLength(t, p, c);
+    case '[':
+      return 1;
+    case '\n':
+    case '\r':
+      return GoLineLength(t, p);
+    default:
+      return 0;
+  }
+}
+
+// The characters a mark may begin with.
+constexpr std::array<bool, 256> kMayStartMark = [] {
+  std::array<bool, 256> starts{};
+  for (const char c : {'*', '/', '-', '\'', '"', '[', ']', '\n', '\r'}) starts[static_cast<unsigned char>(c)] = true;
+  return starts;
+}();
+
+}  // namespace
+
+std::vector<MarkSpan> QuoteAndCommentMarks(std::string_view text) {
+  std::vector<MarkSpan> marks;
+  for (size_t p = 0; p < text.size();) {
+    const size_t length = kMayStartMark[static_cast<unsigned char>(text[p])] ? MarkLength(text, p) : 0;
+    if (length == 0) {
+      ++p;
+      continue;
+    }
+    marks.push_back({p, length});
+    p += length;
+  }
+  return marks;
+}
+
 std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& text) {
   try {
-    const auto matches = Regex("\\*/|/\\*|--|'+|\"+|\\[|\\]+|[\\n\\r][ \\t]*go[ \\t]*(?=[-/\\n\\r]|$)").Execute(text);
-    const std::string count = std::to_string(matches.size());
+    const std::vector<MarkSpan> marks = QuoteAndCommentMarks(text);
+    const std::string count = std::to_string(marks.size());
     QuoteHider hider(text);
-    for (size_t i = 0; i < matches.size(); ++i) {
+    for (size_t i = 0; i < marks.size(); ++i) {
       if ((i + 1) % 200 == 0) {
         progress.Status("Preparing source file section ... (" + std::to_string(i + 1) + " of " + count + ")");
       }
-      hider.Mark(static_cast<size_t>(matches[i].FirstIndex), matches[i].Value);
+      hider.Mark(marks[i].At, std::string_view(text).substr(marks[i].At, marks[i].Length));
     }
     return hider.Text();
   } catch (...) {

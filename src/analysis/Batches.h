@@ -45,6 +45,17 @@ class Batches {
 // Hides quote and comment marks that stand inside comments and strings, keeping the text's length.
 std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& text);
 
+// A mark that HideQuotesInComments reads: its 0-based start and its length.
+struct MarkSpan {
+  size_t At = 0;
+  size_t Length = 0;
+  bool operator==(const MarkSpan&) const = default;
+};
+// The marks of text in order, leftmost first and without overlaps: "*/", "/*", "--", a run of
+// apostrophes, of double quotes or of "]", a "[", and a GO line (a line break, blanks or tabs, GO
+// in any case, blanks or tabs, then "-", "/", a line break or the end of the text).
+std::vector<MarkSpan> QuoteAndCommentMarks(std::string_view text);
+
 // U+00A0 in UTF-8: pasted from a web page, it separates words as a blank does.
 inline constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 

@@ -1,6 +1,9 @@
 #include "analysis/Comments.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -18,8 +21,15 @@ namespace {
 class MarkPositions {
  public:
   explicit MarkPositions(const std::string& text) {
-    for (size_t i = text.find_first_of("'\"\n"); i != std::string::npos; i = text.find_first_of("'\"\n", i + 1)) {
-      (text[i] == '\'' ? single_ : text[i] == '"' ? double_ : lineFeeds_).push_back(i);
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '\'') {
+        single_.push_back(i);
+      } else if (c == '"') {
+        double_.push_back(i);
+      } else if (c == '\n') {
+        lineFeeds_.push_back(i);
+      }
     }
   }
   // IsInString of the first length characters. Blanked spans all lie inside any prefix asked for.
@@ -105,6 +115,52 @@ class LineCommentOracle {
   size_t blankedEnd_ = 0;      // 0-based end (exclusive) of the last blanked comment
   size_t lastPassed_ = kNone;  // 0-based position of the last "--" left in W
 };
+
+// The high bit of each byte of word that equals c, and no other bit.
+uint64_t BytesEqual(uint64_t word, char c) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The text with each run of blanks written as one blank; with lineFeedsAsBlanks, a line feed is a
+// blank too. A scan of its own (replacing the runs match by match cost more than the rest of the
+// comment extraction), eight characters at a time where they hold no blank after a blank (the
+// character before them included) and no line feed to turn into a blank.
+std::string SingleBlanks(std::string_view text, bool lineFeedsAsBlanks) {
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  constexpr uint64_t kFirstByte = kLittle ? 0x80ULL : 0x80ULL << 56, kLastByte = kLittle ? 0x80ULL << 56 : 0x80ULL;
+  std::string out(text.size(), ' ');
+  char* to = out.data();
+  const char lineFeed = lineFeedsAsBlanks ? '\n' : ' ';
+  bool afterBlank = false;
+  // Without branches: each character is written, and the write pointer moves on unless a blank
+  // follows a blank.
+  const auto one = [&](char c) {
+    const bool blank = c == ' ' || c == lineFeed;
+    *to = blank ? ' ' : c;
+    to += !(blank && afterBlank);
+    afterBlank = blank;
+  };
+  size_t i = 0;
+  while (i + 8 <= text.size()) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    const uint64_t feeds = lineFeedsAsBlanks ? BytesEqual(word, '\n') : 0;
+    const uint64_t blanks = BytesEqual(word, ' ') | feeds;
+    if (feeds == 0 && (blanks & (blanks << 8)) == 0 && !(afterBlank && (blanks & kFirstByte) != 0)) {
+      std::memcpy(to, text.data() + i, 8);
+      to += 8;
+      afterBlank = (blanks & kLastByte) != 0;
+      i += 8;
+      continue;
+    }
+    for (const size_t end = i + 8; i < end; ++i) one(text[i]);
+  }
+  for (; i < text.size(); ++i) one(text[i]);
+  out.resize(static_cast<size_t>(to - out.data()));
+  return out;
+}
 
 }  // namespace
 
@@ -193,10 +249,10 @@ std::string ExtractComments(UserInterface& host, const std::string& text, std::s
     host.Yield();
     std::string code = vb::Replace(text, "\r", "");
     code = ExtractSingleLineComments(host, code, comments, scan);
-    code = Regex(" {2,}").Replace(code, " ");
+    code = SingleBlanks(code, false);
     code = RemoveOldStyleComments(host, code, comments, scan);
     code = ExtractSingleLineComments(host, code, comments, scan);
-    code = Regex(" {2,}").Replace(vb::Replace(code, "\n", " "), " ");
+    code = SingleBlanks(code, true);
     comments = vb::Replace(comments, "\n", " \r\n");
     return code;
   } catch (...) {

@@ -280,6 +280,9 @@ void ParseResultSetHelpTag(UserInterface& host, const std::string& comments, Res
 
 void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc, const std::string& comments) {
   try {
+    // Every tag begins with "##": comments without one add nothing, and the patterns that name the
+    // procedure need not be compiled (they are the only patterns made anew for every procedure).
+    if (comments.find("##") == std::string::npos) return;
     // Tags may name the procedure they are meant for: "##EX dbo.GetOrder ^^ exec dbo.GetOrder 5".
     const std::string target = GetObjectExpressionQuery(proc.Name) + "\\s*\\^\\^\\s*";
 

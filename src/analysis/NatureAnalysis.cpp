@@ -166,25 +166,26 @@ bool CheckTransaction(std::string_view procedure, const std::string& text) {
 
 void CheckModifiesData(BatchState& batch, const std::string& text) {
   try {
-    const auto matches =
-        Regex("'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*").Execute(text);
     ApostropheCount apostrophes(text);
-    for (const auto& match : matches) {
-      const bool tempTable = !match.Value.empty() && match.Value.back() == '#';
-      if (!tempTable && !batch.ChangesData) {
-        // A statement right after an apostrophe may stand inside a string literal.
-        bool counts = true;
-        if (vb::Left(vb::Trim(match.Value), 1) == "'") {
-          counts = apostrophes.Through(static_cast<size_t>(match.FirstIndex)) % 2 == 0 || batch.UsesExecuteSql;
-        }
-        if (counts) {
-          batch.ChangesData = true;
-          return;
-        }
-      } else if (tempTable) {
-        batch.UsesTempTables = true;
-      }
-    }
+    // The first statement that counts decides; the matches after it are not read.
+    Regex("'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*")
+        .ForEachMatch(text, [&](const RegexMatch& match) {
+          const bool tempTable = !match.Value.empty() && match.Value.back() == '#';
+          if (!tempTable && !batch.ChangesData) {
+            // A statement right after an apostrophe may stand inside a string literal.
+            bool counts = true;
+            if (vb::Left(vb::Trim(match.Value), 1) == "'") {
+              counts = apostrophes.Through(static_cast<size_t>(match.FirstIndex)) % 2 == 0 || batch.UsesExecuteSql;
+            }
+            if (counts) {
+              batch.ChangesData = true;
+              return false;
+            }
+          } else if (tempTable) {
+            batch.UsesTempTables = true;
+          }
+          return true;
+        });
   } catch (...) {
     RethrowCheck(batch.CurrentProcedure, "CheckModifiesData");
   }

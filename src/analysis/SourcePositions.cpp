@@ -1,6 +1,7 @@
 #include "analysis/SourcePositions.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "foundation/Regex.h"
@@ -16,6 +17,13 @@ bool IsNameCharacter(char c) {
   return u >= 0x80 || std::isalnum(u) || c == '_' || c == '@' || c == '#' || c == '$';
 }
 
+// The characters that may open a string or a comment: "'", '"', "--" and "/*".
+constexpr std::array<bool, 256> kMayStartStringOrComment = [] {
+  std::array<bool, 256> starts{};
+  for (const char c : {'\'', '"', '-', '/'}) starts[static_cast<unsigned char>(c)] = true;
+  return starts;
+}();
+
 // Blanks text[from, to) but its line breaks.
 void Blank(std::string& text, size_t from, size_t to) {
   for (size_t i = from; i < to && i < text.size(); ++i)
@@ -24,10 +32,16 @@ void Blank(std::string& text, size_t from, size_t to) {
 
 }  // namespace
 
+// The line feeds and the carriage returns are each found by a search of its own (memchr-fast, as
+// line breaks are rare among the characters) and taken in text order.
 LineIndex::LineIndex(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
-      lineStarts_.push_back(i + 1);
+  size_t cr = text.find('\r');
+  for (size_t lf = text.find('\n');; lf = text.find('\n', lf + 1)) {
+    for (; cr < lf; cr = text.find('\r', cr + 1)) {
+      if (cr + 1 == text.size() || text[cr + 1] != '\n') lineStarts_.push_back(cr + 1);
+    }
+    if (lf == std::string_view::npos) return;
+    lineStarts_.push_back(lf + 1);
   }
 }
 
@@ -38,21 +52,27 @@ int32_t LineIndex::LineAt(size_t offset) const {
 
 std::string BlankComments(std::string_view text) {
   std::string out(text);
+  const size_t n = out.size();
   char quote = 0;  // the mark of the string being read
-  for (size_t i = 0; i < out.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     const char c = out[i];
     if (quote) {
-      if (c == quote) quote = 0;  // a doubled mark closes and opens again
+      // The string ends at its next mark; a doubled mark closes and opens again.
+      i = out.find(quote, i);
+      if (i == std::string::npos) break;
+      quote = 0;
+    } else if (!kMayStartStringOrComment[static_cast<unsigned char>(c)]) {
+      continue;
     } else if (c == '\'' || c == '"') {
       quote = c;
-    } else if (out.compare(i, 2, "--") == 0) {
+    } else if (c == '-' && i + 1 < n && out[i + 1] == '-') {
       const size_t end = out.find_first_of("\r\n", i);
       Blank(out, i, end);
       if (end == std::string::npos) break;
       i = end;
-    } else if (out.compare(i, 2, "/*") == 0) {
+    } else if (c == '/' && i + 1 < n && out[i + 1] == '*') {
       const size_t close = out.find("*/", i + 2);
-      const size_t end = close == std::string::npos ? out.size() : close + 2;
+      const size_t end = close == std::string::npos ? n : close + 2;
       Blank(out, i, end);
       i = end - 1;
     }
@@ -88,12 +108,12 @@ std::vector<size_t> ProcedureStarts(std::string_view batch) {
   return starts;
 }
 
-std::vector<size_t> ParameterDeclarationOffsets(std::string_view batch, size_t from,
-                                                const std::vector<std::string>& names) {
-  const std::string code = BlankComments(batch);
-  const std::string lower = vb::LCase(code);
+namespace {
+
+// ParameterDeclarationOffsets on the lower-cased text of the batch with its comments blanked.
+std::vector<size_t> DeclarationOffsets(std::string_view lower, size_t from, const std::vector<std::string>& names) {
   std::vector<size_t> offsets;
-  size_t at = std::min(from, code.size());
+  size_t at = std::min(from, lower.size());
   for (const std::string& name : names) {
     const std::string wanted = "@" + vb::LCase(name);
     size_t found = lower.find(wanted, at);
@@ -108,8 +128,20 @@ std::vector<size_t> ParameterDeclarationOffsets(std::string_view batch, size_t f
   return offsets;
 }
 
+}  // namespace
+
+std::vector<size_t> ParameterDeclarationOffsets(std::string_view batch, size_t from,
+                                                const std::vector<std::string>& names) {
+  return DeclarationOffsets(vb::LCase(BlankComments(batch)), from, names);
+}
+
+// The comments are blanked and the text lower-cased once for every question about the batch.
 ProcedurePositions::ProcedurePositions(const std::string& source, int32_t firstLine)
-    : source_(source), lines_(source), statements_(ProcedureStatementOffsets(source)), firstLine_(firstLine) {}
+    : lines_(source), firstLine_(firstLine) {
+  lower_ = BlankComments(source);
+  statements_ = StatementOffsets(lower_);
+  lower_ = vb::LCase(lower_);
+}
 
 int32_t ProcedurePositions::StatementLine(size_t ordinal) const {
   return ordinal < statements_.size() ? FileLine(statements_[ordinal]) : 0;
@@ -119,7 +151,7 @@ void ProcedurePositions::SetParameterLines(size_t ordinal, ParameterDetails& par
   if (ordinal >= statements_.size()) return;
   std::vector<std::string> names;
   for (const auto& p : params) names.push_back(p->Name);
-  const auto offsets = ParameterDeclarationOffsets(source_, statements_[ordinal], names);
+  const auto offsets = DeclarationOffsets(lower_, statements_[ordinal], names);
   size_t i = 0;
   for (const auto& p : params) {
     if (offsets[i] != std::string::npos) p->Line = FileLine(offsets[i]);

@@ -51,8 +51,8 @@ class ProcedurePositions {
 
  private:
   int32_t FileLine(size_t offset) const { return firstLine_ + lines_.LineAt(offset) - 1; }
-  const std::string& source_;
   LineIndex lines_;
+  std::string lower_;  // the batch lower-cased, its comments blanked
   std::vector<size_t> statements_;
   int32_t firstLine_;
 };

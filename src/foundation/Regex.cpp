@@ -80,14 +80,10 @@ bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) cons
 
 std::vector<RegexMatch> RegExp::Execute(std::string_view text) const {
   std::vector<RegexMatch> matches;
-  size_t offset = 0;
-  RegexMatch m;
-  while (offset <= text.size() && MatchAt(text, offset, m)) {
-    const size_t end = static_cast<size_t>(m.FirstIndex) + static_cast<size_t>(m.Length);
-    offset = m.Length == 0 ? end + 1 : end;
+  ForEachMatch(text, [&matches](RegexMatch& m) {
     matches.push_back(std::move(m));
-    if (!Global()) break;
-  }
+    return true;
+  });
   return matches;
 }
 

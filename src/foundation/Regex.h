@@ -37,6 +37,18 @@ class RegExp {
 
   // All matches (only the first unless Global), in text order.
   std::vector<RegexMatch> Execute(std::string_view text) const;
+  // The matches of Execute one at a time, for readers that stop early: visit(RegexMatch&) returns
+  // false to stop. The match passed is reused for the next one, so visit may move from it.
+  template <class Visit>
+  void ForEachMatch(std::string_view text, Visit&& visit) const {
+    size_t offset = 0;
+    RegexMatch m;
+    while (offset <= text.size() && MatchAt(text, offset, m)) {
+      const size_t end = static_cast<size_t>(m.FirstIndex) + static_cast<size_t>(m.Length);
+      offset = m.Length == 0 ? end + 1 : end;
+      if (!visit(m) || !Global()) return;
+    }
+  }
   bool Test(std::string_view text) const;
   // The first match at or after the 0-based offset; false when none.
   bool MatchAt(std::string_view text, size_t offset, RegexMatch& out) const;

@@ -102,15 +102,17 @@ std::string Replace(std::string_view s, std::string_view find, std::string_view 
   if (find.empty()) return std::string(s);
   std::string out;
   out.reserve(s.size());
-  int32_t pos = 1;
+  size_t pos = 0;  // 0-based
   for (;;) {
-    const int32_t hit = InStr(pos, s, find, cmp);
-    if (hit == 0) break;
-    out.append(s.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(hit - pos)));
+    const size_t hit = cmp == Compare::Binary
+                           ? s.find(find, pos)
+                           : static_cast<size_t>(InStr(static_cast<int32_t>(pos) + 1, s, find, cmp)) - 1;
+    if (hit == std::string_view::npos) break;
+    out.append(s.substr(pos, hit - pos));
     out.append(with);
-    pos = hit + static_cast<int32_t>(find.size());
+    pos = hit + find.size();
   }
-  out.append(Mid(s, pos));
+  out.append(s.substr(pos));
   return out;
 }
 

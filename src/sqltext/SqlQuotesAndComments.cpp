@@ -1,6 +1,7 @@
 #include "sqltext/SqlQuotesAndComments.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 
@@ -323,11 +324,25 @@ std::vector<RegexMatch> GetPatternMatches(std::string_view literal, std::string_
 
 // ---- SqlTextIndex ----
 
+namespace {
+// The characters that the index records; every other one only carries the quote parity on.
+constexpr std::array<bool, 256> kIndexed = [] {
+  std::array<bool, 256> indexed{};
+  for (const char c : {'\n', '-', '*', '/', '\'', '"', kCommentStartMark, kCommentEndMark})
+    indexed[static_cast<unsigned char>(c)] = true;
+  return indexed;
+}();
+}  // namespace
+
 SqlTextIndex::SqlTextIndex(std::string_view text) : length_(Len(text)), parity_(text.size() + 1, 0) {
   uint8_t parity = 0;
   int32_t lastLineFeed = -1;
   for (int32_t i = 0; i < length_; ++i) {
     const char c = text[static_cast<size_t>(i)];
+    if (!kIndexed[static_cast<unsigned char>(c)]) {
+      parity_[static_cast<size_t>(i) + 1] = parity;
+      continue;
+    }
     const char next = i + 1 < length_ ? text[static_cast<size_t>(i) + 1] : '\0';
     if (c == '\n') {
       lineFeeds_.push_back(i);

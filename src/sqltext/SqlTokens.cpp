@@ -2,13 +2,16 @@
 
 #include <cctype>
 
+#include "foundation/VbText.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary {
 
 namespace {
 
-bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#' || c == '@' || c == '$' || c >= 0x80; }
+bool IsWordChar(unsigned char c) {
+  return std::isalnum(c) || c == '_' || c == '#' || c == '@' || c == '$' || c >= 0x80;
+}
 
 // The end of a span opened at `at` and closed by `close`, a doubled closer staying inside.
 size_t DelimitedEnd(std::string_view text, size_t at, char close) {
@@ -50,14 +53,7 @@ bool IsBlank(std::string_view text, size_t i) {
 
 }  // namespace
 
-bool SqlToken::Is(std::string_view keyword) const {
-  if (Kind != TokenKind::Word || Text.size() != keyword.size()) return false;
-  for (size_t i = 0; i < Text.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(Text[i])) != std::tolower(static_cast<unsigned char>(keyword[i])))
-      return false;
-  }
-  return true;
-}
+bool SqlToken::Is(std::string_view keyword) const { return Kind == TokenKind::Word && vb::EqualsNoCase(Text, keyword); }
 
 std::string SqlToken::Unquoted() const {
   if (Kind != TokenKind::QuotedName || Text.size() < 2) return RestoreHiddenMarks(Text);

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/Batches.h"
+#include "analysis/ScriptReader.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
 #include "sqltext/HiddenMarks.h"
+#include "support/Corpus.h"
 
 using namespace tessary;
 using namespace tessary::test;
@@ -164,6 +170,61 @@ TEST(HideQuotesInComments, HidesMarksInsideStringsAndComments) {
     EXPECT_EQ(hidden, c.hidden) << c.what;
     EXPECT_EQ(RestoreHiddenMarks(hidden), c.text) << c.what;
   }
+}
+
+namespace {
+
+// The plain form of QuoteAndCommentMarks: one pattern, matched mark by mark.
+std::vector<MarkSpan> MarksByPattern(const std::string& text) {
+  std::vector<MarkSpan> marks;
+  for (const auto& m : Regex(R"(\*/|/\*|--|'+|"+|\[|\]+|[\n\r][ \t]*go[ \t]*(?=[-/\n\r]|$))").Execute(text))
+    marks.push_back({static_cast<size_t>(m.FirstIndex), static_cast<size_t>(m.Length)});
+  return marks;
+}
+
+}  // namespace
+
+TEST(QuoteAndCommentMarks, FindsWhatThePatternFinds) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<MarkSpan> marks;
+  };
+  const std::vector<Case> cases = {
+      {"comment marks", "a /* b */ c -- d", {{2, 2}, {7, 2}, {12, 2}}},
+      {"runs of quotes and brackets are one mark each",
+       "'it''s' \"\" [a]]]",
+       {{0, 1}, {3, 2}, {6, 1}, {8, 2}, {11, 1}, {13, 3}}},
+      {"three dashes: one mark and a dash", "---", {{0, 2}}},
+      {"/*/ opens; the slash after it is no closer", "/*/", {{0, 2}}},
+      {"*/* closes; the star after it is no opener", "*/*", {{0, 2}}},
+      {"GO line in any case with blanks and tabs", "x\r\n \tGo \t\r\ny", {{2, 7}}},
+      {"GO line at the end of the text", "x\ngo", {{1, 3}}},
+      {"GO before a comment", "x\ngo--c\n/*", {{1, 3}, {4, 2}, {8, 2}}},
+      {"GO followed by a word is no GO line", "x\ngot\n", {}},
+      {"GO with a count is no GO line", "x\ngo 5\n", {}},
+      {"a lone line break at the end", "x\n", {}},
+      {"G at the end", "\ng", {}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(QuoteAndCommentMarks(c.text), c.marks);
+    EXPECT_EQ(QuoteAndCommentMarks(c.text), MarksByPattern(c.text));
+  }
+}
+
+// Every script of the corpus, prepared as it is read, has the same marks both ways.
+TEST(QuoteAndCommentMarks, MatchThePatternOnEveryCorpusScript) {
+  TESSARY_REQUIRE_CORPUS();
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(CorpusFolder())) {
+    if (!entry.is_regular_file() || vb::LCase(entry.path().extension().string()) != ".sql") continue;
+    const std::string text = PrepareSourceText(ReadScriptFile(entry.path().string()), 1);
+    ASSERT_EQ(QuoteAndCommentMarks(text), MarksByPattern(text)) << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 100u);
 }
 
 TEST(HideQuotesInComments, StatusEveryTwoHundredMarks) {
