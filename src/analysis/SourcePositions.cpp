@@ -25,6 +25,8 @@ void Blank(std::string& text, size_t from, size_t to) {
 }  // namespace
 
 LineIndex::LineIndex(std::string_view text) {
+  // Sized once: growing by doubling would hold up to twice the starts of a large script.
+  lineStarts_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
       lineStarts_.push_back(i + 1);

@@ -78,16 +78,20 @@ bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) cons
   return true;
 }
 
-std::vector<RegexMatch> RegExp::Execute(std::string_view text) const {
-  std::vector<RegexMatch> matches;
+void RegExp::ForEach(std::string_view text, const std::function<void(RegexMatch&)>& visit) const {
   size_t offset = 0;
   RegexMatch m;
   while (offset <= text.size() && MatchAt(text, offset, m)) {
     const size_t end = static_cast<size_t>(m.FirstIndex) + static_cast<size_t>(m.Length);
     offset = m.Length == 0 ? end + 1 : end;
-    matches.push_back(std::move(m));
+    visit(m);
     if (!Global()) break;
   }
+}
+
+std::vector<RegexMatch> RegExp::Execute(std::string_view text) const {
+  std::vector<RegexMatch> matches;
+  ForEach(text, [&matches](RegexMatch& m) { matches.push_back(std::move(m)); });
   return matches;
 }
 

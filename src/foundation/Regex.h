@@ -4,6 +4,7 @@
 // replacement text may use $0..$9, $& and $$. Without multi-line, "$" means the very end of
 // the text. Patterns are compiled once and cached process-wide, so call sites can use literals.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class RegExp {
 
   // All matches (only the first unless Global), in text order.
   std::vector<RegexMatch> Execute(std::string_view text) const;
+  // Each match of Execute handed to visit in turn, none kept: for texts with very many matches.
+  // The visitor may take the match (move from it).
+  void ForEach(std::string_view text, const std::function<void(RegexMatch&)>& visit) const;
   bool Test(std::string_view text) const;
   // The first match at or after the 0-based offset; false when none.
   bool MatchAt(std::string_view text, size_t offset, RegexMatch& out) const;
@@ -51,6 +55,8 @@ class RegExp {
 };
 
 // The cached compiled form of a pattern with these flags; an invalid pattern throws TessaryError.
+// The cache keeps every pattern for the life of the process: a pattern built from the input (a
+// procedure's name) is a RegExp of its own, freed when done, or the cache grows with the input.
 const RegExp& Regex(std::string_view pattern, unsigned flags = RxGlobal | RxIgnoreCase);
 
 // Escapes the characters that have a meaning in a pattern.

@@ -16,7 +16,7 @@ std::vector<std::string> SplitTexts(const std::string& text) {
   int key = 0;
   for (const auto& b : batches) {
     EXPECT_EQ(b.Key, std::to_string(key++));
-    texts.push_back(b.Text);
+    texts.emplace_back(b.Text);
   }
   return texts;
 }
