@@ -96,7 +96,7 @@ void Batches::Yield() const {
 
 void Batches::AddItem(std::string_view text, size_t offset) {
   try {
-    items_.push_back(Batch{std::to_string(items_.size()), text, offset});
+    items_.push_back(Batch{static_cast<int32_t>(items_.size()), text, offset});
   } catch (...) {
     RethrowWithPrefix("Batches::AddItem::");
   }
@@ -109,6 +109,7 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
     const LineIndex lines(text);
     RemoveAll();
     const std::vector<Separator> separators = Separators(text);
+    items_.reserve(separators.size() + 1);  // at most one batch per separator and the rest
     if (separators.empty()) {
       Add(text);
       return;

@@ -12,7 +12,7 @@ class AnalysisProgress;
 
 class Batch {
  public:
-  std::string Key;  // 0-based position in the file, in decimal
+  int32_t Index = 0;  // 0-based position in the file
   // A view into the text split, which outlives the collection: a copy of every batch at once
   // would double the memory of a large script.
   std::string_view Text;

@@ -240,8 +240,8 @@ TEST(RecognitionCorpus, IndexedCommentScansMatchThePlainForm) {
       const std::string batchText(batch.Text);
       const std::string indexed = ExtractComments(SilentHost(), batchText, indexedComments, CommentScan::Indexed);
       const std::string plain = ExtractComments(SilentHost(), batchText, plainComments, CommentScan::Plain);
-      ASSERT_EQ(indexed, plain) << file << " batch " << batch.Key;
-      ASSERT_EQ(indexedComments, plainComments) << file << " batch " << batch.Key;
+      ASSERT_EQ(indexed, plain) << file << " batch " << batch.Index;
+      ASSERT_EQ(indexedComments, plainComments) << file << " batch " << batch.Index;
       ++batches;
     }
   }
