@@ -240,17 +240,17 @@ std::map<std::string, ListItems> DocumentLists(const Catalogue& catalogue, bool 
   return lists;
 }
 
-// The text of an item as it stands at the given depth of an indented document: its inner lines
+// Writes the item as it stands at the given depth of an indented document: its inner lines
 // indented further. Raw line breaks in dumped JSON are structure only (strings escape them).
-std::string Indented(const json& item, const std::string& indent) {
+void WriteIndented(std::ostream& out, const json& item, const std::string& indent) {
   const std::string text = item.dump(2, ' ', false, json::error_handler_t::replace);
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    out += c;
-    if (c == '\n') out += indent;
+  size_t from = 0;
+  for (size_t lineBreak = text.find('\n'); lineBreak != std::string::npos; lineBreak = text.find('\n', from)) {
+    out.write(text.data() + from, static_cast<std::streamsize>(lineBreak + 1 - from));
+    out << indent;
+    from = lineBreak + 1;
   }
-  return out;
+  out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
 }
 
 }  // namespace
@@ -264,7 +264,8 @@ void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool incl
     listSeparator = ",\n";
     const char* itemSeparator = "[\n";
     items([&](const json& item) {
-      out << itemSeparator << itemIndent << Indented(item, itemIndent);
+      out << itemSeparator << itemIndent;
+      WriteIndented(out, item, itemIndent);
       itemSeparator = ",\n";
     });
     out << (itemSeparator[0] == '[' ? "[]" : "\n  ]");
