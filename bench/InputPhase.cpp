@@ -58,7 +58,7 @@ const std::vector<std::string>& ProcedureBatches() {
       Batches split;
       split.Split(t, "corpus");
       for (const auto& b : split) {
-        if (IsProcedureBatch(b.Text)) out.push_back(b.Text);
+        if (const std::string text(b.Text); IsProcedureBatch(text)) out.push_back(text);
       }
     }
     return out;

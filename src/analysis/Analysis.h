@@ -66,6 +66,7 @@ struct Analysis {
   UserInterface& Host;
   AnalysisProgress& Progress;
   SourceFile Input;
+  int32_t BatchNumber = 0;  // 1-based position in Input of the batch in hand
   BatchState Batch;
   bool StopAfterError = false;  // the user chose to stop after a failed batch: not asked again
 };

@@ -19,7 +19,10 @@ namespace {
 // 1-based starts of every match of the pattern, in text order.
 std::vector<int32_t> MatchStarts(const char* pattern, const std::string& text) {
   std::vector<int32_t> starts;
-  for (const auto& m : Regex(pattern).Execute(text)) starts.push_back(m.FirstIndex + 1);
+  Regex(pattern).ForEachMatch(text, [&starts](const RegexMatch& m) {
+    starts.push_back(m.FirstIndex + 1);
+    return true;
+  });
   return starts;
 }
 
@@ -68,6 +71,22 @@ class CommentTracker {
   int32_t free_ = 0;    // the first position where a mark may start
 };
 
+// A GO line that may end a batch: where it stands and the character it ends with.
+struct Separator {
+  int32_t FirstIndex;  // 0-based
+  int32_t Length;
+  char Last;
+};
+
+std::vector<Separator> Separators(const std::string& text) {
+  std::vector<Separator> separators;
+  Regex(R"([\n\r]{1}[ \t]*(go)[ \t]*[-/\n\r]{1}|[\n\r]{1}[ \t]*(go)[ \t]*$)").ForEachMatch(text, [&](const RegexMatch& m) {
+    separators.push_back({m.FirstIndex, m.Length, m.Value.back()});
+    return true;
+  });
+  return separators;
+}
+
 }  // namespace
 
 Batches::Batches(StatusFn status, YieldFn yield) : status_(std::move(status)), yield_(std::move(yield)) {}
@@ -80,9 +99,9 @@ void Batches::Yield() const {
   if (yield_) yield_();
 }
 
-void Batches::AddItem(const std::string& text, size_t offset) {
+void Batches::AddItem(std::string_view text, size_t offset) {
   try {
-    items_.push_back(Batch{std::to_string(items_.size()), text, offset});
+    items_.push_back(Batch{static_cast<int32_t>(items_.size()), text, offset});
   } catch (...) {
     RethrowWithPrefix("Batches::AddItem::");
   }
@@ -94,7 +113,8 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
     CommentTracker comments(MatchStarts(R"(/\*)", text), MatchStarts(R"(\*/)", text));
     const LineIndex lines(text);
     RemoveAll();
-    const auto separators = Regex(R"([\n\r]{1}[ \t]*(go)[ \t]*[-/\n\r]{1}|[\n\r]{1}[ \t]*(go)[ \t]*$)").Execute(text);
+    const std::vector<Separator> separators = Separators(text);
+    items_.reserve(separators.size() + 1);  // at most one batch per separator and the rest
     if (separators.empty()) {
       Add(text);
       return;
@@ -118,7 +138,8 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
         continue;
       }
       if (start < p) {
-        Add(vb::Mid(text, start, p - start + 1), static_cast<size_t>(start - 1));
+        Add(std::string_view(text).substr(static_cast<size_t>(start - 1), static_cast<size_t>(p - start + 1)),
+            static_cast<size_t>(start - 1));
       } else {
         WriteLog("Split, middle processing end (" + std::to_string(p) + ") not greater than start (" +
                      std::to_string(start) + ") in file [" + filePath +
@@ -126,13 +147,13 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
                  LogAlways);
       }
       found = true;
-      last = sep.Value.back();
+      last = sep.Last;
       start = (last == 'o' || last == 'O') ? p + sep.Length : p + sep.Length - 1;
     }
     if (found) {
       // The last batch drops the separator's line break, but keeps a comment that follows GO whole.
       const int32_t from = (last == '-' || last == '/') ? start : start + 1;
-      if (std::string rest = vb::Mid(text, from); !rest.empty()) Add(rest, static_cast<size_t>(from - 1));
+      if (static_cast<size_t>(from) <= text.size()) Add(std::string_view(text).substr(static_cast<size_t>(from - 1)), static_cast<size_t>(from - 1));
     } else {
       WriteLog("Split: We have no more sections to work with. No sections contain SQL in file [" + filePath +
                    "].  Entire file will be considered a batch.",
@@ -349,7 +370,21 @@ std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& 
 }
 
 std::string PrepareSourceText(const std::string& text, int32_t tabSize) {
-  return vb::Replace(vb::Replace(" \r\n" + text, "\t", vb::Space(tabSize)), kNoBreakSpace, " ");
+  // One pass into one string: a large script is not copied once per replacement.
+  const std::string tab = vb::Space(tabSize);
+  std::string out = " \r\n";
+  out.reserve(out.size() + text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\t') {
+      out += tab;
+    } else if (text.compare(i, kNoBreakSpace.size(), kNoBreakSpace) == 0) {
+      out += ' ';
+      i += kNoBreakSpace.size() - 1;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace tessary

@@ -12,8 +12,10 @@ class AnalysisProgress;
 
 class Batch {
  public:
-  std::string Key;  // 0-based position in the file, in decimal
-  std::string Text;
+  int32_t Index = 0;  // 0-based position in the file
+  // A view into the text split, which outlives the collection: a copy of every batch at once
+  // would double the memory of a large script.
+  std::string_view Text;
   size_t Offset = 0;  // 0-based position of its first character in the split text
 };
 
@@ -23,15 +25,16 @@ class Batches {
   using YieldFn = std::function<void()>;
   explicit Batches(StatusFn status = {}, YieldFn yield = {});
 
-  // Fills the collection with the batches of text. A GO line inside a block comment that closes
-  // later does not split; one after a block comment that never closes does, ending the comment.
+  // Fills the collection with the batches of text, which must outlive it. A GO line inside a block
+  // comment that closes later does not split; one after a block comment that never closes does,
+  // ending the comment.
   void Split(const std::string& text, const std::string& filePath);
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   std::vector<Batch>::const_iterator begin() const { return items_.begin(); }
   std::vector<Batch>::const_iterator end() const { return items_.end(); }
   void RemoveAll() { items_.clear(); }
-  void Add(const std::string& text, size_t offset = 0) { AddItem(text, offset); }
-  void AddItem(const std::string& text, size_t offset = 0);
+  void Add(std::string_view text, size_t offset = 0) { AddItem(text, offset); }
+  void AddItem(std::string_view text, size_t offset = 0);
 
  private:
   void Status(const std::string& text) const;

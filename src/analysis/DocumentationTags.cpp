@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "analysis/ParameterAnalysis.h"
@@ -183,10 +184,10 @@ std::string_view TrimLineBreaks(std::string_view t) {
 
 // An example is SQL, shown as text: the block form keeps the lines between its tags as written
 // (no <pre> or <morvane:SQL> mark-up is read in it).
-std::string ExampleBlock(const std::string& beginPattern, const std::string& comments) {
+std::string ExampleBlock(const RegExp& begin, const std::string& comments) {
   std::string result;
   const RegExp& end = Regex("(--)?\\s*##EX_END\\b");
-  for (const auto& m : Regex(beginPattern).Execute(comments)) {
+  for (const auto& m : begin.Execute(comments)) {
     const std::string_view t = TrimmedAfter(comments, m);
     RegexMatch e;
     if (!end.MatchAt(t, 0, e)) continue;
@@ -198,10 +199,30 @@ std::string ExampleBlock(const std::string& beginPattern, const std::string& com
   return RestoreHiddenMarks(result);
 }
 
+// A tag addressed to one procedure ("##EX dbo.GetOrder ^^ ..."). Its pattern holds the procedure's
+// name, so it is compiled for this procedure alone instead of joining the process-wide cache of
+// patterns, which would grow with every procedure of the run; comments without the tag need none.
+class TargetedTag {
+ public:
+  TargetedTag(const std::string& tag, const std::string& target, const std::string& comments) {
+    if (vb::InStr(comments, tag, vb::Compare::Text) != 0)
+      pattern_ = std::make_unique<RegExp>(tag + "\\s+" + target, RxGlobal | RxIgnoreCase);
+  }
+  std::string SingleItem(UserInterface& host, const std::string& separator, const std::string& comments) const {
+    return pattern_ ? GetSingleItemComment(host, *pattern_, separator, comments) : std::string();
+  }
+  std::string ExampleBlock(const std::string& comments) const {
+    return pattern_ ? tessary::ExampleBlock(*pattern_, comments) : std::string();
+  }
+
+ private:
+  std::unique_ptr<RegExp> pattern_;
+};
+
 // Several example lines stay lines of one example.
 std::string TargetedExample(UserInterface& host, const std::string& target, const std::string& comments) {
-  std::string e = GetSingleItemComment(host, "##EX\\s+" + target, std::string(kCrLf), comments);
-  if (e.empty()) e = ExampleBlock("##EX_BEGIN\\s+" + target, comments);
+  std::string e = TargetedTag("##EX", target, comments).SingleItem(host, std::string(kCrLf), comments);
+  if (e.empty()) e = TargetedTag("##EX_BEGIN", target, comments).ExampleBlock(comments);
   if (e.empty()) e = GetSingleItemComment(host, "##EX\\b", std::string(kCrLf), comments);
   return std::string(TrimLineBreaks(e));
 }
@@ -214,9 +235,14 @@ void AppendTrimmed(std::string& field, const std::string& more) {
 
 std::string GetSingleItemComment(UserInterface& host, const std::string& pattern, const std::string& separator,
                                  const std::string& comments) {
+  return GetSingleItemComment(host, Regex(pattern), separator, comments);
+}
+
+std::string GetSingleItemComment(UserInterface& host, const RegExp& pattern, const std::string& separator,
+                                 const std::string& comments) {
   try {
     std::string result;
-    for (const auto& m : Regex(pattern).Execute(comments)) {
+    for (const auto& m : pattern.Execute(comments)) {
       host.Yield();
       std::string_view t = TrimmedAfter(comments, m);
       const auto p = t.find(kCrLf);
@@ -228,7 +254,7 @@ std::string GetSingleItemComment(UserInterface& host, const std::string& pattern
     }
     return result;
   } catch (...) {
-    RethrowWithPrefix("modHelper::GetSingleItemComment::", " Tag: " + pattern);
+    RethrowWithPrefix("modHelper::GetSingleItemComment::", " Tag: " + pattern.Pattern());
   }
 }
 
@@ -290,7 +316,7 @@ void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc,
       proc.Example = proc.Example.empty() ? example : proc.Example + std::string(kCrLf) + example;
     }
 
-    std::string seeAlso = GetSingleItemComment(host, "##SA\\s+" + target, ";", comments);
+    std::string seeAlso = TargetedTag("##SA", target, comments).SingleItem(host, ";", comments);
     if (seeAlso.empty()) seeAlso = GetSingleItemComment(host, "##SA\\b", ";", comments);
     AppendTrimmed(proc.SeeAlso, seeAlso);
 
@@ -308,7 +334,7 @@ void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc,
                            "##RD_BEGIN\\s+(\\b\\S+\\b\\s*)*\\^\\^\\s*", "##RD_END", false);
     ParseResultSetHelpTag(host, comments, *proc.ResultSets, proc.Override);
 
-    if (const int32_t icon = IconNumber(vb::Trim(GetSingleItemComment(host, "##II\\s+" + target, " ", comments))))
+    if (const int32_t icon = IconNumber(vb::Trim(TargetedTag("##II", target, comments).SingleItem(host, " ", comments))))
       proc.IconIndex = icon;
 
     AddExecutedProcedureHelp(host, proc, comments);

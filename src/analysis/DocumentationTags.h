@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/Attributes.h"
+#include "foundation/Regex.h"
 #include "foundation/UserInterface.h"
 #include "model/ProcDetails.h"
 #include "model/ResultSets.h"
@@ -18,6 +19,8 @@ namespace tessary {
 // The text after each match of pattern up to the end of its line, each preceded by separator.
 // A tag on a last line without a line break gives nothing.
 std::string GetSingleItemComment(UserInterface& host, const std::string& pattern, const std::string& separator,
+                                 const std::string& comments);
+std::string GetSingleItemComment(UserInterface& host, const RegExp& pattern, const std::string& separator,
                                  const std::string& comments);
 
 // The text between each match of beginPattern and the next match of endPattern, each preceded by

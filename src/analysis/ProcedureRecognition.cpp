@@ -87,7 +87,8 @@ std::string AnalyseBody(Analysis& analysis, std::string body, const std::string&
     CheckModifiesData(batch, body);
     body = AdjustInsertSelect(batch, analysis.Host, body);
   }
-  CheckResultSets(batch, analysis.Host, body);
+  CheckResultSets(batch, analysis.Host, body,
+                  "file [" + analysis.Input.Name + "], batch [" + std::to_string(analysis.BatchNumber) + "]");
   return body;
 }
 

@@ -54,6 +54,15 @@ std::string_view StatementAt(std::string_view text, size_t start, bool inString)
   return rest;
 }
 
+// The warning for a statement whose result set is left out because it nests too deeply.
+void SkipDeepStatement(UserInterface& host, const std::string& procedure, const std::string& place) {
+  const std::string text = "A statement of procedure [" + procedure + "]" + (place.empty() ? "" : " in " + place) +
+                           " nests sub-queries or parentheses deeper than " +
+                           std::to_string(ResultSetReader::kMaxNesting) + " levels; its result set is skipped.";
+  WriteLog(text, LogAlways);
+  host.Message(text, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
+}
+
 }  // namespace
 
 std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCursors, bool usesExecuteSql) {
@@ -76,7 +85,7 @@ std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCurs
   return starts;
 }
 
-void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& text) {
+void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& text, const std::string& place) {
   try {
     if (!batch.CurrentResultSets) batch.CurrentResultSets = std::make_shared<ResultSets>();
     ResultSets& sets = *batch.CurrentResultSets;
@@ -89,7 +98,12 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
       rs.SetCaseSensitive(sets.CaseSensitive());
       rs.Key = std::to_string(sets.Count() + 1);
       const bool inString = start > 0 && apostrophes.UpTo(start - 1) % 2 != 0;
-      if (!reader.ParseResultSet(rs, StatementAt(text, start, inString))) sets.AddResultSet(&rs);
+      const bool notResultSet = reader.ParseResultSet(rs, StatementAt(text, start, inString));
+      if (reader.NestingExceeded()) {
+        SkipDeepStatement(host, batch.CurrentProcedure, place);
+      } else if (!notResultSet) {
+        sets.AddResultSet(&rs);
+      }
     }
   } catch (...) {
     RethrowWithPrefix("HTMLGenerator::CheckResultSets::$", "$ Procedure: " + batch.CurrentProcedure);

@@ -45,6 +45,8 @@ class ResultSetReader {
   // root: the text every view read lies in while the reader lives (the procedure's text), or
   // empty; sub-queries inside it are remembered by their place.
   explicit ResultSetReader(std::string objectName, std::string_view root = {}, std::function<void()> yield = {});
+  // Whether some reading went past kMaxNesting, so that what was read is incomplete.
+  bool NestingExceeded() const { return depthLogged_; }
 
   // Select lists (SelectList.cpp).
   bool ParseResultSet(ResultSet& rs, std::string_view text);

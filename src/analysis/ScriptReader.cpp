@@ -160,12 +160,26 @@ std::string ScriptFileProblem(const std::string& path) {
   return {};
 }
 
+namespace {
+
+// The decoded text; bytes that are UTF-8 already, without a mark, become the text as they are
+// instead of being copied (a large script would be held twice).
+std::string Decoded(std::string bytes) {
+  const bool marked = StartsWith(bytes, "\xEF\xBB\xBF") || StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF");
+  if (!marked && bytes.find('\0') == std::string::npos && IsValidUtf8(bytes)) return bytes;
+  return DecodeScript(bytes);
+}
+
+}  // namespace
+
 std::string ReadScriptFile(const std::string& path, const std::function<void()>& yield) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
     RaiseError(53, "ReadScriptFile", "Cannot open file [" + path + "]: " + std::strerror(errno));
   }
   std::string bytes;
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size <= kMaxScriptFileSize) bytes.reserve(size);
   char chunk[kChunkSize];
   for (int32_t count = 1;; ++count) {
     in.read(chunk, kChunkSize);
@@ -183,7 +197,7 @@ std::string ReadScriptFile(const std::string& path, const std::function<void()>&
     }
     if (yield && count % 5 == 2) yield();
   }
-  return DecodeScript(bytes);
+  return Decoded(std::move(bytes));
 }
 
 }  // namespace tessary

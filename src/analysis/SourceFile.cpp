@@ -113,7 +113,8 @@ void ProcessScript(Analysis& analysis, std::string sourceText) {
       WriteLog("Processing batch [" + std::to_string(done + 1) + "] of [" + std::to_string(n) + "] in file [" +
                    file.Path + "].",
                LogBatches);
-      ProcessBatch(analysis, batch.Text, lines.LineAt(batch.Offset) - 1);
+      analysis.BatchNumber = done + 1;
+      ProcessBatch(analysis, std::string(batch.Text), lines.LineAt(batch.Offset) - 1);
       status.After(analysis.Batch, progress);
       ++done;
     }

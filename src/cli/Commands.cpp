@@ -117,9 +117,8 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, s
     if (!writeOutput) {
       LinkCalledProcedures(state.Catalogue.Procs);
       LinkObjects(state.Catalogue);
-      out << CatalogueToJson(state.Catalogue, run.Request.Options.IncludeSource)
-                 .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-          << "\n";
+      WriteCatalogueJson(out, state.Catalogue, run.Request.Options.IncludeSource);
+      out << "\n";
     } else if (!options.Quiet) {
       ReportWritten(
           err,

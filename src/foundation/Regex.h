@@ -37,8 +37,9 @@ class RegExp {
 
   // All matches (only the first unless Global), in text order.
   std::vector<RegexMatch> Execute(std::string_view text) const;
-  // The matches of Execute one at a time, for readers that stop early: visit(RegexMatch&) returns
-  // false to stop. The match passed is reused for the next one, so visit may move from it.
+  // The matches of Execute one at a time, none kept (for readers that stop early, and for texts
+  // with very many matches): visit(RegexMatch&) returns false to stop. The match passed is reused
+  // for the next one, so visit may move from it.
   template <class Visit>
   void ForEachMatch(std::string_view text, Visit&& visit) const {
     size_t offset = 0;

@@ -1,5 +1,9 @@
 #include "output/CatalogueJson.h"
 
+#include <functional>
+#include <map>
+#include <ostream>
+
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary {
@@ -213,15 +217,68 @@ nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource) {
   return {{"procedures", ArrayOf(procs, [includeSource](const ProcDetail& p) { return Procedure(p, includeSource); })}};
 }
 
-nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource) {
-  json out = CatalogueToJson(catalogue.Procs, includeSource);
+namespace {
+
+// Emits one item of a list.
+using ItemSink = std::function<void(const json&)>;
+// Hands every item of one list of the document to the sink, in order.
+using ListItems = std::function<void(const ItemSink&)>;
+
+// The lists of the document by name, in the order the JSON object keeps its keys (sorted).
+std::map<std::string, ListItems> DocumentLists(const Catalogue& catalogue, bool includeSource) {
+  std::map<std::string, ListItems> lists;
+  lists["procedures"] = [&catalogue, includeSource](const ItemSink& sink) {
+    for (const auto& p : catalogue.Procs) sink(Procedure(*p, includeSource));
+  };
   for (ObjectKind kind : kObjectKinds) {
     if (kind == ObjectKind::Procedure) continue;
+    lists[ObjectArrayName(kind)] = [&catalogue, includeSource, kind](const ItemSink& sink) {
+      for (const auto& object : catalogue.Objects)
+        if (object->Kind == kind) sink(Object(*object, includeSource));
+    };
+  }
+  return lists;
+}
+
+// Writes the item as it stands at the given depth of an indented document: its inner lines
+// indented further. Raw line breaks in dumped JSON are structure only (strings escape them).
+void WriteIndented(std::ostream& out, const json& item, const std::string& indent) {
+  const std::string text = item.dump(2, ' ', false, json::error_handler_t::replace);
+  size_t from = 0;
+  for (size_t lineBreak = text.find('\n'); lineBreak != std::string::npos; lineBreak = text.find('\n', from)) {
+    out.write(text.data() + from, static_cast<std::streamsize>(lineBreak + 1 - from));
+    out << indent;
+    from = lineBreak + 1;
+  }
+  out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}
+
+}  // namespace
+
+void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool includeSource) {
+  const std::string listIndent = "  ", itemIndent = "    ";
+  out << "{";
+  const char* listSeparator = "\n";
+  for (const auto& [name, items] : DocumentLists(catalogue, includeSource)) {
+    out << listSeparator << listIndent << '"' << name << "\": ";
+    listSeparator = ",\n";
+    const char* itemSeparator = "[\n";
+    items([&](const json& item) {
+      out << itemSeparator << itemIndent;
+      WriteIndented(out, item, itemIndent);
+      itemSeparator = ",\n";
+    });
+    out << (itemSeparator[0] == '[' ? "[]" : "\n  ]");
+  }
+  out << "\n}";
+}
+
+nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource) {
+  json out = json::object();
+  for (const auto& [name, items] : DocumentLists(catalogue, includeSource)) {
     json list = json::array();
-    for (const auto& object : catalogue.Objects) {
-      if (object->Kind == kind) list.push_back(Object(*object, includeSource));
-    }
-    out[ObjectArrayName(kind)] = std::move(list);
+    items([&list](const json& item) { list.push_back(item); });
+    out[name] = std::move(list);
   }
   return out;
 }

@@ -2,6 +2,7 @@
 // The analysed catalogue as the JSON document that `tessary analyze` prints (a contract read by
 // tools outside the project: keep names and types).
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "model/ProcDetails.h"
 
@@ -14,5 +15,8 @@ const char* ObjectArrayName(ObjectKind kind);
 nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource);
 // The procedures as above, then "functions", "views", "triggers", "tables" and "tableTypes".
 nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource);
+// The document above as dump(2) writes it, one item in memory at a time: the whole document of a
+// large catalogue would take many times the memory of the catalogue itself.
+void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool includeSource);
 
 }  // namespace tessary

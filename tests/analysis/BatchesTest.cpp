@@ -21,8 +21,8 @@ std::vector<std::string> SplitTexts(const std::string& text) {
   std::vector<std::string> texts;
   int key = 0;
   for (const auto& b : batches) {
-    EXPECT_EQ(b.Key, std::to_string(key++));
-    texts.push_back(b.Text);
+    EXPECT_EQ(b.Index, key++);
+    texts.emplace_back(b.Text);
   }
   return texts;
 }

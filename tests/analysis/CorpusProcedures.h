@@ -34,10 +34,11 @@ inline std::vector<CorpusProcedure> CorpusProcedures(const std::filesystem::path
   batches.Split(text, file.string());
   std::vector<CorpusProcedure> procedures;
   for (const Batch& script : batches) {
-    if (!IsProcedureBatch(script.Text)) continue;
+    const std::string scriptText(script.Text);
+    if (!IsProcedureBatch(scriptText)) continue;
     batch.Reset(false);
     std::string comments;
-    const std::string code = ExtractComments(SilentHost(), script.Text, comments);
+    const std::string code = ExtractComments(SilentHost(), scriptText, comments);
     for (const auto& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code)) {
       CorpusProcedure p;
       p.Body = vb::LTrim(vb::Mid(code, m.FirstIndex + m.Length + 1));

@@ -199,3 +199,24 @@ TEST(ProcessFile, RecordsTheLinesOfProceduresAndParametersInEveryEncoding) {
     EXPECT_EQ(b->ParameterDetails->Item("z")->Line, 14) << c.what;
   }
 }
+
+// A statement nested past the reader's bound gives no result set: the run goes on, the user is
+// warned and the log names the file and the batch.
+TEST(ProcessFile, AStatementNestedTooDeeplyIsSkippedWithAWarning) {
+  std::string nested = "SELECT a FROM t";
+  for (int i = 0; i < 300; ++i) nested = "SELECT a FROM t WHERE x IN (" + nested + ")";
+  LogCapture log;
+  AnalysisRun run;
+  ProcessScript(run.Analysis, "CREATE PROCEDURE dbo.Ok AS SELECT a FROM t\r\nGO\r\nCREATE PROCEDURE dbo.Deep AS\r\n"
+                              "SELECT b FROM u\r\n" + nested + "\r\nSELECT c FROM v\r\nGO\r\n");
+  EXPECT_EQ(Names(run), (std::vector<std::string>{"dbo.Ok", "dbo.Deep"}));
+  EXPECT_EQ(run.Procs.Item("dbo.Ok")->ResultSets->Count(), 1);
+  EXPECT_EQ(run.Procs.Item("dbo.Deep")->ResultSets->Count(), 2);  // the first and the last SELECT
+  const std::string warning =
+      "A statement of procedure [dbo.Deep] in file [f.sql], batch [2] nests sub-queries or parentheses deeper than "
+      "100 levels; its result set is skipped.";
+  ASSERT_EQ(run.Host.Asked.size(), 1u);
+  EXPECT_EQ(run.Host.Asked[0].Text, warning);
+  EXPECT_EQ(run.Host.Asked[0].Icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(log.Contains(warning));
+}

@@ -237,10 +237,11 @@ TEST(RecognitionCorpus, IndexedCommentScansMatchThePlainForm) {
     for (const auto& batch : split) {
       if (batch.Text.size() > 1000000) continue;  // the plain form is quadratic
       std::string indexedComments, plainComments;
-      const std::string indexed = ExtractComments(SilentHost(), batch.Text, indexedComments, CommentScan::Indexed);
-      const std::string plain = ExtractComments(SilentHost(), batch.Text, plainComments, CommentScan::Plain);
-      ASSERT_EQ(indexed, plain) << file << " batch " << batch.Key;
-      ASSERT_EQ(indexedComments, plainComments) << file << " batch " << batch.Key;
+      const std::string batchText(batch.Text);
+      const std::string indexed = ExtractComments(SilentHost(), batchText, indexedComments, CommentScan::Indexed);
+      const std::string plain = ExtractComments(SilentHost(), batchText, plainComments, CommentScan::Plain);
+      ASSERT_EQ(indexed, plain) << file << " batch " << batch.Index;
+      ASSERT_EQ(indexedComments, plainComments) << file << " batch " << batch.Index;
       ++batches;
     }
   }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
+#include <sstream>
+
 #include "model/ProcDetails.h"
 #include "output/CatalogueJson.h"
 #include "sqltext/HiddenMarks.h"
@@ -102,4 +106,37 @@ TEST(CatalogueJson, ProceduresInCatalogueOrder) {
   std::vector<std::string> order;
   for (const auto& p : doc["procedures"]) order.push_back(p["htmlFileName"]);
   EXPECT_EQ(order, (std::vector<std::string>{"2_0.html", "3_0.html"}));
+}
+
+// The document written an item at a time is, byte for byte, the whole document dumped at once.
+TEST(CatalogueJson, WrittenDocumentIsTheDumpedDocument) {
+  struct Case {
+    const char* what;
+    std::function<void(Catalogue&)> fill;
+    bool includeSource;
+  };
+  const std::vector<Case> cases = {
+      {"an empty catalogue", [](Catalogue&) {}, false},
+      {"one filled procedure, with its source",
+       [](Catalogue& c) { FillRecord(*c.Procs.Add("dbo.GetOrder", "")); }, true},
+      {"procedures and objects of several kinds, text with line breaks and bytes that are not UTF-8",
+       [](Catalogue& c) {
+         FillRecord(*c.Procs.Add("dbo.GetOrder", ""));
+         c.Procs.Add("dbo.Second", "")->Description = "line one\r\nline \"two\"\xff";
+         c.Objects.Add(ObjectKind::Table, "dbo.Orders")->Description = "the orders";
+         c.Objects.Add(ObjectKind::Function, "dbo.Total");
+         c.Objects.Add(ObjectKind::Table, "dbo.Lines");
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::cout << "case: " << c.what << "\n";
+    Catalogue catalogue;
+    c.fill(catalogue);
+    std::ostringstream written;
+    WriteCatalogueJson(written, catalogue, c.includeSource);
+    EXPECT_EQ(written.str(),
+              CatalogueToJson(catalogue, c.includeSource).dump(2, ' ', false, json::error_handler_t::replace));
+  }
 }
