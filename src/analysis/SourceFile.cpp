@@ -1,6 +1,5 @@
 #include "analysis/SourceFile.h"
 
-#include <cmath>
 #include <utility>
 
 #include "analysis/Batches.h"
@@ -8,6 +7,7 @@
 #include "analysis/ScriptReader.h"
 #include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/Rounding.h"
 
 namespace tessary {
 
@@ -31,9 +31,6 @@ class BatchStatus {
   int32_t k_ = 0;
 };
 
-int32_t Percent(int32_t done, int32_t total) {
-  return static_cast<int32_t>(std::nearbyint(static_cast<double>(done) * 100.0 / total));
-}
 
 // The outermost handler of one file: logs the failure and asks the user whether to go on.
 void ReportFileFailure(Analysis& analysis, const SourceFile& file) {
@@ -109,7 +106,7 @@ void ProcessScript(Analysis& analysis, std::string sourceText) {
       if (progress.AbortRequested()) break;
       host.Yield();
       analysis.Batch.Reset(analysis.Options.CaseSensitive);
-      progress.FilePercentage(Percent(done, n));
+      progress.FilePercentage(Percentage(done, n));
       WriteLog("Processing batch [" + std::to_string(done + 1) + "] of [" + std::to_string(n) + "] in file [" +
                    file.Path + "].",
                LogBatches);
