@@ -31,7 +31,6 @@ class BatchStatus {
   int32_t k_ = 0;
 };
 
-
 // The outermost handler of one file: logs the failure and asks the user whether to go on.
 void ReportFileFailure(Analysis& analysis, const SourceFile& file) {
   AnalysisProgress& progress = analysis.Progress;
@@ -55,7 +54,7 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
   analysis.Input = file;
   AnalysisProgress& progress = analysis.Progress;
   UserInterface& host = analysis.Host;
-  if (const std::string problem = ScriptFileProblem(file.Path); !problem.empty()) {
+  if (const std::string problem = analysis.Scripts.Problem(file.Path); !problem.empty()) {
     WriteLog(problem, LogAlways);
     host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
     return;
@@ -64,7 +63,7 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
     progress.FilePercentage(0);
     progress.Status("Reading source file ... ");
     WriteLog("Reading source file [" + file.Path + "]", LogSourceFiles);
-    std::string sourceText = ReadScriptFile(file.Path, [&host] { host.Yield(); });
+    std::string sourceText = analysis.Scripts.Read(file.Path, [&host] { host.Yield(); });
     if (const std::string problem = NulBytesProblem(file.Path, sourceText); !problem.empty()) {
       WriteLog(problem, LogAlways);
       host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
