@@ -17,7 +17,9 @@ void ExpectSameAs(const KeyIndex<int>& index, const std::map<std::string, int>& 
     const int* found = index.Find(key);
     const auto it = expected.find(key);
     ASSERT_EQ(found != nullptr, it != expected.end()) << step << ": " << key;
-    if (found) EXPECT_EQ(*found, it->second) << step << ": " << key;
+    if (found) {
+      EXPECT_EQ(*found, it->second) << step << ": " << key;
+    }
   }
 }
 
