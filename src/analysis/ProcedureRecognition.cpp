@@ -120,7 +120,7 @@ ProcDetailPtr Record(Analysis& analysis, const std::string& name, const Paramete
   p->ResultSets = batch.CurrentResultSets;
   AddHelp(analysis.Host, analysis.Colours, *p, comments);
   p->PageHeader = GetPageHeaderHelp(analysis.Colours, analysis.Configuration.ProjectPageHeader, comments);
-  if (analysis.Options.IncludeRaiseErrors) ProcessSystemMessage(*p->RaiseErrors, name, body);
+  if (analysis.Options.IncludeRaiseErrors) ProcessSystemMessage(p->RaiseErrors.Edit(), name, body);
   return p;
 }
 

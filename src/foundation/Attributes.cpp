@@ -58,7 +58,7 @@ Attributes::Attributes(const Attributes& other)
       contentsChanged_(other.contentsChanged_) {
   for (const auto& item : other.items_) {
     items_.push_back(std::make_shared<AttributeItem>(*item));
-    index_[LookupKey(item->Key)] = std::prev(items_.end());
+    index_.Set(LookupKey(item->Key), std::prev(items_.end()));
   }
 }
 
@@ -83,12 +83,9 @@ AttributeItemPtr Attributes::Add(const std::string& key, const std::string& valu
     item->Value = Normalise(value);
     item->CollectionKey = caseSensitive_ ? HexKey(item->Key) : item->Key;
     const std::string lookup = LookupKey(item->Key);
-    if (auto it = index_.find(lookup); it != index_.end()) {
-      items_.erase(it->second);
-      index_.erase(it);
-    }
+    if (const auto* at = index_.Find(lookup)) items_.erase(*at);
     items_.push_back(item);
-    index_[lookup] = std::prev(items_.end());
+    index_.Set(lookup, std::prev(items_.end()));
     contentsChanged_ = true;
   } catch (...) {
     const TessaryError e = CurrentError();
@@ -98,23 +95,24 @@ AttributeItemPtr Attributes::Add(const std::string& key, const std::string& valu
 }
 
 AttributeItemPtr Attributes::Item(const std::string& key) const {
-  auto it = index_.find(LookupKey(Normalise(key)));
-  return it == index_.end() ? std::make_shared<AttributeItem>() : *it->second;
+  const auto* at = index_.Find(LookupKey(Normalise(key)));
+  return at ? **at : std::make_shared<AttributeItem>();
 }
 
-bool Attributes::Exists(const std::string& key) const { return index_.count(LookupKey(Normalise(key))) > 0; }
+bool Attributes::Exists(const std::string& key) const { return index_.Find(LookupKey(Normalise(key))) != nullptr; }
 
 void Attributes::Remove(const std::string& key) {
-  if (auto it = index_.find(LookupKey(Normalise(key))); it != index_.end()) {
-    items_.erase(it->second);
-    index_.erase(it);
+  const std::string lookup = LookupKey(Normalise(key));
+  if (const auto* at = index_.Find(lookup)) {
+    items_.erase(*at);
+    index_.Erase(lookup);
   }
   contentsChanged_ = true;
 }
 
 void Attributes::RemoveAll() {
   items_.clear();
-  index_.clear();
+  index_.Clear();
   contentsChanged_ = true;
 }
 

@@ -7,7 +7,8 @@
 #include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
+
+#include "foundation/KeyIndex.h"
 
 namespace tessary {
 
@@ -65,7 +66,7 @@ class Attributes {
   std::string LookupKey(const std::string& normalisedKey) const;
 
   Sequence items_;
-  std::unordered_map<std::string, Sequence::iterator> index_;  // lookup key (case-folded unless case-sensitive)
+  KeyIndex<Sequence::iterator> index_;  // lookup key (case-folded unless case-sensitive)
   bool caseSensitive_ = false;
   bool trimString_ = false;
   int32_t attributeLength_ = 255;

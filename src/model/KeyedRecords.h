@@ -7,7 +7,8 @@
 #include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
+
+#include "foundation/KeyIndex.h"
 
 namespace tessary {
 
@@ -28,28 +29,28 @@ class KeyedRecords {
 
  protected:
   Ptr Find(const std::string& lookupKey) const {
-    auto it = index_.find(lookupKey);
-    return it == index_.end() ? nullptr : *it->second;
+    const auto* at = index_.Find(lookupKey);
+    return at ? **at : nullptr;
   }
   void Store(const std::string& lookupKey, Ptr record) {
-    Erase(lookupKey);
+    if (const auto* at = index_.Find(lookupKey)) items_.erase(*at);
     items_.push_back(std::move(record));
-    index_[lookupKey] = std::prev(items_.end());
+    index_.Set(lookupKey, std::prev(items_.end()));
   }
   void Erase(const std::string& lookupKey) {
-    if (auto it = index_.find(lookupKey); it != index_.end()) {
-      items_.erase(it->second);
-      index_.erase(it);
+    if (const auto* at = index_.Find(lookupKey)) {
+      items_.erase(*at);
+      index_.Erase(lookupKey);
     }
   }
   void Clear() {
     items_.clear();
-    index_.clear();
+    index_.Clear();
   }
 
  private:
   Sequence items_;
-  std::unordered_map<std::string, typename Sequence::iterator> index_;
+  KeyIndex<typename Sequence::iterator> index_;
 };
 
 }  // namespace tessary

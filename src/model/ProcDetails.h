@@ -10,6 +10,7 @@
 #include "model/ErrorDetails.h"
 #include "model/KeyedRecords.h"
 #include "model/LinkDetails.h"
+#include "model/OnDemand.h"
 #include "model/ParameterDetails.h"
 #include "model/ResultSets.h"
 #include "model/SqlObjects.h"
@@ -17,7 +18,8 @@
 namespace tessary {
 
 // Collections are never null; storing one into a record shares it (the analysis hands over its
-// per-batch collections, so two procedures of one batch may hold the same ones).
+// per-batch collections, so two procedures of one batch may hold the same ones). Those that only
+// some procedures fill are made on their first change (Edit).
 class ProcDetail {
  public:
   std::string Name;
@@ -29,7 +31,7 @@ class ProcDetail {
   std::vector<SourcePosition> EarlierDefinitions;
   std::string Example;
   std::string SeeAlso;
-  AttributesPtr SeeAlsoList = std::make_shared<Attributes>();
+  OnDemand<Attributes> SeeAlsoList;
   std::string PageHeader;
   std::string ExternalName;  // a CLR procedure's Assembly.Class.Method, as written; empty for T-SQL
   int32_t IconIndex = 0;
@@ -45,15 +47,15 @@ class ProcDetail {
   ParameterDetailsPtr ParameterDetails = std::make_shared<tessary::ParameterDetails>();
   AttributesPtr ReturnValues = std::make_shared<Attributes>();
   ResultSetsPtr ResultSets = std::make_shared<tessary::ResultSets>();
-  ErrorDetailsPtr RaiseErrors = std::make_shared<ErrorDetails>();
+  OnDemand<ErrorDetails> RaiseErrors;
   AttributesPtr Execs = std::make_shared<Attributes>();
-  LinkDetailsPtr CalledProcedures = std::make_shared<LinkDetails>();
-  LinkDetailsPtr CallingProcedures = std::make_shared<LinkDetails>();
+  OnDemand<LinkDetails> CalledProcedures;
+  OnDemand<LinkDetails> CallingProcedures;
   // Filled only when other kinds of objects are documented: what the body reads and changes and
   // the functions it calls (as named), and the links the link pass makes of them.
   std::vector<std::string> Reads, Changes, FunctionCalls;
-  LinkDetailsPtr CallingTriggers = std::make_shared<LinkDetails>();
-  LinkDetailsPtr ObjectsUsed = std::make_shared<LinkDetails>();
+  OnDemand<LinkDetails> CallingTriggers;
+  OnDemand<LinkDetails> ObjectsUsed;
 
   // "12_0" for the twelfth record; page names never depend on the procedure's name.
   std::string IndexKeyString() const;

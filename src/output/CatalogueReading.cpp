@@ -118,7 +118,7 @@ void ReadProcedure(const json& e, const std::string& at, ProcDetails& procs) {
   ReadParameters(e, at, *p->ParameterDetails);
   ReadKeyedTexts(e, "returnValues", "value", at, *p->ReturnValues);
   ReadResultSets(e, at, *p->ResultSets);
-  ReadErrors(e, at, *p->RaiseErrors);
+  ReadErrors(e, at, p->RaiseErrors.Edit());
   ReadKeyedTexts(e, "execs", "name", at, *p->Execs);
 }
 

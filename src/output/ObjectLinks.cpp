@@ -74,7 +74,7 @@ void LinkObject(Catalogue& catalogue, ObjectDetail& object) {
     if (!catalogue.Procs.Exists(name, true)) continue;
     const ProcDetailPtr proc = catalogue.Procs.Item(name, true);
     Link(*object.CallLinks, Of(*proc));
-    if (object.Kind == ObjectKind::Trigger) Link(*proc->CallingTriggers, self);
+    if (object.Kind == ObjectKind::Trigger) Link(proc->CallingTriggers.Edit(), self);
   }
   if (object.Kind == ObjectKind::Trigger && !object.DdlTrigger) {
     if (const ObjectDetailPtr target = Resolve(catalogue.Objects, object.TriggerTarget, kChangeable)) {
@@ -100,14 +100,15 @@ void LinkObjects(Catalogue& catalogue) {
       links->RemoveAll();
   }
   for (const auto& proc : catalogue.Procs) {
-    proc->CallingTriggers->RemoveAll();
-    proc->ObjectsUsed->RemoveAll();
+    proc->CallingTriggers = {};
+    proc->ObjectsUsed = {};
   }
   for (const auto& object : catalogue.Objects) LinkObject(catalogue, *object);
   for (const auto& proc : catalogue.Procs) {
-    LinkUses(catalogue.Objects, Of(*proc), proc->Reads, proc->Changes, *proc->ObjectsUsed, *proc->ObjectsUsed);
-    LinkUses(catalogue.Objects, Of(*proc), proc->FunctionCalls, {}, *proc->ObjectsUsed, *proc->ObjectsUsed);
-    LinkTableTypes(catalogue.Objects, Of(*proc), *proc->ParameterDetails, *proc->ObjectsUsed);
+    LinkDetails& used = proc->ObjectsUsed.Edit();
+    LinkUses(catalogue.Objects, Of(*proc), proc->Reads, proc->Changes, used, used);
+    LinkUses(catalogue.Objects, Of(*proc), proc->FunctionCalls, {}, used, used);
+    LinkTableTypes(catalogue.Objects, Of(*proc), *proc->ParameterDetails, used);
   }
 }
 

@@ -86,13 +86,13 @@ void LinkCalledProcedures(ProcDetails& procs) {
       const std::string name = RemoveBracketsAndApostrophes(exec->Key);
       std::string description = vb::Trim(exec->Value);
       if (!procs.Exists(name, true)) {
-        proc->CalledProcedures->Add(name, description, "")->Linkable = false;
+        proc->CalledProcedures.Edit().Add(name, description, "")->Linkable = false;
         continue;
       }
       const auto target = procs.Item(name, true);
       if (description.empty()) description = target->Description;
-      target->CallingProcedures->Add(proc->Name, proc->Description, proc->IndexKeyString());
-      proc->CalledProcedures->Add(target->Name, description, target->IndexKeyString());
+      target->CallingProcedures.Edit().Add(proc->Name, proc->Description, proc->IndexKeyString());
+      proc->CalledProcedures.Edit().Add(target->Name, description, target->IndexKeyString());
     }
   }
 }
@@ -112,7 +112,7 @@ void ValidateSeeAlso(ProcDetails& procs) {
       if (proc->SeeAlso.empty()) continue;
       for (const auto& piece : vb::Split(proc->SeeAlso, ";")) {
         if (!piece.empty() && procs.Exists(piece, true)) {
-          proc->SeeAlsoList->Add(piece, procs.Item(piece, true)->IndexKeyString());
+          proc->SeeAlsoList.Edit().Add(piece, procs.Item(piece, true)->IndexKeyString());
         }
       }
     }

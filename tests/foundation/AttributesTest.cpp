@@ -274,3 +274,35 @@ TEST(Attributes, SortKeepsLongEntriesWhole) {
     EXPECT_EQ(a.Item(c.longKey)->Key, c.longKey);
   }
 }
+
+// A collection of a few entries is searched in order and a larger one through a hash table: both
+// find entries without regard to case, keep the order of adding, move a replaced entry to the end
+// and forget a removed one; a copy is looked up on its own.
+TEST(Attributes, LooksUpAlikeAtEverySize) {
+  for (const int size : {1, 8, 9, 40}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    Attributes list;
+    std::string order;
+    for (int k = 0; k < size; ++k) {
+      list.Add("Key" + std::to_string(k), "v" + std::to_string(k));
+      if (k > 0) order += "Key" + std::to_string(k) + "=v" + std::to_string(k) + ";";
+    }
+    for (int k = 0; k < size; ++k) EXPECT_EQ(list.Item("KEY" + std::to_string(k))->Value, "v" + std::to_string(k));
+    list.Add("key0", "again");
+    EXPECT_EQ(Keys(list), order + "key0=again;");
+    const std::string middle = "Key" + std::to_string(size / 2);
+    Attributes copy = list;
+    list.Remove(middle);
+    EXPECT_FALSE(list.Exists(middle));
+    EXPECT_EQ(list.Count(), size - 1);
+    EXPECT_TRUE(copy.Exists(middle));
+    EXPECT_EQ(copy.Count(), size);
+    for (int k = 1; k < size; ++k) {
+      const std::string key = "key" + std::to_string(k);
+      EXPECT_EQ(list.Exists(key), k != size / 2) << key;
+    }
+    list.RemoveAll();
+    EXPECT_FALSE(list.Exists("key0"));
+    EXPECT_EQ(Keys(list), "");
+  }
+}

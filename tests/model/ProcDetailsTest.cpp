@@ -145,3 +145,26 @@ TEST(ProcDetails, ALaterDefinitionRemembersWhereTheEarlierOnesStood) {
   EXPECT_EQ(third->EarlierDefinitions[1].Line, 7);
   EXPECT_TRUE(procs.Add("dbo.Other", "")->EarlierDefinitions.empty());
 }
+
+// The links only some procedures have are made on their first change: until then a record reads
+// them as empty, and changing one record's links leaves every other record's alone.
+TEST(ProcDetails, LinksAreMadeOnTheirFirstChange) {
+  ProcDetails procs;
+  auto caller = procs.Add("dbo.Caller", "");
+  auto other = procs.Add("dbo.Other", "");
+  EXPECT_EQ(caller->CalledProcedures->Count(), 0);
+  caller->CalledProcedures.Edit().Add("dbo.Callee", "", "3_0");
+  caller->SeeAlsoList.Edit().Add("dbo.Other", "2_0");
+  caller->RaiseErrors.Edit().Add("oops");
+  EXPECT_EQ(caller->CalledProcedures->Count(), 1);
+  EXPECT_EQ(caller->CalledProcedures->Item("dbo.Callee")->IndexKey, "3_0");
+  EXPECT_EQ(caller->SeeAlsoList->Count(), 1);
+  EXPECT_EQ(caller->RaiseErrors->Count(), 1);
+  for (const ProcDetailPtr& p : {other, std::make_shared<ProcDetail>()}) {
+    EXPECT_EQ(p->CalledProcedures->Count(), 0);
+    EXPECT_EQ(p->CallingProcedures->Count(), 0);
+    EXPECT_EQ(p->SeeAlsoList->Count(), 0);
+    EXPECT_EQ(p->RaiseErrors->Count(), 0);
+    EXPECT_EQ(p->ObjectsUsed->Count(), 0);
+  }
+}

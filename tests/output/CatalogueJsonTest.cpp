@@ -37,14 +37,14 @@ void FillRecord(ProcDetail& p) {
   auto rs = p.ResultSets->Add("1", "");
   rs->Columns->Add("a", "Alpha");
   rs->DataSources->Add("t", "", "");
-  auto error = p.RaiseErrors->Add("Order not found");
+  auto error = p.RaiseErrors.Edit().Add("Order not found");
   error->Message = "Order not found";
   error->Identifier = "Order not found";
   error->MessageNumber = 50000;
   error->Severity = "16";
   error->State = "1";
   p.Execs->Add("dbo.Other", "");
-  p.CalledProcedures->Add("dbo.Other", "", "2_0");
+  p.CalledProcedures.Edit().Add("dbo.Other", "", "2_0");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void FillSampleCatalogue(Catalogue& catalogue) {
   save->ChangesData = true;
   save->Transactional = true;
   save->ReturnValues->Add("1", "");
-  auto error = save->RaiseErrors->Add("Order total must be < 1000 & positive");
+  auto error = save->RaiseErrors.Edit().Add("Order total must be < 1000 & positive");
   error->Message = "Order total must be < 1000 & positive";
   error->Identifier = "50000";
   error->MessageNumber = 50000;

@@ -36,7 +36,7 @@ struct SiteFixture {
     auto rs = get->ResultSets->Add("1", "");
     rs->Columns->Add("Total", "");
     rs->DataSources->Add("dbo.Orders", "", "");
-    auto error = save->RaiseErrors->Add("e1");
+    auto error = save->RaiseErrors.Edit().Add("e1");
     error->Message = "Order not found";
     LinkCalledProcedures(Procs);
     for (const char* category : {"Cursors", "Modifies data", "Returns data", "Examples", "Uncategorized"}) {
