@@ -19,9 +19,12 @@ namespace {
 
 using Tokens = std::vector<SqlToken>;
 
-bool IsAny(const SqlToken& token, std::initializer_list<const char*> words) {
-  for (const char* word : words) {
-    if (token.Is(word)) return true;
+// Asked of every token of every body: the lengths are known when compiled, and a word of another
+// length is passed over without a call.
+bool IsAny(const SqlToken& token, std::initializer_list<std::string_view> words) {
+  if (token.Kind != TokenKind::Word) return false;
+  for (const std::string_view word : words) {
+    if (word.size() == token.Text.size() && vb::EqualsNoCase(token.Text, word)) return true;
   }
   return false;
 }
