@@ -135,7 +135,10 @@ TEST(ProcessBatch, EverySeparationOfTheBatchWritesItsLogLines) {
   const std::vector<Case> cases = {
       {"one procedure", first, false, false, {first}},
       {"one procedure, with objects", first, true, false, {first, first}},
-      {"one procedure, with objects and properties", first + property, true, true,
+      {"one procedure, with objects and properties",
+       first + property,
+       true,
+       true,
        {first + property, first + property, first + property}},
       {"two procedures, with objects", first + second, true, false, {first, second, first + second}},
   };
