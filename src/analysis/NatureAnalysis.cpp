@@ -212,6 +212,9 @@ void ForEachDataChange(std::string_view text, const std::function<bool(const Reg
 
 bool CheckCursor(std::string_view procedure, const std::string& text) {
   try {
+    // Each pattern holds the word, and one search for it is cheaper than trying each pattern at
+    // every blank of a text that has none.
+    if (!Regex("cursor").Test(text)) return false;
     return AnyMatches(
         {"\\s+declare\\s+\\S+\\s+cursor\\s+", "\\s+declare\\s+\\S+\\s+insensitive\\s+cursor\\s+",
          "\\s+declare\\s+\\S+\\s+insensitive\\s+scroll\\s+cursor\\s+",
