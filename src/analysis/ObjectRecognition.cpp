@@ -642,7 +642,8 @@ BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, 
     const SqlToken& token = r.Peek();
     const bool afterDot = r.Position() > 0 && tokens[r.Position() - 1].IsSymbol('.');
     r.Skip();
-    if (afterDot) continue;
+    // Every case below starts at a name: symbols, literals and variables (half the tokens) ask none.
+    if (afterDot || !token.IsName()) continue;
     if (token.Is("with")) {
       // The queries of the expressions are read as any other part of the body.
       const size_t at = r.Position();
