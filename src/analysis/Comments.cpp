@@ -16,26 +16,12 @@ namespace tessary {
 
 namespace {
 
-// Where the quotes and line feeds of a text are, less what was blanked since, so that the quote
-// parity of a prefix and the line feeds of a range cost a binary search.
-class MarkPositions {
+// Where the line feeds of a text are, less those blanked since, so that the line feeds of a range
+// cost a binary search.
+class LineFeedPositions {
  public:
-  explicit MarkPositions(const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '\'') {
-        single_.push_back(i);
-      } else if (c == '"') {
-        double_.push_back(i);
-      } else if (c == '\n') {
-        lineFeeds_.push_back(i);
-      }
-    }
-  }
-  // IsInString of the first length characters. Blanked spans all lie inside any prefix asked for.
-  bool IsInStringLeft(int32_t length) const {
-    const size_t n = length < 0 ? 0 : static_cast<size_t>(length);
-    return (Before(single_, n) - removedSingle_) % 2 != 0 || (Before(double_, n) - removedDouble_) % 2 != 0;
+  explicit LineFeedPositions(const std::string& text) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) lineFeeds_.push_back(at);
   }
   // Whether a line feed is left in [from, to) (0-based).
   bool LineFeedBetween(size_t from, size_t to) const {
@@ -44,25 +30,21 @@ class MarkPositions {
            Before(blankedLineFeeds_, to) - Before(blankedLineFeeds_, from);
   }
   // [from, to) became blanks; it ends with its line feed.
-  void Blanked(size_t from, size_t to) {
-    removedSingle_ += Before(single_, to) - Before(single_, from);
-    removedDouble_ += Before(double_, to) - Before(double_, from);
-    blankedLineFeeds_.push_back(to - 1);
-  }
+  void Blanked(size_t to) { blankedLineFeeds_.push_back(to - 1); }
 
  private:
-  static int32_t Before(const std::vector<size_t>& positions, size_t n) {
-    return static_cast<int32_t>(std::lower_bound(positions.begin(), positions.end(), n) - positions.begin());
+  static size_t Before(const std::vector<size_t>& positions, size_t n) {
+    return static_cast<size_t>(std::lower_bound(positions.begin(), positions.end(), n) - positions.begin());
   }
-  std::vector<size_t> single_, double_, lineFeeds_;
-  int32_t removedSingle_ = 0, removedDouble_ = 0;
+  std::vector<size_t> lineFeeds_;
   std::vector<size_t> blankedLineFeeds_;  // ascending
 };
 
 // The questions of the line-comment scan over the working copy W, which loses its comments (from
 // "--" through the line feed) as the scan goes. The index describes W as it was when built, and
 // stays right while each blanked comment holds no visible quote or block mark and no "--" left
-// in W stands on the line that the blanking joins to the next; otherwise it is built again.
+// in W stands on the line that the blanking joins to the next; otherwise it is built again. (With
+// no quote blanked, the quote parity of every prefix is the index's.)
 class LineCommentOracle {
  public:
   LineCommentOracle(const std::string& w, CommentScan scan) : w_(w), plain_(scan == CommentScan::Plain) {
@@ -77,7 +59,7 @@ class LineCommentOracle {
   bool IsInStringLeft(int32_t length) {
     if (plain_) return IsInString(vb::Left(w_, length));
     if (dirty_) Build();
-    return counts_->IsInStringLeft(length);
+    return index_->IsInStringLeft(length);
   }
   // Called before W[from, to) (0-based, ending with its line feed) becomes blanks.
   void Blanking(size_t from, size_t to) {
@@ -87,11 +69,11 @@ class LineCommentOracle {
     const bool marks = span.find_first_of("'\"") != std::string_view::npos ||
                        span.find("/*") != std::string_view::npos || span.find("*/") != std::string_view::npos;
     const bool joinsDashLine =
-        lastPassed_ != kNone && (lastPassed_ >= from || !counts_->LineFeedBetween(lastPassed_ + 1, from));
+        lastPassed_ != kNone && (lastPassed_ >= from || !lineFeeds_->LineFeedBetween(lastPassed_ + 1, from));
     if (marks || joinsDashLine) {
       dirty_ = true;
     } else {
-      counts_->Blanked(from, to);
+      lineFeeds_->Blanked(to);
     }
   }
   // The dashes at the 1-based position stay in W (unless a blanked comment already covers them).
@@ -103,7 +85,7 @@ class LineCommentOracle {
   static constexpr size_t kNone = static_cast<size_t>(-1);
   void Build() {
     index_.emplace(w_);
-    counts_.emplace(w_);
+    lineFeeds_.emplace(w_);
     dirty_ = false;
   }
 
@@ -111,7 +93,7 @@ class LineCommentOracle {
   bool plain_;
   bool dirty_ = true;  // built at the first question
   std::optional<SqlTextIndex> index_;
-  std::optional<MarkPositions> counts_;
+  std::optional<LineFeedPositions> lineFeeds_;
   size_t blankedEnd_ = 0;      // 0-based end (exclusive) of the last blanked comment
   size_t lastPassed_ = kNone;  // 0-based position of the last "--" left in W
 };

@@ -166,29 +166,51 @@ void CheckModifiesData(BatchState& batch, const std::string& text) {
   AsCheck("CheckModifiesData", batch.CurrentProcedure, [&] {
     ApostropheCount apostrophes(text);
     // The first statement that counts decides; the matches after it are not read.
-    Regex("'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*")
-        .ForEachMatch(text, [&](const RegexMatch& match) {
-          const bool tempTable = !match.Value.empty() && match.Value.back() == '#';
-          if (!tempTable && !batch.ChangesData) {
-            // A statement right after an apostrophe may stand inside a string literal.
-            bool counts = true;
-            if (vb::Left(vb::Trim(match.Value), 1) == "'") {
-              counts = apostrophes.Through(static_cast<size_t>(match.FirstIndex)) % 2 == 0 || batch.UsesExecuteSql;
-            }
-            if (counts) {
-              batch.ChangesData = true;
-              return false;
-            }
-          } else if (tempTable) {
-            batch.UsesTempTables = true;
-          }
-          return true;
-        });
+    ForEachDataChange(text, [&](const RegexMatch& match) {
+      const bool tempTable = !match.Value.empty() && match.Value.back() == '#';
+      if (!tempTable && !batch.ChangesData) {
+        // A statement right after an apostrophe may stand inside a string literal.
+        bool counts = true;
+        if (vb::Left(vb::Trim(match.Value), 1) == "'") {
+          counts = apostrophes.Through(static_cast<size_t>(match.FirstIndex)) % 2 == 0 || batch.UsesExecuteSql;
+        }
+        if (counts) {
+          batch.ChangesData = true;
+          return false;
+        }
+      } else if (tempTable) {
+        batch.UsesTempTables = true;
+      }
+      return true;
+    });
   });
+}
+
+// The pattern may begin anywhere (its apostrophes and blanks are optional), so the engine would try
+// it at every character. A match begins in the run of apostrophes and blanks right before its
+// word, and no match begins before the run before the first word: the search starts there. The
+// run is taken wide (every byte up to the blank and from 0x80 on, a superset of the pattern's
+// blanks), which only lets the search start a little earlier, and at a character's start.
+void ForEachDataChange(std::string_view text, const std::function<bool(const RegexMatch&)>& visit) {
+  const RegExp& change = Regex(kDataChangePattern);
+  const RegExp& word = Regex("\\b(delete|insert|update)\\s");
+  const auto mayLead = [](char c) { return c == '\'' || static_cast<unsigned char>(c) <= ' ' || (c & 0x80) != 0; };
+  RegexMatch found, match;
+  size_t from = 0;
+  while (from <= text.size() && word.MatchAt(text, from, found)) {
+    size_t start = static_cast<size_t>(found.FirstIndex);
+    while (start > from && mayLead(text[start - 1])) --start;
+    if (!change.MatchAt(text, start, match)) return;
+    from = static_cast<size_t>(match.FirstIndex) + static_cast<size_t>(match.Length);
+    if (!visit(match)) return;
+  }
 }
 
 bool CheckCursor(std::string_view procedure, const std::string& text) {
   return AsCheck("CheckCursor", procedure, [&] {
+    // Each pattern holds the word, and one search for it is cheaper than trying each pattern at
+    // every blank of a text that has none.
+    if (!Regex("cursor").Test(text)) return false;
     return AnyMatches(
         {"\\s+declare\\s+\\S+\\s+cursor\\s+", "\\s+declare\\s+\\S+\\s+insensitive\\s+cursor\\s+",
          "\\s+declare\\s+\\S+\\s+insensitive\\s+scroll\\s+cursor\\s+",

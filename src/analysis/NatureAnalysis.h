@@ -3,6 +3,7 @@
 // uses temporary tables or cursors, and the values it returns. The checks read and set the
 // batch's state (Executes, CurrentExecs, ChangesData, ...); each one that can fail reports with
 // the "HTMLGenerator::<check>::" prefix and the procedure under analysis.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,13 @@ void AddExecutes(BatchState& batch, const std::string& text, const std::vector<R
 bool CheckTransaction(std::string_view procedure, const std::string& text);
 // Sets ChangesData and UsesTempTables.
 void CheckModifiesData(BatchState& batch, const std::string& text);
+// The statements that change data (DELETE [FROM], INSERT [INTO], UPDATE), each match with the
+// apostrophes and blanks right before it and the "#" of a temporary table after it.
+inline constexpr const char* kDataChangePattern =
+    "'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*";
+// The matches of kDataChangePattern in order, as Regex(kDataChangePattern).ForEachMatch gives them,
+// without trying the pattern at every character; visit returns false to stop.
+void ForEachDataChange(std::string_view text, const std::function<bool(const RegexMatch&)>& visit);
 bool CheckCursor(std::string_view procedure, const std::string& text);
 // Refills CurrentReturnValues with the values of the RETURN statements.
 void CheckReturnValues(BatchState& batch, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "analysis/Analysis.h"
 #include "analysis/DocumentationTags.h"
@@ -18,9 +19,12 @@ namespace {
 
 using Tokens = std::vector<SqlToken>;
 
-bool IsAny(const SqlToken& token, std::initializer_list<const char*> words) {
-  for (const char* word : words) {
-    if (token.Is(word)) return true;
+// Asked of every token of every body: the lengths are known when compiled, and a word of another
+// length is passed over without a call.
+bool IsAny(const SqlToken& token, std::initializer_list<std::string_view> words) {
+  if (token.Kind != TokenKind::Word) return false;
+  for (const std::string_view word : words) {
+    if (word.size() == token.Text.size() && vb::EqualsNoCase(token.Text, word)) return true;
   }
   return false;
 }
@@ -174,14 +178,26 @@ bool IsTriggerRows(const std::string& name) {
   return vb::EqualsNoCase(name, "inserted") || vb::EqualsNoCase(name, "deleted");
 }
 
-void AddOnce(std::vector<std::string>& list, const std::string& name) {
-  if (IsTemporaryOrVariable(name) || IsTriggerRows(name)) return;
-  const std::string key = NameLookupKey(name);
-  for (const auto& known : list) {
-    if (NameLookupKey(known) == key) return;
+// Names as written, each once by its lookup key, in the order first met; temporary tables,
+// variables and the rows a trigger sees are left out. The keys kept beside the list make each
+// addition one lookup instead of a comparison with every name before it.
+class UniqueNames {
+ public:
+  UniqueNames() = default;
+  // names: already once each by their keys.
+  explicit UniqueNames(std::vector<std::string> names) : names_(std::move(names)) {
+    for (const auto& name : names_) keys_.insert(NameLookupKey(name));
   }
-  list.push_back(name);
-}
+  void Add(const std::string& name) {
+    if (IsTemporaryOrVariable(name) || IsTriggerRows(name)) return;
+    if (keys_.insert(NameLookupKey(name)).second) names_.push_back(name);
+  }
+  std::vector<std::string> Take() && { return std::move(names_); }
+
+ private:
+  std::vector<std::string> names_;
+  std::unordered_set<std::string> keys_;
+};
 
 // A type as written: a name, of more than one word for some types ("double precision",
 // "national character varying"), with an optional "(n)", "(n, m)" or "(max)".
@@ -484,10 +500,11 @@ void SkipModuleOptions(Reader& r) {
 
 // What a body reads and changes and the procedures and functions it calls.
 void TakeReferences(ObjectDetail& object, const BodyReferences& refs) {
-  object.Reads = refs.Reads;
+  UniqueNames reads(refs.Reads);
+  for (const auto& name : refs.FunctionCalls) reads.Add(name);
+  object.Reads = std::move(reads).Take();
   object.Changes = refs.Changes;
   object.Calls = refs.Calls;
-  for (const auto& name : refs.FunctionCalls) AddOnce(object.Reads, name);
 }
 
 void ReadFunction(Reader& r, ObjectDetail& fn, const BatchLines& lines) {
@@ -562,18 +579,23 @@ namespace {
 // Aliases of the tables a body reads ("FROM dbo.Orders o": o -> dbo.Orders).
 using Aliases = std::vector<std::pair<std::string, std::string>>;
 
+// What a body refers to, as FindReferences gathers it.
+struct FoundReferences {
+  UniqueNames reads, changes, calls, functionCalls;
+};
+
 // After FROM, JOIN, APPLY or USING: the table references of a list ("a x WITH (NOLOCK), b") and
 // their aliases; a derived table, variable or function of a variable is skipped.
-void ReadSources(Reader& r, BodyReferences& refs, Aliases& aliases) {
+void ReadSources(Reader& r, FoundReferences& refs, Aliases& aliases) {
   while (!r.AtEnd()) {
     if (r.Peek().IsSymbol('(')) return;  // a derived table: its own FROM is met later
     const std::string name = r.Name();
     if (name.empty()) return;
     const bool table = !r.Peek().IsSymbol('(');
     if (table) {
-      AddOnce(refs.Reads, name);
+      refs.reads.Add(name);
     } else {
-      AddOnce(refs.FunctionCalls, name);
+      refs.functionCalls.Add(name);
       r.Group();
     }
     r.Accept("as");
@@ -587,20 +609,20 @@ void ReadSources(Reader& r, BodyReferences& refs, Aliases& aliases) {
 }
 
 // The target of INSERT [INTO], UPDATE, DELETE [FROM], MERGE [INTO], TRUNCATE TABLE.
-void ReadChanged(Reader& r, BodyReferences& refs) {
+void ReadChanged(Reader& r, FoundReferences& refs) {
   r.Accept("into") || r.Accept("from") || r.Accept("table");
   if (r.Accept("top") && r.Peek().IsSymbol('(')) r.Group();
   r.Accept("into") || r.Accept("from");
   const std::string name = r.Name();
-  if (!name.empty() && !r.Peek().IsSymbol('(')) AddOnce(refs.Changes, name);
-  if (!name.empty() && r.Peek().IsSymbol('(') && !name.empty()) AddOnce(refs.Changes, name);  // INSERT t (a, b)
+  if (!name.empty() && !r.Peek().IsSymbol('(')) refs.changes.Add(name);
+  if (!name.empty() && r.Peek().IsSymbol('(') && !name.empty()) refs.changes.Add(name);  // INSERT t (a, b)
 }
 
-void ReadExecuted(Reader& r, BodyReferences& refs) {
+void ReadExecuted(Reader& r, FoundReferences& refs) {
   if (r.Peek().Kind == TokenKind::Variable && r.Peek(1).IsSymbol('=')) r.Skip(2);  // EXEC @rc = p
   if (r.Peek().Is("as")) return;                                                   // EXECUTE AS
   const std::string name = r.Name();
-  if (!name.empty()) AddOnce(refs.Calls, name);
+  if (!name.empty()) refs.calls.Add(name);
 }
 
 }  // namespace
@@ -612,7 +634,7 @@ bool IsObjectBatch(const std::string& text) {
 }
 
 BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, size_t to) {
-  BodyReferences refs;
+  FoundReferences found;
   std::vector<std::string> commonTables;
   Aliases aliases;
   Reader r(tokens, from, std::min(to, tokens.size()));
@@ -620,30 +642,33 @@ BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, 
     const SqlToken& token = r.Peek();
     const bool afterDot = r.Position() > 0 && tokens[r.Position() - 1].IsSymbol('.');
     r.Skip();
-    if (afterDot) continue;
+    // Every case below starts at a name: symbols, literals and variables (half the tokens) ask none.
+    if (afterDot || !token.IsName()) continue;
     if (token.Is("with")) {
       // The queries of the expressions are read as any other part of the body.
       const size_t at = r.Position();
       for (std::string& name : ReadCommonTableExpressions(r)) commonTables.push_back(std::move(name));
       r.Seek(at);
     } else if (IsAny(token, {"from", "join", "apply", "using"})) {
-      ReadSources(r, refs, aliases);
+      ReadSources(r, found, aliases);
     } else if (IsAny(token, {"insert", "delete", "merge"}) ||
                (token.Is("update") && !r.Peek().IsSymbol('(') && !r.Peek().Is("statistics"))) {
-      ReadChanged(r, refs);
+      ReadChanged(r, found);
     } else if (token.Is("truncate") && r.Peek().Is("table")) {
-      ReadChanged(r, refs);
+      ReadChanged(r, found);
     } else if (token.Is("exec") || token.Is("execute")) {
-      ReadExecuted(r, refs);
+      ReadExecuted(r, found);
     } else if (token.IsName() && r.Peek().IsSymbol('.')) {
       // dbo.fn(...) in an expression
       r.Seek(r.Position() - 1);
       const size_t at = r.Position();
       const std::string name = r.Name();
-      if (r.Peek().IsSymbol('(') && name.find('.') != std::string::npos) AddOnce(refs.FunctionCalls, name);
+      if (r.Peek().IsSymbol('(') && name.find('.') != std::string::npos) found.functionCalls.Add(name);
       if (r.Position() == at) r.Skip();
     }
   }
+  BodyReferences refs{std::move(found.reads).Take(), std::move(found.changes).Take(), std::move(found.calls).Take(),
+                      std::move(found.functionCalls).Take()};
   // A one-part name that a common table expression of the body has is that expression, no table.
   const auto common = [&](const std::string& name) {
     return name.find('.') == std::string::npos &&
@@ -653,14 +678,14 @@ BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, 
   std::erase_if(refs.Reads, common);
   std::erase_if(refs.Changes, common);
   // "UPDATE o SET ... FROM dbo.Orders o" changes dbo.Orders.
-  std::vector<std::string> changes;
+  UniqueNames changes;
   for (const std::string& name : refs.Changes) {
     const auto alias = std::find_if(aliases.begin(), aliases.end(), [&](const auto& a) {
       return name.find('.') == std::string::npos && NameLookupKey(a.first) == NameLookupKey(name);
     });
-    AddOnce(changes, alias == aliases.end() ? name : alias->second);
+    changes.Add(alias == aliases.end() ? name : alias->second);
   }
-  refs.Changes = std::move(changes);
+  refs.Changes = std::move(changes).Take();
   return refs;
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/ProcedureRecognition.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -289,17 +290,54 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
 
 namespace {
 
-// One procedure's part of a batch: its own text, comments and state, so that a batch of N
-// procedures is analysed in N parts rather than N times whole.
-void ProcessProcedurePart(Analysis& analysis, const std::string& part, int32_t firstLine) {
-  std::string comments;
-  const std::string code = ExtractComments(analysis.Host, part, comments);
-  comments = RestoreHiddenMarks(comments);
-  ProcessProcedure(analysis, code, part, comments, firstLine);
-  if (!analysis.Batch.CurrentProcedure.empty()) {
-    AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue, comments,
-                     analysis.Batch.CurrentProcedure);
+// A text's code and comments (hidden marks restored in the comments), with the run-log lines that
+// separating them wrote.
+struct SeparatedText {
+  std::string code, comments;
+  std::vector<LogRecording::Line> log;
+};
+
+SeparatedText Separate(UserInterface& host, const std::string& text) {
+  SeparatedText separated;
+  LogRecording recording;
+  separated.code = ExtractComments(host, text, separated.comments);
+  separated.comments = RestoreHiddenMarks(separated.comments);
+  separated.log = recording.Take();
+  return separated;
+}
+
+// The batch separated once for every reader that wants it whole. A reader after the first gets the
+// same result and the log gets the same lines again, as if the batch were separated anew.
+class WholeBatch {
+ public:
+  WholeBatch(UserInterface& host, const std::string& text) : host_(host), text_(text) {}
+  // A separation of the very same text, made for another reader.
+  void Keep(SeparatedText separated) { separated_ = std::move(separated); }
+  const SeparatedText& Get() {
+    if (separated_) {
+      WriteLogAgain(separated_->log);
+    } else {
+      separated_ = Separate(host_, text_);
+    }
+    return *separated_;
   }
+
+ private:
+  UserInterface& host_;
+  const std::string& text_;
+  std::optional<SeparatedText> separated_;
+};
+
+// One procedure's part of a batch: its own text, comments and state, so that a batch of N
+// procedures is analysed in N parts rather than N times whole. Returns the part separated.
+SeparatedText ProcessProcedurePart(Analysis& analysis, const std::string& part, int32_t firstLine) {
+  SeparatedText separated = Separate(analysis.Host, part);
+  ProcessProcedure(analysis, separated.code, part, separated.comments, firstLine);
+  if (!analysis.Batch.CurrentProcedure.empty()) {
+    AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue,
+                     separated.comments, analysis.Batch.CurrentProcedure);
+  }
+  return separated;
 }
 
 }  // namespace
@@ -309,26 +347,23 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
   try {
     const bool isProcedure = analysis.Options.DocumentProcedures &&
                              analysis.Options.Objects.Has(ObjectKind::Procedure) && IsProcedureBatch(batchText);
+    WholeBatch whole(analysis.Host, batchText);
     if (isProcedure) {
       const std::vector<size_t> starts = ProcedureStarts(batchText);
       const LineIndex lines(batchText);
       for (size_t i = 0; i < starts.size(); ++i) {
         if (i > 0) analysis.Batch.Reset(analysis.Options.CaseSensitive);
         const size_t end = i + 1 < starts.size() ? starts[i + 1] : batchText.size();
-        ProcessProcedurePart(analysis, batchText.substr(starts[i], end - starts[i]),
-                             firstLine + lines.LineAt(starts[i]) - 1);
+        SeparatedText part = ProcessProcedurePart(analysis, batchText.substr(starts[i], end - starts[i]),
+                                                  firstLine + lines.LineAt(starts[i]) - 1);
+        if (end - starts[i] == batchText.size()) whole.Keep(std::move(part));
       }
     }
-    if (analysis.Options.Objects.HasObjects() && (isProcedure || IsObjectBatch(batchText))) {
-      std::string comments;
-      ExtractComments(analysis.Host, batchText, comments);
-      ProcessObjects(analysis, batchText, RestoreHiddenMarks(comments), firstLine);
-    }
+    if (analysis.Options.Objects.HasObjects() && (isProcedure || IsObjectBatch(batchText)))
+      ProcessObjects(analysis, batchText, whole.Get().comments, firstLine);
     if (analysis.Options.UseExtendedProperties && IsEMDescriptionBatch(batchText)) {
-      std::string comments;
-      const std::string code = ExtractComments(analysis.Host, batchText, comments);
-      ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, code, batchText,
-                           analysis.Options.Objects.HasObjects() ? &analysis.Catalogue.Objects : nullptr);
+      ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, whole.Get().code,
+                           batchText, analysis.Options.Objects.HasObjects() ? &analysis.Catalogue.Objects : nullptr);
     }
   } catch (...) {
     const TessaryError error = CurrentError();

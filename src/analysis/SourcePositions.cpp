@@ -30,13 +30,21 @@ void Blank(std::string& text, size_t from, size_t to) {
     if (text[i] != '\r' && text[i] != '\n') text[i] = ' ';
 }
 
+// The number of line feeds, found by memchr: counting character by character cost more than the
+// rest of building a line index.
+size_t CountLineFeeds(std::string_view text) {
+  size_t n = 0;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++n;
+  return n;
+}
+
 }  // namespace
 
 // The line feeds and the carriage returns are each found by a search of its own (memchr-fast, as
 // line breaks are rare among the characters) and taken in text order.
 LineIndex::LineIndex(std::string_view text) {
   // Sized once: growing by doubling would hold up to twice the starts of a large script.
-  lineStarts_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  lineStarts_.reserve(CountLineFeeds(text) + 1);
   size_t cr = text.find('\r');
   for (size_t lf = text.find('\n');; lf = text.find('\n', lf + 1)) {
     for (; cr < lf; cr = text.find('\r', cr + 1)) {

@@ -77,8 +77,18 @@ static void WriteLogLocked(const std::string& text) {
   }
 }
 
+static thread_local LogRecording* t_recording = nullptr;  // the innermost recording of this thread
+
+LogRecording::LogRecording() : outer_(t_recording) { t_recording = this; }
+LogRecording::~LogRecording() { t_recording = outer_; }
+
+void WriteLogAgain(const std::vector<LogRecording::Line>& lines) {
+  for (const auto& line : lines) WriteLog(line.Text, line.Level);
+}
+
 void WriteLog(const std::string& text, int32_t level) {
   if ((level & ErrorLevel()) != level) return;
+  for (LogRecording* r = t_recording; r; r = r->Outer()) r->Add({text, level});
   std::lock_guard<std::mutex> guard(g_logLock);
   WriteLogLocked(text);
 }

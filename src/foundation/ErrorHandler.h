@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace tessary {
 
@@ -46,6 +47,31 @@ void LogError(int32_t number, const std::string& source, const std::string& desc
 [[noreturn]] void RaiseError(int32_t number, const std::string& source, const std::string& description);
 void InitLogFile();
 void PruneLogFile();
+
+// The lines WriteLog writes on this thread while the recording lives (those the level lets
+// through), so that work done once can write its lines again where the same work repeated would
+// have written them. Recordings may nest; each gets every line written while it lives.
+class LogRecording {
+ public:
+  struct Line {
+    std::string Text;
+    int32_t Level;
+  };
+  LogRecording();
+  ~LogRecording();
+  LogRecording(const LogRecording&) = delete;
+  LogRecording& operator=(const LogRecording&) = delete;
+
+  std::vector<Line> Take() { return std::move(lines_); }
+  void Add(Line line) { lines_.push_back(std::move(line)); }
+  LogRecording* Outer() const { return outer_; }
+
+ private:
+  std::vector<Line> lines_;
+  LogRecording* outer_;
+};
+// Writes the recorded lines again, in order.
+void WriteLogAgain(const std::vector<LogRecording::Line>& lines);
 
 // The log file path, fixed at the first write: the user's state folder, the executable's base name,
 // ".log" (~/.local/state/tessary/tessary.log). Its folder is made at the first write.

@@ -138,6 +138,59 @@ TEST(NatureAnalysis, CheckNature) {
   }
 }
 
+namespace {
+
+// Each match as "index:value".
+std::vector<std::string> PatternMatches(const std::string& text) {
+  std::vector<std::string> out;
+  for (const auto& m : Regex(kDataChangePattern).Execute(text))
+    out.push_back(std::to_string(m.FirstIndex) + ":" + m.Value);
+  return out;
+}
+
+std::vector<std::string> DataChanges(const std::string& text, size_t stopAfter = SIZE_MAX) {
+  std::vector<std::string> out;
+  ForEachDataChange(text, [&](const RegexMatch& m) {
+    out.push_back(std::to_string(m.FirstIndex) + ":" + m.Value);
+    return out.size() < stopAfter;
+  });
+  return out;
+}
+
+}  // namespace
+
+// The statement search starts at the run of apostrophes and blanks before each word instead of
+// trying the pattern at every character: the same matches, from the same first characters.
+TEST(NatureAnalysis, DataChangesAreThePatternsMatches) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", "select a from t"},
+      {"empty", ""},
+      {"at the start", "delete from t where a = 1"},
+      {"after code", "select 1 insert into t values (1) update t set a = 2"},
+      {"apostrophes and blanks before", "set @s = '''  \t delete from t'"},
+      {"every blank of the pattern", "x \t\n\v\f\r update t set a = 1"},
+      {"high bytes before the blanks", "select N'\xc3\xa9' \xc2\xa0 update t set a = 1"},
+      {"apostrophe inside a word", "it's update t"},
+      {"temporary tables", "insert into #t select 1 delete from ##g update #u set a = 1"},
+      {"repeated from and into", "delete from from t insert into into t"},
+      {"word parts are no statements", "updated @update xinsert delete_all t.delete"},
+      {"no blank after the word", "update(t) insert; delete"},
+      {"adjacent statements", "delete from delete from t"},
+      {"any case", "DELETE FROM t InSeRt INTO u"},
+      {"at the very end", "select 1 update "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DataChanges(c.text), PatternMatches(c.text));
+  }
+  const std::string two = "insert into a delete from b update c";
+  EXPECT_EQ(DataChanges(two, 1), std::vector<std::string>{PatternMatches(two).front()});
+}
+
 TEST(NatureAnalysis, StringStatementsCountWhenTheProcedureCallsSpExecutesql) {
   BatchState batch;
   batch.UsesExecuteSql = true;
@@ -212,8 +265,7 @@ const std::vector<CorpusProcedure>& Corpus() {
 
 std::pair<bool, bool> PlainModifiesData(const std::string& text, bool usesExecuteSql) {
   bool changes = false, temp = false;
-  for (const auto& m :
-       Regex("'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*").Execute(text)) {
+  for (const auto& m : Regex(kDataChangePattern).Execute(text)) {
     if (m.Value.back() != '#' && !changes) {
       const auto apostrophes = std::count(text.begin(), text.begin() + m.FirstIndex + 1, '\'');
       if (vb::Left(vb::Trim(m.Value), 1) != "'" || apostrophes % 2 == 0 || usesExecuteSql) {
@@ -262,6 +314,19 @@ TEST(NatureAnalysisCorpus, OneScanGivesTheSameFlagsAsSearchingPerMatch) {
     ASSERT_EQ(batch.ChangesData, changes) << proc.File;
     ASSERT_EQ(batch.UsesTempTables, temp) << proc.File;
   }
+}
+
+TEST(NatureAnalysisCorpus, DataChangesAreThePatternsMatchesInEveryBody) {
+  TESSARY_REQUIRE_CORPUS();
+  size_t matches = 0;
+  for (const auto& proc : Corpus()) {
+    for (const std::string& text : {proc.Body, BlankStringLiterals(proc.Body)}) {
+      const std::vector<std::string> expected = PatternMatches(text);
+      ASSERT_EQ(DataChanges(text), expected) << proc.File;
+      matches += expected.size();
+    }
+  }
+  EXPECT_GT(matches, 1000u);
 }
 
 TEST(NatureAnalysisCorpus, EveryBodyIsAnalysedWithoutFailure) {

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/Batches.h"
+#include "analysis/Comments.h"
 #include "analysis/ProcedureRecognition.h"
 #include "sqltext/HiddenMarks.h"
 
@@ -115,6 +116,59 @@ TEST(ProcessBatch, ProceduresOfOneBatchAreAnalysedApart) {
   EXPECT_EQ(b->Source, "-- second\r\ncreate proc b as select 2 as y");
   EXPECT_EQ(a->SourceLine, 2);
   EXPECT_EQ(b->SourceLine, 5);
+}
+
+// The procedures' parts are separated into code and comments each, and the whole batch once more
+// for each reader that wants it whole (the objects, the extended properties). A batch of one
+// procedure is that part: its separation serves the whole batch too, and the log still shows the
+// lines of every separation, in order.
+TEST(ProcessBatch, EverySeparationOfTheBatchWritesItsLogLines) {
+  const std::string first = "create proc p as\r\nselect 1 -- note\r\nselect 2 */\r\n";
+  const std::string second = "create proc q as select 3";
+  const std::string property = "\r\nexec sp_addextendedproperty N'MS_Description', 'x'";
+  struct Case {
+    const char* name;
+    std::string batch;
+    bool objects, properties;
+    std::vector<std::string> separated;  // the texts separated, in order
+  };
+  const std::vector<Case> cases = {
+      {"one procedure", first, false, false, {first}},
+      {"one procedure, with objects", first, true, false, {first, first}},
+      {"one procedure, with objects and properties",
+       first + property,
+       true,
+       true,
+       {first + property, first + property, first + property}},
+      {"two procedures, with objects", first + second, true, false, {first, second, first + second}},
+  };
+  const auto validityLines = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& line : lines)
+      if (line.rfind("IsValidSQL", 0) == 0) out.push_back(line);
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> expected;
+    {
+      LogCapture log;
+      ScriptedHost host;
+      EventRecorder events;
+      for (const auto& text : c.separated) {
+        std::string comments;
+        ExtractComments(host, HideQuotesInComments(events, text), comments);
+      }
+      expected = validityLines(log.Lines());
+    }
+    ASSERT_FALSE(expected.empty());
+    LogCapture log;
+    BatchRun run;
+    if (c.objects) run.Options.Objects = ObjectKindSet::All();
+    run.Options.UseExtendedProperties = c.properties;
+    run.Process(c.batch);
+    EXPECT_EQ(validityLines(log.Lines()), expected);
+  }
 }
 
 TEST(ProcessBatch, SourceIsTheBatchWhenIncluded) {

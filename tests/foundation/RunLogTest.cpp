@@ -221,3 +221,35 @@ TEST(ErrorText, WithoutCallChainKeepsWhatWentWrong) {
   };
   for (const auto& c : cases) EXPECT_EQ(WithoutCallChain(c.description), c.expected) << c.name;
 }
+
+// A recording gets the lines written while it lives, those the level lets through, nested ones
+// too; written again, they follow in the same order.
+TEST_F(RunLog, RecordingKeepsTheWrittenLinesToWriteThemAgain) {
+  SetErrorLevel(LogProcedures);
+  std::vector<LogRecording::Line> outer, inner;
+  {
+    LogRecording recording;
+    WriteLog("first", LogAlways);
+    WriteLog("not let through", LogColumns);
+    {
+      LogRecording nested;
+      WriteLog("second", LogProcedures);
+      inner = nested.Take();
+    }
+    WriteLog("third", LogAlways);
+    outer = recording.Take();
+  }
+  WriteLog("after", LogAlways);
+  const auto texts = [](const std::vector<LogRecording::Line>& lines) {
+    std::vector<std::string> out;
+    for (const auto& line : lines) out.push_back(line.Text + "@" + std::to_string(line.Level));
+    return out;
+  };
+  EXPECT_EQ(texts(outer), (std::vector<std::string>{"first@0", "second@4", "third@0"}));
+  EXPECT_EQ(texts(inner), (std::vector<std::string>{"second@4"}));
+
+  WriteLogAgain(outer);
+  std::vector<std::string> messages;
+  for (const auto& line : Lines()) messages.push_back(Message(line));
+  EXPECT_EQ(messages, (std::vector<std::string>{"first", "second", "third", "after", "first", "second", "third"}));
+}
