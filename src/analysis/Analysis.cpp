@@ -18,13 +18,15 @@ void BatchState::Reset(bool caseSensitive) {
 }
 
 Analysis::Analysis(const RunOptions& options, const ProjectConfiguration& configuration, const ColourTables& colours,
-                   tessary::Catalogue& catalogue, UserInterface& host, AnalysisProgress& progress)
+                   tessary::Catalogue& catalogue, UserInterface& host, AnalysisProgress& progress,
+                   const ScriptFiles& scripts)
     : Options(options),
       Configuration(configuration),
       Colours(colours),
       Catalogue(catalogue),
       Host(host),
       Progress(progress),
+      Scripts(scripts),
       Batch(options.CaseSensitive) {}
 
 }  // namespace tessary

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/ScriptReader.h"
 #include "foundation/Attributes.h"
 #include "foundation/UserInterface.h"
 #include "model/ProcDetails.h"
@@ -57,7 +58,8 @@ struct BatchState {
 
 struct Analysis {
   Analysis(const RunOptions& options, const ProjectConfiguration& configuration, const ColourTables& colours,
-           tessary::Catalogue& catalogue, UserInterface& host, AnalysisProgress& progress);
+           tessary::Catalogue& catalogue, UserInterface& host, AnalysisProgress& progress,
+           const ScriptFiles& scripts = DiskScriptFiles());
 
   const RunOptions& Options;
   const ProjectConfiguration& Configuration;  // the page header and applies-to groups
@@ -65,6 +67,7 @@ struct Analysis {
   tessary::Catalogue& Catalogue;
   UserInterface& Host;
   AnalysisProgress& Progress;
+  const ScriptFiles& Scripts;
   SourceFile Input;
   int32_t BatchNumber = 0;  // 1-based position in Input of the batch in hand
   BatchState Batch;

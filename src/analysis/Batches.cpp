@@ -80,10 +80,11 @@ struct Separator {
 
 std::vector<Separator> Separators(const std::string& text) {
   std::vector<Separator> separators;
-  Regex(R"([\n\r]{1}[ \t]*(go)[ \t]*[-/\n\r]{1}|[\n\r]{1}[ \t]*(go)[ \t]*$)").ForEachMatch(text, [&](const RegexMatch& m) {
-    separators.push_back({m.FirstIndex, m.Length, m.Value.back()});
-    return true;
-  });
+  Regex(R"([\n\r]{1}[ \t]*(go)[ \t]*[-/\n\r]{1}|[\n\r]{1}[ \t]*(go)[ \t]*$)")
+      .ForEachMatch(text, [&](const RegexMatch& m) {
+        separators.push_back({m.FirstIndex, m.Length, m.Value.back()});
+        return true;
+      });
   return separators;
 }
 
@@ -100,15 +101,11 @@ void Batches::Yield() const {
 }
 
 void Batches::AddItem(std::string_view text, size_t offset) {
-  try {
-    items_.push_back(Batch{static_cast<int32_t>(items_.size()), text, offset});
-  } catch (...) {
-    RethrowWithPrefix("Batches::AddItem::");
-  }
+  WithPrefix("Batches::AddItem::", [&] { items_.push_back(Batch{static_cast<int32_t>(items_.size()), text, offset}); });
 }
 
 void Batches::Split(const std::string& text, const std::string& filePath) {
-  try {
+  WithPrefix("Batches::Split::", [&] {
     if (text.empty()) return;
     CommentTracker comments(MatchStarts(R"(/\*)", text), MatchStarts(R"(\*/)", text));
     const LineIndex lines(text);
@@ -153,7 +150,8 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
     if (found) {
       // The last batch drops the separator's line break, but keeps a comment that follows GO whole.
       const int32_t from = (last == '-' || last == '/') ? start : start + 1;
-      if (static_cast<size_t>(from) <= text.size()) Add(std::string_view(text).substr(static_cast<size_t>(from - 1)), static_cast<size_t>(from - 1));
+      if (static_cast<size_t>(from) <= text.size())
+        Add(std::string_view(text).substr(static_cast<size_t>(from - 1)), static_cast<size_t>(from - 1));
     } else {
       WriteLog("Split: We have no more sections to work with. No sections contain SQL in file [" + filePath +
                    "].  Entire file will be considered a batch.",
@@ -161,9 +159,7 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
       Add(text);
     }
     if (n > 10) Status("");
-  } catch (...) {
-    RethrowWithPrefix("Batches::Split::");
-  }
+  });
 }
 
 namespace {
@@ -353,7 +349,7 @@ std::vector<MarkSpan> QuoteAndCommentMarks(std::string_view text) {
 }
 
 std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& text) {
-  try {
+  return WithPrefix("HTMLGenerator::HideQuotesInComments::", [&] {
     const std::vector<MarkSpan> marks = QuoteAndCommentMarks(text);
     const std::string count = std::to_string(marks.size());
     QuoteHider hider(text);
@@ -364,9 +360,7 @@ std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& 
       hider.Mark(marks[i].At, std::string_view(text).substr(marks[i].At, marks[i].Length));
     }
     return hider.Text();
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::HideQuotesInComments::");
-  }
+  });
 }
 
 std::string PrepareSourceText(const std::string& text, int32_t tabSize) {

@@ -166,7 +166,7 @@ std::string SingleBlanks(std::string_view text, bool lineFeedsAsBlanks) {
 
 std::string ExtractSingleLineComments(UserInterface& host, const std::string& text, std::string& comments,
                                       CommentScan scan) {
-  try {
+  return WithPrefix("HTMLGenerator::ExtractSingleLineComments::", [&] {
     std::string w = text;
     LineCommentOracle oracle(w, scan);
     int32_t lastEnd = 0;
@@ -197,14 +197,12 @@ std::string ExtractSingleLineComments(UserInterface& host, const std::string& te
       }
     }
     return w;
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::ExtractSingleLineComments::");
-  }
+  });
 }
 
 std::string RemoveOldStyleComments(UserInterface& host, const std::string& text, std::string& comments,
                                    CommentScan scan) {
-  try {
+  return WithPrefix("HTMLGenerator::RemoveOldStyleComments::", [&] {
     const auto openers = Regex(R"(/\*)").Execute(text);
     if (openers.empty()) return text;
     const SqlTextIndex index(scan == CommentScan::Indexed ? std::string_view(text) : std::string_view());
@@ -239,13 +237,11 @@ std::string RemoveOldStyleComments(UserInterface& host, const std::string& text,
     }
     out += vb::Mid(text, start);
     return out;
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::RemoveOldStyleComments::");
-  }
+  });
 }
 
 std::string ExtractComments(UserInterface& host, const std::string& text, std::string& comments, CommentScan scan) {
-  try {
+  return WithPrefix("HTMLGenerator::ExtractComments::", [&] {
     host.Yield();
     std::string code = vb::Replace(text, "\r", "");
     code = ExtractSingleLineComments(host, code, comments, scan);
@@ -255,9 +251,7 @@ std::string ExtractComments(UserInterface& host, const std::string& text, std::s
     code = SingleBlanks(code, true);
     comments = vb::Replace(comments, "\n", " \r\n");
     return code;
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::ExtractComments::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -97,15 +97,15 @@ void CheckAdditionalResultSets(ResultSet& rs, std::string_view text, const std::
 }
 
 int32_t LocateUnionMarker(std::string_view text, const std::string& objectName) {
-  try {
-    const int32_t select = vb::InStr(1, text, " select ", vb::Compare::Text);
-    if (select == 0) return 0;
-    const std::string_view before = text.substr(0, static_cast<size_t>(select));
-    if (vb::InStr(1, before, " union ", vb::Compare::Text) == 0 && HeadLower(text, 6) != "union") return 0;
-    return vb::InStr(select, text, " from ", vb::Compare::Text);
-  } catch (...) {
-    RethrowWithPrefix("ResultSet::LocateUnionMarker::$", "$ Object: " + objectName);
-  }
+  return WithPrefix(
+      "ResultSet::LocateUnionMarker::$", [&] { return "$ Object: " + objectName; },
+      [&] {
+        const int32_t select = vb::InStr(1, text, " select ", vb::Compare::Text);
+        if (select == 0) return 0;
+        const std::string_view before = text.substr(0, static_cast<size_t>(select));
+        if (vb::InStr(1, before, " union ", vb::Compare::Text) == 0 && HeadLower(text, 6) != "union") return 0;
+        return vb::InStr(select, text, " from ", vb::Compare::Text);
+      });
 }
 
 std::string ParsePredicate(std::string_view text, const std::string& objectName) {
@@ -113,52 +113,53 @@ std::string ParsePredicate(std::string_view text, const std::string& objectName)
 }
 
 size_t ResultSetReader::PredicateLength(std::string_view text) const {
-  try {
-    const ResultSetReader& toolkit = *this;
-    const std::string& objectName = object_;
-    size_t consumed = 0;
-    while (consumed < text.size()) {
-      if (text[consumed] == '=') consumed += 1 + LeadingBlanks(text.substr(consumed + 1));
-      const std::string_view cur = text.substr(consumed);
-      std::string o = toolkit.Expression(cur);
-      if (EndsWith(o, "*")) o = vb::Trim(std::string_view(o).substr(0, o.size() - 1));
-      const size_t rStart = consumed + o.size() + LeadingBlanks(After(cur, o.size()));
-      const std::string_view r = TrimView(After(text, rStart));
-      if (const size_t op = LeadingMatch(kComparison, r)) {
-        consumed = rStart + op;
-        continue;
-      }
-      const std::string v = Lower(toolkit.Expression(r));
-      const std::string w = toolkit.SoloWordLower(v);
-      if (IsPredicateWord(w)) {
-        consumed = rStart + v.size();
-        consumed += LeadingBlanks(After(text, consumed));
-        continue;
-      }
-      if (w == "collate") {
-        if (LevelOn(LogPredicates))
-          WriteLog("Collation found in predicate with expression [" + o + "] in object [" + objectName + "].",
-                   LogPredicates);
-        const size_t nameStart = rStart + v.size() + LeadingBlanks(After(r, v.size()));
-        consumed = nameStart + toolkit.Expression(After(text, nameStart)).size();
-        consumed += LeadingBlanks(After(text, consumed));
-        continue;
-      }
-      const std::string oWord = toolkit.SoloWordLower(o);
-      if (IsPredicateWord(oWord) && oWord != "exists") {
-        consumed = rStart;
-        continue;
-      }
-      if (!IsCommand(o)) consumed += o.size() + 1;
-      if (!v.empty() && LevelOn(LogPredicates))
-        WriteLog("Predicate terminator [" + v + "] found with expression [" + o + "] in object [" + objectName + "].",
-                 LogPredicates);
-      break;
-    }
-    return std::min(consumed, text.size());
-  } catch (...) {
-    RethrowWithPrefix("ResultSet::ParsePredicate::$", "$ Object: " + object_);
-  }
+  return WithPrefix(
+      "ResultSet::ParsePredicate::$", [&] { return "$ Object: " + object_; },
+      [&] {
+        const ResultSetReader& toolkit = *this;
+        const std::string& objectName = object_;
+        size_t consumed = 0;
+        while (consumed < text.size()) {
+          if (text[consumed] == '=') consumed += 1 + LeadingBlanks(text.substr(consumed + 1));
+          const std::string_view cur = text.substr(consumed);
+          std::string o = toolkit.Expression(cur);
+          if (EndsWith(o, "*")) o = vb::Trim(std::string_view(o).substr(0, o.size() - 1));
+          const size_t rStart = consumed + o.size() + LeadingBlanks(After(cur, o.size()));
+          const std::string_view r = TrimView(After(text, rStart));
+          if (const size_t op = LeadingMatch(kComparison, r)) {
+            consumed = rStart + op;
+            continue;
+          }
+          const std::string v = Lower(toolkit.Expression(r));
+          const std::string w = toolkit.SoloWordLower(v);
+          if (IsPredicateWord(w)) {
+            consumed = rStart + v.size();
+            consumed += LeadingBlanks(After(text, consumed));
+            continue;
+          }
+          if (w == "collate") {
+            if (LevelOn(LogPredicates))
+              WriteLog("Collation found in predicate with expression [" + o + "] in object [" + objectName + "].",
+                       LogPredicates);
+            const size_t nameStart = rStart + v.size() + LeadingBlanks(After(r, v.size()));
+            consumed = nameStart + toolkit.Expression(After(text, nameStart)).size();
+            consumed += LeadingBlanks(After(text, consumed));
+            continue;
+          }
+          const std::string oWord = toolkit.SoloWordLower(o);
+          if (IsPredicateWord(oWord) && oWord != "exists") {
+            consumed = rStart;
+            continue;
+          }
+          if (!IsCommand(o)) consumed += o.size() + 1;
+          if (!v.empty() && LevelOn(LogPredicates))
+            WriteLog(
+                "Predicate terminator [" + v + "] found with expression [" + o + "] in object [" + objectName + "].",
+                LogPredicates);
+          break;
+        }
+        return std::min(consumed, text.size());
+      });
 }
 
 // ---- ParseTableDetails ----
@@ -183,13 +184,7 @@ struct ResultSetReader::TableScan {
 
 void ResultSetReader::ParseTableDetails(ResultSet& rs, std::string_view text, AliasLists& lists) {
   if (!Enter()) return;
-  try {
-    ReadTableList(rs, text, lists);
-    Leave();
-  } catch (...) {
-    Leave();
-    RethrowWithPrefix("ResultSet::ParseTableDetails::$", "$ Object: " + object_);
-  }
+  Nested("ResultSet::ParseTableDetails::$", [&] { ReadTableList(rs, text, lists); });
 }
 
 void ResultSetReader::ReadTableList(ResultSet& rs, std::string_view text, AliasLists& lists) {
@@ -373,41 +368,42 @@ void ResultSetReader::AddDataSources(ResultSet& rs, const AliasLists& lists) con
 // ---- WHERE clause ----
 
 void ResultSetReader::ProcessWhereClause(ResultSet& rs, std::string_view text) {
-  try {
-    const std::string head = HeadLower(text, 6);
-    std::string_view condition = text;
-    if (head == "where" || head == "where(") {
-      condition = TrimView(After(text, 6));
-      if (SoloWordLower(condition) == "current") {
-        if (LevelOn(LogPredicates))
-          WriteLog("Found positioned cursor update in [" + object_ + "].  Where clause not processed.", LogPredicates);
-        return;
-      }
-    }
-    const size_t predicate = PredicateLength(condition);
-    if (predicate > 0) CheckAdditionalResultSets(rs, condition.substr(0, predicate));
-  } catch (...) {
-    RethrowWithPrefix("ResultSet::ProcessWhereClause::$", "$ Object: " + object_);
-  }
+  WithPrefix(
+      "ResultSet::ProcessWhereClause::$", [&] { return "$ Object: " + object_; },
+      [&] {
+        const std::string head = HeadLower(text, 6);
+        std::string_view condition = text;
+        if (head == "where" || head == "where(") {
+          condition = TrimView(After(text, 6));
+          if (SoloWordLower(condition) == "current") {
+            if (LevelOn(LogPredicates))
+              WriteLog("Found positioned cursor update in [" + object_ + "].  Where clause not processed.",
+                       LogPredicates);
+            return;
+          }
+        }
+        const size_t predicate = PredicateLength(condition);
+        if (predicate > 0) CheckAdditionalResultSets(rs, condition.substr(0, predicate));
+      });
 }
 
 void ResultSetReader::CheckAdditionalResultSets(ResultSet& rs, std::string_view text) {
-  try {
-    for (const auto& m : Regex(kSubQuery).Execute(text)) {
-      if (yield_) yield_();
-      const std::string v = Lower(vb::Trim(m.Value));
-      const std::string_view from = After(text, static_cast<size_t>(m.FirstIndex));
-      std::string_view subQuery;
-      if (StartsWith(v, "s"))
-        subQuery = from;
-      else if (StartsWith(v, "("))
-        subQuery = GroupInside(from);
-      if (subQuery.empty()) continue;
-      for (const LinkDetail& source : SubQuerySources(rs, subQuery)) rs.DataSources->AddLinkDetail(&source);
-    }
-  } catch (...) {
-    RethrowWithPrefix("ResultSet::CheckAdditionalResultSets::$", "$ Object: " + object_);
-  }
+  WithPrefix(
+      "ResultSet::CheckAdditionalResultSets::$", [&] { return "$ Object: " + object_; },
+      [&] {
+        for (const auto& m : Regex(kSubQuery).Execute(text)) {
+          if (yield_) yield_();
+          const std::string v = Lower(vb::Trim(m.Value));
+          const std::string_view from = After(text, static_cast<size_t>(m.FirstIndex));
+          std::string_view subQuery;
+          if (StartsWith(v, "s"))
+            subQuery = from;
+          else if (StartsWith(v, "("))
+            subQuery = GroupInside(from);
+          if (subQuery.empty()) continue;
+          for (const LinkDetail& source : SubQuerySources(rs, subQuery)) rs.DataSources->AddLinkDetail(&source);
+        }
+      });
 }
 
 bool ResultSetReader::InRoot(std::string_view text) const {

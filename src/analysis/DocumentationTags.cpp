@@ -8,6 +8,7 @@
 #include "analysis/ParameterAnalysis.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
+#include "foundation/Rounding.h"
 #include "foundation/VbText.h"
 #include "sqltext/HiddenMarks.h"
 #include "sqltext/SqlWords.h"
@@ -154,7 +155,7 @@ int32_t IconNumber(const std::string& text) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (end == text.c_str() || !vb::Trim(end).empty() || !std::isfinite(value)) return 0;
-  const double rounded = std::nearbyint(value);  // to even on a half, as the platform rounds
+  const double rounded = RoundHalfEven(value);
   return rounded >= 1 && rounded <= 42 ? static_cast<int32_t>(rounded) : 0;
 }
 
@@ -240,29 +241,29 @@ std::string GetSingleItemComment(UserInterface& host, const std::string& pattern
 
 std::string GetSingleItemComment(UserInterface& host, const RegExp& pattern, const std::string& separator,
                                  const std::string& comments) {
-  try {
-    std::string result;
-    for (const auto& m : pattern.Execute(comments)) {
-      host.Yield();
-      std::string_view t = TrimmedAfter(comments, m);
-      const auto p = t.find(kCrLf);
-      if (p != std::string_view::npos && p >= 1)
-        t = TrimSpaces(t.substr(0, p));
-      else if (t.size() > 1)
-        t = {};
-      if (!t.empty()) result += separator + std::string(t);
-    }
-    return result;
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetSingleItemComment::", " Tag: " + pattern.Pattern());
-  }
+  return WithPrefix(
+      "modHelper::GetSingleItemComment::", [&] { return " Tag: " + pattern.Pattern(); },
+      [&] {
+        std::string result;
+        for (const auto& m : pattern.Execute(comments)) {
+          host.Yield();
+          std::string_view t = TrimmedAfter(comments, m);
+          const auto p = t.find(kCrLf);
+          if (p != std::string_view::npos && p >= 1)
+            t = TrimSpaces(t.substr(0, p));
+          else if (t.size() > 1)
+            t = {};
+          if (!t.empty()) result += separator + std::string(t);
+        }
+        return result;
+      });
 }
 
 std::string GetBlockComment(const ColourTables& colours, const std::string& beginPattern, const std::string& endPattern,
                             const std::string& text) {
-  try {
+  return WithPrefix("modHelper::GetBlockComment::" + beginPattern + "::", [&] {
     const auto begins = Regex(beginPattern).Execute(text);
-    if (begins.empty()) return {};
+    if (begins.empty()) return std::string();
     std::string result;
     const RegExp& end = Regex(endPattern);
     for (const auto& m : begins) {
@@ -274,24 +275,20 @@ std::string GetBlockComment(const ColourTables& colours, const std::string& begi
     ProcessMorvaneTag(colours, result, "SQL");
     result = vb::Replace(vb::Replace(result, "\n", ""), "\r", "");
     return RestoreHiddenMarks(result);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetBlockComment::" + beginPattern + "::");
-  }
+  });
 }
 
 void ParseAttributedHelpTag(UserInterface& host, const std::string& linePattern, const std::string& comments,
                             Attributes& list, bool addNew, const std::string& blockPattern, const std::string& endTag,
                             bool stripAt) {
-  try {
+  WithPrefix("modHelper::ParseAttributedHelpTag::", [&] {
     ReadAttributedLineTags(host, linePattern, comments, list, addNew, stripAt);
     ReadAttributedBlockTags(host, blockPattern, endTag, comments, list, addNew, stripAt);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::ParseAttributedHelpTag::");
-  }
+  });
 }
 
 void ParseResultSetHelpTag(UserInterface& host, const std::string& comments, ResultSets& resultSets, bool override) {
-  try {
+  WithPrefix("modHelper::ParseResultSetHelpTag::", [&] {
     for (const auto& tag : ReadResultSetTags(host, comments, "##RS(_BEGIN)?([0-9])*\\b", "##RS_END[0-9]*\\b"))
       AddColumnHelp(resultSets, tag, override);
     for (const auto& tag : ReadResultSetTags(host, comments, "##RSD(_BEGIN)?([0-9])*\\b", "##RSD_END[0-9]*\\b")) {
@@ -299,13 +296,11 @@ void ParseResultSetHelpTag(UserInterface& host, const std::string& comments, Res
       const auto rs = resultSets.Item(tag.key);
       rs->Description = AppendSpaced(rs->Description, tag.text);
     }
-  } catch (...) {
-    RethrowWithPrefix("modHelper::ParseResultSetHelpTag::");
-  }
+  });
 }
 
 void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc, const std::string& comments) {
-  try {
+  WithPrefix("ProcDetail::AddHelp::", [&] {
     // Every tag begins with "##": comments without one add nothing, and the patterns that name the
     // procedure need not be compiled (they are the only patterns made anew for every procedure).
     if (comments.find("##") == std::string::npos) return;
@@ -334,18 +329,17 @@ void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc,
                            "##RD_BEGIN\\s+(\\b\\S+\\b\\s*)*\\^\\^\\s*", "##RD_END", false);
     ParseResultSetHelpTag(host, comments, *proc.ResultSets, proc.Override);
 
-    if (const int32_t icon = IconNumber(vb::Trim(TargetedTag("##II", target, comments).SingleItem(host, " ", comments))))
+    if (const int32_t icon =
+            IconNumber(vb::Trim(TargetedTag("##II", target, comments).SingleItem(host, " ", comments))))
       proc.IconIndex = icon;
 
     AddExecutedProcedureHelp(host, proc, comments);
-  } catch (...) {
-    RethrowWithPrefix("ProcDetail::AddHelp::");
-  }
+  });
 }
 
 std::string GetPageHeaderHelp(const ColourTables& colours, const std::string& projectPageHeader,
                               const std::string& comments) {
-  try {
+  return WithPrefix("HTMLGenerator::GetPageHeaderHelp::", [&] {
     const auto lines = Regex("##PH\\b").Execute(comments);
     if (lines.empty()) {
       const std::string block = GetBlockComment(colours, "##PH_BEGIN\\s+", "##PH_END\\b", comments);
@@ -358,9 +352,7 @@ std::string GetPageHeaderHelp(const ColourTables& colours, const std::string& pr
       header += " " + std::string(t);
     }
     return header;
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::GetPageHeaderHelp::");
-  }
+  });
 }
 
 namespace {
@@ -378,7 +370,7 @@ std::string AppliesToGroup(std::string_view t) {
 
 void AddAppliesToHelp(UserInterface& host, const Attributes& groups, Catalogue& catalogue, const std::string& comments,
                       const std::string& procName) {
-  try {
+  WithPrefix("HTMLGenerator::AddAppliesToHelp::", [&] {
     if (procName.empty()) return;
     for (const auto& m : Regex("##AT\\b").Execute(comments)) {
       host.Yield();
@@ -392,9 +384,7 @@ void AddAppliesToHelp(UserInterface& host, const Attributes& groups, Catalogue& 
         catalogue.AppliesToMembers.Add(groups.Item(group)->Key, member);
       }
     }
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::AddAppliesToHelp::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -212,31 +212,28 @@ void ApplyCall(ProcDetails& procs, ObjectDetails* objects, PropertyCall call, co
 }  // namespace
 
 bool IsEMDescriptionBatch(const std::string& text) {
-  try {
-    return Regex(kPropertyCall).Test(text + " ");
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::IsEMDescriptionBatch::$");
-  }
+  return WithPrefix("HTMLGenerator::IsEMDescriptionBatch::$", [&] { return Regex(kPropertyCall).Test(text + " "); });
 }
 
 void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std::string_view procedure,
                           const std::string& code, const std::string& source, ObjectDetails* objects) {
-  try {
-    const auto calls = Regex(std::string(kPropertyCall) + ",\\s*").Execute(code);
-    if (calls.empty()) {
-      WriteLog("Process enterprise manager description called but no extended properties found.  File: " + inputName,
-               LogAlways);
-      return;
-    }
-    for (const auto& m : calls) {
-      PropertyCall call = ReadArguments(
-          inputName, TrimSpaces(std::string_view(code).substr(static_cast<size_t>(m.FirstIndex + m.Length))));
-      // A call cut short after a level type would otherwise describe the wrong object.
-      if (call.complete) ApplyCall(procs, objects, std::move(call), source);
-    }
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::ProcessEMDescription::$", "$ EMDescription: " + std::string(procedure));
-  }
+  WithPrefix(
+      "HTMLGenerator::ProcessEMDescription::$", [&] { return "$ EMDescription: " + std::string(procedure); },
+      [&] {
+        const auto calls = Regex(std::string(kPropertyCall) + ",\\s*").Execute(code);
+        if (calls.empty()) {
+          WriteLog(
+              "Process enterprise manager description called but no extended properties found.  File: " + inputName,
+              LogAlways);
+          return;
+        }
+        for (const auto& m : calls) {
+          PropertyCall call = ReadArguments(
+              inputName, TrimSpaces(std::string_view(code).substr(static_cast<size_t>(m.FirstIndex + m.Length))));
+          // A call cut short after a level type would otherwise describe the wrong object.
+          if (call.complete) ApplyCall(procs, objects, std::move(call), source);
+        }
+      });
 }
 
 }  // namespace tessary

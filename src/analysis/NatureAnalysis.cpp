@@ -14,9 +14,11 @@ namespace tessary {
 
 namespace {
 
-[[noreturn]] void RethrowCheck(std::string_view procedure, const std::string& check,
-                               const std::string& nameLabel = "$ Procedure: ") {
-  RethrowWithPrefix("HTMLGenerator::" + check + "::$", nameLabel + std::string(procedure));
+// A check's failure names the check and the procedure it was reading.
+template <class Name, class Body>
+decltype(auto) AsCheck(const char* check, const Name& procedure, Body&& body) {
+  return WithPrefix([&] { return "HTMLGenerator::" + std::string(check) + "::$"; },
+                    [&] { return "$ Procedure: " + std::string(procedure); }, body);
 }
 
 // The first of the patterns that occurs decides; none gives false.
@@ -109,63 +111,59 @@ bool IsOverridden(bool overrideMode, const std::string& source) {
 }
 
 void CheckNature(BatchState& batch, const std::string& text) {
-  try {
+  AsCheck("CheckNature", batch.CurrentProcedure, [&] {
     // EXEC(@sql) needs no blank; a name that only ends in exec (sp_exec, @exec) is none.
     const auto matches = Regex("(?<![\\w@#$.])exec(ute)?\\b\\s*").Execute(text);
     if (!matches.empty()) AddExecutes(batch, text, matches, *batch.CurrentExecs);
     batch.Transactional = CheckTransaction(batch.CurrentProcedure, text);
     CheckModifiesData(batch, text);
     batch.UsesCursors = CheckCursor(batch.CurrentProcedure, text);
-  } catch (...) {
-    RethrowCheck(batch.CurrentProcedure, "CheckNature");
-  }
+  });
 }
 
 void AddExecutes(BatchState& batch, const std::string& text, const std::vector<RegexMatch>& matches,
                  Attributes& execs) {
-  try {
-    int32_t dynamicCount = 0;
-    for (const auto& match : matches) {
-      const std::string_view executed = ExecutedText(text, static_cast<size_t>(match.FirstIndex) + match.Length);
-      std::string formatted;
-      std::string name = vb::Trim(GetIdentifer(executed, "Execs", formatted));
-      if (name.empty()) continue;
-      // EXECUTE AS (a procedure's option, or a change of user in its body) runs nothing; GRANT
-      // EXECUTE ON names no procedure.
-      const Executed kind = KindOfExecuted(executed, name);
-      if (kind == Executed::NoCall) continue;
-      batch.Executes = true;
-      if (kind == Executed::Grant) continue;
-      if (kind == Executed::DynamicSql) {
-        batch.ExecutesDynamicSql = true;
-        execs.Add(DynamicSqlName(++dynamicCount), "");
-        continue;
-      }
-      name.resize(IdentifierLength(name));  // a ";" or "(" after the name is no part of it
-      if (vb::LCase(name) == "sp_executesql") {
-        batch.UsesExecuteSql = true;
-        batch.ExecutesDynamicSql = true;
-      }
-      execs.Add(name, "");
-    }
-  } catch (...) {
-    RethrowCheck(batch.CurrentProcedure, "AddExecutes", "$ Object: ");
-  }
+  WithPrefix(
+      "HTMLGenerator::AddExecutes::$", [&] { return "$ Object: " + batch.CurrentProcedure; },
+      [&] {
+        int32_t dynamicCount = 0;
+        for (const auto& match : matches) {
+          const std::string_view executed = ExecutedText(text, static_cast<size_t>(match.FirstIndex) + match.Length);
+          std::string formatted;
+          std::string name = vb::Trim(GetIdentifer(executed, "Execs", formatted));
+          if (name.empty()) continue;
+          // EXECUTE AS (a procedure's option, or a change of user in its body) runs nothing; GRANT
+          // EXECUTE ON names no procedure.
+          const Executed kind = KindOfExecuted(executed, name);
+          if (kind == Executed::NoCall) continue;
+          batch.Executes = true;
+          if (kind == Executed::Grant) continue;
+          if (kind == Executed::DynamicSql) {
+            batch.ExecutesDynamicSql = true;
+            execs.Add(DynamicSqlName(++dynamicCount), "");
+            continue;
+          }
+          name.resize(IdentifierLength(name));  // a ";" or "(" after the name is no part of it
+          if (vb::LCase(name) == "sp_executesql") {
+            batch.UsesExecuteSql = true;
+            batch.ExecutesDynamicSql = true;
+          }
+          execs.Add(name, "");
+        }
+      });
 }
 
 bool CheckTransaction(std::string_view procedure, const std::string& text) {
-  try {
+  return AsCheck("CheckTransaction", procedure, [&] {
     // A statement may end in ";" right after its last word (BEGIN TRAN; COMMIT;).
     return AnyMatches(
         {"\\bbegin\\s+(distributed\\s+)?tran(saction)?\\b", "@@trancount\\b", "(?<![\\w@#$.])(commit|rollback)\\b"},
         text);
-  } catch (...) {
-    RethrowCheck(procedure, "CheckTransaction");
-  }
+  });
 }
 
 void CheckModifiesData(BatchState& batch, const std::string& text) {
-  try {
+  AsCheck("CheckModifiesData", batch.CurrentProcedure, [&] {
     ApostropheCount apostrophes(text);
     // The first statement that counts decides; the matches after it are not read.
     Regex("'*\\s*\\bdelete\\s+(from\\s+)*#*|'*\\s*\\binsert\\s+(into\\s+)*#*|'*\\s*\\bupdate\\s+#*")
@@ -186,25 +184,21 @@ void CheckModifiesData(BatchState& batch, const std::string& text) {
           }
           return true;
         });
-  } catch (...) {
-    RethrowCheck(batch.CurrentProcedure, "CheckModifiesData");
-  }
+  });
 }
 
 bool CheckCursor(std::string_view procedure, const std::string& text) {
-  try {
+  return AsCheck("CheckCursor", procedure, [&] {
     return AnyMatches(
         {"\\s+declare\\s+\\S+\\s+cursor\\s+", "\\s+declare\\s+\\S+\\s+insensitive\\s+cursor\\s+",
          "\\s+declare\\s+\\S+\\s+insensitive\\s+scroll\\s+cursor\\s+",
          "\\s+declare\\s+\\S+\\s+scroll\\s+insensitive\\s+cursor\\s+", "\\s+set\\s+\\S+\\s*=\\s*cursor\\s+"},
         text);
-  } catch (...) {
-    RethrowCheck(procedure, "CheckCursor");
-  }
+  });
 }
 
 void CheckReturnValues(BatchState& batch, const std::string& text) {
-  try {
+  AsCheck("CheckReturnValues", batch.CurrentProcedure, [&] {
     batch.CurrentReturnValues->RemoveAll();
     for (const auto& match : Regex("(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+").Execute(text)) {
       const size_t afterReturn = static_cast<size_t>(match.FirstIndex) + match.SubMatches[0].size();
@@ -216,19 +210,15 @@ void CheckReturnValues(BatchState& batch, const std::string& text) {
       if (cleaned.empty()) continue;
       batch.CurrentReturnValues->Add(cleaned, "");
     }
-  } catch (...) {
-    RethrowCheck(batch.CurrentProcedure, "CheckReturnValues");
-  }
+  });
 }
 
 void CheckOverrideNature(BatchState& batch, const std::string& comments) {
-  try {
+  AsCheck("CheckOverrideNature", batch.CurrentProcedure, [&] {
     if (Regex("##TR\\b").Test(comments)) batch.Transactional = true;
     if (Regex("##CU\\b").Test(comments)) batch.UsesCursors = true;
     if (Regex("##MD\\b").Test(comments)) batch.ChangesData = true;
-  } catch (...) {
-    RethrowCheck(batch.CurrentProcedure, "CheckOverrideNature");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -861,24 +861,24 @@ void AddTags(BatchObjects& batch, const std::string& comments) {
 }  // namespace
 
 void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments, int32_t firstLine) {
-  try {
-    const Tokens tokens = TokeniseSql(batchText);
-    const BatchLines lines(batchText, firstLine);
-    BatchObjects batch{analysis, tokens, lines, batchText, {}};
-    Reader r(tokens, 0, tokens.size());
-    while (!r.AtEnd()) {
-      const size_t at = r.Position();
-      if (r.Peek().Is("create") || r.Peek().Is("alter")) {
-        ReadStatement(batch, r, at);
-        if (r.Position() == at) r.Skip();
-      } else {
-        r.Skip();
-      }
-    }
-    AddTags(batch, comments);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::ProcessObjects::$", "$ File: " + analysis.Input.Name);
-  }
+  WithPrefix(
+      "HTMLGenerator::ProcessObjects::$", [&] { return "$ File: " + analysis.Input.Name; },
+      [&] {
+        const Tokens tokens = TokeniseSql(batchText);
+        const BatchLines lines(batchText, firstLine);
+        BatchObjects batch{analysis, tokens, lines, batchText, {}};
+        Reader r(tokens, 0, tokens.size());
+        while (!r.AtEnd()) {
+          const size_t at = r.Position();
+          if (r.Peek().Is("create") || r.Peek().Is("alter")) {
+            ReadStatement(batch, r, at);
+            if (r.Position() == at) r.Skip();
+          } else {
+            r.Skip();
+          }
+        }
+        AddTags(batch, comments);
+      });
 }
 
 }  // namespace tessary

@@ -139,81 +139,82 @@ void AddParsed(ParameterDetails& params, const std::string& declaration, std::st
 }  // namespace
 
 std::string GetParameter(std::string_view text, const std::string& objectName) {
-  try {
-    std::string declaration;
-    size_t at = 0;  // the rest of text still to read starts here
-    for (int32_t read = 0; at < text.size(); ++read) {
-      const std::string_view rest = text.substr(at);
-      const std::string expression = GetExpression(rest, objectName, false);
-      const size_t blanks = LeadingBlanks(rest, expression.size());
-      const std::string_view next = rest.substr(expression.size() + blanks);
-      if (EndsWith(expression, ',') || StartsWith(next, ',') || EndsWith(expression, ';') || StartsWith(next, ';')) {
-        declaration += expression;
-        break;
-      }
-      const std::string word = GetSoloWord(expression, false, "");
-      // AS may stand between a parameter's name and its type; after the type it begins the body
-      // ("@a int AS RETURN 0", "@a int AS EXTERNAL NAME ...").
-      if (IsCommand(word) || (read > 1 && vb::EqualsNoCase(word, "as"))) break;
-      if (StartsWith(next, '=')) {
-        if (!expression.empty()) declaration += expression + std::string(blanks, ' ');
-        const size_t blanksAfter = LeadingBlanks(next, 1);
-        declaration += "=" + std::string(blanksAfter, ' ');
-        at += expression.size() + blanks + 1 + blanksAfter;
-        continue;
-      }
-      if (EndsWith(expression, ')')) {
-        if (std::count(expression.begin(), expression.end(), '(') !=
-            std::count(expression.begin(), expression.end(), ')')) {
-          declaration += expression.substr(0, expression.size() - 1);  // the list's own closing parenthesis
-          break;
+  return WithPrefix(
+      "modHelper::GetParameter::$", [&] { return objectName.empty() ? "" : "$ Object: " + objectName; },
+      [&] {
+        std::string declaration;
+        size_t at = 0;  // the rest of text still to read starts here
+        for (int32_t read = 0; at < text.size(); ++read) {
+          const std::string_view rest = text.substr(at);
+          const std::string expression = GetExpression(rest, objectName, false);
+          const size_t blanks = LeadingBlanks(rest, expression.size());
+          const std::string_view next = rest.substr(expression.size() + blanks);
+          if (EndsWith(expression, ',') || StartsWith(next, ',') || EndsWith(expression, ';') ||
+              StartsWith(next, ';')) {
+            declaration += expression;
+            break;
+          }
+          const std::string word = GetSoloWord(expression, false, "");
+          // AS may stand between a parameter's name and its type; after the type it begins the body
+          // ("@a int AS RETURN 0", "@a int AS EXTERNAL NAME ...").
+          if (IsCommand(word) || (read > 1 && vb::EqualsNoCase(word, "as"))) break;
+          if (StartsWith(next, '=')) {
+            if (!expression.empty()) declaration += expression + std::string(blanks, ' ');
+            const size_t blanksAfter = LeadingBlanks(next, 1);
+            declaration += "=" + std::string(blanksAfter, ' ');
+            at += expression.size() + blanks + 1 + blanksAfter;
+            continue;
+          }
+          if (EndsWith(expression, ')')) {
+            if (std::count(expression.begin(), expression.end(), '(') !=
+                std::count(expression.begin(), expression.end(), ')')) {
+              declaration += expression.substr(0, expression.size() - 1);  // the list's own closing parenthesis
+              break;
+            }
+          } else if (StartsWith(next, ')') || expression.empty()) {
+            declaration += expression;
+            break;
+          }
+          declaration += expression + std::string(blanks, ' ');
+          at += expression.size() + blanks;
         }
-      } else if (StartsWith(next, ')') || expression.empty()) {
-        declaration += expression;
-        break;
-      }
-      declaration += expression + std::string(blanks, ' ');
-      at += expression.size() + blanks;
-    }
-    return declaration;
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetParameter::$", objectName.empty() ? "" : "$ Object: " + objectName);
-  }
+        return declaration;
+      });
 }
 
 void ParseDetails(ParameterDetails& params, const std::string& objectName, const std::string& text,
                   UserInterface* host) {
-  try {
-    const std::string list = PrepareList(text);
-    std::string_view rest = list;
-    while (!rest.empty() && !StartsWithNoCase(rest, "as ")) {
-      if (host) host->Yield();
-      const std::string declaration = GetParameter(rest, objectName);
-      if (declaration.empty()) break;
-      std::string name = GetExpression(declaration, objectName, false);
-      StripDelimiters(name, false, true);
-      rest = TrimBlanks(rest.substr(declaration.size()));
-      if (StartsWith(rest, ',')) rest = TrimBlanks(rest.substr(1));
-      if (!StartsWith(name, '@')) {
-        const std::string word = vb::LCase(name);
-        if (word != "with" && word != "for") {
-          WriteLog("The parameter [" + name +
-                       "] does not follow the rules for parameter naming and will not be added.  Further "
-                       "processing of parameters on the object [" +
-                       objectName + "] will abort.",
-                   LogAlways);
+  WithPrefix(
+      "ParameterDetails::ParseDetails::$", [&] { return "$ Object: " + objectName; },
+      [&] {
+        const std::string list = PrepareList(text);
+        std::string_view rest = list;
+        while (!rest.empty() && !StartsWithNoCase(rest, "as ")) {
+          if (host) host->Yield();
+          const std::string declaration = GetParameter(rest, objectName);
+          if (declaration.empty()) break;
+          std::string name = GetExpression(declaration, objectName, false);
+          StripDelimiters(name, false, true);
+          rest = TrimBlanks(rest.substr(declaration.size()));
+          if (StartsWith(rest, ',')) rest = TrimBlanks(rest.substr(1));
+          if (!StartsWith(name, '@')) {
+            const std::string word = vb::LCase(name);
+            if (word != "with" && word != "for") {
+              WriteLog("The parameter [" + name +
+                           "] does not follow the rules for parameter naming and will not be added.  Further "
+                           "processing of parameters on the object [" +
+                           objectName + "] will abort.",
+                       LogAlways);
+            }
+            break;
+          }
+          AddParsed(params, declaration, name, objectName);
         }
-        break;
-      }
-      AddParsed(params, declaration, name, objectName);
-    }
-  } catch (...) {
-    RethrowWithPrefix("ParameterDetails::ParseDetails::$", "$ Object: " + objectName);
-  }
+      });
 }
 
 void AddParameterHelp(ParameterDetails& params, const Attributes& descriptions, bool override) {
-  try {
+  WithPrefix("ParameterDetails::AddHelp::", [&] {
     for (const auto& entry : descriptions) {
       if (params.Exists(entry->Key)) {
         params.Item(entry->Key)->Description = entry->Value;
@@ -222,9 +223,7 @@ void AddParameterHelp(ParameterDetails& params, const Attributes& descriptions, 
         parameter->Name = parameter->CollectionKey;
       }
     }
-  } catch (...) {
-    RethrowWithPrefix("ParameterDetails::AddHelp::");
-  }
+  });
 }
 
 }  // namespace tessary

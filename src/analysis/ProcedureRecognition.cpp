@@ -197,95 +197,94 @@ std::string InternalErrorMessage(const std::string& what, const std::string& fil
 }
 
 bool IsProcedureBatch(const std::string& text) {
-  try {
-    return Regex(R"((\bcreate|\balter)\s+proc(edure)*\b\s*)").Test(text + " ");
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::IsProcedureBatch::$");
-  }
+  return WithPrefix("HTMLGenerator::IsProcedureBatch::$",
+                    [&] { return Regex(R"((\bcreate|\balter)\s+proc(edure)*\b\s*)").Test(text + " "); });
 }
 
 std::string GetParamList(const std::string& text) {
-  try {
-    const int32_t open = vb::InStr(text, "(");
-    if (open == 0) return {};
-    const int32_t close = vb::InStr(open + 1, text, ")");
-    return close == 0 ? std::string() : vb::Mid(text, open, close - open + 1);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::GetParamList::$", "$ Procedure: ");
-  }
+  return WithPrefix(
+      "HTMLGenerator::GetParamList::$", [&] { return "$ Procedure: "; },
+      [&] {
+        const int32_t open = vb::InStr(text, "(");
+        if (open == 0) return std::string();
+        const int32_t close = vb::InStr(open + 1, text, ")");
+        return close == 0 ? std::string() : vb::Mid(text, open, close - open + 1);
+      });
 }
 
 std::string ConcatenateStrings(const std::string& text) {
-  try {
-    std::string w = text;
-    for (const auto& m : Regex(R"([^']{1}'{1}\s*\+{1}\s*'{1}[^']{1})").Execute(text)) {
-      w.replace(static_cast<size_t>(m.FirstIndex + 1), static_cast<size_t>(m.Length - 2),
-                static_cast<size_t>(m.Length - 2), ' ');
-    }
-    return w;
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::ConcatenateStrings::$", "$ Procedure: ");
-  }
+  return WithPrefix(
+      "HTMLGenerator::ConcatenateStrings::$", [&] { return "$ Procedure: "; },
+      [&] {
+        std::string w = text;
+        for (const auto& m : Regex(R"([^']{1}'{1}\s*\+{1}\s*'{1}[^']{1})").Execute(text)) {
+          w.replace(static_cast<size_t>(m.FirstIndex + 1), static_cast<size_t>(m.Length - 2),
+                    static_cast<size_t>(m.Length - 2), ' ');
+        }
+        return w;
+      });
 }
 
 std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, const std::string& text) {
-  try {
-    const std::string t = vb::Replace(text, "\r\n", " ");
-    if (!batch.ChangesData && !batch.UsesTempTables) return t;
-    SelectHider hider(t);
-    for (const auto& m : Regex(R"(\s+insert\s+|'insert\s+)").Execute(t)) {
-      host.Yield();
-      if (const int32_t s = InsertedSelect(t, m.FirstIndex + m.Length)) hider.Hide(s);
-    }
-    return hider.Text();
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::AdjustInsertSelect::$", "$ Procedure: " + batch.CurrentProcedure);
-  }
+  return WithPrefix(
+      "HTMLGenerator::AdjustInsertSelect::$", [&] { return "$ Procedure: " + batch.CurrentProcedure; },
+      [&] {
+        const std::string t = vb::Replace(text, "\r\n", " ");
+        if (!batch.ChangesData && !batch.UsesTempTables) return t;
+        SelectHider hider(t);
+        for (const auto& m : Regex(R"(\s+insert\s+|'insert\s+)").Execute(t)) {
+          host.Yield();
+          if (const int32_t s = InsertedSelect(t, m.FirstIndex + m.Length)) hider.Hide(s);
+        }
+        return hider.Text();
+      });
 }
 
 void ProcessProcedure(Analysis& analysis, const std::string& code, const std::string& source,
                       const std::string& comments, int32_t firstLine) {
   BatchState& batch = analysis.Batch;
-  try {
-    std::vector<RegexMatch> matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
-    // Help text that PRINT or RAISERROR shows defines nothing.
-    std::erase_if(matches,
-                  [&code](const RegexMatch& m) { return IsInPrintedString(code, static_cast<size_t>(m.FirstIndex)); });
-    if (matches.empty()) {
-      WriteLog("Process procedure called but no procedures found.  File: " + analysis.Input.Name, LogAlways);
-      return;
-    }
-    const ProcedurePositions positions(source, firstLine);
-    size_t ordinal = 0;
-    for (const auto& m : matches) {
-      const size_t statement = ordinal++;
-      auto params = std::make_shared<ParameterDetails>();
-      // The body ends where the next CREATE or ALTER PROCEDURE of the batch begins.
-      const int32_t end = statement + 1 < matches.size() ? matches[statement + 1].FirstIndex : vb::Len(code);
-      const int32_t from = m.FirstIndex + m.Length;
-      const std::string rest = vb::LTrim(vb::Mid(code, from + 1, end - from));
-      std::string formatted;
-      const std::string identifier = GetIdentifer(rest, "Stored procedure", formatted);
-      const std::string afterName = vb::LTrim(vb::Mid(rest, vb::Len(formatted) + 1));
-      batch.CurrentProcedure = identifier;
-      StripDelimiters(batch.CurrentProcedure, false, true);
-      WriteLog("Found stored procedure named [" + batch.CurrentProcedure + "] in file [" + analysis.Input.Name + "]",
-               LogProcedures);
-      const std::string name = NameBeforeParameterList(identifier, batch.CurrentProcedure);
-      const ExternalBody external = FindExternalBody(afterName);
-      ParseProcedureParameters(*params, name, afterName.substr(0, external.At));
-      if (name.empty()) continue;
-      positions.SetParameterLines(statement, *params);
-      batch.CurrentProcedure = name;
-      analysis.Progress.CurrentProc(name);
-      analysis.Host.Yield();
-      const std::string body = AnalyseBody(analysis, rest, source, comments);
-      Record(analysis, name, params, body, source, comments, positions.StatementLine(statement))->ExternalName =
-          external.Name;
-    }
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::ProcessProcedure::$", "$ Procedure: " + batch.CurrentProcedure);
-  }
+  WithPrefix(
+      "HTMLGenerator::ProcessProcedure::$", [&] { return "$ Procedure: " + batch.CurrentProcedure; },
+      [&] {
+        std::vector<RegexMatch> matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
+        // Help text that PRINT or RAISERROR shows defines nothing.
+        std::erase_if(matches, [&code](const RegexMatch& m) {
+          return IsInPrintedString(code, static_cast<size_t>(m.FirstIndex));
+        });
+        if (matches.empty()) {
+          WriteLog("Process procedure called but no procedures found.  File: " + analysis.Input.Name, LogAlways);
+          return;
+        }
+        const ProcedurePositions positions(source, firstLine);
+        size_t ordinal = 0;
+        for (const auto& m : matches) {
+          const size_t statement = ordinal++;
+          auto params = std::make_shared<ParameterDetails>();
+          // The body ends where the next CREATE or ALTER PROCEDURE of the batch begins.
+          const int32_t end = statement + 1 < matches.size() ? matches[statement + 1].FirstIndex : vb::Len(code);
+          const int32_t from = m.FirstIndex + m.Length;
+          const std::string rest = vb::LTrim(vb::Mid(code, from + 1, end - from));
+          std::string formatted;
+          const std::string identifier = GetIdentifer(rest, "Stored procedure", formatted);
+          const std::string afterName = vb::LTrim(vb::Mid(rest, vb::Len(formatted) + 1));
+          batch.CurrentProcedure = identifier;
+          StripDelimiters(batch.CurrentProcedure, false, true);
+          WriteLog(
+              "Found stored procedure named [" + batch.CurrentProcedure + "] in file [" + analysis.Input.Name + "]",
+              LogProcedures);
+          const std::string name = NameBeforeParameterList(identifier, batch.CurrentProcedure);
+          const ExternalBody external = FindExternalBody(afterName);
+          ParseProcedureParameters(*params, name, afterName.substr(0, external.At));
+          if (name.empty()) continue;
+          positions.SetParameterLines(statement, *params);
+          batch.CurrentProcedure = name;
+          analysis.Progress.CurrentProc(name);
+          analysis.Host.Yield();
+          const std::string body = AnalyseBody(analysis, rest, source, comments);
+          Record(analysis, name, params, body, source, comments, positions.StatementLine(statement))->ExternalName =
+              external.Name;
+        }
+      });
 }
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
+#include "foundation/Rounding.h"
 #include "foundation/VbText.h"
 #include "sqltext/Expressions.h"
 #include "sqltext/SqlWords.h"
@@ -137,7 +137,7 @@ std::optional<int32_t> ToMessageNumber(const std::string& text) {
   double value = 0;
   const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (parsed.ec != std::errc()) return std::nullopt;
-  const double rounded = std::nearbyint(value);  // half to even, as the conversion of the language did
+  const double rounded = RoundHalfEven(value);
   if (rounded < std::numeric_limits<int32_t>::min() || rounded > std::numeric_limits<int32_t>::max()) {
     return std::nullopt;
   }
@@ -145,22 +145,18 @@ std::optional<int32_t> ToMessageNumber(const std::string& text) {
 }
 
 void ProcessSystemMessage(ErrorDetails& errors, const std::string& objectName, const std::string& text) {
-  try {
-    ParseTSQLDetails(errors, objectName, text);
-  } catch (...) {
-    RethrowWithPrefix("ErrorDetails::ProcessSystemMessage::$");
-  }
+  WithPrefix("ErrorDetails::ProcessSystemMessage::$", [&] { ParseTSQLDetails(errors, objectName, text); });
 }
 
 void ParseTSQLDetails(ErrorDetails& errors, const std::string& objectName, const std::string& text) {
-  try {
-    for (const auto& match : Regex("\\braiserror\\s*\\(?\\s*").Execute(text)) {
-      const auto after = std::string_view(text).substr(static_cast<size_t>(match.FirstIndex) + match.Length);
-      AddError(errors, ReadArguments(TrimBlanks(after), objectName), objectName);
-    }
-  } catch (...) {
-    RethrowWithPrefix("ErrorDetails::ParseTSQLDetails::$", "$ Object: " + objectName);
-  }
+  WithPrefix(
+      "ErrorDetails::ParseTSQLDetails::$", [&] { return "$ Object: " + objectName; },
+      [&] {
+        for (const auto& match : Regex("\\braiserror\\s*\\(?\\s*").Execute(text)) {
+          const auto after = std::string_view(text).substr(static_cast<size_t>(match.FirstIndex) + match.Length);
+          AddError(errors, ReadArguments(TrimBlanks(after), objectName), objectName);
+        }
+      });
 }
 
 }  // namespace tessary

@@ -86,28 +86,28 @@ std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCurs
 }
 
 void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& text, const std::string& place) {
-  try {
-    if (!batch.CurrentResultSets) batch.CurrentResultSets = std::make_shared<ResultSets>();
-    ResultSets& sets = *batch.CurrentResultSets;
-    ApostropheCounter apostrophes(text);
-    for (const size_t start : FindResultSetStatements(text, batch.UsesCursors, batch.UsesExecuteSql)) {
-      host.Yield();
-      // One reader per statement: what it remembers of sub-queries holds within the statement.
-      ResultSetReader reader(batch.CurrentProcedure, text, [&host] { host.Yield(); });
-      ResultSet rs;
-      rs.SetCaseSensitive(sets.CaseSensitive());
-      rs.Key = std::to_string(sets.Count() + 1);
-      const bool inString = start > 0 && apostrophes.UpTo(start - 1) % 2 != 0;
-      const bool notResultSet = reader.ParseResultSet(rs, StatementAt(text, start, inString));
-      if (reader.NestingExceeded()) {
-        SkipDeepStatement(host, batch.CurrentProcedure, place);
-      } else if (!notResultSet) {
-        sets.AddResultSet(&rs);
-      }
-    }
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::CheckResultSets::$", "$ Procedure: " + batch.CurrentProcedure);
-  }
+  WithPrefix(
+      "HTMLGenerator::CheckResultSets::$", [&] { return "$ Procedure: " + batch.CurrentProcedure; },
+      [&] {
+        if (!batch.CurrentResultSets) batch.CurrentResultSets = std::make_shared<ResultSets>();
+        ResultSets& sets = *batch.CurrentResultSets;
+        ApostropheCounter apostrophes(text);
+        for (const size_t start : FindResultSetStatements(text, batch.UsesCursors, batch.UsesExecuteSql)) {
+          host.Yield();
+          // One reader per statement: what it remembers of sub-queries holds within the statement.
+          ResultSetReader reader(batch.CurrentProcedure, text, [&host] { host.Yield(); });
+          ResultSet rs;
+          rs.SetCaseSensitive(sets.CaseSensitive());
+          rs.Key = std::to_string(sets.Count() + 1);
+          const bool inString = start > 0 && apostrophes.UpTo(start - 1) % 2 != 0;
+          const bool notResultSet = reader.ParseResultSet(rs, StatementAt(text, start, inString));
+          if (reader.NestingExceeded()) {
+            SkipDeepStatement(host, batch.CurrentProcedure, place);
+          } else if (!notResultSet) {
+            sets.AddResultSet(&rs);
+          }
+        }
+      });
 }
 
 }  // namespace tessary

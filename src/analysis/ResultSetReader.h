@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/Attributes.h"
+#include "foundation/ErrorHandler.h"
 #include "model/LinkDetails.h"
 #include "model/ResultSets.h"
 
@@ -107,6 +108,17 @@ class ResultSetReader {
   // Counts one level of nesting; false (with one log line per reader) past kMaxNesting.
   bool Enter();
   void Leave() { --depth_; }
+  // Runs body at the level Enter counted and leaves it however body ends; a failure names prefix
+  // and the object.
+  template <class Body>
+  decltype(auto) Nested(const char* prefix, Body&& body) {
+    struct Leaving {
+      ResultSetReader& reader;
+      ~Leaving() { reader.Leave(); }
+    } leaving{*this};
+    return WithPrefix(
+        prefix, [&] { return "$ Object: " + object_; }, body);
+  }
 
   std::string object_;
   std::string_view root_;

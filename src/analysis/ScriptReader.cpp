@@ -165,12 +165,24 @@ namespace {
 // The decoded text; bytes that are UTF-8 already, without a mark, become the text as they are
 // instead of being copied (a large script would be held twice).
 std::string Decoded(std::string bytes) {
-  const bool marked = StartsWith(bytes, "\xEF\xBB\xBF") || StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF");
+  const bool marked =
+      StartsWith(bytes, "\xEF\xBB\xBF") || StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF");
   if (!marked && bytes.find('\0') == std::string::npos && IsValidUtf8(bytes)) return bytes;
   return DecodeScript(bytes);
 }
 
 }  // namespace
+
+const ScriptFiles& DiskScriptFiles() {
+  class Disk : public ScriptFiles {
+    std::string Problem(const std::string& path) const override { return ScriptFileProblem(path); }
+    std::string Read(const std::string& path, const std::function<void()>& yield) const override {
+      return ReadScriptFile(path, yield);
+    }
+  };
+  static const Disk disk;
+  return disk;
+}
 
 std::string ReadScriptFile(const std::string& path, const std::function<void()>& yield) {
   std::ifstream in(path, std::ios::binary);

@@ -32,4 +32,17 @@ std::string ReadScriptFile(const std::string& path, const std::function<void()>&
 
 bool IsValidUtf8(std::string_view bytes);
 
+// Where a run reads its scripts: the disk, or memory in tests.
+class ScriptFiles {
+ public:
+  virtual ~ScriptFiles() = default;
+  // Why path is not read as a script, or empty when it may be read.
+  virtual std::string Problem(const std::string& path) const = 0;
+  // The decoded text of path; throws TessaryError when it cannot be read whole.
+  virtual std::string Read(const std::string& path, const std::function<void()>& yield) const = 0;
+};
+
+// The scripts on disk: ScriptFileProblem and ReadScriptFile.
+const ScriptFiles& DiskScriptFiles();
+
 }  // namespace tessary

@@ -97,7 +97,7 @@ void AdjustFromAliasesOnResultSets(ResultSet& rs, std::string_view fromText, con
 
 void AddColumn(ResultSet& rs, const std::string& name, const std::string& description, const std::string& objectName,
                bool skip) {
-  try {
+  WithPrefix("ResultSet::AddColumn::", [&] {
     if (skip) return;
     if (LevelOn(LogColumns))
       WriteLog("Column [" + name + "] added to result set for object [" + objectName + "]", LogColumns);
@@ -134,23 +134,14 @@ void AddColumn(ResultSet& rs, const std::string& name, const std::string& descri
       column = renamed;
     }
     columns.Add(column, description);
-  } catch (...) {
-    RethrowWithPrefix("ResultSet::AddColumn::");
-  }
+  });
 }
 
 // ---- ParseResultSet ----
 
 bool ResultSetReader::ParseResultSet(ResultSet& rs, std::string_view text) {
   if (!Enter()) return false;
-  try {
-    const bool notResultSet = ReadResultSet(rs, text);
-    Leave();
-    return notResultSet;
-  } catch (...) {
-    Leave();
-    RethrowWithPrefix("ResultSet::ParseResultSet::$", "$ Object: " + object_);
-  }
+  return Nested("ResultSet::ParseResultSet::$", [&] { return ReadResultSet(rs, text); });
 }
 
 bool ResultSetReader::ReadResultSet(ResultSet& rs, std::string_view text) {
@@ -412,13 +403,13 @@ void ResultSetReader::ReadClausesAfterList(ResultSet& rs, SelectListScan& s) {
 // ---- AdjustFromAliasesOnResultSets ----
 
 void ResultSetReader::AdjustFromAliasesOnResultSets(ResultSet& rs, std::string_view fromText, bool keepStars) {
-  try {
-    FreshAliasLists aliases(rs.CaseSensitive());
-    ParseTableDetails(rs, TrimView(After(fromText, 4)), aliases.Lists);
-    if (!keepStars) ReplaceStarColumns(rs, aliases.Primary);
-  } catch (...) {
-    RethrowWithPrefix("ResultSet::AdjustFromAliasesOnResultSets::$", "$ Object: " + object_);
-  }
+  WithPrefix(
+      "ResultSet::AdjustFromAliasesOnResultSets::$", [&] { return "$ Object: " + object_; },
+      [&] {
+        FreshAliasLists aliases(rs.CaseSensitive());
+        ParseTableDetails(rs, TrimView(After(fromText, 4)), aliases.Lists);
+        if (!keepStars) ReplaceStarColumns(rs, aliases.Primary);
+      });
 }
 
 void ResultSetReader::ReplaceStarColumns(ResultSet& rs, const Attributes& aliases) const {

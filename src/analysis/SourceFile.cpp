@@ -1,6 +1,5 @@
 #include "analysis/SourceFile.h"
 
-#include <cmath>
 #include <utility>
 
 #include "analysis/Batches.h"
@@ -8,6 +7,7 @@
 #include "analysis/ScriptReader.h"
 #include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
+#include "foundation/Rounding.h"
 
 namespace tessary {
 
@@ -30,10 +30,6 @@ class BatchStatus {
  private:
   int32_t k_ = 0;
 };
-
-int32_t Percent(int32_t done, int32_t total) {
-  return static_cast<int32_t>(std::nearbyint(static_cast<double>(done) * 100.0 / total));
-}
 
 // The outermost handler of one file: logs the failure and asks the user whether to go on.
 void ReportFileFailure(Analysis& analysis, const SourceFile& file) {
@@ -58,7 +54,7 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
   analysis.Input = file;
   AnalysisProgress& progress = analysis.Progress;
   UserInterface& host = analysis.Host;
-  if (const std::string problem = ScriptFileProblem(file.Path); !problem.empty()) {
+  if (const std::string problem = analysis.Scripts.Problem(file.Path); !problem.empty()) {
     WriteLog(problem, LogAlways);
     host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
     return;
@@ -67,7 +63,7 @@ void ProcessFile(Analysis& analysis, const SourceFile& file) {
     progress.FilePercentage(0);
     progress.Status("Reading source file ... ");
     WriteLog("Reading source file [" + file.Path + "]", LogSourceFiles);
-    std::string sourceText = ReadScriptFile(file.Path, [&host] { host.Yield(); });
+    std::string sourceText = analysis.Scripts.Read(file.Path, [&host] { host.Yield(); });
     if (const std::string problem = NulBytesProblem(file.Path, sourceText); !problem.empty()) {
       WriteLog(problem, LogAlways);
       host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
@@ -109,7 +105,7 @@ void ProcessScript(Analysis& analysis, std::string sourceText) {
       if (progress.AbortRequested()) break;
       host.Yield();
       analysis.Batch.Reset(analysis.Options.CaseSensitive);
-      progress.FilePercentage(Percent(done, n));
+      progress.FilePercentage(Percentage(done, n));
       WriteLog("Processing batch [" + std::to_string(done + 1) + "] of [" + std::to_string(n) + "] in file [" +
                    file.Path + "].",
                LogBatches);

@@ -89,7 +89,7 @@ AttributeItemPtr Attributes::Add(const std::string& key, const std::string& valu
     contentsChanged_ = true;
   } catch (...) {
     const TessaryError e = CurrentError();
-    LogError(e.Number, "Attributes", e.Description, e.HelpFile, e.HelpContext);
+    LogError(e.Number, "Attributes", e.Description);
   }
   return item;
 }
@@ -124,19 +124,19 @@ void Attributes::SetAttributeLength(int32_t value) {
 void Attributes::SortByKey(int32_t order) {
   if (!sortable_ || items_.empty()) return;
   int step = 2;
-  try {
-    auto rows = SortTable(*this);
-    step = 3;
-    RemoveAll();
-    step = 4;
-    std::stable_sort(rows.begin(), rows.end(), [order](const SortRow& a, const SortRow& b) {
-      return order == 1 ? a.Fold < b.Fold : b.Fold < a.Fold;
-    });
-    step = 5;
-    for (const auto& row : rows) Add(row.Key, row.Value);
-  } catch (...) {
-    RethrowWithPrefix("Attributes::SortByKey::", " Line: " + std::to_string(step));
-  }
+  WithPrefix(
+      "Attributes::SortByKey::", [&] { return " Line: " + std::to_string(step); },
+      [&] {
+        auto rows = SortTable(*this);
+        step = 3;
+        RemoveAll();
+        step = 4;
+        std::stable_sort(rows.begin(), rows.end(), [order](const SortRow& a, const SortRow& b) {
+          return order == 1 ? a.Fold < b.Fold : b.Fold < a.Fold;
+        });
+        step = 5;
+        for (const auto& row : rows) Add(row.Key, row.Value);
+      });
 }
 
 std::string Attributes::AttributeString() const {

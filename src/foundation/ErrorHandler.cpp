@@ -54,14 +54,8 @@ std::string Shortened(const std::string& text) {
 
 }  // namespace
 
-TessaryError::TessaryError(int32_t number, std::string source, std::string description, std::string helpFile,
-                           int32_t helpContext)
-    : std::runtime_error(description),
-      Number(number),
-      Source(std::move(source)),
-      Description(std::move(description)),
-      HelpFile(std::move(helpFile)),
-      HelpContext(helpContext) {}
+TessaryError::TessaryError(int32_t number, std::string source, std::string description)
+    : std::runtime_error(description), Number(number), Source(std::move(source)), Description(std::move(description)) {}
 
 int32_t ErrorLevel() { return g_errorLevel; }
 void SetErrorLevel(int32_t mask) { g_errorLevel = mask; }
@@ -119,14 +113,13 @@ void SetLogFilePath(const std::string& path) {
   g_logReady = false;
 }
 
-void LogError(int32_t number, const std::string& source, const std::string& description, const std::string&, int32_t) {
+void LogError(int32_t number, const std::string& source, const std::string& description) {
   WriteLog(" Error #" + std::to_string(number) + ", " + description + ", Source = " + source, 0);
 }
 
-void RaiseError(int32_t number, const std::string& source, const std::string& description, const std::string& helpFile,
-                int32_t helpContext) {
-  LogError(number, source, description, helpFile, helpContext);
-  throw TessaryError(number, source, description, helpFile, helpContext);
+void RaiseError(int32_t number, const std::string& source, const std::string& description) {
+  LogError(number, source, description);
+  throw TessaryError(number, source, description);
 }
 
 TessaryError CurrentError() {
@@ -143,7 +136,7 @@ TessaryError CurrentError() {
 
 void RethrowWithPrefix(const std::string& prefix, const std::string& suffix) {
   const TessaryError e = CurrentError();
-  RaiseError(e.Number, e.Source, prefix + e.Description + suffix, e.HelpFile, e.HelpContext);
+  RaiseError(e.Number, e.Source, prefix + e.Description + suffix);
 }
 
 std::string WithoutCallChain(const std::string& description) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace tessary {
 
@@ -30,13 +31,10 @@ constexpr int32_t ErrOverflow = 6;
 
 class TessaryError : public std::runtime_error {
  public:
-  TessaryError(int32_t number, std::string source, std::string description, std::string helpFile = {},
-               int32_t helpContext = 0);
+  TessaryError(int32_t number, std::string source, std::string description);
   int32_t Number;
   std::string Source;
   std::string Description;
-  std::string HelpFile;
-  int32_t HelpContext;
 };
 
 // The process-wide level mask (0 until the program reads it from the settings store).
@@ -44,10 +42,8 @@ int32_t ErrorLevel();
 void SetErrorLevel(int32_t mask);
 
 void WriteLog(const std::string& text, int32_t level);
-void LogError(int32_t number, const std::string& source, const std::string& description,
-              const std::string& helpFile = {}, int32_t helpContext = 0);
-[[noreturn]] void RaiseError(int32_t number, const std::string& source, const std::string& description,
-                             const std::string& helpFile = {}, int32_t helpContext = 0);
+void LogError(int32_t number, const std::string& source, const std::string& description);
+[[noreturn]] void RaiseError(int32_t number, const std::string& source, const std::string& description);
 void InitLogFile();
 void PruneLogFile();
 
@@ -62,6 +58,35 @@ void SetLogFilePath(const std::string& path);
 // (a TessaryError, or any std::exception as number 5), forms prefix + description + suffix,
 // logs it and throws the longer TessaryError.
 [[noreturn]] void RethrowWithPrefix(const std::string& prefix, const std::string& suffix = {});
+// A text given as it is, or made by the function given.
+template <class Text>
+std::string Made(const Text& text) {
+  if constexpr (std::is_invocable_v<const Text&>)
+    return text();
+  else
+    return text;
+}
+
+// Runs body and returns what it returns; a failure inside it leaves through RethrowWithPrefix, so
+// that a procedure states its prefix once instead of wrapping its body in its own try/catch.
+// The prefix is a literal, or a function that makes it, called only on failure (as is the suffix's).
+template <class Prefix, class Body>
+decltype(auto) WithPrefix(const Prefix& prefix, Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    RethrowWithPrefix(Made(prefix));
+  }
+}
+// The same with a suffix, made only when a failure is reported (it may quote state the body changed).
+template <class Prefix, class Suffix, class Body>
+decltype(auto) WithPrefix(const Prefix& prefix, Suffix&& suffix, Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    RethrowWithPrefix(Made(prefix), suffix());
+  }
+}
 // The exception in flight as a TessaryError (for outermost handlers that log and go on).
 TessaryError CurrentError();
 

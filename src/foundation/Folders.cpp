@@ -9,7 +9,7 @@
 namespace tessary {
 
 void CreateFolders(const std::string& path) {
-  try {
+  WithPrefix("modHelper::CreateFolders::", [&] {
     namespace fs = std::filesystem;
     // An absolute path starts at the root "/", which always exists; a relative one at the
     // current folder, whose first piece is a folder to create like any other.
@@ -24,9 +24,7 @@ void CreateFolders(const std::string& path) {
                            "Path/File access error: cannot create the folder [" + built + "]" +
                                (ec ? " (" + ec.message() + ")" : std::string()));
     }
-  } catch (...) {
-    RethrowWithPrefix("modHelper::CreateFolders::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -10,8 +10,8 @@ std::string ErrorKey(const ErrorDetail& error) {
 }
 
 std::string ErrorDetails::HTMLString() const {
-  try {
-    if (Count() == 0) return {};
+  return WithPrefix("ErrorDetails::HTMLString::", [&] {
+    if (Count() == 0) return std::string();
     std::string html =
         "<p class='clsSectionHeader'>Errors raised</p><blockquote> <TABLE border=\"0\" cellspacing='0' "
         "cellpadding=\"5\"  width=\"90%\"> <TR VALIGN=\"top\"><TD width=\"55%\" class='clsTableHeader'>Message</TD> "
@@ -24,9 +24,7 @@ std::string ErrorDetails::HTMLString() const {
               "&nbsp;</TD> <TD width=\"10%\" class='clsTableBorder'>" + HtmlEscape(e->State) + "&nbsp;</TD> </TR>";
     }
     return html + "</TABLE></blockquote>";
-  } catch (...) {
-    RethrowWithPrefix("ErrorDetails::HTMLString::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -53,8 +53,8 @@ void LinkDetails::AddLinkDetails(const LinkDetails& links) {
 }
 
 std::string LinkDetails::HTMLString(const std::string& section, const std::string& column) const {
-  try {
-    if (Count() == 0) return {};
+  return WithPrefix("LinkDetails::HTMLString::", [&] {
+    if (Count() == 0) return std::string();
     std::string html = "<p class='clsSectionHeader'>" + section +
                        "</p><blockquote> <TABLE border=\"0\" cellspacing='0' cellpadding=\"5\" cols=\"2\" "
                        "width=\"90%\"> <TR VALIGN=\"top\"><TD width=\"22%\" class='clsTableHeader'>" +
@@ -64,9 +64,7 @@ std::string LinkDetails::HTMLString(const std::string& section, const std::strin
               "</TD> <TD width=\"68%\" class='clsTableBorder'>" + link->Description + " &nbsp;</TD> </TR>";
     }
     return html + "</table></blockquote>";
-  } catch (...) {
-    RethrowWithPrefix("LinkDetails::HTMLString::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -52,9 +52,9 @@ ParameterDetailPtr ParameterDetails::AddParameter(const ParameterDetail* paramet
 std::string ParameterDetails::HTMLString(std::string& syntax, bool showRequired, bool showOutput,
                                          const std::string& section, const std::string& intro,
                                          const std::string& column) const {
-  try {
+  return WithPrefix("ParameterDetails::HTMLString::", [&] {
     syntax.clear();
-    if (Count() == 0) return {};
+    if (Count() == 0) return std::string();
     std::string html = "<p class='clsSectionHeader'>" + section + "</p>";
     if (!intro.empty()) html += "<p>" + intro + "</p> ";
     html += TableHead(showRequired, showOutput, column);
@@ -68,9 +68,7 @@ std::string ParameterDetails::HTMLString(std::string& syntax, bool showRequired,
       AppendSyntax(syntax, name, showRequired && !p->Required);
     }
     return html + "</table></blockquote>";
-  } catch (...) {
-    RethrowWithPrefix("ParameterDetails::HTMLString::");
-  }
+  });
 }
 
 std::string ParameterDetails::HTMLLayoutWithRequiredAndOutput(std::string& syntax, const std::string& section,
@@ -88,11 +86,7 @@ std::string ParameterDetails::HTMLLayoutWithoutRequiredAndOutput(std::string& sy
 std::string ParameterDetails::Layout(std::string& syntax, bool flags, const std::string& section,
                                      const std::string& intro, const std::string& column,
                                      const std::string& errorPrefix) const {
-  try {
-    return HTMLString(syntax, flags, flags, section, intro, column);
-  } catch (...) {
-    RethrowWithPrefix(errorPrefix);
-  }
+  return WithPrefix(errorPrefix, [&] { return HTMLString(syntax, flags, flags, section, intro, column); });
 }
 
 }  // namespace tessary

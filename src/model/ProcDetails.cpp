@@ -30,7 +30,7 @@ std::string ProcDetails::KeyOf(const std::string& normalisedName) const {
 }
 
 ProcDetailPtr ProcDetails::Add(const std::string& name, const std::string& description) {
-  try {
+  return WithPrefix("ProcDetails::Add::", [&] {
     auto record = std::make_shared<ProcDetail>();
     record->Name = NormaliseName(name);
     record->Description = NormaliseName(description);
@@ -43,9 +43,7 @@ ProcDetailPtr ProcDetails::Add(const std::string& name, const std::string& descr
     }
     Store(key, record);
     return record;
-  } catch (...) {
-    RethrowWithPrefix("ProcDetails::Add::");
-  }
+  });
 }
 
 ProcDetailPtr ProcDetails::Find(const std::string& name, bool retry) const {

@@ -81,15 +81,13 @@ bool ResultSets::Exists(const std::string& key) const { return Find(ResultSetKey
 void ResultSets::Remove(const std::string& key) { Erase(ResultSetKey(key)); }
 
 std::string ResultSets::HTMLString() const {
-  try {
+  return WithPrefix("ResultSets::HTMLString::", [&] {
     std::string html;
     for (int32_t n = 1; n <= Count(); ++n) {
       if (ResultSetPtr rs = Find(ResultSetKey(std::to_string(n)))) html += ResultSetHTML(*rs, Count() != 1);
     }
     return html;
-  } catch (...) {
-    RethrowWithPrefix("ResultSets::HTMLString::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -161,14 +161,14 @@ std::string CallGraphFileName(const ProcDetail& proc) { return proc.HTMLFileName
 
 std::string CallGraphSvg(const ProcDetails& procs, const ProcDetail& proc) {
   if (proc.CalledProcedures->Count() == 0 && proc.CallingProcedures->Count() == 0) return {};
-  try {
-    const std::lock_guard<std::mutex> turn(GraphvizTurn());
-    CallGraphBuilder builder(procs);
-    builder.Draw(proc);
-    return RenderSvg(builder.Graph(), "CallGraph");
-  } catch (...) {
-    RethrowWithPrefix("CallGraph::CallGraphSvg::", " :: Procedure [" + proc.Name + "]");
-  }
+  return WithPrefix(
+      "CallGraph::CallGraphSvg::", [&] { return " :: Procedure [" + proc.Name + "]"; },
+      [&] {
+        const std::lock_guard<std::mutex> turn(GraphvizTurn());
+        CallGraphBuilder builder(procs);
+        builder.Draw(proc);
+        return RenderSvg(builder.Graph(), "CallGraph");
+      });
 }
 
 }  // namespace tessary

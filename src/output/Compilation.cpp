@@ -207,13 +207,11 @@ void RemoveTemporaryFiles(OutputLists& lists, UserInterface& host) {
 
 void DisplayOutput(const RunOptions& options, const OutputLists& lists, ProcessRunner& runner) {
   if (!options.LaunchHelp || !lists.Compiled) return;
-  try {
+  WithPrefix("HTMLGenerator::DisplayOutput::", [&] {
     const std::string viewer = ReadRegistryValue(RegistryRoot::CurrentUser, kSettingsKey, "HelpViewer").value_or("");
     const ProcessResult run = runner.StartDetached({viewer.empty() ? "xdg-open" : viewer, CompiledFilePath(options)});
     if (!run.Started) RaiseError(kCompileFailed, "HTMLGenerator", "Unable to open the help viewer: " + run.ErrorText);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::DisplayOutput::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -20,7 +20,7 @@ std::string ClaimSitemapFile(const RunOptions& options, OutputLists& lists, cons
 // The contents entries of one list (categories, groups or kinds), and its summary pages.
 std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const Attributes& list,
                             const Attributes& members, SummaryPageName pageName) {
-  try {
+  return WithPrefix("HTMLGenerator::WriteHHCSection::", [&] {
     std::string text;
     for (const auto& entry : list) {
       const std::string& name = entry->Key;
@@ -38,9 +38,7 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
     }
     WriteAppliesToSection(setup, lists, list, members, false, pageName);
     return text;
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteHHCSection::");
-  }
+  });
 }
 
 }  // namespace
@@ -62,7 +60,7 @@ Attributes KindList(const Attributes& kindMembers, const std::string& schemaDiag
 }
 
 void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists) {
-  try {
+  WithPrefix("HTMLGenerator::WriteHHC::", [&] {
     std::string text = ReplaceNoCase(setup.Templates.TemplateHHC, "##TemplateProject", setup.Options.ProjectName);
     std::string entries =
         WriteHHCSection(setup, lists, setup.Configuration.CategoryDescriptions, lists.CategoryMembers, GroupPageName);
@@ -74,13 +72,11 @@ void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, Output
     const std::string path = ClaimSitemapFile(setup.Options, lists, ".hhc");
     WriteTextFile(path, text);
     AddOutputFile(lists, path);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteHHC::");
-  }
+  });
 }
 
 void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lists) {
-  try {
+  WithPrefix("HTMLGenerator::WriteHHK::", [&] {
     const auto entry = [](const std::string& name, const std::string& file) {
       return "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + HtmlEscape(name) +
              "\"><param name=\"Local\" value=\"" + file + "\"></OBJECT>\r\n";
@@ -96,9 +92,7 @@ void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lis
     const std::string path = ClaimSitemapFile(setup.Options, lists, ".hhk");
     WriteTextFile(path, ReplaceNoCase(setup.Templates.TemplateHHK, "##TemplateIndex", entries));
     AddOutputFile(lists, path);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteHHK::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -76,7 +76,7 @@ std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::
                          const std::string& description) {
   const RunOptions& options = setup.Options;
   if (name.empty() || example.empty()) return {};
-  try {
+  return WithPrefix("HTMLGenerator::WriteExample::", [&] {
     const std::string entry = options.ClassicOutput
                                   ? "<PARAM NAME=\"Item1\" VALUE=\"" + HtmlEscape(name) + ";" + file + "_EX.html\">"
                                   : "<a class=\"clsSectionLink\" href=\"" + file + "_EX.html\">Example</a>";
@@ -100,16 +100,14 @@ std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::
     FinishTextFile(out, path, page);
     AddOutputFile(lists, path);
     return entry;
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteExample::");
-  }
+  });
 }
 
 void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInterface& host, OutputLists& lists,
                      const std::string& source, const std::string& name, const std::string& file,
                      const std::string& pageHeader, const Attributes& execs) {
   const RunOptions& options = setup.Options;
-  try {
+  WithPrefix("HTMLGenerator::WriteSourceCode::", [&] {
     host.Yield();
     const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file + "_src.html");
     std::ofstream out = CreateTextFile(path);
@@ -130,9 +128,7 @@ void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInter
     page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(setup, procs, source, file, execs));
     FinishTextFile(out, path, page);
     AddOutputFile(lists, path);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteSourceCode::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -71,21 +71,19 @@ void CheckOutputFolder(const PageSetup& setup, OutputLists& lists) {
 
 void WriteHHP(const PageSetup& setup, OutputLists& lists) {
   const RunOptions& options = setup.Options;
-  try {
+  WithPrefix("HTMLGenerator::WriteHHP::", [&] {
     std::string text = ReplaceNoCase(setup.Templates.TemplateHHP, "##TemplateProject", options.ProjectName);
     text = ReplaceNoCase(text, "##TemplateFile", options.HelpFileName);
     text = ListPagesInProject(lists, text);
     const std::string path = ClaimOutputFile(lists, options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp");
     WriteTextFile(path, text);
     AddOutputFile(lists, path);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteHHP::");
-  }
+  });
 }
 
 void WriteDefault(const PageSetup& setup, const fs::path& supportFolder, UserInterface& host, OutputLists& lists) {
   const RunOptions& options = setup.Options;
-  try {
+  WithPrefix("HTMLGenerator::WriteDefault::", [&] {
     std::string page = setup.Templates.TemplateAt;
     if (!options.ClassicOutput) page = ReplaceNoCase(page, "##spTemplateTitle", options.ProjectName);
     page = ReplaceNoCase(page, "##spTemplate", options.ProjectName);
@@ -95,9 +93,7 @@ void WriteDefault(const PageSetup& setup, const fs::path& supportFolder, UserInt
     const std::string path = ClaimOutputFile(lists, options.OutputDirectory, "default.html");
     WriteTextFile(path, page);
     AddOutputFile(lists, path);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteDefault::");
-  }
+  });
   CopySupportFile(host, lists, options.OutputDirectory, supportFolder / kStyleSheetName, kStyleSheetName,
                   "Unable to locate CSS stylesheet.  Compiled output may not be formatted correctly.  Please "
                   "contact technical support.");

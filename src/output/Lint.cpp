@@ -191,6 +191,14 @@ class Checker {
   LintResult& result_;
 };
 
+// The rule of an object kind without a description; its name spells the kind with dashes.
+LintRuleInfo UndocumentedObject(LintRule rule, const std::string& kind) {
+  return {rule, "undocumented-" + vb::Replace(kind, " ", "-"),
+          "a " + kind + " without a description (##BD tag or MS_Description property)",
+          "Describe the " + kind +
+              " with a ##BD tag in a comment of its script, or with an MS_Description extended property on it."};
+}
+
 }  // namespace
 
 const std::vector<LintRuleInfo>& LintRules() {
@@ -218,26 +226,11 @@ const std::vector<LintRuleInfo>& LintRules() {
        "in two files",
        "Keep one definition of the procedure or object; only the last one read is documented. A script that "
        "changes an object another script creates uses ALTER (or CREATE OR ALTER), not CREATE."},
-      {LintRule::UndocumentedFunction, "undocumented-function",
-       "a function without a description (##BD tag or MS_Description property)",
-       "Describe the function with a ##BD tag in a comment of its script, or with an MS_Description extended "
-       "property on it."},
-      {LintRule::UndocumentedView, "undocumented-view",
-       "a view without a description (##BD tag or MS_Description property)",
-       "Describe the view with a ##BD tag in a comment of its script, or with an MS_Description extended property "
-       "on it."},
-      {LintRule::UndocumentedTrigger, "undocumented-trigger",
-       "a trigger without a description (##BD tag or MS_Description property)",
-       "Describe the trigger with a ##BD tag in a comment of its script, or with an MS_Description extended "
-       "property on it."},
-      {LintRule::UndocumentedTable, "undocumented-table",
-       "a table without a description (##BD tag or MS_Description property)",
-       "Describe the table with a ##BD tag in a comment of its script, or with an MS_Description extended property "
-       "on it."},
-      {LintRule::UndocumentedTableType, "undocumented-table-type",
-       "a table type without a description (##BD tag or MS_Description property)",
-       "Describe the table type with a ##BD tag in a comment of its script, or with an MS_Description extended "
-       "property on it."},
+      UndocumentedObject(LintRule::UndocumentedFunction, "function"),
+      UndocumentedObject(LintRule::UndocumentedView, "view"),
+      UndocumentedObject(LintRule::UndocumentedTrigger, "trigger"),
+      UndocumentedObject(LintRule::UndocumentedTable, "table"),
+      UndocumentedObject(LintRule::UndocumentedTableType, "table type"),
       {LintRule::UndocumentedColumn, "undocumented-column",
        "a column of a table or table type without a description (##CD tag or MS_Description property)",
        "Describe the column with a ##CD tag (##CD column ^^ what it holds), or with an MS_Description extended "

@@ -32,9 +32,9 @@ enum class LintRule {
 
 struct LintRuleInfo {
   LintRule Rule;
-  const char* Name;     // "undocumented-parameter"
-  const char* Summary;  // one line, for --help and the SARIF rule list
-  const char* Help;     // how to resolve a finding, for code-scanning pages
+  std::string Name;     // "undocumented-parameter"
+  std::string Summary;  // one line, for --help and the SARIF rule list
+  std::string Help;     // how to resolve a finding, for code-scanning pages
 };
 
 // Every rule, in a fixed order.

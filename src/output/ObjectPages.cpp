@@ -44,8 +44,7 @@ std::string ColumnsTable(const ObjectDetail& object) {
     if (detailed) {
       std::string type = HtmlEscape(c.Computed.empty() ? c.DataType : "AS " + c.Computed);
       if (c.Identity) type += " IDENTITY";
-      row +=
-          Cell(type) + Cell(NullableLabel(c)) + Cell(HtmlEscape(c.Default)) + Cell(KeyMarks(object, c.Name));
+      row += Cell(type) + Cell(NullableLabel(c)) + Cell(HtmlEscape(c.Default)) + Cell(KeyMarks(object, c.Name));
     }
     rows.push_back(row + Cell(c.Description));
   }
@@ -207,28 +206,29 @@ void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLis
                      const ObjectDetail& object) {
   const RunOptions& options = setup.Options;
   const std::string file = object.HTMLFileName();
-  try {
-    std::string kind = ObjectKindLabel(object.Kind);
-    if (!object.Subtype.empty()) kind += " (" + vb::LCase(object.Subtype) + ")";
-    std::string page = ReplaceNoCase(setup.Templates.TemplateObject, "##Body", ObjectPageBody(object));
-    page = ReplaceNoCase(page, "##Description", LineBreaksToBr(object.Description));
-    page = ReplaceNoCase(page, "##Title", HtmlEscape(object.Name));
-    page = ReplaceNoCase(page, "##Kind", GetObjectTypeLabel(kind));
-    page = ReplaceNoCase(page, "##Filename",
-                         options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(object.SourceFilename)) : "");
-    page = ReplaceNoCase(page, "##Header", BuildPageHeader(options, "", ObjectKindPlural(object.Kind)));
-    page = ReplaceNoCase(page, "##Copy", setup.Configuration.NoticeText);
-    GenerateMenu(options, page, object.Name, "", "", "", file, !object.Source.empty());
-    page = ReplaceNoCase(RestoreHiddenMarks(page), "##StyleSheet", kStyleSheetName);
-    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
-    WriteTextFile(path, page);
-    AddOutputFile(lists, path);
-    JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);
-    if (options.IncludeSource && !object.Source.empty())
-      WriteSourceCode(setup, procs, host, lists, object.Source, object.Name, file, "", Attributes());
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteObjectPage::", " :: Object [" + object.Name + "].");
-  }
+  WithPrefix(
+      "HTMLGenerator::WriteObjectPage::", [&] { return " :: Object [" + object.Name + "]."; },
+      [&] {
+        std::string kind = ObjectKindLabel(object.Kind);
+        if (!object.Subtype.empty()) kind += " (" + vb::LCase(object.Subtype) + ")";
+        std::string page = ReplaceNoCase(setup.Templates.TemplateObject, "##Body", ObjectPageBody(object));
+        page = ReplaceNoCase(page, "##Description", LineBreaksToBr(object.Description));
+        page = ReplaceNoCase(page, "##Title", HtmlEscape(object.Name));
+        page = ReplaceNoCase(page, "##Kind", GetObjectTypeLabel(kind));
+        page =
+            ReplaceNoCase(page, "##Filename",
+                          options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(object.SourceFilename)) : "");
+        page = ReplaceNoCase(page, "##Header", BuildPageHeader(options, "", ObjectKindPlural(object.Kind)));
+        page = ReplaceNoCase(page, "##Copy", setup.Configuration.NoticeText);
+        GenerateMenu(options, page, object.Name, "", "", "", file, !object.Source.empty());
+        page = ReplaceNoCase(RestoreHiddenMarks(page), "##StyleSheet", kStyleSheetName);
+        const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
+        WriteTextFile(path, page);
+        AddOutputFile(lists, path);
+        JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);
+        if (options.IncludeSource && !object.Source.empty())
+          WriteSourceCode(setup, procs, host, lists, object.Source, object.Name, file, "", Attributes());
+      });
 }
 
 }  // namespace tessary

@@ -1,6 +1,7 @@
 #include "output/ProcedurePages.h"
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/Rounding.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"
@@ -105,17 +106,8 @@ std::string GetSourceLocationLabel(const std::string& fileName) {
          "</font>";
 }
 
-int32_t Percentage(int64_t n, int64_t total) {
-  if (total <= 0) return 0;
-  const int64_t scaled = n * 100;
-  int64_t quotient = scaled / total;
-  const int64_t twiceRemainder = 2 * (scaled % total);
-  if (twiceRemainder > total || (twiceRemainder == total && quotient % 2 != 0)) ++quotient;
-  return static_cast<int32_t>(quotient);
-}
-
 void ValidateSeeAlso(ProcDetails& procs) {
-  try {
+  WithPrefix("HTMLGenerator::ValidateSeeAlso::$", [&] {
     for (const auto& proc : procs) {
       if (proc->SeeAlso.empty()) continue;
       for (const auto& piece : vb::Split(proc->SeeAlso, ";")) {
@@ -124,13 +116,11 @@ void ValidateSeeAlso(ProcDetails& procs) {
         }
       }
     }
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::ValidateSeeAlso::$");
-  }
+  });
 }
 
 std::string GetSeeAlsoListing(const RunOptions& options, const Attributes& seeAlsoList) {
-  try {
+  return WithPrefix("HTMLGenerator::GetSeeAlsoListing::$", [&] {
     std::string text;
     int32_t number = 0;
     for (const auto& entry : seeAlsoList) {
@@ -144,14 +134,12 @@ std::string GetSeeAlsoListing(const RunOptions& options, const Attributes& seeAl
       }
     }
     return text;
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::GetSeeAlsoListing::$");
-  }
+  });
 }
 
 std::string GetAppliesToListing(const RunOptions& options, int32_t& number, const Attributes& descriptions,
                                 const MemberIndex& members, const std::string& name, bool separatorFirst) {
-  try {
+  return WithPrefix("HTMLGenerator::GetAppliesToListing::$", [&] {
     std::string text;
     for (const auto& entry : descriptions) {
       const std::string& group = entry->Key;
@@ -169,41 +157,39 @@ std::string GetAppliesToListing(const RunOptions& options, int32_t& number, cons
       ++number;
     }
     return text;
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::GetAppliesToListing::$");
-  }
+  });
 }
 
 void GenerateMenu(const RunOptions& options, std::string& page, const std::string& name, const std::string& seeAlso,
                   const std::string& example, const std::string& appliesTo, const std::string& file, bool hasSource) {
-  try {
-    const bool offerSource = options.IncludeSource && hasSource;
-    if (options.ClassicOutput) {
-      page = vb::Replace(page, "##TopMenu", ClassicMenu(name, seeAlso, example, appliesTo, file, offerSource));
-      page = vb::Replace(page, "##BottomMenu", "");
-      page = vb::Replace(page, "##divOutputType", kClassicMarker);
-      return;
-    }
-    std::string bottom;
-    if (!appliesTo.empty()) {
-      bottom += "<p class='clsSectionHeader'>Applies to </p><p><blockquote class='clsObjectDescription'>" + appliesTo +
-                "</blockquote></p>";
-    }
-    if (!seeAlso.empty()) {
-      bottom += "<p class='clsSectionHeader'>See also </p><p><blockquote class='clsObjectDescription'>" + seeAlso +
-                "</blockquote></p>";
-    }
-    std::string top = example;
-    if (offerSource) {
-      if (!top.empty()) top += "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; ";
-      top += "<a class=\"clsSectionLink\" href=\"" + file + "_src.html\">Source</a> ";
-    }
-    page = vb::Replace(page, "##BottomMenu", bottom);
-    page = vb::Replace(page, "##TopMenu", top);
-    page = vb::Replace(page, "##divOutputType", "");
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::GenerateMenu::", " :: Object [" + name + "]");
-  }
+  WithPrefix(
+      "HTMLGenerator::GenerateMenu::", [&] { return " :: Object [" + name + "]"; },
+      [&] {
+        const bool offerSource = options.IncludeSource && hasSource;
+        if (options.ClassicOutput) {
+          page = vb::Replace(page, "##TopMenu", ClassicMenu(name, seeAlso, example, appliesTo, file, offerSource));
+          page = vb::Replace(page, "##BottomMenu", "");
+          page = vb::Replace(page, "##divOutputType", kClassicMarker);
+          return;
+        }
+        std::string bottom;
+        if (!appliesTo.empty()) {
+          bottom += "<p class='clsSectionHeader'>Applies to </p><p><blockquote class='clsObjectDescription'>" +
+                    appliesTo + "</blockquote></p>";
+        }
+        if (!seeAlso.empty()) {
+          bottom += "<p class='clsSectionHeader'>See also </p><p><blockquote class='clsObjectDescription'>" + seeAlso +
+                    "</blockquote></p>";
+        }
+        std::string top = example;
+        if (offerSource) {
+          if (!top.empty()) top += "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; ";
+          top += "<a class=\"clsSectionLink\" href=\"" + file + "_src.html\">Source</a> ";
+        }
+        page = vb::Replace(page, "##BottomMenu", bottom);
+        page = vb::Replace(page, "##TopMenu", top);
+        page = vb::Replace(page, "##divOutputType", "");
+      });
 }
 
 void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& lists, const std::string& name,
@@ -211,81 +197,84 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
   if (name.empty()) return;
   const RunOptions& options = setup.Options;
   const ProjectConfiguration& configuration = setup.Configuration;
-  try {
-    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
-    std::ofstream out = CreateTextFile(path);
-    bool categorised = false;
-    const auto join = [&](const char* category) {
-      members.Categories.Join(category, name, file);
-      categorised = true;
-    };
-    std::string syntax;
-    const std::string parameters =
-        proc.ParameterDetails->HTMLLayoutWithRequiredAndOutput(syntax, "Parameter", "", "Variable");
-    std::string returnValues;
-    if (proc.ReturnValues->Count() > 0) {
-      proc.ReturnValues->SortByKey(1);
-      returnValues = ReturnValuesTable(*proc.ReturnValues);
-    }
-    if (proc.OutputParameter) join("Returns data");
-    const std::string resultSets = proc.ResultSets->HTMLString();
-    if (!resultSets.empty()) join("Returns data");
-    const std::string called = proc.CalledProcedures->HTMLString("Called procedures", "Name");
+  WithPrefix(
+      "HTMLGenerator::WriteProcHTML::", [&] { return " :: Procedure [" + name + "]."; },
+      [&] {
+        const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
+        std::ofstream out = CreateTextFile(path);
+        bool categorised = false;
+        const auto join = [&](const char* category) {
+          members.Categories.Join(category, name, file);
+          categorised = true;
+        };
+        std::string syntax;
+        const std::string parameters =
+            proc.ParameterDetails->HTMLLayoutWithRequiredAndOutput(syntax, "Parameter", "", "Variable");
+        std::string returnValues;
+        if (proc.ReturnValues->Count() > 0) {
+          proc.ReturnValues->SortByKey(1);
+          returnValues = ReturnValuesTable(*proc.ReturnValues);
+        }
+        if (proc.OutputParameter) join("Returns data");
+        const std::string resultSets = proc.ResultSets->HTMLString();
+        if (!resultSets.empty()) join("Returns data");
+        const std::string called = proc.CalledProcedures->HTMLString("Called procedures", "Name");
 
-    std::string page = ReplaceNoCase(setup.Templates.TemplateSP, "##TemplateDesc", LineBreaksToBr(proc.Description));
-    page = ReplaceNoCase(page, "##spTemplate", HtmlEscape(name));
-    page = ReplaceNoCase(page, "##TemplateObjectType", GetObjectTypeLabel("Stored procedure"));
-    page = ReplaceNoCase(page, "##TemplateParameters", " ( " + syntax + " ) " + ExternalNameSyntax(proc.ExternalName));
-    page = ReplaceNoCase(page, "##TemplateParameterDescription", parameters);
-    page = ReplaceNoCase(page, "##TemplateReturnValues", returnValues);
-    page = ReplaceNoCase(page, "##TemplateResultSet", resultSets);
-    page = ReplaceNoCase(page, "##TemplateCopy", configuration.NoticeText);
-    page = ReplaceNoCase(page, "##TemplateCalledProcs", called);
-    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, proc.PageHeader, "Stored procedures"));
-    page = ReplaceNoCase(page, "##TemplateErrors", proc.RaiseErrors->HTMLString());
-    page =
-        ReplaceNoCase(page, "##TemplateCallingProcs", proc.CallingProcedures->HTMLString("Calling procedures", "Name"));
-    page = ReplaceNoCase(page, "##TemplateCallingTriggers", ProcedureObjectSections(proc));
-    const NatureFlag natures[] = {{proc.Executes, "Executes procedures", "##TemplateExecute"},
-                                  {proc.ChangesData, "Modifies data", "##TemplateDataMod"},
-                                  {proc.Transactional, "Transactional", "##TemplateTransactional"},
-                                  {proc.UsesCursors, "Cursors", "##TemplateCursor"}};
-    for (const NatureFlag& nature : natures) {
-      if (nature.set) join(nature.category);
-      page = ReplaceNoCase(page, nature.placeholder, nature.set ? "Yes" : "No");
-    }
-    if (!categorised) join("Uncategorized");
+        std::string page =
+            ReplaceNoCase(setup.Templates.TemplateSP, "##TemplateDesc", LineBreaksToBr(proc.Description));
+        page = ReplaceNoCase(page, "##spTemplate", HtmlEscape(name));
+        page = ReplaceNoCase(page, "##TemplateObjectType", GetObjectTypeLabel("Stored procedure"));
+        page =
+            ReplaceNoCase(page, "##TemplateParameters", " ( " + syntax + " ) " + ExternalNameSyntax(proc.ExternalName));
+        page = ReplaceNoCase(page, "##TemplateParameterDescription", parameters);
+        page = ReplaceNoCase(page, "##TemplateReturnValues", returnValues);
+        page = ReplaceNoCase(page, "##TemplateResultSet", resultSets);
+        page = ReplaceNoCase(page, "##TemplateCopy", configuration.NoticeText);
+        page = ReplaceNoCase(page, "##TemplateCalledProcs", called);
+        page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, proc.PageHeader, "Stored procedures"));
+        page = ReplaceNoCase(page, "##TemplateErrors", proc.RaiseErrors->HTMLString());
+        page = ReplaceNoCase(page, "##TemplateCallingProcs",
+                             proc.CallingProcedures->HTMLString("Calling procedures", "Name"));
+        page = ReplaceNoCase(page, "##TemplateCallingTriggers", ProcedureObjectSections(proc));
+        const NatureFlag natures[] = {{proc.Executes, "Executes procedures", "##TemplateExecute"},
+                                      {proc.ChangesData, "Modifies data", "##TemplateDataMod"},
+                                      {proc.Transactional, "Transactional", "##TemplateTransactional"},
+                                      {proc.UsesCursors, "Cursors", "##TemplateCursor"}};
+        for (const NatureFlag& nature : natures) {
+          if (nature.set) join(nature.category);
+          page = ReplaceNoCase(page, nature.placeholder, nature.set ? "Yes" : "No");
+        }
+        if (!categorised) join("Uncategorized");
 
-    int32_t number = 1;
-    const std::string categories =
-        GetAppliesToListing(options, number, configuration.CategoryDescriptions, members.Categories, name, false);
-    const std::string groups = GetAppliesToListing(options, number, configuration.AppliesToDescriptions, members.Groups,
-                                                   name, !categories.empty());
-    std::string example;
-    if (!proc.Example.empty()) {
-      members.Categories.Join("Examples", name, file + "_EX.html");
-      example = WriteExample(setup, lists, name, proc.PageHeader, file, proc.Example, proc.Description);
-    }
-    GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.SeeAlsoList), example, categories + groups, file,
-                 !proc.Source.empty());
-    page = ReplaceNoCase(page, "##TemplateOverride",
-                         isOverride ? "Note: Documentation was produced using overrides.  Actual SQL may or may not "
-                                      "match this documentation."
-                                    : "");
-    page = ReplaceNoCase(page, "##TemplateFilename",
-                         options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename)) : "");
-    page = RestoreHiddenMarks(page);
-    page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
-    FinishTextFile(out, path, page);
-    AddOutputFile(lists, path);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteProcHTML::", " :: Procedure [" + name + "].");
-  }
+        int32_t number = 1;
+        const std::string categories =
+            GetAppliesToListing(options, number, configuration.CategoryDescriptions, members.Categories, name, false);
+        const std::string groups = GetAppliesToListing(options, number, configuration.AppliesToDescriptions,
+                                                       members.Groups, name, !categories.empty());
+        std::string example;
+        if (!proc.Example.empty()) {
+          members.Categories.Join("Examples", name, file + "_EX.html");
+          example = WriteExample(setup, lists, name, proc.PageHeader, file, proc.Example, proc.Description);
+        }
+        GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.SeeAlsoList), example, categories + groups,
+                     file, !proc.Source.empty());
+        page =
+            ReplaceNoCase(page, "##TemplateOverride",
+                          isOverride ? "Note: Documentation was produced using overrides.  Actual SQL may or may not "
+                                       "match this documentation."
+                                     : "");
+        page = ReplaceNoCase(page, "##TemplateFilename",
+                             options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename)) : "");
+        page = RestoreHiddenMarks(page);
+        page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
+        FinishTextFile(out, path, page);
+        AddOutputFile(lists, path);
+      });
 }
 
 void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists, OutputProgress& progress,
                 UserInterface& host, std::string& current, int32_t written, int32_t total) {
-  try {
+  WithPrefix("HTMLGenerator::WriteProcs::", [&] {
     if (catalogue.Procs.Count() + catalogue.Objects.Count() > 0) progress.ShowFileProgress(true);
     LinkCalledProcedures(catalogue.Procs);
     LinkObjects(catalogue);
@@ -321,9 +310,7 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
     }
     WriteSchemaDiagrams(setup, lists, catalogue.Objects);
     progress.ShowFileProgress(false);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteProcs::");
-  }
+  });
 }
 
 std::string FailedObjectNames(const Attributes& failedObjects) {

@@ -60,7 +60,5 @@ std::string GetSourceLocationLabel(const std::string& fileName);
 std::string FailedObjectNames(const Attributes& failedObjects);
 // The report shown when pages failed: the failed names in list order, joined by ", ".
 std::string FailedObjectsReport(const Attributes& failedObjects);
-// n * 100 / total rounded to the nearest integer, a half to the even neighbour.
-int32_t Percentage(int64_t n, int64_t total);
 
 }  // namespace tessary

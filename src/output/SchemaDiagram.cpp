@@ -101,26 +101,26 @@ std::string SchemaDiagramFileName(const std::string& schema) {
 }
 
 std::string SchemaDiagramSvg(const ObjectDetails& objects, const std::string& schema) {
-  try {
-    const std::lock_guard<std::mutex> turn(GraphvizTurn());
-    DiagramBuilder builder;
-    bool any = false;
-    for (const auto& table : objects) {
-      if (table->Kind != ObjectKind::Table || !vb::EqualsNoCase(SchemaOf(table->Name), schema)) continue;
-      any = true;
-      Agnode_t* from = builder.Node(*table, true);
-      for (const auto& key : table->Keys) {
-        if (key.Kind != KeyDetail::Type::ForeignKey) continue;
-        const ObjectDetailPtr target = objects.Find(ObjectKind::Table, key.ReferencedTable);
-        if (!target) continue;
-        const bool own = vb::EqualsNoCase(SchemaOf(target->Name), schema);
-        builder.Edge(from, builder.Node(*target, own), key.Name.empty() ? target->Name : key.Name, own);
-      }
-    }
-    return any ? RenderSvg(builder.Graph(), "SchemaDiagram") : std::string();
-  } catch (...) {
-    RethrowWithPrefix("SchemaDiagram::SchemaDiagramSvg::", " :: Schema [" + schema + "]");
-  }
+  return WithPrefix(
+      "SchemaDiagram::SchemaDiagramSvg::", [&] { return " :: Schema [" + schema + "]"; },
+      [&] {
+        const std::lock_guard<std::mutex> turn(GraphvizTurn());
+        DiagramBuilder builder;
+        bool any = false;
+        for (const auto& table : objects) {
+          if (table->Kind != ObjectKind::Table || !vb::EqualsNoCase(SchemaOf(table->Name), schema)) continue;
+          any = true;
+          Agnode_t* from = builder.Node(*table, true);
+          for (const auto& key : table->Keys) {
+            if (key.Kind != KeyDetail::Type::ForeignKey) continue;
+            const ObjectDetailPtr target = objects.Find(ObjectKind::Table, key.ReferencedTable);
+            if (!target) continue;
+            const bool own = vb::EqualsNoCase(SchemaOf(target->Name), schema);
+            builder.Edge(from, builder.Node(*target, own), key.Name.empty() ? target->Name : key.Name, own);
+          }
+        }
+        return any ? RenderSvg(builder.Graph(), "SchemaDiagram") : std::string();
+      });
 }
 
 }  // namespace tessary

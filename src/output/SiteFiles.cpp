@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path& outputDirectory,
                                         const fs::path& supportFolder, OutputLists& lists) {
-  try {
+  return WithPrefix("Site::WriteSiteFiles::", [&] {
     std::vector<std::string> written;
     const auto write = [&](const std::string& name, const std::string& text) {
       const std::string path = ClaimOutputFile(lists, outputDirectory.string(), name);
@@ -38,9 +38,7 @@ std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path
       written.push_back(target.string());
     }
     return written;
-  } catch (...) {
-    RethrowWithPrefix("Site::WriteSiteFiles::");
-  }
+  });
 }
 
 }  // namespace tessary

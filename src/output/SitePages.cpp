@@ -32,7 +32,7 @@ void AddSiteToTemplates(PageTemplates& templates) {
 }
 
 void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& lists) {
-  try {
+  WithPrefix("HTMLGenerator::WriteSite::", [&] {
     const RunOptions& options = setup.Options;
     const ProjectConfiguration& configuration = setup.Configuration;
     const SiteContents site{options.ProjectName,
@@ -54,9 +54,7 @@ void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& 
     std::filesystem::copy_file(OutputPath(options.OutputDirectory, "default.html"), index,
                                std::filesystem::copy_options::overwrite_existing, ec);
     if (!ec) AddOutputFile(lists, index);
-  } catch (...) {
-    RethrowWithPrefix("HTMLGenerator::WriteSite::");
-  }
+  });
 }
 
 }  // namespace tessary

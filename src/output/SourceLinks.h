@@ -11,11 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tessary {
+#include "sqltext/ReservedMarks.h"
 
-// Control characters that no other mark of the colouring or the analysis uses.
-inline constexpr char kLinkStart = '\x0E';
-inline constexpr char kLinkEnd = '\x0F';
+namespace tessary {
 
 struct SourceLinks {
   std::string Text;                  // the source with each linked name between kLinkStart and kLinkEnd

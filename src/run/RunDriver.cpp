@@ -202,7 +202,7 @@ RunResult RunDriver::Run(const RunRequest& request) {
   } catch (...) {
     // The outermost handler of the run: what a stage passed on ends the run with a message.
     const TessaryError e = CurrentError();
-    LogError(e.Number, e.Source, "RunDriver::Run::" + e.Description, e.HelpFile, e.HelpContext);
+    LogError(e.Number, e.Source, "RunDriver::Run::" + e.Description);
     inputPhase_ = false;
     observer_.Busy(false);
     RunResult result;
@@ -404,7 +404,7 @@ void RunDriver::OpenResult(RunState& run) {
     stages_.DisplayOutput(run);
   } catch (...) {
     const TessaryError e = CurrentError();
-    LogError(e.Number, e.Source, "RunDriver::OpenResult::" + e.Description, e.HelpFile, e.HelpContext);
+    LogError(e.Number, e.Source, "RunDriver::OpenResult::" + e.Description);
     host_.Message("The help file was built, but it could not be opened: " + WithoutCallChain(e.Description), kTitle,
                   MsgButtons::OK, MsgIcon::Exclamation);
   }

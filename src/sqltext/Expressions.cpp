@@ -273,13 +273,13 @@ std::pair<size_t, size_t> NextCaseWord(std::string_view t, size_t from) {
 }  // namespace
 
 std::string GetExpression(std::string_view text, std::string_view objectName, bool nested, int32_t& endPosition) {
-  try {
-    const size_t length = ExpressionReader(text, objectName).Read(nested);
-    endPosition = static_cast<int32_t>(length) + 1;
-    return std::string(text.substr(0, length));
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetExpression::$", ObjectSuffix(objectName));
-  }
+  return WithPrefix(
+      "modHelper::GetExpression::$", [&] { return ObjectSuffix(objectName); },
+      [&] {
+        const size_t length = ExpressionReader(text, objectName).Read(nested);
+        endPosition = static_cast<int32_t>(length) + 1;
+        return std::string(text.substr(0, length));
+      });
 }
 
 std::string GetExpression(std::string_view text, std::string_view objectName, bool nested) {
@@ -288,29 +288,29 @@ std::string GetExpression(std::string_view text, std::string_view objectName, bo
 }
 
 bool OffsetForCase(std::string_view text, bool checkEnd, std::string_view objectName, int32_t& offset) {
-  try {
-    offset = 0;
-    if (!checkEnd) return false;  // without checkEnd nothing is decided, reported or logged
-    const CaseDepthGuard guard;
-    int32_t depth = BeginsWithCase(text) ? 0 : 1;
-    bool closes = false;
-    for (size_t from = 0;;) {
-      const auto [at, length] = NextCaseWord(text, from);
-      if (length == 0) break;
-      from = at + length;
-      if (length == 4) {
-        ++depth;
-        continue;
-      }
-      offset = static_cast<int32_t>(at + length) + 1;
-      closes = EndsExpression(text.substr(at + length), objectName);
-      if (depth == 1) break;
-      --depth;
-    }
-    return closes;
-  } catch (...) {
-    RethrowWithPrefix("modHelper::OffsetForCase::$", ObjectSuffix(objectName));
-  }
+  return WithPrefix(
+      "modHelper::OffsetForCase::$", [&] { return ObjectSuffix(objectName); },
+      [&] {
+        offset = 0;
+        if (!checkEnd) return false;  // without checkEnd nothing is decided, reported or logged
+        const CaseDepthGuard guard;
+        int32_t depth = BeginsWithCase(text) ? 0 : 1;
+        bool closes = false;
+        for (size_t from = 0;;) {
+          const auto [at, length] = NextCaseWord(text, from);
+          if (length == 0) break;
+          from = at + length;
+          if (length == 4) {
+            ++depth;
+            continue;
+          }
+          offset = static_cast<int32_t>(at + length) + 1;
+          closes = EndsExpression(text.substr(at + length), objectName);
+          if (depth == 1) break;
+          --depth;
+        }
+        return closes;
+      });
 }
 
 }  // namespace tessary

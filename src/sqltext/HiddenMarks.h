@@ -2,16 +2,12 @@
 // Hidden marks: control characters that stand for quote and comment marks while they sit inside
 // a string or a comment, so that searches for those marks find only the real ones. Every
 // replacement keeps the length of the text, so positions found before hiding stay valid.
-// The marks are fixed process-wide values.
 #include <string>
 #include <string_view>
 
-namespace tessary {
+#include "sqltext/ReservedMarks.h"
 
-inline constexpr char kHiddenApostrophe = '\x05';   // '
-inline constexpr char kHiddenDoubleQuote = '\x06';  // "
-inline constexpr char kHiddenStar = '\x07';         // the "*" of "/*" and of "*/"
-inline constexpr char kHiddenDash = '\x08';         // "--" is hidden as two of these
+namespace tessary {
 
 // Each hides every occurrence of its marks, in the order given, so that only the delimiter of the
 // span being protected stays visible.

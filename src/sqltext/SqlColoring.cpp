@@ -571,19 +571,17 @@ std::string ColourWordLists(const ColourTables& colours, std::string source, con
 
 std::string AddKeyWordColor(const std::string& text, const std::string& word, const std::string& colour,
                             bool wholeWord) {
-  try {
+  return WithPrefix("modHelper::AddKeyWordColor::", [&] {
     if (word.empty() || colour.empty() || vb::InStr(text, word, vb::Compare::Text) == 0) return text;
     FlaggedText flagged(text);
     flagged.Colour(word, colour, wholeWord);
     return flagged.Release();
-  } catch (...) {
-    RethrowWithPrefix("modHelper::AddKeyWordColor::");
-  }
+  });
 }
 
 std::string ColorCodeSource(const ColourTables& colours, const std::string& text, const Attributes* execs,
                             ColouringForm form) {
-  try {
+  return WithPrefix("modHelper::ColorCodeSource::", [&] {
     std::string s = WithoutColouringMarks(text);
     s = MarkLineComments(s);
     s = MarkBlockComments(s);
@@ -592,13 +590,11 @@ std::string ColorCodeSource(const ColourTables& colours, const std::string& text
     s = MarkBracketedNames(s);
     s = ColourWordLists(colours, std::move(s), execs, form);
     return RestoreHiddenMarks(RegionsToMarkup(s));
-  } catch (...) {
-    RethrowWithPrefix("modHelper::ColorCodeSource::");
-  }
+  });
 }
 
 void SectionSQLCode(std::string& text, bool wrap) {
-  try {
+  WithPrefix("modHelper::SectionSQLCode::", [&] {
     std::string s = vb::Replace(text, "&", "&amp;");
     s = vb::Replace(s, ">", "&gt;");
     s = vb::Replace(s, "<", "&lt;");
@@ -611,9 +607,7 @@ void SectionSQLCode(std::string& text, bool wrap) {
     s = vb::Replace(s, "\n", " <br>");
     if (wrap) s = "<table border=\"0\"><tr><td nowrap class='clsSource'> " + s + "</td></tr></table>";
     text = std::move(s);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::SectionSQLCode::");
-  }
+  });
 }
 
 std::string PlainSQLText(const std::string& source) { return WithoutColouringMarks(RestoreHiddenMarks(source)); }
@@ -650,7 +644,7 @@ std::string PreSectionText(std::string section) {
 }  // namespace
 
 void ProcessPRE(std::string& text) {
-  try {
+  WithPrefix("modHelper::ProcessPRE::", [&] {
     WalkSections(text, "<pre(\\s|>)|^<pre(\\s|>)|</pre>|</pre>$",
                  [](std::string& t, int32_t openAt, int32_t closeAt, int32_t closeLength) -> int32_t {
                    // The head is the opening tag and the one character after its ">".
@@ -662,13 +656,11 @@ void ProcessPRE(std::string& text) {
                    t = vb::Left(t, from - 1) + done + vb::Mid(t, to);
                    return vb::Len(done) - vb::Len(section);
                  });
-  } catch (...) {
-    RethrowWithPrefix("modHelper::ProcessPRE::");
-  }
+  });
 }
 
 void ProcessMorvaneTag(const ColourTables& colours, std::string& text, const std::string& tag) {
-  try {
+  WithPrefix("modHelper::ProcessMorvaneTag::", [&] {
     if (tag != "SQL") {
       WriteLog("Unknown morvane tag [" + tag + "] encountered.", LogAlways);
       return;
@@ -683,9 +675,7 @@ void ProcessMorvaneTag(const ColourTables& colours, std::string& text, const std
       t = vb::Left(t, openAt - 1) + sql + vb::Mid(t, closeAt + closeLength);
       return vb::Len(sql) - replaced;
     });
-  } catch (...) {
-    RethrowWithPrefix("modHelper::ProcessMorvaneTag::");
-  }
+  });
 }
 
 }  // namespace tessary

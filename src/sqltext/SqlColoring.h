@@ -14,6 +14,7 @@
 #include <string>
 
 #include "foundation/Attributes.h"
+#include "sqltext/ReservedMarks.h"
 
 namespace tessary {
 
@@ -25,20 +26,6 @@ struct ColourTables {
   Attributes ColorGlobal;     // @@ variables
   Attributes ColorSystem;     // system tables and views
 };
-
-// Region marks of the colouring (ASCII control characters, never part of UTF-8 text).
-inline constexpr char kRegionCommentStart = '\x01';
-inline constexpr char kRegionCommentEnd = '\x02';
-inline constexpr char kRegionStringStart = '\x03';
-inline constexpr char kRegionStringEnd = '\x04';
-inline constexpr char kRegionQuotedStart = '\x15';  // double-quoted strings and bracketed names
-inline constexpr char kRegionQuotedEnd = '\x16';
-
-// Generated markup: "<", ">" and a blank inside a tag. Control characters that no other mark
-// uses, so text in any language passes through unchanged.
-inline constexpr char kMarkupOpen = '\x1C';
-inline constexpr char kMarkupClose = '\x1D';
-inline constexpr char kMarkupBlank = '\x1E';
 
 // How the words of the colour tables are found. OneByOne searches the text for each word in turn,
 // each search seeing the markup of the words before; OnePass finds them all in one walk over the

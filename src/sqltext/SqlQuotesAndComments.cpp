@@ -121,7 +121,7 @@ int32_t FirstAtOrAfter(const std::vector<int32_t>& sorted, int64_t value) {
 
 std::string GetQuotedValue(std::string_view text, std::string_view openMark, std::string_view closeMark,
                            int32_t& endPosition) {
-  try {
+  return WithPrefix("modHelper::GetQuotedValue::$", [&] {
     const int32_t s = vb::InStr(text, openMark);
     if (s == 0) {
       endPosition = 0;
@@ -142,17 +142,11 @@ std::string GetQuotedValue(std::string_view text, std::string_view openMark, std
     if (end == 0) end = remembered > 0 ? remembered : 1;
     endPosition = end;
     return vb::Mid(text, s, end - s + 1);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetQuotedValue::$");
-  }
+  });
 }
 
 std::string GetSingleQuotedValue(std::string_view text, int32_t& endPosition) {
-  try {
-    return GetQuotedValue(text, "'", "'", endPosition);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetSingleQuotedValue::$");
-  }
+  return WithPrefix("modHelper::GetSingleQuotedValue::$", [&] { return GetQuotedValue(text, "'", "'", endPosition); });
 }
 
 std::string GetSingleQuotedValue(std::string_view text) {
@@ -161,11 +155,8 @@ std::string GetSingleQuotedValue(std::string_view text) {
 }
 
 std::string GetDoubleQuotedValue(std::string_view text, int32_t& endPosition) {
-  try {
-    return GetQuotedValue(text, "\"", "\"", endPosition);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetDoubleQuotedValue::$");
-  }
+  return WithPrefix("modHelper::GetDoubleQuotedValue::$",
+                    [&] { return GetQuotedValue(text, "\"", "\"", endPosition); });
 }
 
 std::string GetDoubleQuotedValue(std::string_view text) {
@@ -186,7 +177,7 @@ int32_t BracketEnd(std::string_view text) {
 }
 
 std::string GetParenValue(std::string_view text, bool includeParens, int32_t& endPosition) {
-  try {
+  return WithPrefix("modHelper::GetParenValue::$", [&] {
     const auto s = text.find('(');
     if (s == std::string_view::npos) {
       endPosition = Len(text);
@@ -204,14 +195,12 @@ std::string GetParenValue(std::string_view text, bool includeParens, int32_t& en
     }
     if (lastClose == std::string_view::npos) {
       endPosition = 0;
-      return {};
+      return std::string();
     }
     endPosition = static_cast<int32_t>(lastClose + 1);
     return includeParens ? std::string(text.substr(s, lastClose - s + 1))
                          : std::string(text.substr(s + 1, lastClose - s - 1));
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetParenValue::$");
-  }
+  });
 }
 
 std::string GetParenValue(std::string_view text, bool includeParens) {
@@ -220,13 +209,11 @@ std::string GetParenValue(std::string_view text, bool includeParens) {
 }
 
 bool IsInString(std::string_view text) {
-  try {
+  return WithPrefix("modHelper::IsInString::$", [&] {
     const auto apostrophes = std::count(text.begin(), text.end(), '\'');
     if (apostrophes % 2 != 0) return true;
     return std::count(text.begin(), text.end(), '"') % 2 != 0;
-  } catch (...) {
-    RethrowWithPrefix("modHelper::IsInString::$");
-  }
+  });
 }
 
 namespace {
@@ -268,31 +255,27 @@ bool IsInPrintedString(std::string_view code, size_t at) {
 }
 
 bool IsInSingleLineComment(std::string_view text) {
-  try {
+  return WithPrefix("modHelper::IsInSingleLineComment::$", [&] {
     // The last "--" comes after the last line feed exactly when a backward scan meets "--" first.
     for (size_t i = text.size(); i-- > 0;) {
       if (text[i] == '\n') return false;
       if (text[i] == '-' && i + 1 < text.size() && text[i + 1] == '-') return true;
     }
     return false;
-  } catch (...) {
-    RethrowWithPrefix("modHelper::IsInSingleLineComment::$");
-  }
+  });
 }
 
 bool IsInMarkedComment(std::string_view text, int32_t position) {
-  try {
-    const std::string start(1, kCommentStartMark), end(1, kCommentEndMark);
+  return WithPrefix("modHelper::IsInMarkedComment::$", [&] {
+    const std::string start(1, kRegionCommentStart), end(1, kRegionCommentEnd);
     const int32_t s0 = vb::InStrRev(text, start, position), e0 = vb::InStrRev(text, end, position);
     const int32_t s1 = vb::InStr(position, text, start), e1 = vb::InStr(position, text, end);
     return s0 > e0 && (s1 == 0 || s1 >= e1);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::IsInMarkedComment::$");
-  }
+  });
 }
 
 bool IsValidSQL(std::string_view text, int32_t position, int32_t backOff, bool checkLineComment, bool verbose) {
-  try {
+  return WithPrefix("modHelper::IsValidSQL::", [&] {
     if (position < 1) {
       LogInvalidPosition();
       return false;
@@ -302,13 +285,11 @@ bool IsValidSQL(std::string_view text, int32_t position, int32_t backOff, bool c
       if (verdict) return *verdict;
     }
     return DecideValidity(PlainBlockFacts(text, position, backOff), verbose);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::IsValidSQL::");
-  }
+  });
 }
 
 std::vector<RegexMatch> GetPatternMatches(std::string_view literal, std::string_view text) {
-  try {
+  return WithPrefix("modHelper::GetPatternMatches::", [&] {
     // "\", "|", "{" and "}" are left as they are: a backslash in the literal keeps its pattern meaning.
     std::string pattern;
     for (const char c : literal) {
@@ -317,9 +298,7 @@ std::vector<RegexMatch> GetPatternMatches(std::string_view literal, std::string_
     }
     // Compiled here rather than through the process-wide cache: literals are names from the scripts.
     return RegExp(pattern, RxGlobal | RxIgnoreCase).Execute(text);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetPatternMatches::");
-  }
+  });
 }
 
 // ---- SqlTextIndex ----
@@ -328,7 +307,7 @@ namespace {
 // The characters that the index records; every other one only carries the quote parity on.
 constexpr std::array<bool, 256> kIndexed = [] {
   std::array<bool, 256> indexed{};
-  for (const char c : {'\n', '-', '*', '/', '\'', '"', kCommentStartMark, kCommentEndMark})
+  for (const char c : {'\n', '-', '*', '/', '\'', '"', kRegionCommentStart, kRegionCommentEnd})
     indexed[static_cast<unsigned char>(c)] = true;
   return indexed;
 }();
@@ -355,9 +334,9 @@ SqlTextIndex::SqlTextIndex(std::string_view text) : length_(Len(text)), parity_(
       Opens& o = opens_[parity];
       o.at.push_back(i);
       o.dash.push_back(!dashes_.empty() && dashes_.back() > lastLineFeed ? dashes_.back() : -1);
-    } else if (c == kCommentStartMark) {
+    } else if (c == kRegionCommentStart) {
       markStarts_.push_back(i);
-    } else if (c == kCommentEndMark) {
+    } else if (c == kRegionCommentEnd) {
       markEnds_.push_back(i);
     }
     if (c == '\'') parity ^= 1;
@@ -451,7 +430,7 @@ detail::BlockFacts SqlTextIndex::BlockCommentFacts(int32_t position, int32_t bac
 }
 
 bool SqlTextIndex::IsValidSQL(int32_t position, int32_t backOff, bool checkLineComment, bool verbose) const {
-  try {
+  return WithPrefix("modHelper::IsValidSQL::", [&] {
     if (position < 1) {
       LogInvalidPosition();
       return false;
@@ -462,9 +441,7 @@ bool SqlTextIndex::IsValidSQL(int32_t position, int32_t backOff, bool checkLineC
       if (verdict) return *verdict;
     }
     return DecideValidity(BlockCommentFacts(position, backOff), verbose);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::IsValidSQL::");
-  }
+  });
 }
 
 }  // namespace tessary

@@ -12,12 +12,9 @@
 #include <vector>
 
 #include "foundation/Regex.h"
+#include "sqltext/ReservedMarks.h"
 
 namespace tessary {
-
-// Marks that the source colouring puts around a comment before it writes HTML.
-inline constexpr char kCommentStartMark = '\x01';
-inline constexpr char kCommentEndMark = '\x02';
 
 // The quoted value at the start of text, marks included; a doubled mark inside ("''") does not
 // close it. No openMark in text: the whole text, endPosition 0. No closing mark: the opening mark
@@ -47,7 +44,7 @@ bool IsInString(std::string_view text);
 bool IsInPrintedString(std::string_view code, size_t at);
 // True when the last "--" of text comes after its last line feed. Strings are not considered.
 bool IsInSingleLineComment(std::string_view text);
-// True when position lies between a kCommentStartMark and the next kCommentEndMark.
+// True when position lies between a kRegionCommentStart and the next kRegionCommentEnd.
 bool IsInMarkedComment(std::string_view text, int32_t position);
 
 // True when the element found at position lies in SQL code, outside every comment. backOff (1 or

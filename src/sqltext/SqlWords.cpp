@@ -40,9 +40,11 @@ std::string_view TrimView(std::string_view s) {
 }
 
 // For the "$ Object: " form of the error reports.
-[[noreturn]] void RethrowForObject(const std::string& operation, std::string_view objectName) {
-  RethrowWithPrefix("modHelper::" + operation + "::$",
-                    objectName.empty() ? std::string() : "$ Object: " + std::string(objectName));
+// A word reader's failure names the reader and the object whose text it was reading.
+template <class Body>
+decltype(auto) ForObject(const char* operation, std::string_view objectName, Body&& body) {
+  return WithPrefix([&] { return "modHelper::" + std::string(operation) + "::$"; },
+                    [&] { return objectName.empty() ? std::string() : "$ Object: " + std::string(objectName); }, body);
 }
 
 void LogNoMatches(const char* what, std::string_view text, std::string_view objectName) {
@@ -98,7 +100,7 @@ struct PhraseLevel {
 }  // namespace
 
 std::string GetStartPhrase(std::string_view text, std::string_view objectName) {
-  try {
+  return ForObject("GetStartPhrase", objectName, [&] {
     std::vector<PhraseLevel> levels;
     size_t pos = 0;
     bool named = true;
@@ -154,13 +156,11 @@ std::string GetStartPhrase(std::string_view text, std::string_view objectName) {
       literal = false;
     }
     return std::string(text.substr(0, length)) + (literal ? inner : std::string());
-  } catch (...) {
-    RethrowForObject("GetStartPhrase", objectName);
-  }
+  });
 }
 
 std::string GetSoloWord(std::string_view text, bool lowerCase, std::string_view objectName) {
-  try {
+  return ForObject("GetSoloWord", objectName, [&] {
     // "::" (with its blanks) and the N of a national literal lead into the word read after them.
     size_t pos = 0;
     while (StartsScope(text.substr(pos))) pos += 2 + LeadingBlanks(text.substr(pos + 2));
@@ -178,15 +178,13 @@ std::string GetSoloWord(std::string_view text, bool lowerCase, std::string_view 
     LogIfNothingRead("solo word", word, t, objectName);
     word = std::string(text.substr(0, pos)) + word;
     return lowerCase ? vb::LCase(word) : word;
-  } catch (...) {
-    RethrowForObject("GetSoloWord", objectName);
-  }
+  });
 }
 
 std::string GetEndPhrase(std::string_view text, std::string_view objectName) {
-  try {
+  return ForObject("GetEndPhrase", objectName, [&] {
     const int32_t n = Len(text);
-    if (n < 2) return {};
+    if (n < 2) return std::string();
     int32_t s = 0;
     switch (text.back()) {
       case '\'':
@@ -203,14 +201,12 @@ std::string GetEndPhrase(std::string_view text, std::string_view objectName) {
         break;
     }
     return s > 0 ? vb::Mid(text, s) : std::string();
-  } catch (...) {
-    RethrowForObject("GetEndPhrase", objectName);
-  }
+  });
 }
 
 void GetTriplet(std::string_view text, std::string_view objectName, std::string& database, std::string& owner,
                 std::string& name) {
-  try {
+  ForObject("GetTriplet", objectName, [&] {
     database.clear();
     owner.clear();
     name.clear();
@@ -243,9 +239,7 @@ void GetTriplet(std::string_view text, std::string_view objectName, std::string&
     }
     std::string* outputs[] = {&name, &owner, &database};
     for (size_t i = 0; i < parts.size(); ++i) *outputs[i] = parts[parts.size() - 1 - i];
-  } catch (...) {
-    RethrowForObject("GetTriplet", objectName);
-  }
+  });
 }
 
 namespace {
@@ -287,21 +281,16 @@ std::string ReadIdentifier(std::string_view text, std::string_view objectName, s
 }  // namespace
 
 std::string GetIdentifer(std::string_view text, std::string_view objectName, std::string& formatted) {
-  try {
-    return ReadIdentifier(text, objectName, formatted);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetIdentifer::" + std::string(objectName) + "::");
-  }
+  return WithPrefix("modHelper::GetIdentifer::" + std::string(objectName) + "::",
+                    [&] { return ReadIdentifier(text, objectName, formatted); });
 }
 
 std::string GetFormattedIdentifer(std::string_view text, std::string_view objectName) {
-  try {
+  return WithPrefix("modHelper::GetFormattedIdentifer::" + std::string(objectName) + "::", [&] {
     std::string formatted;
     ReadIdentifier(text, objectName, formatted);
     return formatted;
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetFormattedIdentifer::" + std::string(objectName) + "::");
-  }
+  });
 }
 
 namespace {
@@ -316,7 +305,7 @@ void DropBrackets(std::string& text, size_t open) {
 }  // namespace
 
 void GetCleanedObjectName(std::string& text) {
-  try {
+  WithPrefix("modHelper::GetCleanedObjectName::", [&] {
     const int32_t cut = std::max(vb::InStrRev(text, "]"), vb::InStrRev(text, ")"));
     if (cut > 0) text.resize(static_cast<size_t>(cut));
     if (StartsWith(text, '[')) DropBrackets(text, 0);
@@ -324,57 +313,51 @@ void GetCleanedObjectName(std::string& text) {
     const auto paren = text.find('(');
     if (dot == std::string::npos || paren < dot) return;
     if (dot + 1 < text.size() && text[dot + 1] == '[') DropBrackets(text, dot + 1);
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetCleanedObjectName::");
-  }
+  });
 }
 
 std::string GetObjectExpressionQuery(std::string_view name) {
-  try {
+  return WithPrefix("modHelper::GetObjectExpressionQuery::" + std::string(name) + "::", [&] {
     static const std::string kOpening = "[\\[\"']?", kClosing = "[\\]\"']?\\.";
     std::string pattern;
     for (const auto& part : vb::Split(name, ".")) pattern += kOpening + RegexEscape(part) + kClosing;
     pattern.resize(pattern.size() - 2);
     return pattern;
-  } catch (...) {
-    RethrowWithPrefix("modHelper::GetObjectExpressionQuery::" + std::string(name) + "::");
-  }
+  });
 }
 
 bool IsEncrypted(std::string_view text, std::string_view objectName) {
-  try {
-    const std::string with = GetSoloWord(text, true, objectName);
-    if (with != "with") return false;
-    std::string_view rest = TrimView(text.substr(with.size()));
-    for (;;) {
-      std::string option = GetSoloWord(rest, true, objectName);
-      const auto comma = option.find(',');
-      const size_t used = comma == std::string::npos ? option.size() : comma + 1;
-      option.resize(used);
-      const bool listed = EndsWith(option, ',');
-      if (listed) option.pop_back();
-      if (option == "encryption") return true;
-      rest = TrimView(rest.substr(std::min(used, rest.size())));
-      if (listed) continue;
-      if (!StartsWith(rest, ',')) return false;
-      rest = TrimView(rest.substr(1));
-    }
-  } catch (...) {
-    RethrowWithPrefix("modHelper::IsEncrypted::$", "$ Object: " + std::string(objectName));
-  }
+  return WithPrefix(
+      "modHelper::IsEncrypted::$", [&] { return "$ Object: " + std::string(objectName); },
+      [&] {
+        const std::string with = GetSoloWord(text, true, objectName);
+        if (with != "with") return false;
+        std::string_view rest = TrimView(text.substr(with.size()));
+        for (;;) {
+          std::string option = GetSoloWord(rest, true, objectName);
+          const auto comma = option.find(',');
+          const size_t used = comma == std::string::npos ? option.size() : comma + 1;
+          option.resize(used);
+          const bool listed = EndsWith(option, ',');
+          if (listed) option.pop_back();
+          if (option == "encryption") return true;
+          rest = TrimView(rest.substr(std::min(used, rest.size())));
+          if (listed) continue;
+          if (!StartsWith(rest, ',')) return false;
+          rest = TrimView(rest.substr(1));
+        }
+      });
 }
 
 bool IsCommand(std::string_view word) {
-  try {
+  return WithPrefix("modHelper::IsCommand::$", [&] {
     static const std::array<std::string_view, 23> kCommands = {
         "select",   "if",      "begin", "insert", "delete",    "create",  "set",  "drop",
         "truncate", "declare", "alter", "return", "raiserror", "update",  "exec", "rollback",
         "commit",   "end",     "goto",  "end;",   "rollback;", "commit;", "use"};
     const std::string lower = vb::LCase(word);
     return std::find(kCommands.begin(), kCommands.end(), lower) != kCommands.end();
-  } catch (...) {
-    RethrowWithPrefix("modHelper::IsCommand::$");
-  }
+  });
 }
 
 bool IsReservedWord(std::string_view word) {
@@ -425,12 +408,10 @@ size_t IdentifierLength(std::string_view text) {
 }
 
 std::string GetAlias(std::string_view text, std::string_view objectName) {
-  try {
+  return ForObject("GetAlias", objectName, [&] {
     const int32_t dot = vb::InStrRev(text, ".");
     return dot < 2 ? std::string() : vb::Trim(vb::Left(text, dot - 1));
-  } catch (...) {
-    RethrowForObject("GetAlias", objectName);
-  }
+  });
 }
 
 void StripDelimiters(std::string& text, bool stripAt, bool stripSemicolon, int32_t& removedCount) {

@@ -37,10 +37,12 @@ class EventRecorder : public AnalysisProgress {
 // What the analysis of one run works with, in memory: the options as a run sets them (set more
 // before the first batch), the built-in configuration, empty colour tables, an empty catalogue,
 // a scripted host, and an event recorder unless the test brings its own progress. The analysis
-// reads the script "f.sql" until told otherwise.
+// reads the script "f.sql" until told otherwise, and reads files from disk unless the test brings
+// its own.
 struct AnalysisRun {
-  explicit AnalysisRun(AnalysisProgress* progress = nullptr)
-      : Analysis(Options, Configuration, Colours, Catalogue, Host, progress ? *progress : Events) {
+  explicit AnalysisRun(AnalysisProgress* progress = nullptr, const ScriptFiles* scripts = nullptr)
+      : Analysis(Options, Configuration, Colours, Catalogue, Host, progress ? *progress : Events,
+                 scripts ? *scripts : DiskScriptFiles()) {
     Analysis.Input = {"/src/f.sql", "f.sql"};
   }
   AnalysisRun(const AnalysisRun&) = delete;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/ProcedureRecognition.h"
@@ -32,7 +34,54 @@ class AbortingEvents : public EventRecorder {
   }
 };
 
+// Scripts held in memory: a path with a problem is refused, a path not held cannot be opened.
+class MemoryScripts : public ScriptFiles {
+ public:
+  std::map<std::string, std::string> Texts, Problems;
+  mutable std::vector<std::string> Reads;
+  std::string Problem(const std::string& path) const override {
+    const auto it = Problems.find(path);
+    return it == Problems.end() ? std::string() : it->second;
+  }
+  std::string Read(const std::string& path, const std::function<void()>&) const override {
+    Reads.push_back(path);
+    const auto it = Texts.find(path);
+    if (it == Texts.end()) RaiseError(53, "MemoryScripts", "Cannot open file [" + path + "]");
+    return it->second;
+  }
+};
+
 }  // namespace
+
+TEST(ProcessFile, ReadsItsScriptsThroughTheFilesItIsGiven) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::vector<std::string> procedures;
+    const char* question;  // the title of what the user is asked, or empty
+    size_t reads;
+  };
+  const std::vector<Case> cases = {
+      {"a held script is read and analysed", "/mem/held.sql", {"dbo.Held"}, "", 1},
+      {"a refused script is reported and not read", "/mem/fifo.sql", {}, "Tessary", 0},
+      {"a script that cannot be opened asks whether to go on", "/mem/gone.sql", {}, "Tessary Internal Exception", 1},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    MemoryScripts scripts;
+    scripts.Texts["/mem/held.sql"] = "CREATE PROCEDURE dbo.Held AS SELECT 1 AS One\r\nGO\r\n";
+    scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
+    AnalysisRun run(nullptr, &scripts);
+    run.Host.Answers = {MsgResult::Yes};
+    ProcessFile(run.Analysis, {c.path, "x.sql"});
+    EXPECT_EQ(Names(run), c.procedures) << c.name;
+    EXPECT_EQ(scripts.Reads.size(), c.reads) << c.name;
+    ASSERT_EQ(run.Host.Asked.size(), std::string(c.question).empty() ? 0u : 1u) << c.name;
+    if (!run.Host.Asked.empty()) {
+      EXPECT_EQ(run.Host.Asked[0].Title, c.question) << c.name;
+    }
+  }
+}
 
 TEST(ProcessFile, ReportsProgressAndRecordsEachProcedure) {
   LogCapture log;
@@ -207,8 +256,10 @@ TEST(ProcessFile, AStatementNestedTooDeeplyIsSkippedWithAWarning) {
   for (int i = 0; i < 300; ++i) nested = "SELECT a FROM t WHERE x IN (" + nested + ")";
   LogCapture log;
   AnalysisRun run;
-  ProcessScript(run.Analysis, "CREATE PROCEDURE dbo.Ok AS SELECT a FROM t\r\nGO\r\nCREATE PROCEDURE dbo.Deep AS\r\n"
-                              "SELECT b FROM u\r\n" + nested + "\r\nSELECT c FROM v\r\nGO\r\n");
+  ProcessScript(run.Analysis,
+                "CREATE PROCEDURE dbo.Ok AS SELECT a FROM t\r\nGO\r\nCREATE PROCEDURE dbo.Deep AS\r\n"
+                "SELECT b FROM u\r\n" +
+                    nested + "\r\nSELECT c FROM v\r\nGO\r\n");
   EXPECT_EQ(Names(run), (std::vector<std::string>{"dbo.Ok", "dbo.Deep"}));
   EXPECT_EQ(run.Procs.Item("dbo.Ok")->ResultSets->Count(), 1);
   EXPECT_EQ(run.Procs.Item("dbo.Deep")->ResultSets->Count(), 2);  // the first and the last SELECT

@@ -183,8 +183,11 @@ TEST(Lint, DuplicateDefinitionOfObjectsCountsTheirCreatesInOtherFiles) {
         {"c.sql", "\n\nCREATE VIEW dbo.V AS SELECT 3 AS x\nGO\n"}},
        {"c.sql:3: view dbo.V is also defined in a.sql:1; this later definition is the one documented"}},
       {"created in two files, then altered in a third: the ALTER is what is documented",
-       {{"a.sql", kTable}, {"b.sql", kTable}, {"c.sql", "\nALTER TABLE dbo.T ADD b int\nGO\n"},
-        {"d.sql", "CREATE VIEW dbo.V AS SELECT 1 AS x\nGO\n"}, {"e.sql", "CREATE VIEW dbo.V AS SELECT 2 AS x\nGO\n"},
+       {{"a.sql", kTable},
+        {"b.sql", kTable},
+        {"c.sql", "\nALTER TABLE dbo.T ADD b int\nGO\n"},
+        {"d.sql", "CREATE VIEW dbo.V AS SELECT 1 AS x\nGO\n"},
+        {"e.sql", "CREATE VIEW dbo.V AS SELECT 2 AS x\nGO\n"},
         {"f.sql", "\nALTER VIEW dbo.V AS SELECT 3 AS x\nGO\n"}},
        {"b.sql:1: table dbo.T is also defined in a.sql:1; this later definition is the one documented",
         "e.sql:1: view dbo.V is also defined in d.sql:1; the definition at f.sql:2 is the one documented"}},
@@ -226,6 +229,34 @@ TEST(Lint, RuleNames) {
   EXPECT_EQ(LintRuleNamed("Call-Unresolved"), LintRule::CallUnresolved);
   EXPECT_FALSE(LintRuleNamed("no-such-rule"));
   for (const auto& info : LintRules()) EXPECT_EQ(&InfoOf(info.Rule), &info) << info.Name;
+}
+
+TEST(Lint, ObjectKindRulesNameTheirKind) {
+  struct Case {
+    LintRule rule;
+    const char* name;
+    const char* summary;
+  };
+  for (const Case& c : {
+           Case{LintRule::UndocumentedFunction, "undocumented-function",
+                "a function without a description (##BD tag or MS_Description property)"},
+           Case{LintRule::UndocumentedView, "undocumented-view",
+                "a view without a description (##BD tag or MS_Description property)"},
+           Case{LintRule::UndocumentedTrigger, "undocumented-trigger",
+                "a trigger without a description (##BD tag or MS_Description property)"},
+           Case{LintRule::UndocumentedTable, "undocumented-table",
+                "a table without a description (##BD tag or MS_Description property)"},
+           Case{LintRule::UndocumentedTableType, "undocumented-table-type",
+                "a table type without a description (##BD tag or MS_Description property)"},
+       }) {
+    const LintRuleInfo& info = InfoOf(c.rule);
+    EXPECT_EQ(info.Name, c.name);
+    EXPECT_EQ(info.Summary, c.summary) << c.name;
+    EXPECT_EQ(LintRuleNamed(c.name), c.rule) << c.name;
+  }
+  EXPECT_EQ(InfoOf(LintRule::UndocumentedTableType).Help,
+            "Describe the table type with a ##BD tag in a comment of its script, or with an MS_Description extended "
+            "property on it.");
 }
 
 TEST(LintReport, TextEndsWithCoverageAndCount) {

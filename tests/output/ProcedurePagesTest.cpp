@@ -356,16 +356,5 @@ TEST(ProcedurePage, AFailingSourcePageStopsThePagesAndIsRecorded) {
   EXPECT_TRUE(run.Lists.FailedObjects.Exists("dbo.A")) << "the run must not pass for complete";
 }
 
-TEST(ProcedurePage, PercentageRoundsHalvesToEven) {
-  struct Case {
-    int64_t n, total;
-    int32_t percent;
-  };
-  for (const Case& c : {Case{1, 8, 12}, Case{3, 8, 38}, Case{1, 3, 33}, Case{2, 3, 67}, Case{1, 1, 100},
-                        Case{5, 200, 2}, Case{7, 200, 4}, Case{0, 5, 0}}) {
-    EXPECT_EQ(Percentage(c.n, c.total), c.percent) << c.n << "/" << c.total;
-  }
-}
-
 }  // namespace
 }  // namespace tessary::test
