@@ -93,7 +93,7 @@ void BM_ColourSource(benchmark::State& state) {
   if (!CorpusPresent(state)) return;
   const ProcDetail& proc = SpBlitz();
   for (auto _ : state) {
-    std::string html = ColorCodeSource(Support().Colours, "\r\n" + proc.Source + "\r\n", proc.Execs.get());
+    std::string html = ColorCodeSource(Support().Colours, "\r\n" + proc.Source + "\r\n", &*proc.Execs);
     SectionSQLCode(html, true);
     benchmark::DoNotOptimize(html);
   }

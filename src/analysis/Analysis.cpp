@@ -9,10 +9,8 @@ void BatchState::Reset(bool caseSensitive) {
   CurrentOverride = false;
   CurrentResultSets = std::make_shared<ResultSets>();
   CurrentResultSets->SetCaseSensitive(caseSensitive);
-  CurrentReturnValues = std::make_shared<Attributes>();
-  CurrentReturnValues->SetCaseSensitive(caseSensitive);
-  CurrentExecs = std::make_shared<Attributes>();
-  CurrentExecs->SetCaseSensitive(caseSensitive);
+  CurrentReturnValues = CasedAttributes(CaseRule{caseSensitive});
+  CurrentExecs = CasedAttributes(CaseRule{caseSensitive});
   ChangesData = Transactional = UsesCursors = Executes = UsesTempTables = false;
   UsesExecuteSql = ExecutesDynamicSql = false;
 }

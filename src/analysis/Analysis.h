@@ -45,8 +45,8 @@ struct BatchState {
   std::string CurrentProcedure;
   bool CurrentOverride = false;
   ResultSetsPtr CurrentResultSets;
-  AttributesPtr CurrentReturnValues;
-  AttributesPtr CurrentExecs;
+  CasedAttributes CurrentReturnValues;
+  CasedAttributes CurrentExecs;
   bool ChangesData = false;
   bool Transactional = false;
   bool UsesCursors = false;

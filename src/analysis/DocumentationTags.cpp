@@ -172,7 +172,7 @@ void AddExecutedProcedureHelp(UserInterface& host, ProcDetail& proc, const std::
       const auto item = proc.Execs->Item(name);
       item->Value += " " + parts.text;
     } else if (proc.Override) {
-      proc.Execs->Add(name, parts.text);
+      proc.Execs.Edit().Add(name, parts.text);
     }
   }
 }
@@ -325,7 +325,7 @@ void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc,
                            "##PD_END", true);
     AddParameterHelp(*proc.ParameterDetails, parameters, proc.Override);
 
-    ParseAttributedHelpTag(host, "##RD\\b", comments, *proc.ReturnValues, proc.Override,
+    ParseAttributedHelpTag(host, "##RD\\b", comments, proc.ReturnValues.Edit(), proc.Override,
                            "##RD_BEGIN\\s+(\\b\\S+\\b\\s*)*\\^\\^\\s*", "##RD_END", false);
     ParseResultSetHelpTag(host, comments, *proc.ResultSets, proc.Override);
 

@@ -114,7 +114,7 @@ void CheckNature(BatchState& batch, const std::string& text) {
   AsCheck("CheckNature", batch.CurrentProcedure, [&] {
     // EXEC(@sql) needs no blank; a name that only ends in exec (sp_exec, @exec) is none.
     const auto matches = Regex("(?<![\\w@#$.])exec(ute)?\\b\\s*").Execute(text);
-    if (!matches.empty()) AddExecutes(batch, text, matches, *batch.CurrentExecs);
+    if (!matches.empty()) AddExecutes(batch, text, matches, batch.CurrentExecs.Edit());
     batch.Transactional = CheckTransaction(batch.CurrentProcedure, text);
     CheckModifiesData(batch, text);
     batch.UsesCursors = CheckCursor(batch.CurrentProcedure, text);
@@ -221,7 +221,7 @@ bool CheckCursor(std::string_view procedure, const std::string& text) {
 
 void CheckReturnValues(BatchState& batch, const std::string& text) {
   AsCheck("CheckReturnValues", batch.CurrentProcedure, [&] {
-    batch.CurrentReturnValues->RemoveAll();
+    if (batch.CurrentReturnValues->Count() > 0) batch.CurrentReturnValues.Edit().RemoveAll();
     for (const auto& match : Regex("(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+").Execute(text)) {
       const size_t afterReturn = static_cast<size_t>(match.FirstIndex) + match.SubMatches[0].size();
       const std::string value =
@@ -230,7 +230,7 @@ void CheckReturnValues(BatchState& batch, const std::string& text) {
       std::string cleaned = vb::Trim(vb::Replace(vb::Replace(value, "(", ""), ")", ""));
       while (!cleaned.empty() && cleaned.back() == ';') cleaned = vb::Trim(cleaned.substr(0, cleaned.size() - 1));
       if (cleaned.empty()) continue;
-      batch.CurrentReturnValues->Add(cleaned, "");
+      batch.CurrentReturnValues.Edit().Add(cleaned, "");
     }
   });
 }

@@ -17,6 +17,9 @@
 
 namespace tessary {
 
+// What a procedure returns and executes: names looked up with the run's case rule.
+using CasedAttributes = OnDemand<Attributes, CaseRule>;
+
 // Collections are never null; storing one into a record shares it (the analysis hands over its
 // per-batch collections, so two procedures of one batch may hold the same ones). Those that only
 // some procedures fill are made on their first change (Edit).
@@ -45,10 +48,10 @@ class ProcDetail {
   bool Executes = false;
   bool OutputParameter = false;
   ParameterDetailsPtr ParameterDetails = std::make_shared<tessary::ParameterDetails>();
-  AttributesPtr ReturnValues = std::make_shared<Attributes>();
+  CasedAttributes ReturnValues;
   ResultSetsPtr ResultSets = std::make_shared<tessary::ResultSets>();
   OnDemand<ErrorDetails> RaiseErrors;
-  AttributesPtr Execs = std::make_shared<Attributes>();
+  CasedAttributes Execs;
   OnDemand<LinkDetails> CalledProcedures;
   OnDemand<LinkDetails> CallingProcedures;
   // Filled only when other kinds of objects are documented: what the body reads and changes and

@@ -16,6 +16,10 @@ void SanitizeValues(Attributes& list) {
   for (const auto& item : list) Sanitize(item->Value);
 }
 
+void SanitizeValues(CasedAttributes& list) {
+  if (list->Count() > 0) SanitizeValues(list.Edit());
+}
+
 }  // namespace
 
 std::string SafeAuthorHtml(const std::string& text) { return SanitizeHtml(RestoreHiddenMarks(text)); }
@@ -25,8 +29,8 @@ void SanitizeAuthorText(ProcDetails& procs) {
     Sanitize(proc->Description);
     Sanitize(proc->PageHeader);
     for (const auto& parameter : *proc->ParameterDetails) Sanitize(parameter->Description);
-    SanitizeValues(*proc->ReturnValues);
-    SanitizeValues(*proc->Execs);
+    SanitizeValues(proc->ReturnValues);
+    SanitizeValues(proc->Execs);
     for (const auto& resultSet : *proc->ResultSets) {
       Sanitize(resultSet->Description);
       SanitizeValues(*resultSet->Columns);

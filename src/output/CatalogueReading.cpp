@@ -116,10 +116,10 @@ void ReadProcedure(const json& e, const std::string& at, ProcDetails& procs) {
   p->Source = Text(e, "source", at);
   p->ExternalName = Text(e, "externalName", at);
   ReadParameters(e, at, *p->ParameterDetails);
-  ReadKeyedTexts(e, "returnValues", "value", at, *p->ReturnValues);
+  ReadKeyedTexts(e, "returnValues", "value", at, p->ReturnValues.Edit());
   ReadResultSets(e, at, *p->ResultSets);
   ReadErrors(e, at, p->RaiseErrors.Edit());
-  ReadKeyedTexts(e, "execs", "name", at, *p->Execs);
+  ReadKeyedTexts(e, "execs", "name", at, p->Execs.Edit());
 }
 
 void ReadColumns(const json& o, const std::string& where, std::vector<ColumnDetail>& columns) {

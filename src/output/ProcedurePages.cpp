@@ -212,7 +212,7 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
             proc.ParameterDetails->HTMLLayoutWithRequiredAndOutput(syntax, "Parameter", "", "Variable");
         std::string returnValues;
         if (proc.ReturnValues->Count() > 0) {
-          proc.ReturnValues->SortByKey(1);
+          proc.ReturnValues.Edit().SortByKey(1);
           returnValues = ReturnValuesTable(*proc.ReturnValues);
         }
         if (proc.OutputParameter) join("Returns data");

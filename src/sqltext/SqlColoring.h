@@ -7,7 +7,7 @@
 // escaped afterwards), then SectionSQLCode escapes the text and turns the private characters into
 // real markup:
 //
-//   std::string html = ColorCodeSource(colours, "\r\n" + source + "\r\n", proc.Execs.get());
+//   std::string html = ColorCodeSource(colours, "\r\n" + source + "\r\n", &*proc.Execs);
 //   SectionSQLCode(html, true);
 //
 // For a page that shows the source uncoloured, call SectionSQLCode on PlainSQLText(source).

@@ -24,8 +24,8 @@ class DocumentationTagsTest : public ::testing::Test {
     proc->Override = override;
     proc->ParameterDetails->Add("id", "")->Name = "id";
     proc->ResultSets->Add("1", "")->Columns->Add("Total", "");
-    proc->ReturnValues->Add("0", "");
-    proc->Execs->Add("dbo.Other", "");
+    proc->ReturnValues.Edit().Add("0", "");
+    proc->Execs.Edit().Add("dbo.Other", "");
     return proc;
   }
   void AddHelp(ProcDetail& proc, const std::string& comments) { tessary::AddHelp(host, colours, proc, comments); }

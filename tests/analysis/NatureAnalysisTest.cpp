@@ -209,7 +209,7 @@ TEST(NatureAnalysis, CheckReturnValues) {
   };
   for (const auto& [text, expected] : cases) {
     BatchState batch;
-    batch.CurrentReturnValues->Add("stale", "");
+    batch.CurrentReturnValues.Edit().Add("stale", "");
     CheckReturnValues(batch, text);
     EXPECT_EQ(Keys(*batch.CurrentReturnValues), expected) << text;
   }

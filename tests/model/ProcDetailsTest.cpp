@@ -168,3 +168,29 @@ TEST(ProcDetails, LinksAreMadeOnTheirFirstChange) {
     EXPECT_EQ(p->ObjectsUsed->Count(), 0);
   }
 }
+
+// What a procedure returns and executes is made on its first change with the case rule the batch
+// gave it, and read while unmade as empty under that rule. A record that takes an unmade collection
+// makes its own; one that takes a made collection shares it.
+TEST(ProcDetails, ReturnValuesAndExecsKeepTheirCaseRuleWhenMadeLate) {
+  for (const bool caseSensitive : {false, true}) {
+    std::cout << "[ case     ] " << (caseSensitive ? "case-sensitive" : "case-insensitive") << '\n';
+    SCOPED_TRACE(caseSensitive);
+    const CasedAttributes batch{CaseRule{caseSensitive}};
+    EXPECT_EQ(batch->Count(), 0);
+    EXPECT_EQ(batch->CaseSensitive(), caseSensitive);
+
+    ProcDetail record;
+    record.Execs = batch;
+    record.Execs.Edit().Add("dbo.Audit", "");
+    record.Execs.Edit().Add("DBO.AUDIT", "");
+    EXPECT_EQ(record.Execs->Count(), caseSensitive ? 2 : 1);
+    EXPECT_EQ(record.Execs->Exists("dbo.audit"), !caseSensitive);
+    EXPECT_EQ(batch->Count(), 0);
+
+    const ProcDetail copy = record;
+    record.Execs.Edit().Add("dbo.Later", "");
+    EXPECT_TRUE(copy.Execs->Exists("dbo.Later"));
+    EXPECT_EQ(ProcDetail().ReturnValues->Count(), 0);
+  }
+}

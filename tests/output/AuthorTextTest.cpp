@@ -16,8 +16,8 @@ TEST(AuthorText, EveryTextAPageShowsAsHtmlIsSanitised) {
   auto proc = procs.Add("dbo.P", kHostile);
   proc->PageHeader = kHostile;
   proc->ParameterDetails->Add("a", "")->Description = kHostile;
-  proc->ReturnValues->Add("0", kHostile);
-  proc->Execs->Add("dbo.Q", kHostile);
+  proc->ReturnValues.Edit().Add("0", kHostile);
+  proc->Execs.Edit().Add("dbo.Q", kHostile);
   auto rs = proc->ResultSets->Add("1", "");
   rs->Description = kHostile;
   rs->Columns->Add("c", kHostile);

@@ -21,7 +21,7 @@ ProcDetails& Catalogue(ProcDetails& procs, const std::vector<std::string>& names
   for (const auto& [caller, callee] : calls) {
     auto proc = procs.Item(caller);
     proc->Executes = true;
-    proc->Execs->Add(callee, "");
+    proc->Execs.Edit().Add(callee, "");
   }
   LinkCalledProcedures(procs);
   return procs;

@@ -33,7 +33,7 @@ void FillRecord(ProcDetail& p) {
   param->DataType = "int";
   param->Required = true;
   param->Line = 13;
-  p.ReturnValues->Add("0", "ok");
+  p.ReturnValues.Edit().Add("0", "ok");
   auto rs = p.ResultSets->Add("1", "");
   rs->Columns->Add("a", "Alpha");
   rs->DataSources->Add("t", "", "");
@@ -43,7 +43,7 @@ void FillRecord(ProcDetail& p) {
   error->MessageNumber = 50000;
   error->Severity = "16";
   error->State = "1";
-  p.Execs->Add("dbo.Other", "");
+  p.Execs.Edit().Add("dbo.Other", "");
   p.CalledProcedures.Edit().Add("dbo.Other", "", "2_0");
 }
 

@@ -27,13 +27,13 @@ ProcDetailsPtr Fixture() {
   status->Name = "status";
   status->Description = "The status";
   get->ResultSets->Add("1", "")->Columns->Add("Total", "");
-  get->ReturnValues->Add("1", "");
+  get->ReturnValues.Edit().Add("1", "");
   get->SeeAlso = ";dbo.Documented;dbo.Missing";
-  get->Execs->Add("[dbo].[Nowhere]", "");
-  get->Execs->Add("sp_executesql", "");
-  get->Execs->Add("master.dbo.xp_cmdshell", "");
-  get->Execs->Add("Documented", "");      // found with the owner fallback
-  get->Execs->Add("Dynamic SQL #1", "");  // EXEC (@sql) calls no named procedure
+  get->Execs.Edit().Add("[dbo].[Nowhere]", "");
+  get->Execs.Edit().Add("sp_executesql", "");
+  get->Execs.Edit().Add("master.dbo.xp_cmdshell", "");
+  get->Execs.Edit().Add("Documented", "");      // found with the owner fallback
+  get->Execs.Edit().Add("Dynamic SQL #1", "");  // EXEC (@sql) calls no named procedure
 
   auto documented = procs->Add("dbo.Documented", "");
   documented->Description = "Reads things";
@@ -42,7 +42,7 @@ ProcDetailsPtr Fixture() {
   auto rs = documented->ResultSets->Add("1", "");
   rs->Columns->Add("a", "Alpha");
   rs->Columns->Add("b", "Beta");
-  documented->ReturnValues->Add("0", "Success");
+  documented->ReturnValues.Edit().Add("0", "Success");
   return procs;
 }
 

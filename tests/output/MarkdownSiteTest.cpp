@@ -62,7 +62,7 @@ void Build(Site& site) {
   auto rs = get->ResultSets->Add("1", "");
   rs->Columns->Add("Total", "Sum");
   rs->DataSources->Add("dbo.Orders", "", "");
-  get->Execs->Add("dbo.Helper", "");
+  get->Execs.Edit().Add("dbo.Helper", "");
   get->Executes = true;
   get->Example = "exec dbo.[Get|Order] 5";
   get->SeeAlso = ";dbo.Helper";

@@ -69,15 +69,15 @@ void FillSampleCatalogue(Catalogue& catalogue) {
   AddParameter(*orders, "CustomerId", "int", "", false, "The customer whose orders are listed.");
   AddParameter(*orders, "Since", "datetime", "NULL", false, "Only orders placed on or after this day.");
   AddParameter(*orders, "Count", "int", "", true, "");
-  orders->ReturnValues->Add("0", "The orders were listed.");
-  orders->ReturnValues->Add("-1", "The customer does not exist.");
+  orders->ReturnValues.Edit().Add("0", "The orders were listed.");
+  orders->ReturnValues.Edit().Add("-1", "The customer does not exist.");
   auto set = orders->ResultSets->Add("1", "");
   set->Columns->Add("OrderId", "Number of the order.");
   set->Columns->Add("Total", "Sum of the order lines.");
   set->DataSources->Add("dbo.Orders", "", "");
   orders->Executes = true;
-  orders->Execs->Add("dbo.LogAccess", "Records who asked.");
-  orders->Execs->Add("[dbo].[ArchiveOutside]", "");
+  orders->Execs.Edit().Add("dbo.LogAccess", "Records who asked.");
+  orders->Execs.Edit().Add("[dbo].[ArchiveOutside]", "");
   orders->Example = "EXEC dbo.GetOrders @CustomerId = 42, @Since = '20240101'";
   orders->SeeAlso = ";dbo.SaveOrder;dbo.NotInCatalogue";
 
@@ -86,7 +86,7 @@ void FillSampleCatalogue(Catalogue& catalogue) {
   AddParameter(*save, "Total", "money", "", false, "");
   save->ChangesData = true;
   save->Transactional = true;
-  save->ReturnValues->Add("1", "");
+  save->ReturnValues.Edit().Add("1", "");
   auto error = save->RaiseErrors.Edit().Add("Order total must be < 1000 & positive");
   error->Message = "Order total must be < 1000 & positive";
   error->Identifier = "50000";

@@ -105,10 +105,10 @@ TEST(ProcedurePage, CalledAndCallingProceduresLinkOncePerName) {
   auto a = run.Catalogue.Procs.Add("dbo.A", "");
   auto b = run.Catalogue.Procs.Add("dbo.B", "Own description of B");
   a->Executes = true;
-  a->Execs->Add("dbo.B", "");
-  a->Execs->Add("[dbo].[B]", "");
-  a->Execs->Add("B", "");
-  a->Execs->Add("dbo.Elsewhere", " from its tag ");
+  a->Execs.Edit().Add("dbo.B", "");
+  a->Execs.Edit().Add("[dbo].[B]", "");
+  a->Execs.Edit().Add("B", "");
+  a->Execs.Edit().Add("dbo.Elsewhere", " from its tag ");
   run.WriteOutput();
   ASSERT_EQ(a->CalledProcedures->Count(), 2);
   const auto called = a->CalledProcedures->Item("dbo.B");
@@ -282,7 +282,7 @@ TEST(ProcedurePage, SqlTextIsEscapedAndDocumentationStaysHtml) {
   auto proc = run.Catalogue.Procs.Add("dbo.A<B&C", "");
   proc->Description = "Line <b>one</b>\r\nline two";
   proc->SourceFilename = "a&b.sql";
-  proc->ReturnValues->Add("<0>", "<i>none</i>");
+  proc->ReturnValues.Edit().Add("<0>", "<i>none</i>");
   run.WriteOutput();
   const std::string page = run.Read("1_0.html");
   EXPECT_NE(page.find("N=dbo.A&lt;B&amp;C|"), std::string::npos);
@@ -300,8 +300,8 @@ TEST(ProcedurePage, ReturnValuesAreSortedAndOverrideIsNoted) {
   run.Templates.TemplateSP = kProbeTemplate;
   auto proc = run.Catalogue.Procs.Add("dbo.A", "");
   proc->Override = true;
-  proc->ReturnValues->Add("1", "");
-  proc->ReturnValues->Add("0", "fine");
+  proc->ReturnValues.Edit().Add("1", "");
+  proc->ReturnValues.Edit().Add("0", "fine");
   run.WriteOutput();
   const std::string page = run.Read("1_0.html");
   EXPECT_NE(

@@ -30,7 +30,7 @@ struct SiteFixture {
     auto get = Procs.Add("dbo.getOrder", "");
     auto alone = Procs.Add("Billing.Alone", "");
     save->Executes = true;
-    save->Execs->Add("dbo.getOrder", "");
+    save->Execs.Edit().Add("dbo.getOrder", "");
     save->Example = "exec dbo.SaveOrder 1";
     save->ParameterDetails->Add("OrderId", "")->Name = "OrderId";
     auto rs = get->ResultSets->Add("1", "");

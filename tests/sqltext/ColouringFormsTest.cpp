@@ -114,8 +114,8 @@ TEST(ColouringFormsCorpus, EveryProcedureIsColouredInOnePassAsOneByOne) {
   ASSERT_GT(catalogue.Procs.Count(), 100);
   for (const auto& proc : catalogue.Procs) {
     const std::string text = "\r\n" + proc->Source + "\r\n";
-    ASSERT_EQ(ColorCodeSource(colours, text, proc->Execs.get(), ColouringForm::OnePass),
-              ColorCodeSource(colours, text, proc->Execs.get(), ColouringForm::OneByOne))
+    ASSERT_EQ(ColorCodeSource(colours, text, &*proc->Execs, ColouringForm::OnePass),
+              ColorCodeSource(colours, text, &*proc->Execs, ColouringForm::OneByOne))
         << proc->Name;
   }
   SetLogFilePath("");
