@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 void BatchState::Reset(bool caseSensitive) {
   CurrentProcedure.clear();
@@ -27,4 +27,4 @@ Analysis::Analysis(const RunOptions& options, const ProjectConfiguration& config
       Scripts(scripts),
       Batch(options.CaseSensitive) {}
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -15,7 +15,7 @@
 #include "model/RunOptions.h"
 #include "sqltext/SqlColoring.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // What the analysis reports while it reads; the host turns it into labels and progress bars.
 class AnalysisProgress {
@@ -74,4 +74,4 @@ struct Analysis {
   bool StopAfterError = false;  // the user chose to stop after a failed batch: not asked again
 };
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -12,7 +12,7 @@
 #include "sqltext/HiddenMarks.h"
 #include "sqltext/SqlQuotesAndComments.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -381,4 +381,4 @@ std::string PrepareSourceText(const std::string& text, int32_t tabSize) {
   return out;
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 class AnalysisProgress;
 
@@ -66,4 +66,4 @@ inline constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 // no-break spaces made blanks.
 std::string PrepareSourceText(const std::string& text, int32_t tabSize);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -12,7 +12,7 @@
 #include "foundation/VbText.h"
 #include "sqltext/SqlQuotesAndComments.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -236,4 +236,4 @@ std::string ExtractComments(UserInterface& host, const std::string& text, std::s
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -6,7 +6,7 @@
 
 #include "foundation/UserInterface.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // How the comment scans ask "is this position in code / in a string": Indexed answers from
 // positions gathered once per text (linear); Plain rescans the text for every question and exists
@@ -26,4 +26,4 @@ std::string ExtractSingleLineComments(UserInterface& host, const std::string& te
 std::string RemoveOldStyleComments(UserInterface& host, const std::string& text, std::string& comments,
                                    CommentScan scan = CommentScan::Indexed);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -11,7 +11,7 @@
 #include "sqltext/SqlQuotesAndComments.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 using namespace rstext;
 
@@ -444,4 +444,4 @@ const std::vector<LinkDetail>& ResultSetReader::SubQuerySources(const ResultSet&
   return Remembered(copiedSubQueries_, std::string(subQuery), read);
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -8,7 +8,7 @@
 #include "foundation/Attributes.h"
 #include "model/ResultSets.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // text: the FROM clause without the word FROM. Fills rs's DataSources and the three alias lists
 // (alias or table -> table name; derived-table data source -> its description).
@@ -27,4 +27,4 @@ void ProcessWhereClause(ResultSet& rs, std::string_view text, const std::string&
 // Adds the data sources of every sub-query in text.
 void CheckAdditionalResultSets(ResultSet& rs, std::string_view text, const std::string& objectName);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

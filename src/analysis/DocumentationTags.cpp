@@ -13,7 +13,7 @@
 #include "sqltext/HiddenMarks.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -387,4 +387,4 @@ void AddAppliesToHelp(UserInterface& host, const Attributes& groups, Catalogue& 
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

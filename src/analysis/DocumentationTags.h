@@ -12,7 +12,7 @@
 #include "model/ResultSets.h"
 #include "sqltext/SqlColoring.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // Readers that can meet many tags yield to the host between them.
 
@@ -51,4 +51,4 @@ std::string GetPageHeaderHelp(const ColourTables& colours, const std::string& pr
 void AddAppliesToHelp(UserInterface& host, const Attributes& groups, Catalogue& catalogue, const std::string& comments,
                       const std::string& procName);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -14,7 +14,7 @@
 #include "sqltext/Expressions.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -236,4 +236,4 @@ void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std:
       });
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

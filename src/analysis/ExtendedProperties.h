@@ -10,7 +10,7 @@
 #include "model/ProcDetails.h"
 #include "model/SqlObjects.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // True when the batch holds "exec sp_addextendedproperty" setting MS_Description.
 bool IsEMDescriptionBatch(const std::string& text);
@@ -22,4 +22,4 @@ bool IsEMDescriptionBatch(const std::string& text);
 void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std::string_view procedure,
                           const std::string& code, const std::string& source, ObjectDetails* objects = nullptr);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -10,7 +10,7 @@
 #include "sqltext/Expressions.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -243,4 +243,4 @@ void CheckOverrideNature(BatchState& batch, const std::string& comments) {
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

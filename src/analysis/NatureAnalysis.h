@@ -11,7 +11,7 @@
 #include "foundation/Attributes.h"
 #include "foundation/Regex.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 struct BatchState;
 
@@ -43,4 +43,4 @@ void CheckReturnValues(BatchState& batch, const std::string& text);
 // The ##TR, ##CU and ##MD tags of an overridden procedure's comments (they only set flags).
 void CheckOverrideNature(BatchState& batch, const std::string& comments);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

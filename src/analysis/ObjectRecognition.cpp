@@ -13,7 +13,7 @@
 #include "model/DetailNames.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -906,4 +906,4 @@ void ProcessObjects(Analysis& analysis, const std::string& batchText, const std:
       });
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

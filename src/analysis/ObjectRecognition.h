@@ -11,7 +11,7 @@
 
 #include "sqltext/SqlTokens.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 struct Analysis;
 
@@ -32,4 +32,4 @@ BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, 
 void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments,
                     int32_t firstLine);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

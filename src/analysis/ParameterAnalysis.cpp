@@ -8,7 +8,7 @@
 #include "sqltext/SqlQuotesAndComments.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -226,4 +226,4 @@ void AddParameterHelp(ParameterDetails& params, const Attributes& descriptions, 
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -8,7 +8,7 @@
 #include "foundation/UserInterface.h"
 #include "model/ParameterDetails.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // The first parameter declaration of text, with every blank between its parts, so that its
 // length is the number of characters of text it covers. Empty when text starts with a statement.
@@ -24,4 +24,4 @@ void ParseDetails(ParameterDetails& params, const std::string& objectName, const
 // a name the list does not hold is added as a parameter of its own.
 void AddParameterHelp(ParameterDetails& params, const Attributes& descriptions, bool override);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -21,7 +21,7 @@
 #include "sqltext/SqlQuotesAndComments.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -381,4 +381,4 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
   }
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -6,7 +6,7 @@
 
 #include "foundation/UserInterface.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 struct Analysis;
 struct BatchState;
@@ -32,4 +32,4 @@ std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, con
 // From the first "(" through the first ")" after it (nesting not balanced); empty when missing.
 std::string GetParamList(const std::string& text);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

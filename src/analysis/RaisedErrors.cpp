@@ -11,7 +11,7 @@
 #include "sqltext/Expressions.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -159,4 +159,4 @@ void ParseTSQLDetails(ErrorDetails& errors, const std::string& objectName, const
       });
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -6,7 +6,7 @@
 
 #include "model/ErrorDetails.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // Adds one error per RAISERROR statement of text.
 void ProcessSystemMessage(ErrorDetails& errors, const std::string& objectName, const std::string& text);
@@ -20,4 +20,4 @@ bool PlusMarksInsideQuotes(const std::string& message);
 // 32-bit integer; nothing when it is not a number or does not fit.
 std::optional<int32_t> ToMessageNumber(const std::string& text);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

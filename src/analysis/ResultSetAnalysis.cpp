@@ -8,7 +8,7 @@
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -110,4 +110,4 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
       });
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -7,7 +7,7 @@
 
 #include "foundation/UserInterface.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 struct BatchState;
 
@@ -23,4 +23,4 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
 // usesExecuteSql, or the apostrophe before it closes a string).
 std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCursors, bool usesExecuteSql);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

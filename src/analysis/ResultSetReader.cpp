@@ -6,7 +6,7 @@
 #include "sqltext/SqlQuotesAndComments.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 FreshAliasLists::FreshAliasLists(bool caseSensitive) {
   Primary.SetCaseSensitive(caseSensitive);
@@ -73,4 +73,4 @@ void Warn(const ResultSet& rs, const std::string& line) {
 
 }  // namespace rstext
 
-}  // namespace tessary
+}  // namespace tessary::analysis

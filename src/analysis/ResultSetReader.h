@@ -19,7 +19,7 @@
 #include "model/LinkDetails.h"
 #include "model/ResultSets.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // The alias lists of one FROM clause (alias or table -> table name, in the order met).
 struct AliasLists {
@@ -153,4 +153,4 @@ void Warn(const ResultSet& rs, const std::string& line);
 
 }  // namespace rstext
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -8,7 +8,7 @@
 
 #include "foundation/ErrorHandler.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -212,4 +212,4 @@ std::string ReadScriptFile(const std::string& path, const std::function<void()>&
   return Decoded(std::move(bytes));
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

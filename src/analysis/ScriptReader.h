@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // The script's bytes converted to UTF-8, without a byte-order mark. Malformed UTF-16 (a lone
 // surrogate, an odd last byte) becomes U+FFFD rather than being dropped.
@@ -45,4 +45,4 @@ class ScriptFiles {
 // The scripts on disk: ScriptFileProblem and ReadScriptFile.
 const ScriptFiles& DiskScriptFiles();
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -11,7 +11,7 @@
 #include "sqltext/SqlQuotesAndComments.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 using namespace rstext;
 
@@ -440,4 +440,4 @@ void ResultSetReader::ReplaceStarColumns(ResultSet& rs, const Attributes& aliase
   }
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -7,7 +7,7 @@
 
 #include "model/ResultSets.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // text starts at a SELECT. True when this SELECT is not a result set.
 bool ParseResultSet(ResultSet& rs, std::string_view text, const std::string& objectName);
@@ -21,4 +21,4 @@ void AddColumn(ResultSet& rs, const std::string& name, const std::string& descri
 void AdjustFromAliasesOnResultSets(ResultSet& rs, std::string_view fromText, const std::string& objectName,
                                    bool keepStars);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

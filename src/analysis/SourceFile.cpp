@@ -9,7 +9,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/Rounding.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -121,4 +121,4 @@ void ProcessScript(Analysis& analysis, std::string sourceText) {
   }
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -5,7 +5,7 @@
 
 #include "analysis/Analysis.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 // A failure is reported to the user, who chooses to go on with the next file or to stop the run
 // (through the progress's AbortProcessing). The user's abort is looked at before every batch.
@@ -13,4 +13,4 @@ void ProcessFile(Analysis& analysis, const SourceFile& file);
 // The same for a script's text already read and decoded (UTF-8), for analysis.Input.
 void ProcessScript(Analysis& analysis, std::string sourceText);
 
-}  // namespace tessary
+}  // namespace tessary::analysis

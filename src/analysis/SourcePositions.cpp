@@ -8,7 +8,7 @@
 #include "foundation/VbText.h"
 #include "sqltext/SqlQuotesAndComments.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 namespace {
 
@@ -169,4 +169,4 @@ void ProcedurePositions::SetParameterLines(size_t ordinal, ParameterDetails& par
   }
 }
 
-}  // namespace tessary
+}  // namespace tessary::analysis

@@ -11,7 +11,7 @@
 
 #include "model/ParameterDetails.h"
 
-namespace tessary {
+namespace tessary::inline analysis {
 
 class LineIndex {
  public:
@@ -57,4 +57,4 @@ class ProcedurePositions {
   int32_t firstLine_;
 };
 
-}  // namespace tessary
+}  // namespace tessary::analysis

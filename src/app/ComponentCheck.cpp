@@ -15,7 +15,7 @@
 #include "output/Compilation.h"
 #include "run/SupportFiles.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 namespace fs = std::filesystem;
 
@@ -154,4 +154,4 @@ std::string ComponentCheck::OpenInBrowser(const std::string& url) const {
   return run.Started ? "" : run.ErrorText;
 }
 
-}  // namespace tessary
+}  // namespace tessary::app

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tessary {
+namespace tessary::inline app {
 
 // What the probes ask of the machine; tests replace it.
 struct ComponentProbes {
@@ -68,4 +68,4 @@ class ComponentCheck {
 // The help viewer the run opens the compiled file with: the "HelpViewer" setting, else xdg-open.
 std::string HelpViewerProgram();
 
-}  // namespace tessary
+}  // namespace tessary::app

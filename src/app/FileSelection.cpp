@@ -10,7 +10,7 @@
 #include "foundation/VbText.h"
 #include "run/RunDriver.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 namespace fs = std::filesystem;
 
@@ -324,4 +324,4 @@ bool ValidateExternalFileList(ProjectOptions& options, UserInterface& host) {
   return true;
 }
 
-}  // namespace tessary
+}  // namespace tessary::app

@@ -12,7 +12,7 @@
 #include "foundation/Attributes.h"
 #include "foundation/UserInterface.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 enum class FileNodeKind { RootFolder, SubFolder, File };
 
@@ -93,4 +93,4 @@ class FileSelection {
 // Validates the external list path before a run (trims the box); tells the user what is wrong.
 bool ValidateExternalFileList(ProjectOptions& options, UserInterface& host);
 
-}  // namespace tessary
+}  // namespace tessary::app

@@ -6,7 +6,7 @@
 #include "app/ProjectOptions.h"
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::vector<std::string> ApplyProjectLintSection(const std::string& fileText, co
   return ApplyLintLines(section, origin, settings, before + 1);
 }
 
-}  // namespace tessary
+}  // namespace tessary::app

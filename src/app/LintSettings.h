@@ -16,7 +16,7 @@
 
 #include "output/Lint.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 inline constexpr const char* kLintFileName = ".tessary-lint";
 
@@ -43,4 +43,4 @@ std::string LintSectionOf(const std::string& fileText);
 std::vector<std::string> ApplyProjectLintSection(const std::string& fileText, const std::string& origin,
                                                  LintSettings& settings);
 
-}  // namespace tessary
+}  // namespace tessary::app

@@ -13,7 +13,7 @@
 #include "foundation/VbText.h"
 #include "model/RunOptions.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 namespace fs = std::filesystem;
 
@@ -412,4 +412,4 @@ RunRequest Project::MakeRunRequest() const {
   return request;
 }
 
-}  // namespace tessary
+}  // namespace tessary::app

@@ -14,7 +14,7 @@
 #include "foundation/Registry.h"
 #include "run/RunDriver.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\Morvane\\Tessary";
 
@@ -123,4 +123,4 @@ std::string ProjectPathFromCommandLine(const std::string& commandLine);
 // The project file's text for the options and file list, and back.
 std::string ProjectFileContent(const ProjectOptions& options, const Attributes& projectFiles);
 
-}  // namespace tessary
+}  // namespace tessary::app

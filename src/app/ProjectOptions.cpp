@@ -4,7 +4,7 @@
 
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 using O = ProjectOptions;
 
@@ -164,4 +164,4 @@ void SetFromSettingsValue(ProjectOptions& options, const OptionField& field, con
   ApplyFallback(options, field, field.Kind == OptionKind::Text ? MissingValue::Empty : MissingValue::Untick);
 }
 
-}  // namespace tessary
+}  // namespace tessary::app

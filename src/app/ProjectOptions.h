@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-namespace tessary {
+namespace tessary::inline app {
 
 struct ProjectOptions {
   std::string SaveDirectory;    // output folder box
@@ -75,4 +75,4 @@ bool SetFromProjectFileText(ProjectOptions& options, const OptionField& field, c
 // and leaves the tab size as it was.
 void SetFromSettingsValue(ProjectOptions& options, const OptionField& field, const std::optional<std::string>& value);
 
-}  // namespace tessary
+}  // namespace tessary::app

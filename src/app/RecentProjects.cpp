@@ -9,7 +9,7 @@
 #include "foundation/FileLocations.h"
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 namespace {
 constexpr int32_t kMaxHistoryLines = 32768;
@@ -124,4 +124,4 @@ std::string OlderHistoryFilePath() {
   return ((home && *home ? std::filesystem::path(home) : ExecutableFolder()) / "History.ini").string();
 }
 
-}  // namespace tessary
+}  // namespace tessary::app

@@ -7,7 +7,7 @@
 #include <list>
 #include <string>
 
-namespace tessary {
+namespace tessary::inline app {
 
 struct MRUFile {
   std::string Name;         // the project's output file name, e.g. Sales.chm
@@ -62,4 +62,4 @@ std::string HistoryFilePath();
 // Where earlier versions kept it: beside the executable, or in $TESSARY_HOME when that is set.
 std::string OlderHistoryFilePath();
 
-}  // namespace tessary
+}  // namespace tessary::app

@@ -13,7 +13,7 @@
 #include "foundation/VbText.h"
 #include "model/RunOptions.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 namespace fs = std::filesystem;
 
@@ -239,4 +239,4 @@ OptionsValidation ValidateOutput(ProjectOptions& o, UserInterface& host) {
   return {true, OptionsBox::None};
 }
 
-}  // namespace tessary
+}  // namespace tessary::app

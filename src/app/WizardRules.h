@@ -7,7 +7,7 @@
 
 #include "foundation/UserInterface.h"
 
-namespace tessary {
+namespace tessary::inline app {
 
 class Project;
 struct ProjectOptions;
@@ -73,4 +73,4 @@ bool ValidateOutputFileName(std::string& name, UserInterface& host);
 // The messages of the validation (exact texts the user sees).
 std::string MissingOutputFileNameMessage();
 
-}  // namespace tessary
+}  // namespace tessary::app

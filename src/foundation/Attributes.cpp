@@ -7,7 +7,7 @@
 #include "foundation/Utf8.h"
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 namespace {
 
@@ -162,4 +162,4 @@ void Attributes::SetAttributeString(const std::string& text) {
   contentsChanged_ = false;
 }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

@@ -10,7 +10,7 @@
 
 #include "foundation/KeyIndex.h"
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 class AttributeItem {
  public:
@@ -78,4 +78,4 @@ class Attributes {
 
 using AttributesPtr = std::shared_ptr<Attributes>;
 
-}  // namespace tessary
+}  // namespace tessary::foundation

@@ -9,7 +9,7 @@
 
 #include "foundation/FileLocations.h"
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 namespace {
 
@@ -160,4 +160,4 @@ std::string WithoutCallChain(const std::string& description) {
   }
 }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

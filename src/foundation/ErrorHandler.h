@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 // Trace levels of the analysis; level 0 lines are always written.
 enum LogLevel : int32_t {
@@ -125,4 +125,4 @@ std::string LogTimestamp();
 // A moment in local time, in a strftime format.
 std::string FormatLocalTime(std::time_t t, const char* format);
 
-}  // namespace tessary
+}  // namespace tessary::foundation

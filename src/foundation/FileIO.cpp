@@ -9,7 +9,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 namespace fs = std::filesystem;
 
@@ -60,4 +60,4 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
   return true;
 }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

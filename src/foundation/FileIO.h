@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 // The whole file, or nothing when it cannot be opened or is larger than maxBytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes);
@@ -18,4 +18,4 @@ std::string NormaliseLineEnds(const std::string& text);
 // leaves the old file as it was. Returns false (and logs) on failure.
 bool WriteFileAtomically(const std::string& path, const std::string& content);
 
-}  // namespace tessary
+}  // namespace tessary::foundation

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 namespace fs = std::filesystem;
 
@@ -84,4 +84,4 @@ fs::path UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 fs::path UserDataFolder() { return XdgFolder("XDG_DATA_HOME", fs::path(".local") / "share"); }
 fs::path UserStateFolder() { return XdgFolder("XDG_STATE_HOME", fs::path(".local") / "state"); }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

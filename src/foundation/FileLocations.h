@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 // The folder of the running executable (empty when it cannot be told).
 std::filesystem::path ExecutableFolder();
@@ -30,4 +30,4 @@ std::filesystem::path UserDataFolder();
 // $XDG_STATE_HOME/tessary, default ~/.local/state/tessary: the run log.
 std::filesystem::path UserStateFolder();
 
-}  // namespace tessary
+}  // namespace tessary::foundation

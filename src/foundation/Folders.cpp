@@ -6,7 +6,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 void CreateFolders(const std::string& path) {
   WithPrefix("modHelper::CreateFolders::", [&] {
@@ -27,4 +27,4 @@ void CreateFolders(const std::string& path) {
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 template <class Position>
 class KeyIndex {
@@ -74,4 +74,4 @@ class KeyIndex {
   std::unique_ptr<std::unordered_map<std::string, Position>> many_;  // once past kLinearLimit keys
 };
 
-}  // namespace tessary
+}  // namespace tessary::foundation

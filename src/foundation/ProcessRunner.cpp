@@ -14,7 +14,7 @@
 
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 std::string FindOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -201,4 +201,4 @@ ProcessRunner* SetProcessRunner(ProcessRunner* runner) {
   return previous;
 }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 struct ProcessResult {
   bool Started = false;  // false: the program could not be started (ErrorText says why)
@@ -47,4 +47,4 @@ ProcessRunner& CurrentProcessRunner();
 // Replaces the runner; nullptr restores the real one. Returns the previous replacement.
 ProcessRunner* SetProcessRunner(ProcessRunner* runner);
 
-}  // namespace tessary
+}  // namespace tessary::foundation

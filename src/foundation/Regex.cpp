@@ -8,7 +8,7 @@
 
 #include "foundation/ErrorHandler.h"
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 struct RegExp::Compiled {
   pcre2_code* code = nullptr;
@@ -147,4 +147,4 @@ std::string RegexEscape(std::string_view text) {
   return out;
 }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 enum RegexFlags : unsigned {
   RxNone = 0,
@@ -69,4 +69,4 @@ const RegExp& Regex(std::string_view pattern, unsigned flags = RxGlobal | RxIgno
 // Escapes the characters that have a meaning in a pattern.
 std::string RegexEscape(std::string_view text);
 
-}  // namespace tessary
+}  // namespace tessary::foundation

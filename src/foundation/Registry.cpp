@@ -16,7 +16,7 @@
 #include "foundation/FileLocations.h"
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -241,4 +241,4 @@ int32_t LoadErrorLevel() {
   return level;
 }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 enum class RegistryRoot { CurrentUser, LocalMachine, ClassesRoot };
 enum class RegistryType { String, Number };
@@ -34,4 +34,4 @@ std::string RegistryFilePath(RegistryRoot root);
 // the run log's ErrorLevel and returns it; missing or unreadable gives 0.
 int32_t LoadErrorLevel();
 
-}  // namespace tessary
+}  // namespace tessary::foundation

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 double RoundHalfEven(double value) {
   // Independent of the floating-point rounding mode: an exact half is the only case that differs
@@ -20,4 +20,4 @@ int32_t Percentage(int64_t n, int64_t total) {
   return static_cast<int32_t>(quotient);
 }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

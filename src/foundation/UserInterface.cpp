@@ -1,6 +1,6 @@
 #include "foundation/UserInterface.h"
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 namespace {
 
@@ -18,4 +18,4 @@ UserInterface& SilentHost() {
   return host;
 }
 
-}  // namespace tessary
+}  // namespace tessary::foundation

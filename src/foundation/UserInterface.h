@@ -3,7 +3,7 @@
 // The desktop program answers with dialogs, the command line from its options, tests from a script.
 #include <string>
 
-namespace tessary {
+namespace tessary::inline foundation {
 
 enum class MsgButtons { OK, OKCancel, YesNo, RetryCancel, AbortRetryIgnore, YesNoCancel };
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
@@ -19,4 +19,4 @@ class UserInterface {
 // A host without a window: Yes to a Yes/No question, OK to any other; nothing repaints.
 UserInterface& SilentHost();
 
-}  // namespace tessary
+}  // namespace tessary::foundation

@@ -1,6 +1,6 @@
 #include "foundation/Utf8.h"
 
-namespace tessary::utf8 {
+namespace tessary::inline foundation::utf8 {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::string FoldCase(std::string_view text) {
   return out;
 }
 
-}  // namespace tessary::utf8
+}  // namespace tessary::foundation::utf8

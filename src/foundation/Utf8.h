@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessary::utf8 {
+namespace tessary::inline foundation::utf8 {
 
 int32_t CodePointCount(std::string_view text);
 // The first n code points of text; a multi-byte character is never split.
@@ -14,4 +14,4 @@ std::string CutCodePoints(std::string_view text, int32_t n);
 // that SQL scripts hold; other characters are left as they are.
 std::string FoldCase(std::string_view text);
 
-}  // namespace tessary::utf8
+}  // namespace tessary::foundation::utf8

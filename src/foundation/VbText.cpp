@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tessary::vb {
+namespace tessary::inline foundation::vb {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -133,4 +133,4 @@ std::vector<std::string> Split(std::string_view s, std::string_view delimiter) {
   return parts;
 }
 
-}  // namespace tessary::vb
+}  // namespace tessary::foundation::vb

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessary::vb {
+namespace tessary::inline foundation::vb {
 
 enum class Compare { Binary, Text };  // Text: ASCII case-insensitive
 
@@ -43,4 +43,4 @@ std::vector<std::string> Split(std::string_view s, std::string_view delimiter);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 char LowerAscii(char c);
 
-}  // namespace tessary::vb
+}  // namespace tessary::foundation::vb

@@ -2,7 +2,7 @@
 
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 namespace {
 // Drops the apostrophes that quote the whole of s ('x' or N'x').
@@ -91,4 +91,4 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
-}  // namespace tessary
+}  // namespace tessary::model

@@ -7,7 +7,7 @@
 
 #include "model/KeyedRecords.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 // "[dbo].['Order' Details]  " -> "dbo.'Order' Details", "'dbo.Get'" -> "dbo.Get", "[it's]" ->
 // "it's": the text inside brackets is the name itself; apostrophes that quote the whole name or a
@@ -65,4 +65,4 @@ class NamedDetails : public KeyedRecords<T> {
   bool contentsChanged_ = false;
 };
 
-}  // namespace tessary
+}  // namespace tessary::model

@@ -2,7 +2,7 @@
 
 #include "foundation/ErrorHandler.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 std::string ErrorKey(const ErrorDetail& error) {
   // A unit separator cannot stand in a message, so no two different errors share a key.
@@ -27,4 +27,4 @@ std::string ErrorDetails::HTMLString() const {
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::model

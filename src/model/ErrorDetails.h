@@ -6,7 +6,7 @@
 
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 class ErrorDetail {
  public:
@@ -33,4 +33,4 @@ class ErrorDetails : public NamedDetails<ErrorDetail> {
 };
 using ErrorDetailsPtr = std::shared_ptr<ErrorDetails>;
 
-}  // namespace tessary
+}  // namespace tessary::model

@@ -10,7 +10,7 @@
 
 #include "foundation/KeyIndex.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 template <class T>
 class KeyedRecords {
@@ -53,4 +53,4 @@ class KeyedRecords {
   KeyIndex<typename Sequence::iterator> index_;
 };
 
-}  // namespace tessary
+}  // namespace tessary::model

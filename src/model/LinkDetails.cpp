@@ -4,7 +4,7 @@
 
 #include "foundation/ErrorHandler.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 std::string LinkDetail::HRef() const {
   const std::string name = HtmlEscape(Name);
@@ -67,4 +67,4 @@ std::string LinkDetails::HTMLString(const std::string& section, const std::strin
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::model

@@ -6,7 +6,7 @@
 
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 class LinkDetail {
  public:
@@ -42,4 +42,4 @@ class LinkDetails : public NamedDetails<LinkDetail> {
 };
 using LinkDetailsPtr = std::shared_ptr<LinkDetails>;
 
-}  // namespace tessary
+}  // namespace tessary::model

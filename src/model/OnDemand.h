@@ -5,7 +5,7 @@
 // collection of each kind for each.
 #include <memory>
 
-namespace tessary {
+namespace tessary::inline model {
 
 // How a collection is made: as it comes (the default), or with the run's case rule for the
 // collections that look names up (CaseRule below).
@@ -61,4 +61,4 @@ class OnDemand {
   [[no_unique_address]] Rule rule_;
 };
 
-}  // namespace tessary
+}  // namespace tessary::model

@@ -2,7 +2,7 @@
 
 #include "foundation/ErrorHandler.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string ParameterDetails::Layout(std::string& syntax, bool flags, const std:
   return WithPrefix(errorPrefix, [&] { return HTMLString(syntax, flags, flags, section, intro, column); });
 }
 
-}  // namespace tessary
+}  // namespace tessary::model

@@ -6,7 +6,7 @@
 
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 class ParameterDetail {
  public:
@@ -43,4 +43,4 @@ class ParameterDetails : public NamedDetails<ParameterDetail> {
 };
 using ParameterDetailsPtr = std::shared_ptr<ParameterDetails>;
 
-}  // namespace tessary
+}  // namespace tessary::model

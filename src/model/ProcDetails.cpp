@@ -4,7 +4,7 @@
 #include "foundation/VbText.h"
 #include "model/ProjectConfiguration.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 namespace {
 
@@ -65,4 +65,4 @@ Catalogue::Catalogue(bool caseSensitive) {
   MakeGroupList(AppliesToMembers);
 }
 
-}  // namespace tessary
+}  // namespace tessary::model

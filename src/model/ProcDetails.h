@@ -15,7 +15,7 @@
 #include "model/ResultSets.h"
 #include "model/SqlObjects.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 // What a procedure returns and executes: names looked up with the run's case rule.
 using CasedAttributes = OnDemand<Attributes, CaseRule>;
@@ -100,4 +100,4 @@ struct Catalogue {
   Attributes AppliesToMembers;
 };
 
-}  // namespace tessary
+}  // namespace tessary::model

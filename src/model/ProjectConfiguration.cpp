@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-namespace tessary {
+namespace tessary::inline model {
 
 namespace {
 
@@ -40,4 +40,4 @@ ProjectConfiguration::ProjectConfiguration() {
   for (const auto& [name, summary] : BuiltInCategories()) CategoryDescriptions.Add(name, summary);
 }
 
-}  // namespace tessary
+}  // namespace tessary::model

@@ -6,7 +6,7 @@
 
 #include "foundation/Attributes.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 struct ProjectConfiguration {
   ProjectConfiguration();  // the seven built-in categories, nothing else
@@ -20,4 +20,4 @@ struct ProjectConfiguration {
 // A list keyed by category or group: long values, kept untrimmed (member lists grow long).
 void MakeGroupList(Attributes& list);
 
-}  // namespace tessary
+}  // namespace tessary::model

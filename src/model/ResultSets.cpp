@@ -3,7 +3,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string ResultSets::HTMLString() const {
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::model

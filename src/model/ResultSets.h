@@ -8,7 +8,7 @@
 #include "model/KeyedRecords.h"
 #include "model/LinkDetails.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 class ResultSet {
  public:
@@ -52,4 +52,4 @@ class ResultSets : public KeyedRecords<ResultSet> {
 };
 using ResultSetsPtr = std::shared_ptr<ResultSets>;
 
-}  // namespace tessary
+}  // namespace tessary::model

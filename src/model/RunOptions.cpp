@@ -1,6 +1,6 @@
 #include "model/RunOptions.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 OutputNames OutputNamesFor(const std::string& name) {
   if (name.empty()) return {"Project", "Project.chm"};
@@ -25,4 +25,4 @@ void RunOptions::SetOutputFileName(const std::string& name) {
   HelpFileName = std::move(names.HelpFileName);
 }
 
-}  // namespace tessary
+}  // namespace tessary::model

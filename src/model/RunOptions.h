@@ -6,7 +6,7 @@
 
 #include "model/SqlObjects.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 // The processing options, one per option of a project (app/ProjectOptions maps them).
 struct ProcessingOptions {
@@ -50,4 +50,4 @@ struct RunOptions : ProcessingOptions {
   void SetOutputFileName(const std::string& name);
 };
 
-}  // namespace tessary
+}  // namespace tessary::model

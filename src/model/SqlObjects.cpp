@@ -5,7 +5,7 @@
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 namespace {
 
@@ -144,4 +144,4 @@ int32_t ObjectDetails::CountOf(ObjectKind kind) const {
   return n;
 }
 
-}  // namespace tessary
+}  // namespace tessary::model

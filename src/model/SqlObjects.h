@@ -13,7 +13,7 @@
 #include "model/LinkDetails.h"
 #include "model/ParameterDetails.h"
 
-namespace tessary {
+namespace tessary::inline model {
 
 // Where a definition stands: a source file (relative to the source folder) and a 1-based line.
 struct SourcePosition {
@@ -160,4 +160,4 @@ class ObjectDetails : public KeyedRecords<ObjectDetail> {
   int32_t counter_ = 0;
 };
 
-}  // namespace tessary
+}  // namespace tessary::model

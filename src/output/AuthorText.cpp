@@ -5,7 +5,7 @@
 #include "output/HtmlSanitizer.h"
 #include "sqltext/HiddenMarks.h"
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 void Sanitize(std::string& text) {
@@ -46,4 +46,4 @@ void SanitizeAuthorText(ObjectDetails& objects) {
   }
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

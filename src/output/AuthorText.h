@@ -3,10 +3,12 @@
 // they mean as markup; before any page shows it, it goes through the allow-list sanitizer.
 #include <string>
 
-namespace tessary {
-
+namespace tessary::inline model {
 class ObjectDetails;
 class ProcDetails;
+}  // namespace tessary::inline model
+
+namespace tessary::inline output {
 
 // The author's HTML as a page may show it: hidden marks restored, then sanitised.
 std::string SafeAuthorHtml(const std::string& text);
@@ -20,4 +22,4 @@ void SanitizeAuthorText(ProcDetails& procs);
 // The same for the other objects: their descriptions and those of their parameters and columns.
 void SanitizeAuthorText(ObjectDetails& objects);
 
-}  // namespace tessary
+}  // namespace tessary::inline output

@@ -10,7 +10,7 @@
 #include "model/ProcDetails.h"
 #include "output/Graphviz.h"
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 constexpr size_t kLabelLength = 48;  // longer names are cut in the box; the tooltip has them whole
@@ -171,4 +171,4 @@ std::string CallGraphSvg(const ProcDetails& procs, const ProcDetail& proc) {
       });
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -3,10 +3,12 @@
 // Graphviz in process and written as SVG whose boxes link to the procedures' pages.
 #include <string>
 
-namespace tessary {
-
+namespace tessary::inline model {
 class ProcDetail;
 class ProcDetails;
+}  // namespace tessary::inline model
+
+namespace tessary::inline output {
 
 // Neighbours drawn per procedure before the rest are summed up as "and N more": for the procedure
 // itself, and for each of its callers and callees.
@@ -23,4 +25,4 @@ std::string CallGraphFileName(const ProcDetail& proc);
 // turns).
 std::string CallGraphSvg(const ProcDetails& procs, const ProcDetail& proc);
 
-}  // namespace tessary
+}  // namespace tessary::inline output

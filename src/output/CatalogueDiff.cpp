@@ -6,7 +6,7 @@
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -321,4 +321,4 @@ std::vector<CatalogueChange> DiffCatalogues(const ProcDetails& oldProcs, const P
   return DiffCatalogues(oldProcs, ObjectDetails(), newProcs, ObjectDetails());
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

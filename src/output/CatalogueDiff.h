@@ -9,7 +9,7 @@
 
 #include "model/ProcDetails.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 enum class ChangeKind {
   ProcedureAdded,
@@ -65,4 +65,4 @@ std::vector<CatalogueChange> DiffCatalogues(const ProcDetails& oldProcs, const O
 // Catalogues of procedures alone.
 std::vector<CatalogueChange> DiffCatalogues(const ProcDetails& oldProcs, const ProcDetails& newProcs);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -6,7 +6,7 @@
 
 #include "sqltext/HiddenMarks.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -283,4 +283,4 @@ nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource) {
   return out;
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

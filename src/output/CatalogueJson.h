@@ -6,7 +6,7 @@
 
 #include "model/ProcDetails.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // "functions", "tableTypes": the name of the list of a kind of object in the document.
 const char* ObjectArrayName(ObjectKind kind);
@@ -19,4 +19,4 @@ nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource);
 // large catalogue would take many times the memory of the catalogue itself.
 void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool includeSource);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -3,7 +3,7 @@
 #include "foundation/ErrorHandler.h"
 #include "output/CatalogueJson.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -169,4 +169,4 @@ ProcDetailsPtr CatalogueFromJson(const json& document, bool caseSensitive) {
   return procs;
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

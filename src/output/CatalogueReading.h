@@ -6,7 +6,7 @@
 
 #include "model/ProcDetails.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // The procedures of the document, in its order. A document that is not such a catalogue throws
 // TessaryError with a description that says what is wrong ("procedures[3].parameters is not a list").
@@ -16,4 +16,4 @@ ProcDetailsPtr CatalogueFromJson(const nlohmann::json& document, bool caseSensit
 // document without those lists (written before they existed) has none. Adds them to objects.
 void ObjectsFromJson(const nlohmann::json& document, ObjectDetails& objects);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 constexpr int32_t kCompileFailed = 50100;
@@ -214,4 +214,4 @@ void DisplayOutput(const RunOptions& options, const OutputLists& lists, ProcessR
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

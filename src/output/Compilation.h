@@ -10,7 +10,7 @@
 #include "model/RunOptions.h"
 #include "output/OutputFiles.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 inline constexpr const char* kHelpCompilerName = "chmcmd";
 
@@ -37,4 +37,4 @@ void RemoveTemporaryFiles(OutputLists& lists, UserInterface& host);
 // options ask for it.
 void DisplayOutput(const RunOptions& options, const OutputLists& lists, ProcessRunner& runner);
 
-}  // namespace tessary
+}  // namespace tessary::output

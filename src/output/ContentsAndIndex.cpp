@@ -10,7 +10,7 @@
 #include "output/PageParts.h"
 #include "output/SummaryPages.h"
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 std::string ClaimSitemapFile(const RunOptions& options, OutputLists& lists, const std::string& extension) {
@@ -95,4 +95,4 @@ void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lis
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -6,7 +6,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // The kinds of objects with pages, in the contents' order, each with what its summary page says of it
 // (the tables' with the schema diagrams).
@@ -17,4 +17,4 @@ void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, Output
 // One entry per procedure and per example.
 void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lists);
 
-}  // namespace tessary
+}  // namespace tessary::output

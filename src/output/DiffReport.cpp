@@ -6,7 +6,7 @@
 #include "foundation/VbText.h"
 #include "output/MarkdownText.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -108,4 +108,4 @@ json DiffJson(const std::vector<CatalogueChange>& changes) {
           {"changes", std::move(list)}};
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -7,7 +7,7 @@
 
 #include "output/CatalogueDiff.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 std::string DiffText(const std::vector<CatalogueChange>& changes);
 std::string DiffMarkdown(const std::vector<CatalogueChange>& changes);
@@ -15,4 +15,4 @@ nlohmann::json DiffJson(const std::vector<CatalogueChange>& changes);
 
 bool AnyBreaking(const std::vector<CatalogueChange>& changes);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -9,7 +9,7 @@
 #include "output/SourceLinks.h"
 #include "sqltext/SqlColoring.h"
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 // The classic pages' menu back to the procedure page. Its object is named after the procedure, as
@@ -131,4 +131,4 @@ void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInter
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

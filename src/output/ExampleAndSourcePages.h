@@ -8,7 +8,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // Writes the example page, lists the example, and returns the entry that the procedure page's
 // example menu offers; nothing is written (and the entry is empty) without a name or an example.
@@ -21,4 +21,4 @@ void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInter
                      const std::string& source, const std::string& name, const std::string& file,
                      const std::string& pageHeader, const Attributes& execs);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -11,7 +11,7 @@ extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
 extern gvplugin_library_t gvplugin_core_LTX_library;
 }
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -61,4 +61,4 @@ void SetDefaults(Agraph_t* graph, int kind, std::initializer_list<std::pair<cons
   for (const auto& [name, value] : attributes) agattr(graph, kind, GraphvizText(name), GraphvizText(value));
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

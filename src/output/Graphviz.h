@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace tessary {
+namespace tessary::inline output {
 
 // Held while a graph is built, laid out and rendered.
 std::mutex& GraphvizTurn();
@@ -23,4 +23,4 @@ void SetAttribute(void* object, const char* name, const std::string& value);
 // Declares the defaults of one kind of element (AGRAPH, AGNODE or AGEDGE), in the order given.
 void SetDefaults(Agraph_t* graph, int kind, std::initializer_list<std::pair<const char*, const char*>> attributes);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -107,4 +107,4 @@ void WriteDefault(const PageSetup& setup, const fs::path& supportFolder, UserInt
                   "Please contact technical support.");
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

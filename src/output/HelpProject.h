@@ -7,7 +7,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // Before anything is written: refuses the run (a TessaryError naming the file) when a file that
 // every run writes (the help file and its project, contents and index, the start page, stylesheet
@@ -19,4 +19,4 @@ void WriteHHP(const PageSetup& setup, OutputLists& lists);
 void WriteDefault(const PageSetup& setup, const std::filesystem::path& supportFolder, UserInterface& host,
                   OutputLists& lists);
 
-}  // namespace tessary
+}  // namespace tessary::output

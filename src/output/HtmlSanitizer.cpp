@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 using GumboOutputPtr = std::unique_ptr<GumboOutput, void (*)(GumboOutput*)>;
@@ -377,4 +377,4 @@ std::string HtmlToText(std::string_view fragment) {
   return out;
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

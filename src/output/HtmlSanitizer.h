@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessary {
+namespace tessary::inline output {
 
 // Parses the fragment as a browser would (HTML5, inside a <div>) and writes back only what an
 // allow-list keeps: formatting, lists, tables, code, links and images whose targets are relative
@@ -21,4 +21,4 @@ std::string HtmlToText(std::string_view fragment);
 // allowed). Blanks and control characters around or inside the scheme do not hide it.
 bool IsSafeUrl(std::string_view url, bool allowMailto);
 
-}  // namespace tessary
+}  // namespace tessary::output

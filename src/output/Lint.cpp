@@ -6,7 +6,7 @@
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -288,4 +288,4 @@ LintResult Lint(const ProcDetails& procs, const std::set<LintRule>& enabled) {
   return Lint(procs, ObjectDetails(), enabled);
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -12,7 +12,7 @@
 
 #include "model/ProcDetails.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 enum class LintRule {
   UndocumentedProcedure,
@@ -81,4 +81,4 @@ LintResult Lint(const ProcDetails& procs, const ObjectDetails& objects, const st
 // A catalogue of procedures alone.
 LintResult Lint(const ProcDetails& procs, const std::set<LintRule>& enabled);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -5,7 +5,7 @@
 
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -123,4 +123,4 @@ json LintSarif(const LintResult& result, const LintReportContext& context) {
           {"runs", json::array({{{"tool", {{"driver", driver}}}, {"results", std::move(results)}}})}};
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

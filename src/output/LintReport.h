@@ -6,7 +6,7 @@
 
 #include "output/Lint.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // Where the files of the findings are shown from: a finding's file is relative to the source
 // folder, and is written as SourceRoot/file ("" writes it as it is).
@@ -25,4 +25,4 @@ nlohmann::json LintSarif(const LintResult& result, const LintReportContext& cont
 // "procedures 3/4 (75.0%)"
 std::string CoverageText(const char* what, const CoverageCount& count);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -12,7 +12,7 @@
 #include "output/OutputFiles.h"
 #include "sqltext/HiddenMarks.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -428,4 +428,4 @@ std::string WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std:
          "'.";
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -11,7 +11,7 @@
 #include "foundation/Attributes.h"
 #include "model/ProcDetails.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 struct MarkdownSiteInput {
   std::string Title;                                  // the project's name
@@ -37,4 +37,4 @@ std::vector<MarkdownFile> MarkdownSite(const MarkdownSiteInput& input);
 // file that Tessary did not write there (see ClaimOutputFile); returns what went wrong, or empty.
 std::string WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std::string& folder);
 
-}  // namespace tessary
+}  // namespace tessary::output

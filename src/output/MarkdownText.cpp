@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string MarkdownLink(std::string_view text, std::string_view target) {
   return "[" + MarkdownEscape(text) + "](" + std::string(target) + ")";
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessary {
+namespace tessary::inline output {
 
 // Every ASCII punctuation mark with a meaning in Markdown gets a backslash; line breaks become blanks.
 std::string MarkdownEscape(std::string_view text);
@@ -19,4 +19,4 @@ std::string MarkdownCodeBlock(std::string_view code, std::string_view language);
 // A link text and target: [escaped text](target).
 std::string MarkdownLink(std::string_view text, std::string_view target);
 
-}  // namespace tessary
+}  // namespace tessary::output

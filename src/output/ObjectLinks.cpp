@@ -3,7 +3,7 @@
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -112,4 +112,4 @@ void LinkObjects(Catalogue& catalogue) {
   }
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

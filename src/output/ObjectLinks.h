@@ -6,8 +6,8 @@
 // procedures and functions whose parameters use them.
 #include "model/ProcDetails.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 void LinkObjects(Catalogue& catalogue);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -7,7 +7,7 @@
 #include "output/SchemaDiagram.h"
 #include "sqltext/HiddenMarks.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -231,4 +231,4 @@ void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLis
       });
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -9,7 +9,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // "PK", "FK" or "PK FK" beside a column that keys of the table stand on.
 std::string KeyMarks(const ObjectDetail& object, const std::string& column);
@@ -28,4 +28,4 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
 // documents no other kinds).
 std::string ProcedureObjectSections(const ProcDetail& proc);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -10,7 +10,7 @@
 #include "foundation/VbText.h"
 #include "model/ProjectConfiguration.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 OutputLists::OutputLists() {
   MakeGroupList(CategoryMembers);
@@ -145,4 +145,4 @@ std::string ReplaceNoCase(const std::string& text, const std::string& find, cons
 
 std::string LineBreaksToBr(const std::string& text) { return vb::Replace(text, "\r\n", "<br>"); }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -15,7 +15,7 @@
 
 #include "foundation/Attributes.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 inline constexpr const char* kOutputRecordName = ".tessary-files";
 
@@ -67,4 +67,4 @@ std::string ReplaceNoCase(const std::string& text, const std::string& find, cons
 // Line breaks (CR LF) of a description shown as <br>.
 std::string LineBreaksToBr(const std::string& text);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -2,7 +2,7 @@
 
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 std::string ObjectPageFrame() {
   // The menus are put in by GenerateMenu.
@@ -91,4 +91,4 @@ void MemberIndex::Join(const std::string& group, const std::string& name, const 
     names.Add(member->Key, member->Value);
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

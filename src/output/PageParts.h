@@ -9,7 +9,7 @@
 #include "model/RunOptions.h"
 #include "sqltext/SqlColoring.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // The page and project templates of the support files, as text.
 // The frame of a page of a function, view, trigger, table or table type: a procedure page's frame,
@@ -65,4 +65,4 @@ class MemberIndex {
   std::unordered_map<std::string, Attributes> names_;  // the group's key in members_ -> its member names
 };
 
-}  // namespace tessary
+}  // namespace tessary::output

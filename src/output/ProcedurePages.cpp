@@ -15,7 +15,7 @@
 #include "output/SummaryPages.h"
 #include "sqltext/HiddenMarks.h"
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 constexpr const char* kRelatedTopicsObject =
@@ -356,4 +356,4 @@ void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& list
   host.Message(report, "Brellwick Internal Exception", MsgButtons::OK, MsgIcon::Critical);
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -11,7 +11,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // What the page stage reports while it writes; the host turns it into labels and progress bars.
 class OutputProgress {
@@ -61,4 +61,4 @@ std::string FailedObjectNames(const Attributes& failedObjects);
 // The report shown when pages failed: the failed names in list order, joined by ", ".
 std::string FailedObjectsReport(const Attributes& failedObjects);
 
-}  // namespace tessary
+}  // namespace tessary::output

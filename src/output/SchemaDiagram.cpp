@@ -7,7 +7,7 @@
 #include "model/DetailNames.h"
 #include "output/Graphviz.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::string SchemaDiagramSvg(const ObjectDetails& objects, const std::string& sc
       });
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -7,7 +7,7 @@
 
 #include "model/SqlObjects.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // The schemas of the catalogue's tables, in order of first appearance ("dbo", "sales").
 std::vector<std::string> TableSchemas(const ObjectDetails& objects);
@@ -17,4 +17,4 @@ std::string SchemaDiagramFileName(const std::string& schema);
 // key to a table of another schema is drawn to that table, dashed.
 std::string SchemaDiagramSvg(const ObjectDetails& objects, const std::string& schema);
 
-}  // namespace tessary
+}  // namespace tessary::output

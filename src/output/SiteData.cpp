@@ -17,7 +17,7 @@
 #include "output/SummaryPages.h"
 #include "sqltext/HiddenMarks.h"
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -248,4 +248,4 @@ std::string WithSiteHead(const std::string& pageTemplate) {
   return vb::Left(pageTemplate, at - 1) + head + vb::Mid(pageTemplate, at);
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

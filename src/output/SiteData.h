@@ -8,10 +8,12 @@
 
 #include "foundation/Attributes.h"
 
-namespace tessary {
-
+namespace tessary::inline model {
 class ObjectDetails;
 class ProcDetails;
+}  // namespace tessary::inline model
+
+namespace tessary::inline output {
 
 inline constexpr const char* kSiteDataName = "site-data.js";        // window.TessarySite
 inline constexpr const char* kSearchIndexName = "search-index.js";  // window.TessarySearch
@@ -63,4 +65,4 @@ std::string SearchPageHtml();
 // A page template that loads the site: its stylesheet, data and script go in before </head>.
 std::string WithSiteHead(const std::string& pageTemplate);
 
-}  // namespace tessary
+}  // namespace tessary::inline output

@@ -5,7 +5,7 @@
 #include "output/CallGraph.h"
 #include "output/OutputFiles.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 namespace fs = std::filesystem;
 
@@ -41,4 +41,4 @@ std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -7,7 +7,7 @@
 #include "output/OutputFiles.h"
 #include "output/SiteData.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // Writes each procedure's call graph, the site data, the search index, and the site's script and
 // stylesheet (copied from the support folder) into the output folder, each claimed and recorded in
@@ -16,4 +16,4 @@ namespace tessary {
 std::vector<std::string> WriteSiteFiles(const SiteContents& site, const std::filesystem::path& outputDirectory,
                                         const std::filesystem::path& supportFolder, OutputLists& lists);
 
-}  // namespace tessary
+}  // namespace tessary::output

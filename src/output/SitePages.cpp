@@ -9,7 +9,7 @@
 #include "output/SiteFiles.h"
 #include "output/SummaryPages.h"
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 void WritePage(const PageSetup& setup, OutputLists& lists, const std::string& file, const std::string& title,
@@ -57,4 +57,4 @@ void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& 
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -5,7 +5,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // The page templates, read once per run, load the site's stylesheet, data and script.
 void AddSiteToTemplates(PageTemplates& templates);
@@ -16,4 +16,4 @@ void AddSiteToTemplates(PageTemplates& templates);
 // lists none of them.
 void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& lists);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -3,7 +3,7 @@
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 constexpr size_t kNone = std::string_view::npos;
@@ -177,4 +177,4 @@ void InsertLinks(std::string& html, const std::vector<std::string>& targets) {
   html = std::move(out);
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

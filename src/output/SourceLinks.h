@@ -13,7 +13,7 @@
 
 #include "sqltext/ReservedMarks.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 struct SourceLinks {
   std::string Text;                  // the source with each linked name between kLinkStart and kLinkEnd
@@ -30,4 +30,4 @@ SourceLinks MarkProcedureNames(std::string_view source, const std::function<std:
 // Turns the marks into anchors to the targets, in order, once the text is HTML.
 void InsertLinks(std::string& html, const std::vector<std::string>& targets);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -4,7 +4,7 @@
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 
-namespace tessary {
+namespace tessary::inline output {
 namespace {
 
 void WriteSummaryPage(const PageSetup& setup, OutputLists& lists, const std::string& name,
@@ -68,4 +68,4 @@ void WriteAppliesTo(const PageSetup& setup, const Attributes& appliesToMembers, 
   WriteAppliesToSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers, true, GroupPageName);
 }
 
-}  // namespace tessary
+}  // namespace tessary::output

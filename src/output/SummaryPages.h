@@ -6,7 +6,7 @@
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 
-namespace tessary {
+namespace tessary::inline output {
 
 // The file of a summary page, from the name its list gives it.
 using SummaryPageName = std::string (*)(const std::string& name);
@@ -29,4 +29,4 @@ void WriteAppliesTo(const PageSetup& setup, const Attributes& appliesToMembers, 
 std::string FillSummaryTemplate(const PageSetup& setup, std::string page, const std::string& description,
                                 const std::string& headerTitle, const std::string& links);
 
-}  // namespace tessary
+}  // namespace tessary::output

@@ -11,7 +11,7 @@
 #include "output/AuthorText.h"
 #include "run/SupportFiles.h"
 
-namespace tessary {
+namespace tessary::inline run {
 
 namespace {
 
@@ -146,4 +146,4 @@ void ReadConfigurationFrom(std::string text, const ColourTables& colours, UserIn
   SanitizeConfiguration(c);
 }
 
-}  // namespace tessary
+}  // namespace tessary::run

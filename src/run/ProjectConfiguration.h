@@ -7,7 +7,7 @@
 #include "model/ProjectConfiguration.h"
 #include "sqltext/SqlColoring.h"
 
-namespace tessary {
+namespace tessary::inline run {
 
 // Reads Tessary.ini of sourceDirectory into configuration; without the file nothing changes. A
 // broken file is not an error: what was read so far stays (and a log line says why it stopped).
@@ -29,4 +29,4 @@ void ReadConfigurationFrom(std::string text, const ColourTables& colours, UserIn
 // refused when the configuration is read.
 bool IsSafeGroupName(const std::string& name);
 
-}  // namespace tessary
+}  // namespace tessary::run

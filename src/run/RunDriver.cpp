@@ -19,7 +19,7 @@
 #include "output/SummaryPages.h"
 #include "run/ProjectConfiguration.h"
 
-namespace tessary {
+namespace tessary::inline run {
 
 namespace fs = std::filesystem;
 
@@ -527,4 +527,4 @@ void RunDriver::ShowFileProgress(bool show) { observer_.FileProgressFrame(show);
 
 void RunDriver::SetSystemProgress(int32_t percent) { SetOverall(percent); }
 
-}  // namespace tessary
+}  // namespace tessary::run

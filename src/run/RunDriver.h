@@ -22,7 +22,7 @@
 #include "output/ProcedurePages.h"
 #include "run/SupportFiles.h"
 
-namespace tessary {
+namespace tessary::inline run {
 
 // What the run shows; the desktop program binds these to its labels and bars.
 class RunObserver {
@@ -212,4 +212,4 @@ std::string FailedRunMessage(const std::string& activity, const std::string& rea
 // The locked-file message for the output file at path.
 std::string OutputLockedMessage(const std::string& path);
 
-}  // namespace tessary
+}  // namespace tessary::run

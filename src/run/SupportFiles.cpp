@@ -9,7 +9,7 @@
 #include "foundation/VbText.h"
 #include "output/SiteData.h"
 
-namespace tessary {
+namespace tessary::inline run {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::vector<std::string> MissingSupportFiles(const std::filesystem::path& folder
   return missing;
 }
 
-}  // namespace tessary
+}  // namespace tessary::run

@@ -9,7 +9,7 @@
 #include "output/PageParts.h"
 #include "sqltext/SqlColoring.h"
 
-namespace tessary {
+namespace tessary::inline run {
 
 // The support files a run loads when it begins.
 struct SupportFiles {
@@ -32,4 +32,4 @@ bool DecodeHexText(const std::string& hex, std::string& text);
 // The installed support files that are missing from folder (empty when all are there).
 std::vector<std::string> MissingSupportFiles(const std::filesystem::path& folder);
 
-}  // namespace tessary
+}  // namespace tessary::run

@@ -8,7 +8,7 @@
 #include "sqltext/SqlQuotesAndComments.h"
 #include "sqltext/SqlWords.h"
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 namespace {
 
@@ -313,4 +313,4 @@ bool OffsetForCase(std::string_view text, bool checkEnd, std::string_view object
       });
 }
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

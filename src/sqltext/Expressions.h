@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 // The expression at the start of text (which must start at the expression). nested is true only
 // for the function's own reads of an expression's parts. endPosition = length of the result + 1.
@@ -21,4 +21,4 @@ std::string GetExpression(std::string_view text, std::string_view objectName, bo
 // result is false and offset 0.
 bool OffsetForCase(std::string_view text, bool checkEnd, std::string_view objectName, int32_t& offset);
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

@@ -2,7 +2,7 @@
 
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::string RestoreHiddenMarks(std::string_view text) {
   return out;
 }
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

@@ -7,7 +7,7 @@
 
 #include "sqltext/ReservedMarks.h"
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 // Each hides every occurrence of its marks, in the order given, so that only the delimiter of the
 // span being protected stays visible.
@@ -21,4 +21,4 @@ std::string HideDashes(std::string_view text);          // "--"                (
 // Turns every hidden mark back into what it stands for; a hidden "/*" or "*/" comes back as itself.
 std::string RestoreHiddenMarks(std::string_view text);
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

@@ -3,7 +3,7 @@
 // links it. Each stands for one thing only; a new mark takes a value not listed here.
 #include <array>
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 // Regions of the colouring (also the comment marks that marked-comment tests look for).
 inline constexpr char kRegionCommentStart = '\x01';
@@ -42,4 +42,4 @@ constexpr bool MarksAreDistinct() {
 }
 static_assert(MarksAreDistinct(), "two reserved marks share a value");
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

@@ -15,7 +15,7 @@
 #include "sqltext/HiddenMarks.h"
 #include "sqltext/SqlQuotesAndComments.h"
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 namespace {
 
@@ -678,4 +678,4 @@ void ProcessMorvaneTag(const ColourTables& colours, std::string& text, const std
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

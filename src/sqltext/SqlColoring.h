@@ -16,7 +16,7 @@
 #include "foundation/Attributes.h"
 #include "sqltext/ReservedMarks.h"
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 // The five colour tables of the support files: word (or name) -> colour.
 struct ColourTables {
@@ -62,4 +62,4 @@ void ProcessPRE(std::string& text);
 // tag "SQL" is known; any other tag is logged and changes nothing.
 void ProcessMorvaneTag(const ColourTables& colours, std::string& text, const std::string& tag);
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

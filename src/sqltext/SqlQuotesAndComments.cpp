@@ -8,7 +8,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 namespace {
 
@@ -444,4 +444,4 @@ bool SqlTextIndex::IsValidSQL(int32_t position, int32_t backOff, bool checkLineC
   });
 }
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

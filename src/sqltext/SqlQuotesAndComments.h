@@ -14,7 +14,7 @@
 #include "foundation/Regex.h"
 #include "sqltext/ReservedMarks.h"
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 // The quoted value at the start of text, marks included; a doubled mark inside ("''") does not
 // close it. No openMark in text: the whole text, endPosition 0. No closing mark: the opening mark
@@ -118,4 +118,4 @@ class SqlTextIndex {
   Opens opens_[4];
 };
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

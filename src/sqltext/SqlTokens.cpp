@@ -5,7 +5,7 @@
 #include "foundation/VbText.h"
 #include "sqltext/HiddenMarks.h"
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::string TokensText(const std::vector<SqlToken>& tokens, size_t first, size_t
   return RestoreHiddenMarks(out);
 }
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

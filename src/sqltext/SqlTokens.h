@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 enum class TokenKind { Word, QuotedName, Variable, String, Number, Symbol };
 
@@ -31,4 +31,4 @@ std::vector<SqlToken> TokeniseSql(std::string_view text);
 // between them laid as single blanks.
 std::string TokensText(const std::vector<SqlToken>& tokens, size_t first, size_t last);
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

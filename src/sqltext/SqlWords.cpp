@@ -11,7 +11,7 @@
 #include "sqltext/HiddenMarks.h"
 #include "sqltext/SqlQuotesAndComments.h"
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 namespace {
 
@@ -439,4 +439,4 @@ void StripDelimiters(std::string& text, bool stripAt, bool stripSemicolon) {
 
 bool SameText(std::string_view a, std::string_view b) { return vb::EqualsNoCase(a, b); }
 
-}  // namespace tessary
+}  // namespace tessary::sqltext

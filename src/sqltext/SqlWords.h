@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessary {
+namespace tessary::inline sqltext {
 
 // The first phrase of text: a quoted or bracketed name (continued over "." and the blanks after
 // it: "[dbo]. [t] x" -> "[dbo]. [t]"), the inside of a first "(...)" group, an N'...' literal,
@@ -70,4 +70,4 @@ void StripDelimiters(std::string& text, bool stripAt = false, bool stripSemicolo
 // a and b equal without regard to case.
 bool SameText(std::string_view a, std::string_view b);
 
-}  // namespace tessary
+}  // namespace tessary::sqltext
