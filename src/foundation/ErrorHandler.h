@@ -86,7 +86,7 @@ void SetLogFilePath(const std::string& path);
 [[noreturn]] void RethrowWithPrefix(const std::string& prefix, const std::string& suffix = {});
 // A text given as it is, or made by the function given.
 template <class Text>
-std::string Made(const Text& text) {
+std::string TextOf(const Text& text) {
   if constexpr (std::is_invocable_v<const Text&>)
     return text();
   else
@@ -101,7 +101,7 @@ decltype(auto) WithPrefix(const Prefix& prefix, Body&& body) {
   try {
     return body();
   } catch (...) {
-    RethrowWithPrefix(Made(prefix));
+    RethrowWithPrefix(TextOf(prefix));
   }
 }
 // The same with a suffix, made only when a failure is reported (it may quote state the body changed).
@@ -110,7 +110,7 @@ decltype(auto) WithPrefix(const Prefix& prefix, Suffix&& suffix, Body&& body) {
   try {
     return body();
   } catch (...) {
-    RethrowWithPrefix(Made(prefix), suffix());
+    RethrowWithPrefix(TextOf(prefix), suffix());
   }
 }
 // The exception in flight as a TessaryError (for outermost handlers that log and go on).
