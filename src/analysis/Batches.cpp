@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
+#include <stdexcept>
 
 #include "analysis/Analysis.h"
 #include "analysis/SourcePositions.h"
@@ -34,12 +36,14 @@ class CommentTracker {
   CommentTracker(std::vector<int32_t> openers, std::vector<int32_t> closers)
       : openers_(std::move(openers)), closers_(std::move(closers)) {}
 
-  // Whether the GO line at the 1-based position splits; the marks before it are read first.
-  bool Splits(int32_t position, const std::string& filePath, const LineIndex& lines) {
+  // Whether the GO line at the 1-based position of text splits; the marks before it are read first.
+  bool Splits(int32_t position, const std::string& text, const std::string& filePath) {
     ReadMarksBefore(position);
     if (!inComment_) return true;
     if (!closers_.empty() && closers_.back() > position) return false;
-    WriteLog("Split: the block comment on line " + std::to_string(lines.LineAt(static_cast<size_t>(opened_ - 1)) - 1) +
+    // The lines are counted only for this message: a script of GO lines alone needs no index.
+    if (!lines_) lines_.emplace(text);
+    WriteLog("Split: the block comment on line " + std::to_string(lines_->LineAt(static_cast<size_t>(opened_ - 1)) - 1) +
                  " of file [" + filePath + "] is never closed; it ends at the next GO line.",
              LogAlways);
     inComment_ = false;
@@ -69,6 +73,7 @@ class CommentTracker {
   bool inComment_ = false;
   int32_t opened_ = 0;  // 1-based start of the open comment
   int32_t free_ = 0;    // the first position where a mark may start
+  std::optional<LineIndex> lines_;
 };
 
 // A GO line that may end a batch: where it stands and the character it ends with.
@@ -100,20 +105,28 @@ void Batches::Yield() const {
   if (yield_) yield_();
 }
 
-void Batches::AddItem(std::string_view text, size_t offset) {
-  WithPrefix("Batches::AddItem::", [&] { items_.push_back(Batch{static_cast<int32_t>(items_.size()), text, offset}); });
+Batch Batches::At(size_t i) const {
+  const Span span = spans_[i];
+  return {static_cast<int32_t>(i), text_.substr(span.Offset, span.Length), span.Offset};
+}
+
+void Batches::Add(size_t offset, size_t length) {
+  WithPrefix("Batches::AddItem::", [&] {
+    spans_.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(length)});
+  });
 }
 
 void Batches::Split(const std::string& text, const std::string& filePath) {
   WithPrefix("Batches::Split::", [&] {
     if (text.empty()) return;
+    if (text.size() > UINT32_MAX) throw std::length_error("a script of 4 GiB or more cannot be split into batches");
+    text_ = text;
     CommentTracker comments(MatchStarts(R"(/\*)", text), MatchStarts(R"(\*/)", text));
-    const LineIndex lines(text);
     RemoveAll();
     const std::vector<Separator> separators = Separators(text);
-    items_.reserve(separators.size() + 1);  // at most one batch per separator and the rest
+    spans_.reserve(separators.size() + 1);  // at most one batch per separator and the rest
     if (separators.empty()) {
-      Add(text);
+      Add(0, text.size());
       return;
     }
     const auto n = static_cast<int32_t>(separators.size());
@@ -130,13 +143,12 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
       Yield();
       const auto& sep = separators[static_cast<size_t>(i)];
       const int32_t p = sep.FirstIndex + 1;
-      if (!comments.Splits(p, filePath, lines)) {
+      if (!comments.Splits(p, text, filePath)) {
         WriteLog("Block [" + std::to_string(i) + "] is not valid SQL, skipping", LogAlways);
         continue;
       }
       if (start < p) {
-        Add(std::string_view(text).substr(static_cast<size_t>(start - 1), static_cast<size_t>(p - start + 1)),
-            static_cast<size_t>(start - 1));
+        Add(static_cast<size_t>(start - 1), static_cast<size_t>(p - start + 1));
       } else {
         WriteLog("Split, middle processing end (" + std::to_string(p) + ") not greater than start (" +
                      std::to_string(start) + ") in file [" + filePath +
@@ -151,12 +163,12 @@ void Batches::Split(const std::string& text, const std::string& filePath) {
       // The last batch drops the separator's line break, but keeps a comment that follows GO whole.
       const int32_t from = (last == '-' || last == '/') ? start : start + 1;
       if (static_cast<size_t>(from) <= text.size())
-        Add(std::string_view(text).substr(static_cast<size_t>(from - 1)), static_cast<size_t>(from - 1));
+        Add(static_cast<size_t>(from - 1), text.size() - static_cast<size_t>(from - 1));
     } else {
       WriteLog("Split: We have no more sections to work with. No sections contain SQL in file [" + filePath +
                    "].  Entire file will be considered a batch.",
                LogAlways);
-      Add(text);
+      Add(0, text.size());
     }
     if (n > 10) Status("");
   });

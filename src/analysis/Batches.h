@@ -25,22 +25,45 @@ class Batches {
   using YieldFn = std::function<void()>;
   explicit Batches(StatusFn status = {}, YieldFn yield = {});
 
-  // Fills the collection with the batches of text, which must outlive it. A GO line inside a block
-  // comment that closes later does not split; one after a block comment that never closes does,
-  // ending the comment.
+  // Fills the collection with the batches of text, which must outlive it and be shorter than
+  // 4 GiB. A GO line inside a block comment that closes later does not split; one after a block
+  // comment that never closes does, ending the comment.
   void Split(const std::string& text, const std::string& filePath);
-  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  std::vector<Batch>::const_iterator begin() const { return items_.begin(); }
-  std::vector<Batch>::const_iterator end() const { return items_.end(); }
-  void RemoveAll() { items_.clear(); }
-  void Add(std::string_view text, size_t offset = 0) { AddItem(text, offset); }
-  void AddItem(std::string_view text, size_t offset = 0);
+  int32_t Count() const { return static_cast<int32_t>(spans_.size()); }
+  void RemoveAll() { spans_.clear(); }
+
+  // The batches in order, each made when reached.
+  class Iterator {
+   public:
+    Iterator(const Batches& batches, size_t i) : batches_(&batches), i_(i) {}
+    Batch operator*() const { return batches_->At(i_); }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const Batches* batches_;
+    size_t i_;
+  };
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, spans_.size()}; }
 
  private:
+  // Where a batch stands in the text split: a file of GO lines alone has a batch per line, so
+  // each is held in 8 bytes.
+  struct Span {
+    uint32_t Offset;
+    uint32_t Length;
+  };
+  Batch At(size_t i) const;
+  void Add(size_t offset, size_t length);
   void Status(const std::string& text) const;
   void Yield() const;
 
-  std::vector<Batch> items_;
+  std::string_view text_;
+  std::vector<Span> spans_;
   StatusFn status_;
   YieldFn yield_;
 };

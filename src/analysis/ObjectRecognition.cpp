@@ -17,7 +17,7 @@ namespace tessary::inline analysis {
 
 namespace {
 
-using Tokens = std::vector<SqlToken>;
+using Tokens = SqlTokens;
 
 // Asked of every token of every body: the lengths are known when compiled, and a word of another
 // length is passed over without a call.
@@ -55,10 +55,7 @@ class Reader {
   bool AtEnd() const { return i_ >= end_; }
   size_t Position() const { return i_; }
   void Seek(size_t at) { i_ = at; }
-  const SqlToken& Peek(size_t ahead = 0) const {
-    static const SqlToken none;
-    return i_ + ahead < end_ ? t_[i_ + ahead] : none;
-  }
+  SqlToken Peek(size_t ahead = 0) const { return i_ + ahead < end_ ? t_[i_ + ahead] : SqlToken{}; }
   void Skip(size_t n = 1) { i_ = std::min(end_, i_ + n); }
   bool Accept(const char* word) {
     if (AtEnd() || !Peek().Is(word)) return false;
@@ -633,7 +630,7 @@ bool IsObjectBatch(const std::string& text) {
       .Test(text);
 }
 
-BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, size_t to) {
+BodyReferences FindReferences(const SqlTokens& tokens, size_t from, size_t to) {
   FoundReferences found;
   std::vector<std::string> commonTables;
   Aliases aliases;
@@ -889,7 +886,7 @@ void ProcessObjects(Analysis& analysis, const std::string& batchText, const std:
   WithPrefix(
       "HTMLGenerator::ProcessObjects::$", [&] { return "$ File: " + analysis.Input.Name; },
       [&] {
-        const Tokens tokens = TokeniseSql(batchText);
+        const Tokens tokens(batchText);
         const BatchLines lines(batchText, firstLine);
         BatchObjects batch{analysis, tokens, lines, batchText, {}};
         Reader r(tokens, 0, tokens.size());

@@ -23,7 +23,7 @@ struct BodyReferences {
 };
 // True when the text may define an object of the other kinds (comments included).
 bool IsObjectBatch(const std::string& text);
-BodyReferences FindReferences(const std::vector<SqlToken>& tokens, size_t from, size_t to);
+BodyReferences FindReferences(const SqlTokens& tokens, size_t from, size_t to);
 
 // Records every object the batch defines in the analysis's catalogue (the kinds the run
 // documents), with the tags of its comments and its position; gives the batch's procedures their

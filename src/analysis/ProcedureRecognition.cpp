@@ -1,5 +1,6 @@
 #include "analysis/ProcedureRecognition.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -45,12 +46,13 @@ std::string NameBeforeParameterList(const std::string& identifier, const std::st
 }
 
 // The parameter text of a procedure: nothing before AS, else the parenthesised list or the rest.
-void ParseProcedureParameters(ParameterDetails& params, const std::string& name, const std::string& afterName) {
+void ParseProcedureParameters(ParameterDetails& params, const std::string& name, std::string_view afterName) {
   if (vb::LCase(vb::Trim(vb::Left(afterName, 3))) == "as") return;
-  if (vb::Left(afterName, 1) == "(") {
-    ParseDetails(params, name, GetParenValue(afterName, true));
+  const std::string text(afterName);
+  if (vb::Left(text, 1) == "(") {
+    ParseDetails(params, name, GetParenValue(text, true));
   } else {
-    ParseDetails(params, name, afterName);
+    ParseDetails(params, name, text);
   }
 }
 
@@ -62,28 +64,35 @@ struct ExternalBody {
   std::string Name;
 };
 
-ExternalBody FindExternalBody(const std::string& afterName) {
+ExternalBody FindExternalBody(std::string_view afterName) {
   for (const auto& m : Regex(R"(\bas\s+external\s+name\s+)").Execute(afterName)) {
     const auto at = static_cast<size_t>(m.FirstIndex);
-    if (IsInString(std::string_view(afterName).substr(0, at))) continue;
-    const std::string_view rest = std::string_view(afterName).substr(at + static_cast<size_t>(m.Length));
+    if (IsInString(afterName.substr(0, at))) continue;
+    const std::string_view rest = afterName.substr(at + static_cast<size_t>(m.Length));
     return {at, std::string(rest.substr(0, IdentifierLength(rest)))};
   }
   return {};
 }
 
+// The nature and, unless overridden, the return values, read with the string literals blanked
+// unless the body runs dynamic SQL. That copy of the body is gone before AnalyseBody makes its
+// own: a long procedure's text is held as few times at once as the reading needs.
+void CheckNatureAndReturnValues(BatchState& batch, const std::string& body) {
+  const std::string natureText = HasExecuteSQL(body) ? body : BlankStringLiterals(body);
+  CheckNature(batch, natureText);
+  if (!batch.CurrentOverride) CheckReturnValues(batch, natureText);
+}
+
 // The analyses of the body; in override mode the nature comes from the tags alone.
 std::string AnalyseBody(Analysis& analysis, std::string body, const std::string& source, const std::string& comments) {
   BatchState& batch = analysis.Batch;
-  const std::string natureText = HasExecuteSQL(body) ? body : BlankStringLiterals(body);
   batch.CurrentOverride = IsOverridden(analysis.Options.OverrideMode, source);
-  CheckNature(batch, natureText);
+  CheckNatureAndReturnValues(batch, body);
   if (batch.CurrentOverride) {
     CheckOverrideNature(batch, comments);
     return body;
   }
-  CheckReturnValues(batch, natureText);
-  body = AdjustInsertSelect(batch, analysis.Host, ConcatenateStrings(body));
+  body = AdjustInsertSelect(batch, analysis.Host, ConcatenateStrings(std::move(body)));
   if ((batch.UsesExecuteSql || batch.ExecutesDynamicSql) && !(batch.ChangesData && batch.UsesTempTables)) {
     CheckModifiesData(batch, body);
     body = AdjustInsertSelect(batch, analysis.Host, body);
@@ -213,16 +222,16 @@ std::string GetParamList(const std::string& text) {
       });
 }
 
-std::string ConcatenateStrings(const std::string& text) {
+std::string ConcatenateStrings(std::string text) {
   return WithPrefix(
       "HTMLGenerator::ConcatenateStrings::$", [&] { return "$ Procedure: "; },
       [&] {
-        std::string w = text;
+        // The matches are all found before the text changes, so it is changed where it stands.
         for (const auto& m : Regex(R"([^']{1}'{1}\s*\+{1}\s*'{1}[^']{1})").Execute(text)) {
-          w.replace(static_cast<size_t>(m.FirstIndex + 1), static_cast<size_t>(m.Length - 2),
-                    static_cast<size_t>(m.Length - 2), ' ');
+          text.replace(static_cast<size_t>(m.FirstIndex + 1), static_cast<size_t>(m.Length - 2),
+                       static_cast<size_t>(m.Length - 2), ' ');
         }
-        return w;
+        return std::move(text);
       });
 }
 
@@ -230,7 +239,7 @@ std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, con
   return WithPrefix(
       "HTMLGenerator::AdjustInsertSelect::$", [&] { return "$ Procedure: " + batch.CurrentProcedure; },
       [&] {
-        const std::string t = vb::Replace(text, "\r\n", " ");
+        std::string t = vb::Replace(text, "\r\n", " ");
         if (!batch.ChangesData && !batch.UsesTempTables) return t;
         SelectHider hider(t);
         for (const auto& m : Regex(R"(\s+insert\s+|'insert\s+)").Execute(t)) {
@@ -264,10 +273,12 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
           // The body ends where the next CREATE or ALTER PROCEDURE of the batch begins.
           const int32_t end = statement + 1 < matches.size() ? matches[statement + 1].FirstIndex : vb::Len(code);
           const int32_t from = m.FirstIndex + m.Length;
-          const std::string rest = vb::LTrim(vb::Mid(code, from + 1, end - from));
+          std::string rest = vb::LTrim(vb::Mid(code, from + 1, end - from));
           std::string formatted;
           const std::string identifier = GetIdentifer(rest, "Stored procedure", formatted);
-          const std::string afterName = vb::LTrim(vb::Mid(rest, vb::Len(formatted) + 1));
+          // A view: the rest of a long procedure is not copied again for its name's sake.
+          std::string_view afterName = std::string_view(rest).substr(std::min(formatted.size(), rest.size()));
+          afterName.remove_prefix(std::min(afterName.find_first_not_of(' '), afterName.size()));
           batch.CurrentProcedure = identifier;
           StripDelimiters(batch.CurrentProcedure, false, true);
           WriteLog(
@@ -281,7 +292,7 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
           batch.CurrentProcedure = name;
           analysis.Progress.CurrentProc(name);
           analysis.Host.Yield();
-          const std::string body = AnalyseBody(analysis, rest, source, comments);
+          const std::string body = AnalyseBody(analysis, std::move(rest), source, comments);
           Record(analysis, name, params, body, source, comments, positions.StatementLine(statement))->ExternalName =
               external.Name;
         }
@@ -354,9 +365,13 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
       for (size_t i = 0; i < starts.size(); ++i) {
         if (i > 0) analysis.Batch.Reset(analysis.Options.CaseSensitive);
         const size_t end = i + 1 < starts.size() ? starts[i + 1] : batchText.size();
-        SeparatedText part = ProcessProcedurePart(analysis, batchText.substr(starts[i], end - starts[i]),
-                                                  firstLine + lines.LineAt(starts[i]) - 1);
-        if (end - starts[i] == batchText.size()) whole.Keep(std::move(part));
+        const int32_t partLine = firstLine + lines.LineAt(starts[i]) - 1;
+        // A part that is the whole batch is read where it stands, not copied.
+        if (end - starts[i] == batchText.size()) {
+          whole.Keep(ProcessProcedurePart(analysis, batchText, partLine));
+        } else {
+          ProcessProcedurePart(analysis, batchText.substr(starts[i], end - starts[i]), partLine);
+        }
       }
     }
     if (analysis.Options.Objects.HasObjects() && (isProcedure || IsObjectBatch(batchText)))

@@ -25,7 +25,7 @@ bool IsProcedureBatch(const std::string& text);
 void ProcessProcedure(Analysis& analysis, const std::string& code, const std::string& source,
                       const std::string& comments, int32_t firstLine = 1);
 // Joins concatenated literals: 'abc' + 'def' becomes 'abc     def' (same length).
-std::string ConcatenateStrings(const std::string& text);
+std::string ConcatenateStrings(std::string text);
 // CR LF pairs become blanks; when the procedure modifies data, the SELECT of INSERT ... SELECT
 // becomes iELECT so that it is not taken for a result set.
 std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, const std::string& text);

@@ -54,11 +54,12 @@ std::string_view StatementAt(std::string_view text, size_t start, bool inString)
   return rest;
 }
 
-// The warning for a statement whose result set is left out because it nests too deeply.
-void SkipDeepStatement(UserInterface& host, const std::string& procedure, const std::string& place) {
+// The warning for a statement whose result set is left out because it passes one of the reader's
+// bounds; why says which.
+void SkipStatement(UserInterface& host, const std::string& procedure, const std::string& place,
+                   const std::string& why) {
   const std::string text = "A statement of procedure [" + procedure + "]" + (place.empty() ? "" : " in " + place) +
-                           " nests sub-queries or parentheses deeper than " +
-                           std::to_string(ResultSetReader::kMaxNesting) + " levels; its result set is skipped.";
+                           " " + why + "; its result set is skipped.";
   WriteLog(text, LogAlways);
   host.Message(text, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
 }
@@ -102,7 +103,13 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
           const bool inString = start > 0 && apostrophes.UpTo(start - 1) % 2 != 0;
           const bool notResultSet = reader.ParseResultSet(rs, StatementAt(text, start, inString));
           if (reader.NestingExceeded()) {
-            SkipDeepStatement(host, batch.CurrentProcedure, place);
+            SkipStatement(host, batch.CurrentProcedure, place,
+                          "nests sub-queries or parentheses deeper than " +
+                              std::to_string(ResultSetReader::kMaxNesting) + " levels");
+          } else if (reader.ColumnsExceeded()) {
+            SkipStatement(host, batch.CurrentProcedure, place,
+                          "has more than " + std::to_string(ResultSetReader::kMaxColumns) +
+                              " columns in its select list");
           } else if (!notResultSet) {
             sets.AddResultSet(&rs);
           }

@@ -42,12 +42,17 @@ class ResultSetReader {
   // Deeper sub-queries and parenthesised join groups are not read (one log line says so):
   // the reading recurses per level, and a generated or broken script must not exhaust the stack.
   static constexpr int kMaxNesting = 100;
+  // SQL Server allows at most 4,096 columns in one select list, so a longer list is not valid
+  // T-SQL: its reading stops there (one log line says so) instead of costing a record per column.
+  static constexpr int32_t kMaxColumns = 4096;
 
   // root: the text every view read lies in while the reader lives (the procedure's text), or
   // empty; sub-queries inside it are remembered by their place.
   explicit ResultSetReader(std::string objectName, std::string_view root = {}, std::function<void()> yield = {});
   // Whether some reading went past kMaxNesting, so that what was read is incomplete.
   bool NestingExceeded() const { return depthLogged_; }
+  // Whether some select list went past kMaxColumns, so that what was read is incomplete.
+  bool ColumnsExceeded() const { return columnsExceeded_; }
 
   // Select lists (SelectList.cpp).
   bool ParseResultSet(ResultSet& rs, std::string_view text);
@@ -85,6 +90,8 @@ class ResultSetReader {
   void ReadTrailingAliasColumn(ResultSet& rs, SelectListScan& s, std::string e);
   void ReadLastTrailingColumn(ResultSet& rs, SelectListScan& s, const std::string& e, std::string_view fromE);
   bool ReachFromOrInto(SelectListScan& s) const;
+  // Counts the item in hand; false (with one log line per reader) past kMaxColumns.
+  bool CountColumn(SelectListScan& s);
   void FindFromAfterList(SelectListScan& s) const;
   void ReadClausesAfterList(ResultSet& rs, SelectListScan& s);
   void ReplaceStarColumns(ResultSet& rs, const Attributes& aliases) const;
@@ -125,6 +132,7 @@ class ResultSetReader {
   std::function<void()> yield_;
   int depth_ = 0;
   bool depthLogged_ = false;
+  bool columnsExceeded_ = false;
   // A nested sub-query is found both by the scan of the outer WHERE clause and by the reading
   // of the sub-query around it; reading it once keeps deep nesting from costing 2^depth, and
   // remembering where its group ends keeps each scan from re-reading the groups.

@@ -82,6 +82,7 @@ struct ResultSetReader::SelectListScan {
   bool stopped = false;  // a form stopped the reading
   bool lastColumn = false;
   bool skip = false;  // columns after a variable assignment are not added
+  int32_t items = 0;  // the items of the list read so far, the one in hand included
 };
 
 // ---- Public entry points ----
@@ -155,6 +156,7 @@ bool ResultSetReader::ReadResultSet(ResultSet& rs, std::string_view text) {
   SelectListScan s;
   s.rest = After(text, static_cast<size_t>(head.Length));
   ReadColumns(rs, s);
+  if (columnsExceeded_) return true;
   FindFromAfterList(s);
   ReadClausesAfterList(rs, s);
   return s.notResultSet;
@@ -190,6 +192,7 @@ void ResultSetReader::ReadColumns(ResultSet& rs, SelectListScan& s) {
       s.stopped = true;
       return;
     }
+    if (!CountColumn(s)) return;
     ReadColumnForm(rs, s, std::move(e));
     if (s.stopped || s.fromReached || s.intoReached) return;
     const std::string_view next = DropLeadingComma(s.after);
@@ -212,6 +215,17 @@ void ResultSetReader::ReadColumnForm(ResultSet& rs, SelectListScan& s, std::stri
   } else {
     ReadTrailingAliasColumn(rs, s, std::move(e));
   }
+}
+
+bool ResultSetReader::CountColumn(SelectListScan& s) {
+  if (++s.items <= kMaxColumns) return true;
+  if (!columnsExceeded_)
+    WriteLog("Select list of more than " + std::to_string(kMaxColumns) + " columns in object [" + object_ +
+                 "].  The columns after the " + std::to_string(kMaxColumns) + "th are not read.",
+             LogAlways);
+  columnsExceeded_ = true;
+  s.stopped = true;
+  return false;
 }
 
 // "@v = value" (a variable assignment) or "'alias' = value".

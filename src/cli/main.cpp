@@ -1,4 +1,5 @@
 // tessary: reference documentation for the stored procedures of SQL Server scripts.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -36,6 +37,10 @@ const char* const kFooter =
 
 int main(int argc, char** argv) {
   std::set_new_handler(OutOfMemory);
+  // A script's text and its working copies are the run's large blocks: each is mapped on its own
+  // and given back when freed. Left to itself, glibc raises this threshold once such a block is
+  // freed, and the copies of the next file stay resident in the heap after they are freed.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   CLI::App app{"Tessary: reference documentation for the stored procedures of SQL Server scripts"};
   app.set_version_flag("--version", std::string("tessary ") + TESSARY_VERSION);
   app.footer(kFooter);

@@ -240,17 +240,13 @@ std::map<std::string, ListItems> DocumentLists(const Catalogue& catalogue, bool 
   return lists;
 }
 
-// Writes the item as it stands at the given depth of an indented document: its inner lines
-// indented further. Raw line breaks in dumped JSON are structure only (strings escape them).
-void WriteIndented(std::ostream& out, const json& item, const std::string& indent) {
-  const std::string text = item.dump(2, ' ', false, json::error_handler_t::replace);
-  size_t from = 0;
-  for (size_t lineBreak = text.find('\n'); lineBreak != std::string::npos; lineBreak = text.find('\n', from)) {
-    out.write(text.data() + from, static_cast<std::streamsize>(lineBreak + 1 - from));
-    out << indent;
-    from = lineBreak + 1;
-  }
-  out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+// Writes the item as it stands at the given depth of an indented document (its inner lines
+// indented by `indent` spaces more), straight into the stream: the item's text is not held beside
+// the item, which for a long procedure would hold its JSON twice.
+void WriteIndented(std::ostream& out, const json& item, unsigned int indent) {
+  nlohmann::detail::serializer<json> writer(nlohmann::detail::output_adapter<char>(out), ' ',
+                                            json::error_handler_t::replace);
+  writer.dump(item, true, false, 2, indent);
 }
 
 }  // namespace
@@ -265,7 +261,7 @@ void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool incl
     const char* itemSeparator = "[\n";
     items([&](const json& item) {
       out << itemSeparator << itemIndent;
-      WriteIndented(out, item, itemIndent);
+      WriteIndented(out, item, static_cast<unsigned int>(itemIndent.size()));
       itemSeparator = ",\n";
     });
     out << (itemSeparator[0] == '[' ? "[]" : "\n  ]");

@@ -1,6 +1,8 @@
 #include "sqltext/SqlTokens.h"
 
 #include <cctype>
+#include <cstdint>
+#include <stdexcept>
 
 #include "foundation/VbText.h"
 #include "sqltext/HiddenMarks.h"
@@ -51,7 +53,75 @@ bool IsBlank(std::string_view text, size_t i) {
   return c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA0;  // no-break space
 }
 
+// The kind of the token that starts at `at`, from its first characters.
+TokenKind KindAt(std::string_view text, size_t at) {
+  const char c = text[at];
+  if (c == '[' || c == '"') return TokenKind::QuotedName;
+  if (c == '\'' || ((c == 'N' || c == 'n') && at + 1 < text.size() && text[at + 1] == '\'')) return TokenKind::String;
+  if (std::isdigit(static_cast<unsigned char>(c))) return TokenKind::Number;
+  if (IsWordChar(static_cast<unsigned char>(c))) return c == '@' ? TokenKind::Variable : TokenKind::Word;
+  return TokenKind::Symbol;
+}
+
+// The end of the token of that kind that starts at `at`.
+size_t TokenEnd(std::string_view text, size_t at, TokenKind kind) {
+  size_t end = at;
+  switch (kind) {
+    case TokenKind::QuotedName:
+      return DelimitedEnd(text, at, text[at] == '[' ? ']' : '"');
+    case TokenKind::String:
+      return DelimitedEnd(text, text[at] == '\'' ? at : at + 1, '\'');
+    case TokenKind::Number:
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+      return end;
+    case TokenKind::Word:
+    case TokenKind::Variable:
+      while (end < text.size() && IsWordChar(static_cast<unsigned char>(text[end])) && !IsBlank(text, end)) ++end;
+      return end;
+    case TokenKind::Symbol:
+      break;
+  }
+  return at + 1;
+}
+
+// Calls visit(start, end) for every token of the text, in order.
+template <class Visit>
+void ForEachToken(std::string_view text, Visit visit) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (IsBlank(text, i)) {
+      i += static_cast<unsigned char>(c) == 0xC2 ? 2 : 1;
+    } else if (text.compare(i, 2, "--") == 0) {
+      const size_t eol = text.find('\n', i);
+      i = eol == std::string_view::npos ? text.size() : eol + 1;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      i = BlockCommentEnd(text, i);
+    } else {
+      const size_t end = TokenEnd(text, i, KindAt(text, i));
+      visit(i, end);
+      i = end;
+    }
+  }
+}
+
 }  // namespace
+
+SqlTokens::SqlTokens(std::string_view text) : text_(text) {
+  if (text.size() > UINT32_MAX) throw std::length_error("a text of 4 GiB or more cannot be read as SQL");
+  // Counted first, so that the list is made once at its size instead of growing by copies.
+  size_t count = 0;
+  ForEachToken(text, [&count](size_t, size_t) { ++count; });
+  spans_.reserve(count);
+  ForEachToken(text, [this](size_t start, size_t end) {
+    spans_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end - start)});
+  });
+}
+
+SqlToken SqlTokens::operator[](size_t i) const {
+  const Span span = spans_[i];
+  return {KindAt(text_, span.Offset), text_.substr(span.Offset, span.Length), span.Offset};
+}
 
 bool SqlToken::Is(std::string_view keyword) const { return Kind == TokenKind::Word && vb::EqualsNoCase(Text, keyword); }
 
@@ -67,50 +137,13 @@ std::string SqlToken::Unquoted() const {
   return RestoreHiddenMarks(out);
 }
 
-std::vector<SqlToken> TokeniseSql(std::string_view text) {
-  std::vector<SqlToken> tokens;
-  size_t i = 0;
-  const auto push = [&](TokenKind kind, size_t end) {
-    tokens.push_back({kind, text.substr(i, end - i), i});
-    i = end;
-  };
-  while (i < text.size()) {
-    const char c = text[i];
-    if (IsBlank(text, i)) {
-      i += static_cast<unsigned char>(c) == 0xC2 ? 2 : 1;
-    } else if (text.compare(i, 2, "--") == 0) {
-      const size_t eol = text.find('\n', i);
-      i = eol == std::string_view::npos ? text.size() : eol + 1;
-    } else if (text.compare(i, 2, "/*") == 0) {
-      i = BlockCommentEnd(text, i);
-    } else if (c == '[') {
-      push(TokenKind::QuotedName, DelimitedEnd(text, i, ']'));
-    } else if (c == '"') {
-      push(TokenKind::QuotedName, DelimitedEnd(text, i, '"'));
-    } else if (c == '\'' || ((c == 'N' || c == 'n') && i + 1 < text.size() && text[i + 1] == '\'')) {
-      push(TokenKind::String, DelimitedEnd(text, c == '\'' ? i : i + 1, '\''));
-    } else if (std::isdigit(static_cast<unsigned char>(c))) {
-      size_t end = i;
-      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
-      push(TokenKind::Number, end);
-    } else if (IsWordChar(static_cast<unsigned char>(c))) {
-      size_t end = i;
-      while (end < text.size() && IsWordChar(static_cast<unsigned char>(text[end])) && !IsBlank(text, end)) ++end;
-      push(c == '@' ? TokenKind::Variable : TokenKind::Word, end);
-    } else {
-      push(TokenKind::Symbol, i + 1);
-    }
-  }
-  return tokens;
-}
-
-std::string TokensText(const std::vector<SqlToken>& tokens, size_t first, size_t last) {
+std::string TokensText(const SqlTokens& tokens, size_t first, size_t last) {
   std::string out;
   for (size_t i = first; i <= last && i < tokens.size(); ++i) {
     if (i > first) {
-      const SqlToken& before = tokens[i - 1];
-      const bool adjacent = before.Offset + before.Text.size() == tokens[i].Offset;
-      if (!adjacent) out += ' ';
+      const SqlToken before = tokens[i - 1];
+      const SqlToken token = tokens[i];
+      if (before.Offset + before.Text.size() != token.Offset) out += ' ';
     }
     out += tokens[i].Text;
   }

@@ -3,6 +3,7 @@
 // numbers and punctuation, with comments and white space dropped. Block comments nest as the
 // server reads them; a doubled closer stays inside a bracketed name or a literal.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,26 @@ struct SqlToken {
   std::string Unquoted() const;
 };
 
-std::vector<SqlToken> TokeniseSql(std::string_view text);
+// The tokens of a text, which must outlive them. A script has a token every few characters, so each
+// is held as its place alone (8 bytes) and made whole when asked for: its kind follows from its
+// first characters. The text must be shorter than 4 GiB.
+class SqlTokens {
+ public:
+  explicit SqlTokens(std::string_view text);
+  size_t size() const { return spans_.size(); }
+  SqlToken operator[](size_t i) const;
+
+ private:
+  struct Span {
+    uint32_t Offset;
+    uint32_t Length;
+  };
+  std::string_view text_;
+  std::vector<Span> spans_;
+};
 
 // The tokens from first to last (both included) as the text wrote them, white space and comments
 // between them laid as single blanks.
-std::string TokensText(const std::vector<SqlToken>& tokens, size_t first, size_t last);
+std::string TokensText(const SqlTokens& tokens, size_t first, size_t last);
 
 }  // namespace tessary::sqltext

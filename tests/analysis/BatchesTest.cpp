@@ -58,6 +58,9 @@ TEST(Batches, SplitsAtGoLines) {
       {"GOTO, GO with a count and go; do not split",
        " \r\nGOTO x\r\nGO 5\r\ngo;\r\n",
        {" \r\nGOTO x\r\nGO 5\r\ngo;\r\n"}},
+      // Each GO line ends a batch of the line break before it, so the batches after them keep
+      // their numbers.
+      {"GO lines alone", " \r\nGO\r\nGO\r\nGO\r\n", {" \r\n", "\r\n", "\r\n", "\n"}},
       {"empty", "", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitTexts(c.text), c.batches) << c.what;

@@ -271,3 +271,55 @@ TEST(ProcessFile, AStatementNestedTooDeeplyIsSkippedWithAWarning) {
   EXPECT_EQ(run.Host.Asked[0].Icon, MsgIcon::Exclamation);
   EXPECT_TRUE(log.Contains(warning));
 }
+
+// SQL Server allows 4,096 columns in a select list: one at the limit is read whole; one past it is
+// not valid T-SQL, so its statement gives no result set, the user is warned and the log names the
+// file and the batch, and the procedure is documented with its other result sets.
+TEST(ProcessFile, ASelectListPastTheColumnLimitIsSkippedWithAWarning) {
+  // A select list of n items: "c0, c1, ..." or, aliased, "c0 AS a0, ...".
+  const auto list = [](int n, bool aliased) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+      text += (i ? ", c" : "c") + std::to_string(i) + (aliased ? " AS a" + std::to_string(i) : "");
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string statement;
+    int32_t resultSets;  // of dbo.Wide
+    int32_t wideColumns;  // of its second result set when there are three
+  };
+  const std::vector<Case> cases = {
+      {"AtTheLimit", "SELECT " + list(4096, false) + " FROM w", 3, 4096},
+      {"OnePastTheLimit", "SELECT " + list(4097, false) + " FROM w", 2, 0},
+      {"AnAliasedItemCountsOnce", "SELECT " + list(4096, true) + " FROM w", 3, 4096},
+      {"OnePastTheLimitInADerivedTable", "SELECT x.c0 FROM (SELECT " + list(4097, false) + " FROM w) x", 2, 0},
+  };
+  const std::string warning =
+      "A statement of procedure [dbo.Wide] in file [f.sql], batch [2] has more than 4096 columns in its select list; "
+      "its result set is skipped.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    AnalysisRun run;
+    ProcessScript(run.Analysis, "CREATE PROCEDURE dbo.Ok AS SELECT a FROM t\r\nGO\r\nCREATE PROCEDURE dbo.Wide AS\r\n"
+                                "SELECT b FROM u\r\n" +
+                                    c.statement + "\r\nSELECT c FROM v\r\nGO\r\n");
+    EXPECT_EQ(Names(run), (std::vector<std::string>{"dbo.Ok", "dbo.Wide"}));
+    const ResultSets& sets = *run.Procs.Item("dbo.Wide")->ResultSets;
+    ASSERT_EQ(sets.Count(), c.resultSets);
+    EXPECT_TRUE(sets.Item("1")->Columns->Exists("b"));
+    EXPECT_TRUE(sets.Item(std::to_string(c.resultSets))->Columns->Exists("c"));  // the SELECT after it
+    if (c.wideColumns > 0) {
+      EXPECT_EQ(sets.Item("2")->Columns->Count(), c.wideColumns);
+      EXPECT_TRUE(run.Host.Asked.empty());
+      EXPECT_FALSE(log.Contains("4096"));
+    } else {
+      ASSERT_EQ(run.Host.Asked.size(), 1u);
+      EXPECT_EQ(run.Host.Asked[0].Text, warning);
+      EXPECT_EQ(run.Host.Asked[0].Icon, MsgIcon::Exclamation);
+      EXPECT_TRUE(log.Contains(warning));
+      EXPECT_TRUE(log.Contains("Select list of more than 4096 columns in object [dbo.Wide]."));
+    }
+  }
+}

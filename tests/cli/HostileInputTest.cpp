@@ -59,6 +59,35 @@ TEST_F(TessaryCommand, ProceduresWithoutGoEachEndAtTheNext) {
   }
 }
 
+// A select list longer than SQL Server allows (4,096 columns) is read up to the limit: the run warns
+// on stderr, naming the file and the batch, documents the procedure without that result set and
+// ends as it would have.
+TEST_F(TessaryCommand, ALongerSelectListThanTheServerAllowsIsSkippedWithAWarning) {
+  struct Case {
+    const char* name;
+    int32_t columns;
+    size_t resultSets;
+  };
+  const std::string warning =
+      "A statement of procedure [dbo.LongLine] in file [input.sql], batch [1] has more than 4096 columns in its select "
+      "list; its result set is skipped.";
+  for (const Case& c : {Case{"AtTheLimit", 4096, 1}, Case{"OnePastTheLimit", 4097, 0}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Path("wide"));
+    WriteFile(Path("wide") + "/input.sql", HostileInputNamed("long-line").Script(c.columns));
+    const Outcome o = Run({"analyze", "--source", Path("wide"), "--quiet"});
+    EXPECT_EQ(o.Status, 0) << o.Err;
+    EXPECT_EQ(Contains(o.Err, warning), c.resultSets == 0) << o.Err;
+    const auto procedures = nlohmann::json::parse(o.Out).at("procedures");
+    ASSERT_EQ(procedures.size(), 1u);
+    EXPECT_EQ(procedures[0].at("name"), "dbo.LongLine");
+    ASSERT_EQ(procedures[0].at("resultSets").size(), c.resultSets);
+    if (c.resultSets == 1) {
+      EXPECT_EQ(procedures[0].at("resultSets")[0].at("columns").size(), 4096u);
+    }
+  }
+}
+
 // Only regular files are read as scripts: a FIFO would block and a device never end.
 TEST_F(TessaryCommand, AnExternalListNamingAFifoOrADeviceSkipsThem) {
   ASSERT_EQ(mkfifo(Path("src/pipe.sql").c_str(), 0600), 0);
