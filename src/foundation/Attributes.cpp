@@ -49,12 +49,11 @@ size_t RecordCount(const std::vector<std::string>& pieces) {
 Attributes::Attributes() = default;
 
 Attributes::Attributes(const Attributes& other)
-    : caseSensitive_(other.caseSensitive_),
-      trimString_(other.trimString_),
+    : tokens_(other.tokens_),
       attributeLength_(other.attributeLength_),
+      caseSensitive_(other.caseSensitive_),
+      trimString_(other.trimString_),
       sortable_(other.sortable_),
-      fieldToken_(other.fieldToken_),
-      recordToken_(other.recordToken_),
       contentsChanged_(other.contentsChanged_) {
   for (const auto& item : other.items_) {
     items_.push_back(std::make_shared<AttributeItem>(*item));
@@ -65,6 +64,23 @@ Attributes::Attributes(const Attributes& other)
 Attributes& Attributes::operator=(const Attributes& other) {
   if (this != &other) *this = Attributes(other);
   return *this;
+}
+
+const Attributes::Tokens& Attributes::TokensInUse() const {
+  static const Tokens defaults;
+  return tokens_ ? *tokens_ : defaults;
+}
+
+void Attributes::SetFieldDelimiterToken(const std::string& token) {
+  Tokens changed = TokensInUse();
+  changed.field = token;
+  tokens_ = std::make_shared<const Tokens>(std::move(changed));
+}
+
+void Attributes::SetRecordDelimiterToken(const std::string& token) {
+  Tokens changed = TokensInUse();
+  changed.record = token;
+  tokens_ = std::make_shared<const Tokens>(std::move(changed));
 }
 
 std::string Attributes::Normalise(const std::string& text) const {
@@ -143,21 +159,22 @@ std::string Attributes::AttributeString() const {
   std::string out;
   for (const auto& item : items_) {
     out += vb::Trim(item->Key);
-    out += fieldToken_;
+    out += FieldDelimiterToken();
     out += vb::Trim(item->Value);
-    out += recordToken_;
+    out += RecordDelimiterToken();
   }
   return out;
 }
 
 void Attributes::SetAttributeString(const std::string& text) {
   RemoveAll();
-  const auto pieces = vb::Split(text, recordToken_);
+  const std::string& field = FieldDelimiterToken();
+  const auto pieces = vb::Split(text, RecordDelimiterToken());
   if (RecordCount(pieces) > kMaxRecords) RaiseError(ErrOverflow, "Attributes", "Attributes::AttributeString::Overflow");
   for (const auto& record : pieces) {
-    const auto p = record.empty() ? std::string::npos : record.find(fieldToken_);
+    const auto p = record.empty() ? std::string::npos : record.find(field);
     if (p == std::string::npos) continue;
-    Add(record.substr(0, p), record.substr(p + fieldToken_.size()));
+    Add(record.substr(0, p), record.substr(p + field.size()));
   }
   contentsChanged_ = false;
 }
