@@ -55,10 +55,8 @@ Attributes::Attributes(const Attributes& other)
       trimString_(other.trimString_),
       sortable_(other.sortable_),
       contentsChanged_(other.contentsChanged_) {
-  for (const auto& item : other.items_) {
-    items_.push_back(std::make_shared<AttributeItem>(*item));
-    index_.Set(LookupKey(item->Key), std::prev(items_.end()));
-  }
+  for (const auto& item : other.items_)
+    items_.Put(LookupKey(item->Key), std::make_shared<AttributeItem>(*item), KeyOfItem());
 }
 
 Attributes& Attributes::operator=(const Attributes& other) {
@@ -98,10 +96,7 @@ AttributeItemPtr Attributes::Add(const std::string& key, const std::string& valu
     item->Key = Normalise(key);
     item->Value = Normalise(value);
     item->CollectionKey = caseSensitive_ ? HexKey(item->Key) : item->Key;
-    const std::string lookup = LookupKey(item->Key);
-    if (const auto* at = index_.Find(lookup)) items_.erase(*at);
-    items_.push_back(item);
-    index_.Set(lookup, std::prev(items_.end()));
+    items_.Put(LookupKey(item->Key), item, KeyOfItem());
     contentsChanged_ = true;
   } catch (...) {
     const TessaryError e = CurrentError();
@@ -111,24 +106,21 @@ AttributeItemPtr Attributes::Add(const std::string& key, const std::string& valu
 }
 
 AttributeItemPtr Attributes::Item(const std::string& key) const {
-  const auto* at = index_.Find(LookupKey(Normalise(key)));
-  return at ? **at : std::make_shared<AttributeItem>();
+  const auto* at = items_.Find(LookupKey(Normalise(key)), KeyOfItem());
+  return at ? *at : std::make_shared<AttributeItem>();
 }
 
-bool Attributes::Exists(const std::string& key) const { return index_.Find(LookupKey(Normalise(key))) != nullptr; }
+bool Attributes::Exists(const std::string& key) const {
+  return items_.Find(LookupKey(Normalise(key)), KeyOfItem()) != nullptr;
+}
 
 void Attributes::Remove(const std::string& key) {
-  const std::string lookup = LookupKey(Normalise(key));
-  if (const auto* at = index_.Find(lookup)) {
-    items_.erase(*at);
-    index_.Erase(lookup);
-  }
+  items_.Erase(LookupKey(Normalise(key)), KeyOfItem());
   contentsChanged_ = true;
 }
 
 void Attributes::RemoveAll() {
-  items_.clear();
-  index_.Clear();
+  items_.Clear();
   contentsChanged_ = true;
 }
 

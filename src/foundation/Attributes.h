@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/KeyIndex.h"
+#include "foundation/KeyedList.h"
 
 namespace tessary::inline foundation {
 
@@ -71,9 +71,11 @@ class Attributes {
   const Tokens& TokensInUse() const;
   std::string Normalise(const std::string& text) const;
   std::string LookupKey(const std::string& normalisedKey) const;
+  auto KeyOfItem() const {
+    return [this](const AttributeItemPtr& item) { return LookupKey(item->Key); };
+  }
 
-  Sequence items_;
-  KeyIndex<Sequence::iterator> index_;  // lookup key (case-folded unless case-sensitive)
+  KeyedList<AttributeItemPtr> items_;     // by lookup key (case-folded unless case-sensitive)
   std::shared_ptr<const Tokens> tokens_;  // none: the defaults
   int32_t attributeLength_ = 255;
   bool caseSensitive_ = false;
