@@ -4,7 +4,6 @@
 // cutting of long texts where asked for (SetTrimString), sorting by key and the attribute-string
 // serialisation. Texts are kept whole by default: names and descriptions have no length limit.
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 
@@ -23,7 +22,7 @@ using AttributeItemPtr = std::shared_ptr<AttributeItem>;
 
 class Attributes {
  public:
-  using Sequence = std::list<AttributeItemPtr>;
+  using Sequence = KeyedList<AttributeItemPtr>;
   Attributes();
   // A copy holds copies of the items (changing one does not change the other collection).
   Attributes(const Attributes& other);
@@ -75,7 +74,7 @@ class Attributes {
     return [this](const AttributeItemPtr& item) { return LookupKey(item->Key); };
   }
 
-  KeyedList<AttributeItemPtr> items_;     // by lookup key (case-folded unless case-sensitive)
+  Sequence items_;                        // by lookup key (case-folded unless case-sensitive)
   std::shared_ptr<const Tokens> tokens_;  // none: the defaults
   int32_t attributeLength_ = 255;
   bool caseSensitive_ = false;

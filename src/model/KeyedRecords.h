@@ -4,7 +4,6 @@
 // one. Records are shared, so a record handed out stays valid while anyone holds it and changes
 // made through it are seen by the collection (all but the fields its lookup key is made of).
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 
@@ -16,11 +15,11 @@ template <class T>
 class KeyedRecords {
  public:
   using Ptr = std::shared_ptr<T>;
-  using Sequence = std::list<Ptr>;
+  using Sequence = KeyedList<Ptr>;
 
   KeyedRecords() = default;
   virtual ~KeyedRecords() = default;
-  // The index points into the sequence, so a copy would point into the wrong list.
+  // A copy would share every record with the original; nothing needs one.
   KeyedRecords(const KeyedRecords&) = delete;
   KeyedRecords& operator=(const KeyedRecords&) = delete;
 
@@ -49,7 +48,7 @@ class KeyedRecords {
     return [this](const Ptr& record) { return LookupKeyOf(*record); };
   }
 
-  KeyedList<Ptr> items_;
+  Sequence items_;
 };
 
 }  // namespace tessary::model
