@@ -49,22 +49,36 @@ size_t RecordCount(const std::vector<std::string>& pieces) {
 Attributes::Attributes() = default;
 
 Attributes::Attributes(const Attributes& other)
-    : caseSensitive_(other.caseSensitive_),
-      trimString_(other.trimString_),
+    : tokens_(other.tokens_),
       attributeLength_(other.attributeLength_),
+      caseSensitive_(other.caseSensitive_),
+      trimString_(other.trimString_),
       sortable_(other.sortable_),
-      fieldToken_(other.fieldToken_),
-      recordToken_(other.recordToken_),
       contentsChanged_(other.contentsChanged_) {
-  for (const auto& item : other.items_) {
-    items_.push_back(std::make_shared<AttributeItem>(*item));
-    index_.Set(LookupKey(item->Key), std::prev(items_.end()));
-  }
+  for (const auto& item : other.items_)
+    items_.Put(LookupKey(item->Key), std::make_shared<AttributeItem>(*item), KeyOfItem());
 }
 
 Attributes& Attributes::operator=(const Attributes& other) {
   if (this != &other) *this = Attributes(other);
   return *this;
+}
+
+const Attributes::Tokens& Attributes::TokensInUse() const {
+  static const Tokens defaults;
+  return tokens_ ? *tokens_ : defaults;
+}
+
+void Attributes::SetFieldDelimiterToken(const std::string& token) {
+  Tokens changed = TokensInUse();
+  changed.field = token;
+  tokens_ = std::make_shared<const Tokens>(std::move(changed));
+}
+
+void Attributes::SetRecordDelimiterToken(const std::string& token) {
+  Tokens changed = TokensInUse();
+  changed.record = token;
+  tokens_ = std::make_shared<const Tokens>(std::move(changed));
 }
 
 std::string Attributes::Normalise(const std::string& text) const {
@@ -82,10 +96,7 @@ AttributeItemPtr Attributes::Add(const std::string& key, const std::string& valu
     item->Key = Normalise(key);
     item->Value = Normalise(value);
     item->CollectionKey = caseSensitive_ ? HexKey(item->Key) : item->Key;
-    const std::string lookup = LookupKey(item->Key);
-    if (const auto* at = index_.Find(lookup)) items_.erase(*at);
-    items_.push_back(item);
-    index_.Set(lookup, std::prev(items_.end()));
+    items_.Put(LookupKey(item->Key), item, KeyOfItem());
     contentsChanged_ = true;
   } catch (...) {
     const TessaryError e = CurrentError();
@@ -95,24 +106,21 @@ AttributeItemPtr Attributes::Add(const std::string& key, const std::string& valu
 }
 
 AttributeItemPtr Attributes::Item(const std::string& key) const {
-  const auto* at = index_.Find(LookupKey(Normalise(key)));
-  return at ? **at : std::make_shared<AttributeItem>();
+  const auto* at = items_.Find(LookupKey(Normalise(key)), KeyOfItem());
+  return at ? *at : std::make_shared<AttributeItem>();
 }
 
-bool Attributes::Exists(const std::string& key) const { return index_.Find(LookupKey(Normalise(key))) != nullptr; }
+bool Attributes::Exists(const std::string& key) const {
+  return items_.Find(LookupKey(Normalise(key)), KeyOfItem()) != nullptr;
+}
 
 void Attributes::Remove(const std::string& key) {
-  const std::string lookup = LookupKey(Normalise(key));
-  if (const auto* at = index_.Find(lookup)) {
-    items_.erase(*at);
-    index_.Erase(lookup);
-  }
+  items_.Erase(LookupKey(Normalise(key)), KeyOfItem());
   contentsChanged_ = true;
 }
 
 void Attributes::RemoveAll() {
-  items_.clear();
-  index_.Clear();
+  items_.Clear();
   contentsChanged_ = true;
 }
 
@@ -143,21 +151,22 @@ std::string Attributes::AttributeString() const {
   std::string out;
   for (const auto& item : items_) {
     out += vb::Trim(item->Key);
-    out += fieldToken_;
+    out += FieldDelimiterToken();
     out += vb::Trim(item->Value);
-    out += recordToken_;
+    out += RecordDelimiterToken();
   }
   return out;
 }
 
 void Attributes::SetAttributeString(const std::string& text) {
   RemoveAll();
-  const auto pieces = vb::Split(text, recordToken_);
+  const std::string& field = FieldDelimiterToken();
+  const auto pieces = vb::Split(text, RecordDelimiterToken());
   if (RecordCount(pieces) > kMaxRecords) RaiseError(ErrOverflow, "Attributes", "Attributes::AttributeString::Overflow");
   for (const auto& record : pieces) {
-    const auto p = record.empty() ? std::string::npos : record.find(fieldToken_);
+    const auto p = record.empty() ? std::string::npos : record.find(field);
     if (p == std::string::npos) continue;
-    Add(record.substr(0, p), record.substr(p + fieldToken_.size()));
+    Add(record.substr(0, p), record.substr(p + field.size()));
   }
   contentsChanged_ = false;
 }

@@ -4,11 +4,10 @@
 // cutting of long texts where asked for (SetTrimString), sorting by key and the attribute-string
 // serialisation. Texts are kept whole by default: names and descriptions have no length limit.
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 
-#include "foundation/KeyIndex.h"
+#include "foundation/KeyedList.h"
 
 namespace tessary::inline foundation {
 
@@ -23,7 +22,7 @@ using AttributeItemPtr = std::shared_ptr<AttributeItem>;
 
 class Attributes {
  public:
-  using Sequence = std::list<AttributeItemPtr>;
+  using Sequence = KeyedList<AttributeItemPtr>;
   Attributes();
   // A copy holds copies of the items (changing one does not change the other collection).
   Attributes(const Attributes& other);
@@ -51,10 +50,10 @@ class Attributes {
   void SetAttributeLength(int32_t value);
   bool Sortable() const { return sortable_; }
   void SetSortable(bool value) { sortable_ = value; }
-  const std::string& FieldDelimiterToken() const { return fieldToken_; }
-  void SetFieldDelimiterToken(const std::string& token) { fieldToken_ = token; }
-  const std::string& RecordDelimiterToken() const { return recordToken_; }
-  void SetRecordDelimiterToken(const std::string& token) { recordToken_ = token; }
+  const std::string& FieldDelimiterToken() const { return TokensInUse().field; }
+  void SetFieldDelimiterToken(const std::string& token);
+  const std::string& RecordDelimiterToken() const { return TokensInUse().record; }
+  void SetRecordDelimiterToken(const std::string& token);
   bool ContentsChanged() const { return contentsChanged_; }
 
   // Enumeration in collection order.
@@ -62,17 +61,25 @@ class Attributes {
   Sequence::const_iterator end() const { return items_.end(); }
 
  private:
+  // The attribute string's tokens. Nearly every collection keeps the defaults, so a collection
+  // holds tokens of its own only once they are set (and its copies share them: they never change).
+  struct Tokens {
+    std::string field = "=";
+    std::string record = "\r\n";
+  };
+  const Tokens& TokensInUse() const;
   std::string Normalise(const std::string& text) const;
   std::string LookupKey(const std::string& normalisedKey) const;
+  auto KeyOfItem() const {
+    return [this](const AttributeItemPtr& item) { return LookupKey(item->Key); };
+  }
 
-  Sequence items_;
-  KeyIndex<Sequence::iterator> index_;  // lookup key (case-folded unless case-sensitive)
+  Sequence items_;                        // by lookup key (case-folded unless case-sensitive)
+  std::shared_ptr<const Tokens> tokens_;  // none: the defaults
+  int32_t attributeLength_ = 255;
   bool caseSensitive_ = false;
   bool trimString_ = false;
-  int32_t attributeLength_ = 255;
   bool sortable_ = true;
-  std::string fieldToken_ = "=";
-  std::string recordToken_ = "\r\n";
   bool contentsChanged_ = false;
 };
 

@@ -46,11 +46,12 @@ class NamedDetails : public KeyedRecords<T> {
   bool ContentsChanged() const { return contentsChanged_; }
 
  protected:
+  std::string LookupKeyOf(const T& record) const override { return NameLookupKey(record.CollectionKey); }
   // A new record under the cleaned name, replacing one with the same key.
   Ptr AddKeyed(const std::string& name) {
     auto record = std::make_shared<T>();
     record->CollectionKey = CleanName(name);
-    this->Store(NameLookupKey(record->CollectionKey), record);
+    this->Store(record);
     contentsChanged_ = true;
     return record;
   }
@@ -58,7 +59,7 @@ class NamedDetails : public KeyedRecords<T> {
   Ptr StoreCopy(const T* source) {
     if (!source) return std::make_shared<T>();
     auto copy = std::make_shared<T>(*source);
-    this->Store(NameLookupKey(copy->CollectionKey), copy);
+    this->Store(copy);
     return copy;
   }
 

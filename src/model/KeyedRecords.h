@@ -2,13 +2,12 @@
 // The ordered, keyed store behind the model's collections: one record per lookup key, in the
 // order stored; storing under a key that is present drops the old record and appends the new
 // one. Records are shared, so a record handed out stays valid while anyone holds it and changes
-// made through it are seen by the collection.
+// made through it are seen by the collection (all but the fields its lookup key is made of).
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 
-#include "foundation/KeyIndex.h"
+#include "foundation/KeyedList.h"
 
 namespace tessary::inline model {
 
@@ -16,10 +15,11 @@ template <class T>
 class KeyedRecords {
  public:
   using Ptr = std::shared_ptr<T>;
-  using Sequence = std::list<Ptr>;
+  using Sequence = KeyedList<Ptr>;
 
   KeyedRecords() = default;
-  // The index points into the sequence, so a copy would point into the wrong list.
+  virtual ~KeyedRecords() = default;
+  // A copy would share every record with the original; nothing needs one.
   KeyedRecords(const KeyedRecords&) = delete;
   KeyedRecords& operator=(const KeyedRecords&) = delete;
 
@@ -28,29 +28,27 @@ class KeyedRecords {
   typename Sequence::const_iterator end() const { return items_.end(); }
 
  protected:
+  // The lookup key a record is stored under, made from the record.
+  virtual std::string LookupKeyOf(const T& record) const = 0;
+
   Ptr Find(const std::string& lookupKey) const {
-    const auto* at = index_.Find(lookupKey);
-    return at ? **at : nullptr;
+    const auto* at = items_.Find(lookupKey, KeyOfRecord());
+    return at ? *at : nullptr;
   }
-  void Store(const std::string& lookupKey, Ptr record) {
-    if (const auto* at = index_.Find(lookupKey)) items_.erase(*at);
-    items_.push_back(std::move(record));
-    index_.Set(lookupKey, std::prev(items_.end()));
+  // Stores the record under its lookup key.
+  void Store(Ptr record) {
+    const std::string lookupKey = LookupKeyOf(*record);
+    items_.Put(lookupKey, std::move(record), KeyOfRecord());
   }
-  void Erase(const std::string& lookupKey) {
-    if (const auto* at = index_.Find(lookupKey)) {
-      items_.erase(*at);
-      index_.Erase(lookupKey);
-    }
-  }
-  void Clear() {
-    items_.clear();
-    index_.Clear();
-  }
+  void Erase(const std::string& lookupKey) { items_.Erase(lookupKey, KeyOfRecord()); }
+  void Clear() { items_.Clear(); }
 
  private:
+  auto KeyOfRecord() const {
+    return [this](const Ptr& record) { return LookupKeyOf(*record); };
+  }
+
   Sequence items_;
-  KeyIndex<typename Sequence::iterator> index_;
 };
 
 }  // namespace tessary::model

@@ -41,10 +41,12 @@ ProcDetailPtr ProcDetails::Add(const std::string& name, const std::string& descr
       record->EarlierDefinitions = earlier->EarlierDefinitions;
       record->EarlierDefinitions.push_back({earlier->SourceFilename, earlier->SourceLine});
     }
-    Store(key, record);
+    Store(record);
     return record;
   });
 }
+
+std::string ProcDetails::LookupKeyOf(const ProcDetail& record) const { return KeyOf(record.Name); }
 
 ProcDetailPtr ProcDetails::Find(const std::string& name, bool retry) const {
   const std::string normalised = NormaliseName(name);

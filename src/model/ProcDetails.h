@@ -86,6 +86,7 @@ class ProcDetails : public KeyedRecords<ProcDetail> {
   std::string KeyOf(const std::string& normalisedName) const;
 
  private:
+  std::string LookupKeyOf(const ProcDetail& record) const override;
   ProcDetailPtr Find(const std::string& name, bool retry) const;
   int32_t counter_ = 0;
 };

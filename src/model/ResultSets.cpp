@@ -55,7 +55,7 @@ ResultSetPtr ResultSets::Add(const std::string& key, const std::string& descript
   rs->Key = vb::Trim(key);
   rs->Description = vb::Trim(description);
   rs->SetCaseSensitive(caseSensitive_);
-  Store(ResultSetKey(rs->Key), rs);
+  Store(rs);
   return rs;
 }
 
@@ -67,9 +67,11 @@ ResultSetPtr ResultSets::AddResultSet(const ResultSet* input) {
   rs->Description = input->Description;
   rs->Key = input->Key;
   rs->SetCaseSensitive(input->CaseSensitive());
-  Store(ResultSetKey(rs->Key), rs);
+  Store(rs);
   return rs;
 }
+
+std::string ResultSets::LookupKeyOf(const ResultSet& record) const { return ResultSetKey(record.Key); }
 
 ResultSetPtr ResultSets::Item(const std::string& key) const {
   ResultSetPtr found = Find(ResultSetKey(key));

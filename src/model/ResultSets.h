@@ -48,6 +48,7 @@ class ResultSets : public KeyedRecords<ResultSet> {
   std::string HTMLString() const;
 
  private:
+  std::string LookupKeyOf(const ResultSet& record) const override;
   bool caseSensitive_ = false;
 };
 using ResultSetsPtr = std::shared_ptr<ResultSets>;

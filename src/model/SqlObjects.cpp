@@ -112,6 +112,8 @@ std::string ObjectDetails::Key(ObjectKind kind, const std::string& cleanedName) 
   return std::to_string(static_cast<int>(kind)) + ":" + NameLookupKey(cleanedName);
 }
 
+std::string ObjectDetails::LookupKeyOf(const ObjectDetail& record) const { return Key(record.Kind, record.Name); }
+
 ObjectDetailPtr ObjectDetails::Add(ObjectKind kind, const std::string& name) {
   auto record = std::make_shared<ObjectDetail>();
   record->Kind = kind;
@@ -119,7 +121,7 @@ ObjectDetailPtr ObjectDetails::Add(ObjectKind kind, const std::string& name) {
   record->IndexKey = ++counter_;
   const std::string key = Key(kind, record->Name);
   if (const ObjectDetailPtr earlier = KeyedRecords::Find(key)) record->Creates = earlier->Creates;
-  Store(key, record);
+  Store(record);
   return record;
 }
 

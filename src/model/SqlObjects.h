@@ -157,6 +157,7 @@ class ObjectDetails : public KeyedRecords<ObjectDetail> {
 
  private:
   static std::string Key(ObjectKind kind, const std::string& cleanedName);
+  std::string LookupKeyOf(const ObjectDetail& record) const override;
   int32_t counter_ = 0;
 };
 

@@ -189,6 +189,48 @@ TEST(Attributes, AttributeStringNestsWithDifferentTokens) {
   EXPECT_EQ(Keys(files), "a.sql=a.sql;b.sql=b.sql;");
 }
 
+// Collections share their tokens until one sets its own: a token set on a copy (made by copying
+// or by assignment, of a collection with default or with own tokens) changes the copy only.
+TEST(Attributes, ATokenSetOnACopyLeavesTheOriginalAlone) {
+  struct Case {
+    const char* name;
+    std::string originalField;  // empty: the original keeps the defaults
+    bool assign;
+    bool setRecord;  // else the field token
+    std::string originalText, copyText;
+  };
+  const std::vector<Case> cases = {
+      {"copy of defaults, field token", "", false, false, "a=1\r\n", "a\t1\r\n"},
+      {"copy of defaults, record token", "", false, true, "a=1\r\n", "a=1;"},
+      {"assigned from defaults, field token", "", true, false, "a=1\r\n", "a\t1\r\n"},
+      {"copy of own tokens, field token", ":", false, false, "a:1\r\n", "a\t1\r\n"},
+      {"copy of own tokens, record token", ":", false, true, "a:1\r\n", "a:1;"},
+      {"assigned from own tokens, record token", ":", true, true, "a:1\r\n", "a:1;"},
+  };
+  for (const auto& c : cases) {
+    std::cout << "case: " << c.name << "\n";
+    SCOPED_TRACE(c.name);
+    Attributes original;
+    if (!c.originalField.empty()) original.SetFieldDelimiterToken(c.originalField);
+    original.Add("a", "1");
+    Attributes copy;
+    if (c.assign) {
+      copy = original;
+    } else {
+      copy = Attributes(original);
+    }
+    if (c.setRecord) {
+      copy.SetRecordDelimiterToken(";");
+    } else {
+      copy.SetFieldDelimiterToken("\t");
+    }
+    EXPECT_EQ(original.AttributeString(), c.originalText);
+    EXPECT_EQ(copy.AttributeString(), c.copyText);
+    EXPECT_EQ(Attributes().FieldDelimiterToken(), "=");
+    EXPECT_EQ(Attributes().RecordDelimiterToken(), "\r\n");
+  }
+}
+
 TEST(Attributes, LoadSkipsRecordsWithoutFieldTokenAndNormalises) {
   Attributes a;
   a.Add("old", "gone");
