@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <thread>
 
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/ProcedureRecognition.h"
@@ -270,4 +272,115 @@ TEST(ProcessFile, AStatementNestedTooDeeplyIsSkippedWithAWarning) {
   EXPECT_EQ(run.Host.Asked[0].Text, warning);
   EXPECT_EQ(run.Host.Asked[0].Icon, MsgIcon::Exclamation);
   EXPECT_TRUE(log.Contains(warning));
+}
+
+namespace {
+
+// What a file's analysis told the host, the progress and the run log, in one timeline: each event
+// with the number of log lines written before it, then every log line.
+class Timeline {
+ public:
+  class Progress : public EventRecorder {
+   public:
+    explicit Progress(Timeline& timeline) : timeline_(timeline) {}
+    void FilePercentage(int32_t percent) override { timeline_.Note("FilePercentage(" + std::to_string(percent) + ")"); }
+    void Status(const std::string& text) override { timeline_.Note("Status(" + text + ")"); }
+    void CurrentProc(const std::string& name) override { timeline_.Note("CurrentProc(" + name + ")"); }
+    void AbortProcessing(bool abort) override { timeline_.Note(abort ? "AbortProcessing(1)" : "AbortProcessing(0)"); }
+
+   private:
+    Timeline& timeline_;
+  };
+  class Host : public ScriptedHost {
+   public:
+    explicit Host(Timeline& timeline) : timeline_(timeline) {}
+    MsgResult Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) override {
+      timeline_.Note("Message(" + title + ": " + text + ")");
+      return ScriptedHost::Message(text, title, buttons, icon);
+    }
+    void Yield() override { timeline_.Note("Yield"); }
+
+   private:
+    Timeline& timeline_;
+  };
+
+  void Note(const std::string& event) { events_.push_back(event + "@" + std::to_string(log_.Count())); }
+  std::vector<std::string> Events() const { return events_; }
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    for (const auto& line : log_.Take()) lines.push_back(line.Text + "@" + std::to_string(line.Level));
+    return lines;
+  }
+
+ private:
+  LogRecording log_;
+  std::vector<std::string> events_;
+};
+
+struct FileOutcome {
+  std::vector<std::string> events, lines, procedures;
+};
+
+// Analyses the file at path, read in its turn (ahead: prepared first on a thread of its own).
+FileOutcome Analyse(const MemoryScripts& scripts, const std::string& path, bool ahead) {
+  Timeline timeline;
+  Timeline::Progress progress(timeline);
+  Timeline::Host host(timeline);
+  host.Answers = {MsgResult::Yes};
+  RunOptions options;
+  options.IncludeSource = true;
+  options.TabSize = 4;
+  ProjectConfiguration configuration;
+  ColourTables colours;
+  Catalogue catalogue;
+  Analysis analysis(options, configuration, colours, catalogue, host, progress, scripts);
+  const SourceFile file{path, "x.sql"};
+  if (ahead) {
+    std::unique_ptr<PreparedFile> prepared;
+    std::thread helper([&] { prepared = PrepareFile(scripts, options.TabSize, file); });
+    helper.join();
+    ProcessFile(analysis, *prepared);
+  } else {
+    ProcessFile(analysis, file);
+  }
+  FileOutcome outcome{timeline.Events(), timeline.Lines(), {}};
+  for (const auto& p : catalogue.Procs) outcome.procedures.push_back(p->Name + ": " + p->Source);
+  return outcome;
+}
+
+}  // namespace
+
+TEST(ProcessFile, AFilePreparedAheadIsReportedAndAnalysedAsIfReadInItsTurn) {
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"procedures in several batches", "/mem/two.sql"},
+      {"a script with tabs and a string holding comment marks", "/mem/tabs.sql"},
+      {"NUL bytes: reported, then analysed", "/mem/nul.sql"},
+      {"a refused script: reported, not read", "/mem/fifo.sql"},
+      {"a script that cannot be opened: the user is asked", "/mem/gone.sql"},
+      {"an empty script", "/mem/empty.sql"},
+  };
+  MemoryScripts scripts;
+  scripts.Texts["/mem/two.sql"] =
+      "-- header\r\nCREATE PROCEDURE dbo.A AS SELECT 1 AS One\r\nGO\r\nSELECT 2\r\nGO\r\n"
+      "CREATE PROCEDURE dbo.B @x int AS UPDATE t SET c = @x\r\nGO\r\n";
+  scripts.Texts["/mem/tabs.sql"] =
+      "CREATE PROCEDURE dbo.T\r\n\t@p int\r\nAS\r\n\tSELECT '-- not /* a comment' AS s /* it's */\r\nGO\r\n";
+  static const char kNul[] = "CREATE PROCEDURE dbo.N AS SELECT 1\0\r\nGO\r\n";
+  scripts.Texts["/mem/nul.sql"] = std::string(kNul, sizeof kNul - 1);
+  scripts.Texts["/mem/empty.sql"] = "";
+  scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LogCapture log;
+    const FileOutcome inTurn = Analyse(scripts, c.path, false);
+    const FileOutcome ahead = Analyse(scripts, c.path, true);
+    EXPECT_FALSE(inTurn.events.empty());
+    EXPECT_EQ(ahead.events, inTurn.events);
+    EXPECT_EQ(ahead.lines, inTurn.lines);
+    EXPECT_EQ(ahead.procedures, inTurn.procedures);
+  }
 }
