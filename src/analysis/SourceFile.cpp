@@ -94,7 +94,7 @@ void StartScript(int32_t tabSize, UserInterface& host, AnalysisProgress& progres
   start.Lines.emplace(start.Text);
 }
 
-void AnalyseBatches(Analysis& analysis, const ScriptStart& start) {
+void AnalyseBatches(Analysis& analysis, ScriptStart& start) {
   AnalysisProgress& progress = analysis.Progress;
   UserInterface& host = analysis.Host;
   const SourceFile& file = analysis.Input;
@@ -111,7 +111,9 @@ void AnalyseBatches(Analysis& analysis, const ScriptStart& start) {
              LogBatches);
     analysis.BatchNumber = done + 1;
     // The prepared text begins with a line break of its own, so its line 2 is the file's line 1.
-    ProcessBatch(analysis, std::string(batch.Text), start.Lines->LineAt(batch.Offset) - 1);
+    std::optional<BatchPlan>* plan = start.Plans.empty() ? nullptr : &start.Plans[static_cast<size_t>(done)];
+    ProcessBatch(analysis, std::string(batch.Text), start.Lines->LineAt(batch.Offset) - 1,
+                 plan && *plan ? &**plan : nullptr);
     status.After(analysis.Batch, progress);
     ++done;
   }
@@ -168,32 +170,47 @@ void RecordedReports::Status(const std::string& text) {
 }
 
 void RecordedReports::Replay(UserInterface& host, AnalysisProgress& progress) const {
-  size_t written = 0;
-  const auto writeUpTo = [&](size_t end) {
-    for (; written < end && written < lines_.size(); ++written) WriteLog(lines_[written].Text, lines_[written].Level);
-  };
-  for (const Report& report : reports_) {
-    writeUpTo(report.LinesBefore);
-    report.Tell(host, progress);
-  }
-  writeUpTo(lines_.size());
+  std::vector<size_t> before;
+  for (const Report& report : reports_) before.push_back(report.LinesBefore);
+  WriteLogAgain(lines_, before, [&](size_t k) { reports_[k].Tell(host, progress); });
 }
 
-std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, int32_t tabSize, const SourceFile& file) {
-  auto prepared = std::make_unique<PreparedFile>();
-  prepared->File = file;
-  LogRecording log(LogRecording::Mode::Hold);
-  prepared->Reports = std::make_unique<RecordedReports>(log);
-  RecordedReports& reports = *prepared->Reports;
-  prepared->Readable = Readable(scripts, reports, file);
-  if (prepared->Readable) {
+// The plan of each batch with its separations. Their log lines and yields stay with the
+// separations, to be made where the batches are analysed.
+void PlanBatches(const RunOptions& options, ScriptStart& start) {
+  const LogRecording keptBySeparations(LogRecording::Mode::Hold);
+  for (const Batch& batch : start.Parts) {
+    const std::string text(batch.Text);
     try {
-      StartScript(tabSize, reports, reports, file.Path, ReadScript(scripts, reports, reports, file), prepared->Start);
+      BatchPlan plan = PlanBatch(options, text);
+      SeparateAhead(text, plan);
+      start.Plans.emplace_back(std::move(plan));
     } catch (...) {
-      prepared->Failure = std::current_exception();
+      start.Plans.emplace_back();
     }
   }
-  reports.KeepLog(log.Take());
+}
+
+std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunOptions& options,
+                                          const SourceFile& file) {
+  auto prepared = std::make_unique<PreparedFile>();
+  prepared->File = file;
+  {
+    LogRecording log(LogRecording::Mode::Hold);
+    prepared->Reports = std::make_unique<RecordedReports>(log);
+    RecordedReports& reports = *prepared->Reports;
+    prepared->Readable = Readable(scripts, reports, file);
+    if (prepared->Readable) {
+      try {
+        StartScript(options.TabSize, reports, reports, file.Path, ReadScript(scripts, reports, reports, file),
+                    prepared->Start);
+      } catch (...) {
+        prepared->Failure = std::current_exception();
+      }
+    }
+    reports.KeepLog(log.Take());
+  }
+  if (prepared->Readable && !prepared->Failure) PlanBatches(options, prepared->Start);
   return prepared;
 }
 

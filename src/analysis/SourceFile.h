@@ -10,6 +10,7 @@
 
 #include "analysis/Analysis.h"
 #include "analysis/Batches.h"
+#include "analysis/ProcedureRecognition.h"
 #include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
 
@@ -54,6 +55,9 @@ struct ScriptStart {
   std::string Text;  // the batches are views into it: a start is never moved once made
   std::vector<Batch> Parts;
   std::optional<LineIndex> Lines;
+  // Prepared ahead: the plan of each batch, or none where making it failed (the batch's analysis
+  // then meets the failure itself). Empty when the file is read in its turn.
+  std::vector<std::optional<BatchPlan>> Plans;
 };
 
 // What ProcessFile does for a file before its first batch, done on a thread of its own: the part
@@ -65,7 +69,8 @@ struct PreparedFile {
   std::exception_ptr Failure;
   std::unique_ptr<RecordedReports> Reports;
 };
-std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, int32_t tabSize, const SourceFile& file);
+std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunOptions& options,
+                                          const SourceFile& file);
 // ProcessFile for a file prepared ahead: its reports are made, then its batches analysed, in the
 // order and with the outcome ProcessFile would have.
 void ProcessFile(Analysis& analysis, PreparedFile& prepared);

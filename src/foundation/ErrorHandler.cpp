@@ -86,6 +86,19 @@ void WriteLogAgain(const std::vector<LogRecording::Line>& lines) {
   for (const auto& line : lines) WriteLog(line.Text, line.Level);
 }
 
+void WriteLogAgain(const std::vector<LogRecording::Line>& lines, const std::vector<size_t>& before,
+                   const std::function<void(size_t)>& report) {
+  size_t written = 0;
+  const auto writeUpTo = [&](size_t end) {
+    for (; written < end && written < lines.size(); ++written) WriteLog(lines[written].Text, lines[written].Level);
+  };
+  for (size_t k = 0; k < before.size(); ++k) {
+    writeUpTo(before[k]);
+    report(k);
+  }
+  writeUpTo(lines.size());
+}
+
 void WriteLog(const std::string& text, int32_t level) {
   if ((level & ErrorLevel()) != level) return;
   bool held = false;

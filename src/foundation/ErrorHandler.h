@@ -4,6 +4,7 @@
 // chain logs without rethrowing and decides whether to go on.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -78,6 +79,10 @@ class LogRecording {
 };
 // Writes the recorded lines again, in order.
 void WriteLogAgain(const std::vector<LogRecording::Line>& lines);
+// The same with other reports between the lines: report(k) is made once the first before[k] lines
+// are written (before ascending), as they were made while the lines were recorded.
+void WriteLogAgain(const std::vector<LogRecording::Line>& lines, const std::vector<size_t>& before,
+                   const std::function<void(size_t)>& report);
 
 // The log file path, fixed at the first write: the user's state folder, the executable's base name,
 // ".log" (~/.local/state/tessary/tessary.log). Its folder is made at the first write.

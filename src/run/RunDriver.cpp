@@ -336,8 +336,8 @@ void RunDriver::Prepare(const RunRequest& request) {
                           "\r\n\r\nDestination: " + request.OutputDirectory);
 }
 
-// With more than one job, helpers read and prepare the files ahead, a few at most, while this
-// thread analyses them in order.
+// With more than one job, helpers read and prepare the files ahead (a few at most) and plan and
+// separate their batches, while this thread analyses them in order.
 void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   const auto count = static_cast<int64_t>(request.Files.size());
   fileShare_ = FileShare(request.Files.size());
@@ -345,10 +345,10 @@ void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   std::optional<WorkAhead<std::unique_ptr<PreparedFile>>> ahead;
   if (helpers > 0) {
     const ScriptFiles& scripts = analysis_->Scripts;
-    const int32_t tabSize = run_->Options.TabSize;
+    const RunOptions& options = run_->Options;
     ahead.emplace(request.Files.size(), helpers, 2 * static_cast<size_t>(helpers),
-                  [&request, &scripts, tabSize](size_t i) {
-                    return PrepareFile(scripts, tabSize, InputFile(request, request.Files[i]));
+                  [&request, &scripts, &options](size_t i) {
+                    return PrepareFile(scripts, options, InputFile(request, request.Files[i]));
                   });
   }
   for (int64_t i = 1; i <= count; ++i) {

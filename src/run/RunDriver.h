@@ -70,8 +70,9 @@ struct RunRequest {
   ProcessingOptions Options;
   bool Cleanup = false;     // "Remove temporary files"
   bool WriteOutput = true;  // false: stop after the input phase (the catalogue stays readable)
-  // Threads of the run: above one, the files are read and prepared ahead on helper threads while
-  // the analysis takes them in order; the results are the same for any number.
+  // Threads of the run: above one, the files are read, prepared and their batches separated ahead
+  // on helper threads while the analysis takes them in order; the results are the same for any
+  // number.
   int32_t Jobs = 1;
 };
 

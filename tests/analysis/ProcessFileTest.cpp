@@ -4,11 +4,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/SourceFile.h"
+#include "output/CatalogueJson.h"
 #include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
@@ -318,7 +320,8 @@ class Timeline {
 };
 
 struct FileOutcome {
-  std::vector<std::string> events, lines, procedures;
+  std::vector<std::string> events, lines;
+  std::string catalogue;  // as JSON
 };
 
 // Analyses the file at path, read in its turn (ahead: prepared first on a thread of its own).
@@ -330,6 +333,8 @@ FileOutcome Analyse(const MemoryScripts& scripts, const std::string& path, bool 
   RunOptions options;
   options.IncludeSource = true;
   options.TabSize = 4;
+  options.UseExtendedProperties = true;
+  options.Objects = ObjectKindSet::All();
   ProjectConfiguration configuration;
   ColourTables colours;
   Catalogue catalogue;
@@ -337,15 +342,15 @@ FileOutcome Analyse(const MemoryScripts& scripts, const std::string& path, bool 
   const SourceFile file{path, "x.sql"};
   if (ahead) {
     std::unique_ptr<PreparedFile> prepared;
-    std::thread helper([&] { prepared = PrepareFile(scripts, options.TabSize, file); });
+    std::thread helper([&] { prepared = PrepareFile(scripts, options, file); });
     helper.join();
     ProcessFile(analysis, *prepared);
   } else {
     ProcessFile(analysis, file);
   }
-  FileOutcome outcome{timeline.Events(), timeline.Lines(), {}};
-  for (const auto& p : catalogue.Procs) outcome.procedures.push_back(p->Name + ": " + p->Source);
-  return outcome;
+  std::ostringstream json;
+  WriteCatalogueJson(json, catalogue, true);
+  return {timeline.Events(), timeline.Lines(), json.str()};
 }
 
 }  // namespace
@@ -362,6 +367,7 @@ TEST(ProcessFile, AFilePreparedAheadIsReportedAndAnalysedAsIfReadInItsTurn) {
       {"a refused script: reported, not read", "/mem/fifo.sql"},
       {"a script that cannot be opened: the user is asked", "/mem/gone.sql"},
       {"an empty script", "/mem/empty.sql"},
+      {"two procedures in one batch, a table, an index and descriptions", "/mem/mixed.sql"},
   };
   MemoryScripts scripts;
   scripts.Texts["/mem/two.sql"] =
@@ -372,6 +378,13 @@ TEST(ProcessFile, AFilePreparedAheadIsReportedAndAnalysedAsIfReadInItsTurn) {
   static const char kNul[] = "CREATE PROCEDURE dbo.N AS SELECT 1\0\r\nGO\r\n";
   scripts.Texts["/mem/nul.sql"] = std::string(kNul, sizeof kNul - 1);
   scripts.Texts["/mem/empty.sql"] = "";
+  scripts.Texts["/mem/mixed.sql"] =
+      "CREATE TABLE dbo.T (id int NOT NULL, -- the key\r\n name varchar(10))\r\nGO\r\n"
+      "CREATE INDEX IX_T ON dbo.T (name)\r\nGO\r\n"
+      "/* first */ CREATE PROCEDURE dbo.P1 AS SELECT id FROM dbo.T\r\n"
+      "-- second\r\nCREATE PROCEDURE dbo.P2 AS DELETE FROM dbo.T\r\nGO\r\n"
+      "EXEC sp_addextendedproperty N'MS_Description', N'Every T.', N'SCHEMA', N'dbo', N'TABLE', N'T';\r\n"
+      "EXEC sp_addextendedproperty N'MS_Description', N'Lists T.', N'SCHEMA', N'dbo', N'PROCEDURE', N'P1';\r\nGO\r\n";
   scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -381,6 +394,6 @@ TEST(ProcessFile, AFilePreparedAheadIsReportedAndAnalysedAsIfReadInItsTurn) {
     EXPECT_FALSE(inTurn.events.empty());
     EXPECT_EQ(ahead.events, inTurn.events);
     EXPECT_EQ(ahead.lines, inTurn.lines);
-    EXPECT_EQ(ahead.procedures, inTurn.procedures);
+    EXPECT_EQ(ahead.catalogue, inTurn.catalogue);
   }
 }
