@@ -301,13 +301,6 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
 
 namespace {
 
-// A text's code and comments (hidden marks restored in the comments), with the run-log lines that
-// separating them wrote.
-struct SeparatedText {
-  std::string code, comments;
-  std::vector<LogRecording::Line> log;
-};
-
 SeparatedText Separate(UserInterface& host, const std::string& text) {
   SeparatedText separated;
   LogRecording recording;
@@ -317,18 +310,28 @@ SeparatedText Separate(UserInterface& host, const std::string& text) {
   return separated;
 }
 
+// The separation made ahead, its log lines and yields made as separating would make them; else a
+// new one.
+SeparatedText SeparatedNow(UserInterface& host, const std::string& text, std::optional<SeparatedText>* ahead) {
+  if (!ahead || !*ahead) return Separate(host, text);
+  SeparatedText& separated = **ahead;
+  WriteLogAgain(separated.log, separated.yields, [&host](size_t) { host.Yield(); });
+  return std::move(separated);
+}
+
 // The batch separated once for every reader that wants it whole. A reader after the first gets the
 // same result and the log gets the same lines again, as if the batch were separated anew.
 class WholeBatch {
  public:
-  WholeBatch(UserInterface& host, const std::string& text) : host_(host), text_(text) {}
+  WholeBatch(UserInterface& host, const std::string& text, std::optional<SeparatedText>* ahead)
+      : host_(host), text_(text), ahead_(ahead) {}
   // A separation of the very same text, made for another reader.
   void Keep(SeparatedText separated) { separated_ = std::move(separated); }
   const SeparatedText& Get() {
     if (separated_) {
       WriteLogAgain(separated_->log);
     } else {
-      separated_ = Separate(host_, text_);
+      separated_ = SeparatedNow(host_, text_, ahead_);
     }
     return *separated_;
   }
@@ -336,13 +339,63 @@ class WholeBatch {
  private:
   UserInterface& host_;
   const std::string& text_;
+  std::optional<SeparatedText>* ahead_;  // the separation made ahead, or null
   std::optional<SeparatedText> separated_;
 };
 
+// A host that notes its yields, each as the number of log lines recorded before it.
+class YieldCounter : public UserInterface {
+ public:
+  explicit YieldCounter(const LogRecording& log) : log_(log) {}
+  MsgResult Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) override {
+    return SilentHost().Message(text, title, buttons, icon);
+  }
+  void Yield() override { yields_.push_back(log_.Count()); }
+  std::vector<size_t> Take() { return std::move(yields_); }
+
+ private:
+  const LogRecording& log_;
+  std::vector<size_t> yields_;
+};
+
+// Separate for a text analysed later: its yields are noted with its log lines.
+std::optional<SeparatedText> SeparatedAhead(const std::string& text) {
+  try {
+    LogRecording log;
+    YieldCounter host(log);
+    SeparatedText separated = Separate(host, text);
+    separated.yields = host.Take();
+    return separated;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// The span of the batch that its i-th procedure part covers.
+std::pair<size_t, size_t> PartSpan(const BatchPlan& plan, size_t i, size_t batchSize) {
+  return {plan.Starts[i], i + 1 < plan.Starts.size() ? plan.Starts[i + 1] : batchSize};
+}
+
+bool PartIsWhole(const BatchPlan& plan) { return plan.Starts.size() == 1 && plan.Starts[0] == 0; }
+
+// The questions that decide a batch's readers, each asked where the batch's analysis reaches it.
+void PlanProcedures(const RunOptions& options, const std::string& batchText, BatchPlan& plan) {
+  plan.IsProcedure =
+      options.DocumentProcedures && options.Objects.Has(ObjectKind::Procedure) && IsProcedureBatch(batchText);
+  if (plan.IsProcedure) plan.Starts = ProcedureStarts(batchText);
+}
+bool ReadsObjects(const RunOptions& options, bool isProcedure, const std::string& batchText) {
+  return options.Objects.HasObjects() && (isProcedure || IsObjectBatch(batchText));
+}
+bool ReadsProperties(const RunOptions& options, const std::string& batchText) {
+  return options.UseExtendedProperties && IsEMDescriptionBatch(batchText);
+}
+
 // One procedure's part of a batch: its own text, comments and state, so that a batch of N
 // procedures is analysed in N parts rather than N times whole. Returns the part separated.
-SeparatedText ProcessProcedurePart(Analysis& analysis, const std::string& part, int32_t firstLine) {
-  SeparatedText separated = Separate(analysis.Host, part);
+SeparatedText ProcessProcedurePart(Analysis& analysis, const std::string& part, int32_t firstLine,
+                                   std::optional<SeparatedText>* ahead) {
+  SeparatedText separated = SeparatedNow(analysis.Host, part, ahead);
   ProcessProcedure(analysis, separated.code, part, separated.comments, firstLine);
   if (!analysis.Batch.CurrentProcedure.empty()) {
     AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue,
@@ -353,32 +406,50 @@ SeparatedText ProcessProcedurePart(Analysis& analysis, const std::string& part, 
 
 }  // namespace
 
-void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine) {
+BatchPlan PlanBatch(const RunOptions& options, const std::string& batchText) {
+  BatchPlan plan;
+  PlanProcedures(options, batchText, plan);
+  plan.ReadsObjects = ReadsObjects(options, plan.IsProcedure, batchText);
+  plan.ReadsProperties = ReadsProperties(options, batchText);
+  return plan;
+}
+
+void SeparateAhead(const std::string& batchText, BatchPlan& plan) {
+  for (size_t i = 0; i < plan.Starts.size(); ++i) {
+    const auto [from, to] = PartSpan(plan, i, batchText.size());
+    plan.Parts.push_back(SeparatedAhead(batchText.substr(from, to - from)));
+  }
+  if ((plan.ReadsObjects || plan.ReadsProperties) && !PartIsWhole(plan)) plan.Whole = SeparatedAhead(batchText);
+}
+
+void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine, BatchPlan* ahead) {
   const BatchState& batch = analysis.Batch;
+  const RunOptions& options = analysis.Options;
   try {
-    const bool isProcedure = analysis.Options.DocumentProcedures &&
-                             analysis.Options.Objects.Has(ObjectKind::Procedure) && IsProcedureBatch(batchText);
-    WholeBatch whole(analysis.Host, batchText);
-    if (isProcedure) {
-      const std::vector<size_t> starts = ProcedureStarts(batchText);
+    // Without a plan made ahead, each question is asked where the analysis reaches it.
+    BatchPlan plan = ahead ? std::move(*ahead) : BatchPlan{};
+    if (!ahead) PlanProcedures(options, batchText, plan);
+    WholeBatch whole(analysis.Host, batchText, &plan.Whole);
+    if (plan.IsProcedure) {
       const LineIndex lines(batchText);
-      for (size_t i = 0; i < starts.size(); ++i) {
-        if (i > 0) analysis.Batch.Reset(analysis.Options.CaseSensitive);
-        const size_t end = i + 1 < starts.size() ? starts[i + 1] : batchText.size();
-        const int32_t partLine = firstLine + lines.LineAt(starts[i]) - 1;
+      for (size_t i = 0; i < plan.Starts.size(); ++i) {
+        if (i > 0) analysis.Batch.Reset(options.CaseSensitive);
+        const auto [from, to] = PartSpan(plan, i, batchText.size());
+        const int32_t partLine = firstLine + lines.LineAt(from) - 1;
+        std::optional<SeparatedText>* partAhead = i < plan.Parts.size() ? &plan.Parts[i] : nullptr;
         // A part that is the whole batch is read where it stands, not copied.
-        if (end - starts[i] == batchText.size()) {
-          whole.Keep(ProcessProcedurePart(analysis, batchText, partLine));
+        if (to - from == batchText.size()) {
+          whole.Keep(ProcessProcedurePart(analysis, batchText, partLine, partAhead));
         } else {
-          ProcessProcedurePart(analysis, batchText.substr(starts[i], end - starts[i]), partLine);
+          ProcessProcedurePart(analysis, batchText.substr(from, to - from), partLine, partAhead);
         }
       }
     }
-    if (analysis.Options.Objects.HasObjects() && (isProcedure || IsObjectBatch(batchText)))
+    if (ahead ? plan.ReadsObjects : ReadsObjects(options, plan.IsProcedure, batchText))
       ProcessObjects(analysis, batchText, whole.Get().comments, firstLine);
-    if (analysis.Options.UseExtendedProperties && IsEMDescriptionBatch(batchText)) {
+    if (ahead ? plan.ReadsProperties : ReadsProperties(options, batchText)) {
       ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, whole.Get().code,
-                           batchText, analysis.Options.Objects.HasObjects() ? &analysis.Catalogue.Objects : nullptr);
+                           batchText, options.Objects.HasObjects() ? &analysis.Catalogue.Objects : nullptr);
     }
   } catch (...) {
     const TessaryError error = CurrentError();
@@ -396,4 +467,4 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
   }
 }
 
-}  // namespace tessary::analysis
+}  // namespace tessary::inline analysis

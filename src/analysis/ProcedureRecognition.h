@@ -1,10 +1,15 @@
 #pragma once
 // Deciding what a batch holds and turning each procedure it creates or alters into a record of
 // the catalogue, with the analyses run in their fixed order.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "foundation/ErrorHandler.h"
 #include "foundation/UserInterface.h"
+#include "model/RunOptions.h"
 
 namespace tessary::inline analysis {
 
@@ -15,9 +20,35 @@ struct BatchState;
 std::string InternalErrorMessage(const std::string& what, const std::string& fileName, const std::string& details,
                                  const std::string& question);
 
+// A text's code and comments (hidden marks restored in the comments), with the run-log lines that
+// separating them wrote.
+struct SeparatedText {
+  std::string code, comments;
+  std::vector<LogRecording::Line> log;
+  std::vector<size_t> yields;  // made ahead: the host's yields, each as the log lines before it
+};
+
+// What the analysis of a batch reads that depends only on its text and the options: which readers
+// it has, where its procedures begin and, for a batch prepared ahead on another thread, the
+// separations of its procedure parts and of the whole (when a reader wants the whole and no part
+// is the whole). A separation made ahead writes its log lines and yields to the run's host where
+// the batch would have separated.
+struct BatchPlan {
+  bool IsProcedure = false;
+  bool ReadsObjects = false;
+  bool ReadsProperties = false;
+  std::vector<size_t> Starts;  // of the procedures' parts
+  std::vector<std::optional<SeparatedText>> Parts;
+  std::optional<SeparatedText> Whole;
+};
+BatchPlan PlanBatch(const RunOptions& options, const std::string& batchText);
+// Fills the plan's separations; one that fails is left to the batch's analysis, which reports it.
+void SeparateAhead(const std::string& batchText, BatchPlan& plan);
+
 // Analyses one batch; a failure is reported to the user, who chooses to go on with the next batch.
-// firstLine: the file's line on which the batch begins (its records' lines count from there).
-void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine = 1);
+// firstLine: the file's line on which the batch begins (its records' lines count from there);
+// plan: the batch's plan made ahead, or null to plan it here.
+void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine = 1, BatchPlan* plan = nullptr);
 // True when the text holds CREATE PROCEDURE or ALTER PROCEDURE (comments included).
 bool IsProcedureBatch(const std::string& text);
 // code: the batch without comments, on one line; source: the batch as split; comments: its comments;
@@ -32,4 +63,4 @@ std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, con
 // From the first "(" through the first ")" after it (nesting not balanced); empty when missing.
 std::string GetParamList(const std::string& text);
 
-}  // namespace tessary::analysis
+}  // namespace tessary::inline analysis

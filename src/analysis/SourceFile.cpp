@@ -48,77 +48,185 @@ void ReportFileFailure(Analysis& analysis, const SourceFile& file) {
   progress.AbortProcessing(true);
 }
 
+// The file's problem, if it has one, reported; false when the file is not to be read.
+bool Readable(const ScriptFiles& scripts, UserInterface& host, const SourceFile& file) {
+  const std::string problem = scripts.Problem(file.Path);
+  if (problem.empty()) return true;
+  WriteLog(problem, LogAlways);
+  host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
+  return false;
+}
+
+std::string ReadScript(const ScriptFiles& scripts, UserInterface& host, AnalysisProgress& progress,
+                       const SourceFile& file) {
+  progress.FilePercentage(0);
+  progress.Status("Reading source file ... ");
+  WriteLog("Reading source file [" + file.Path + "]", LogSourceFiles);
+  std::string sourceText = scripts.Read(file.Path, [&host] { host.Yield(); });
+  if (const std::string problem = NulBytesProblem(file.Path, sourceText); !problem.empty()) {
+    WriteLog(problem, LogAlways);
+    host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
+  }
+  return sourceText;
+}
+
+// Prepares the decoded text of the script at path and cuts it into batches.
+void StartScript(int32_t tabSize, UserInterface& host, AnalysisProgress& progress, const std::string& path,
+                 std::string sourceText, ScriptStart& start) {
+  Batches batches([&progress](const std::string& text) { progress.Status(text); }, [&host] { host.Yield(); });
+  progress.Status("Preparing source file ... ");
+  WriteLog("Preparing source file [" + path + "]", LogSourceFiles);
+  host.Yield();
+  sourceText = PrepareSourceText(sourceText, tabSize);
+  host.Yield();
+  start.Text = HideQuotesInComments(progress, sourceText);
+  sourceText = std::string();
+  host.Yield();
+
+  progress.FilePercentage(0);
+  host.Yield();
+  progress.Status("Searching for batches ... ");
+  host.Yield();
+  batches.Split(start.Text, path);
+  start.Parts.assign(batches.begin(), batches.end());
+  progress.Status("Searching batch for configured objects... ");
+  host.Yield();
+  start.Lines.emplace(start.Text);
+}
+
+void AnalyseBatches(Analysis& analysis, ScriptStart& start) {
+  AnalysisProgress& progress = analysis.Progress;
+  UserInterface& host = analysis.Host;
+  const SourceFile& file = analysis.Input;
+  const auto n = static_cast<int32_t>(start.Parts.size());
+  int32_t done = 0;
+  BatchStatus status;
+  for (const Batch& batch : start.Parts) {
+    if (progress.AbortRequested()) break;
+    host.Yield();
+    analysis.Batch.Reset(analysis.Options.CaseSensitive);
+    progress.FilePercentage(Percentage(done, n));
+    WriteLog("Processing batch [" + std::to_string(done + 1) + "] of [" + std::to_string(n) + "] in file [" +
+                 file.Path + "].",
+             LogBatches);
+    analysis.BatchNumber = done + 1;
+    // The prepared text begins with a line break of its own, so its line 2 is the file's line 1.
+    std::optional<BatchPlan>* plan = start.Plans.empty() ? nullptr : &start.Plans[static_cast<size_t>(done)];
+    ProcessBatch(analysis, std::string(batch.Text), start.Lines->LineAt(batch.Offset) - 1,
+                 plan && *plan ? &**plan : nullptr);
+    status.After(analysis.Batch, progress);
+    ++done;
+  }
+  progress.FilePercentage(100);
+  host.Yield();
+}
+
 }  // namespace
 
 void ProcessFile(Analysis& analysis, const SourceFile& file) {
   analysis.Input = file;
-  AnalysisProgress& progress = analysis.Progress;
-  UserInterface& host = analysis.Host;
-  if (const std::string problem = analysis.Scripts.Problem(file.Path); !problem.empty()) {
-    WriteLog(problem, LogAlways);
-    host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
-    return;
-  }
+  if (!Readable(analysis.Scripts, analysis.Host, file)) return;
   try {
-    progress.FilePercentage(0);
-    progress.Status("Reading source file ... ");
-    WriteLog("Reading source file [" + file.Path + "]", LogSourceFiles);
-    std::string sourceText = analysis.Scripts.Read(file.Path, [&host] { host.Yield(); });
-    if (const std::string problem = NulBytesProblem(file.Path, sourceText); !problem.empty()) {
-      WriteLog(problem, LogAlways);
-      host.Message(problem, "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
-    }
-    ProcessScript(analysis, std::move(sourceText));
+    ScriptStart start;
+    StartScript(analysis.Options.TabSize, analysis.Host, analysis.Progress, file.Path,
+                ReadScript(analysis.Scripts, analysis.Host, analysis.Progress, file), start);
+    AnalyseBatches(analysis, start);
   } catch (...) {
     ReportFileFailure(analysis, file);
   }
 }
 
 void ProcessScript(Analysis& analysis, std::string sourceText) {
-  const SourceFile& file = analysis.Input;
-  AnalysisProgress& progress = analysis.Progress;
-  UserInterface& host = analysis.Host;
   try {
-    Batches batches([&progress](const std::string& text) { progress.Status(text); }, [&host] { host.Yield(); });
-    progress.Status("Preparing source file ... ");
-    WriteLog("Preparing source file [" + file.Path + "]", LogSourceFiles);
-    host.Yield();
-    sourceText = PrepareSourceText(sourceText, analysis.Options.TabSize);
-    host.Yield();
-    sourceText = HideQuotesInComments(progress, sourceText);
-    host.Yield();
-
-    progress.FilePercentage(0);
-    host.Yield();
-    progress.Status("Searching for batches ... ");
-    host.Yield();
-    batches.Split(sourceText, file.Path);
-    progress.Status("Searching batch for configured objects... ");
-    host.Yield();
-
-    // The prepared text begins with a line break of its own, so its line 2 is the file's line 1.
-    const LineIndex lines(sourceText);
-    const int32_t n = batches.Count();
-    int32_t done = 0;
-    BatchStatus status;
-    for (const Batch& batch : batches) {
-      if (progress.AbortRequested()) break;
-      host.Yield();
-      analysis.Batch.Reset(analysis.Options.CaseSensitive);
-      progress.FilePercentage(Percentage(done, n));
-      WriteLog("Processing batch [" + std::to_string(done + 1) + "] of [" + std::to_string(n) + "] in file [" +
-                   file.Path + "].",
-               LogBatches);
-      analysis.BatchNumber = done + 1;
-      ProcessBatch(analysis, std::string(batch.Text), lines.LineAt(batch.Offset) - 1);
-      status.After(analysis.Batch, progress);
-      ++done;
-    }
-    progress.FilePercentage(100);
-    host.Yield();
+    ScriptStart start;
+    StartScript(analysis.Options.TabSize, analysis.Host, analysis.Progress, analysis.Input.Path, std::move(sourceText),
+                start);
+    AnalyseBatches(analysis, start);
   } catch (...) {
-    ReportFileFailure(analysis, file);
+    ReportFileFailure(analysis, analysis.Input);
   }
 }
 
-}  // namespace tessary::analysis
+void RecordedReports::Add(std::function<void(UserInterface&, AnalysisProgress&)> tell) {
+  reports_.push_back({log_->Count(), std::move(tell)});
+}
+
+MsgResult RecordedReports::Message(const std::string& text, const std::string& title, MsgButtons buttons,
+                                   MsgIcon icon) {
+  Add([=](UserInterface& host, AnalysisProgress&) { host.Message(text, title, buttons, icon); });
+  return MsgResult::OK;
+}
+
+void RecordedReports::Yield() {
+  Add([](UserInterface& host, AnalysisProgress&) { host.Yield(); });
+}
+
+void RecordedReports::FilePercentage(int32_t percent) {
+  Add([percent](UserInterface&, AnalysisProgress& progress) { progress.FilePercentage(percent); });
+}
+
+void RecordedReports::Status(const std::string& text) {
+  Add([text](UserInterface&, AnalysisProgress& progress) { progress.Status(text); });
+}
+
+void RecordedReports::Replay(UserInterface& host, AnalysisProgress& progress) const {
+  std::vector<size_t> before;
+  for (const Report& report : reports_) before.push_back(report.LinesBefore);
+  WriteLogAgain(lines_, before, [&](size_t k) { reports_[k].Tell(host, progress); });
+}
+
+// The plan of each batch with its separations. Their log lines and yields stay with the
+// separations, to be made where the batches are analysed.
+void PlanBatches(const RunOptions& options, ScriptStart& start) {
+  const LogRecording keptBySeparations(LogRecording::Mode::Hold);
+  for (const Batch& batch : start.Parts) {
+    const std::string text(batch.Text);
+    try {
+      BatchPlan plan = PlanBatch(options, text);
+      SeparateAhead(text, plan);
+      start.Plans.emplace_back(std::move(plan));
+    } catch (...) {
+      start.Plans.emplace_back();
+    }
+  }
+}
+
+std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunOptions& options,
+                                          const SourceFile& file) {
+  auto prepared = std::make_unique<PreparedFile>();
+  prepared->File = file;
+  {
+    LogRecording log(LogRecording::Mode::Hold);
+    prepared->Reports = std::make_unique<RecordedReports>(log);
+    RecordedReports& reports = *prepared->Reports;
+    prepared->Readable = Readable(scripts, reports, file);
+    if (prepared->Readable) {
+      try {
+        StartScript(options.TabSize, reports, reports, file.Path, ReadScript(scripts, reports, reports, file),
+                    prepared->Start);
+      } catch (...) {
+        prepared->Failure = std::current_exception();
+      }
+    }
+    reports.KeepLog(log.Take());
+  }
+  if (prepared->Readable && !prepared->Failure) PlanBatches(options, prepared->Start);
+  return prepared;
+}
+
+void ProcessFile(Analysis& analysis, PreparedFile& prepared) {
+  analysis.Input = prepared.File;
+  if (!prepared.Readable) {
+    prepared.Reports->Replay(analysis.Host, analysis.Progress);
+    return;
+  }
+  try {
+    prepared.Reports->Replay(analysis.Host, analysis.Progress);
+    if (prepared.Failure) std::rethrow_exception(prepared.Failure);
+    AnalyseBatches(analysis, prepared.Start);
+  } catch (...) {
+    ReportFileFailure(analysis, prepared.File);
+  }
+}
+
+}  // namespace tessary::inline analysis

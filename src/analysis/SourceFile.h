@@ -1,9 +1,18 @@
 #pragma once
 // The input stage for one script: reading and preparing its text, cutting it into batches and
 // analysing each batch into the catalogue.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/Analysis.h"
+#include "analysis/Batches.h"
+#include "analysis/ProcedureRecognition.h"
+#include "analysis/SourcePositions.h"
+#include "foundation/ErrorHandler.h"
 
 namespace tessary::inline analysis {
 
@@ -13,4 +22,57 @@ void ProcessFile(Analysis& analysis, const SourceFile& file);
 // The same for a script's text already read and decoded (UTF-8), for analysis.Input.
 void ProcessScript(Analysis& analysis, std::string sourceText);
 
-}  // namespace tessary::analysis
+// What the host and the progress were told, with the run-log lines written between, kept to be
+// told again in the same order on another thread. Messages are answered OK.
+class RecordedReports : public UserInterface, public AnalysisProgress {
+ public:
+  explicit RecordedReports(const LogRecording& log) : log_(&log) {}
+  MsgResult Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) override;
+  void Yield() override;
+  void FilePercentage(int32_t percent) override;
+  void Status(const std::string& text) override;
+  // The log lines the recording holds, taken when the work is done.
+  void KeepLog(std::vector<LogRecording::Line> lines) {
+    lines_ = std::move(lines);
+    log_ = nullptr;
+  }
+  void Replay(UserInterface& host, AnalysisProgress& progress) const;
+
+ private:
+  struct Report {
+    size_t LinesBefore;  // the log lines written before it
+    std::function<void(UserInterface&, AnalysisProgress&)> Tell;
+  };
+  void Add(std::function<void(UserInterface&, AnalysisProgress&)> tell);
+
+  const LogRecording* log_;
+  std::vector<Report> reports_;
+  std::vector<LogRecording::Line> lines_;
+};
+
+// A script read and prepared up to its first batch: the text, its batches and its lines.
+struct ScriptStart {
+  std::string Text;  // the batches are views into it: a start is never moved once made
+  std::vector<Batch> Parts;
+  std::optional<LineIndex> Lines;
+  // Prepared ahead: the plan of each batch, or none where making it failed (the batch's analysis
+  // then meets the failure itself). Empty when the file is read in its turn.
+  std::vector<std::optional<BatchPlan>> Plans;
+};
+
+// What ProcessFile does for a file before its first batch, done on a thread of its own: the part
+// that depends only on the file and the options. Its reports wait to be made in the file's turn.
+struct PreparedFile {
+  SourceFile File;
+  bool Readable = false;  // false: the file is skipped (its problem is among the reports)
+  ScriptStart Start;
+  std::exception_ptr Failure;
+  std::unique_ptr<RecordedReports> Reports;
+};
+std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunOptions& options,
+                                          const SourceFile& file);
+// ProcessFile for a file prepared ahead: its reports are made, then its batches analysed, in the
+// order and with the outcome ProcessFile would have.
+void ProcessFile(Analysis& analysis, PreparedFile& prepared);
+
+}  // namespace tessary::inline analysis

@@ -1,8 +1,13 @@
 #include "cli/CliOptions.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "model/RunOptions.h"
 
 namespace tessary::cli {
+
+int32_t DefaultJobs() { return static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())); }
 
 const std::vector<std::pair<std::string, std::string>>& FileTypes() {
   static const std::vector<std::pair<std::string, std::string>> types = {
@@ -108,6 +113,10 @@ void AddProcessingOptions(CLI::App& c, CliOptions& o, bool withPages) {
              "Stop at the first file or batch that fails (default: report it and go on)")
       ->group("Run");
   c.add_flag("-q,--quiet", o.Quiet, "Print nothing but errors")->group("Run");
+  c.add_option("--jobs", o.Jobs, "Threads to use (default: one per core); the output is the same for any number")
+      ->check(CLI::PositiveNumber)
+      ->type_name("N")
+      ->group("Run");
   if (withPages)
     c.add_option("--save-project", o.SaveProject,
                  "Write the options in use and the files read as a project file (*.Tessary)")

@@ -1,12 +1,16 @@
 #pragma once
 // The options of `tessary build` and `tessary analyze`, as parsed from the command line.
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "run/RunDriver.h"
 
 namespace tessary::cli {
+
+// The threads a run uses unless --jobs says otherwise: one per core, at least one.
+int32_t DefaultJobs();
 
 struct CliOptions {
   std::string Project;  // a *.Tessary project file
@@ -28,7 +32,8 @@ struct CliOptions {
   bool Cleanup = false;
   bool StopOnError = false;
   bool Quiet = false;
-  std::string SaveProject;  // write the options in use as a project file
+  int32_t Jobs = DefaultJobs();  // threads of the run
+  std::string SaveProject;       // write the options in use as a project file
   // The parsed subcommand, to tell the options given from their defaults (a project file's
   // values hold unless an option is given).
   const CLI::App* Command = nullptr;

@@ -148,6 +148,7 @@ RunRequest MakeRequest(const CliOptions& options, const Project& project, bool w
   RunRequest request = project.MakeRunRequest();
   if (options.Project.empty() || options.Given("--tab-size")) request.Options.TabSize = options.Processing.TabSize;
   request.WriteOutput = writeOutput;
+  request.Jobs = options.Jobs;
   return request;
 }
 

@@ -79,16 +79,34 @@ static void WriteLogLocked(const std::string& text) {
 
 static thread_local LogRecording* t_recording = nullptr;  // the innermost recording of this thread
 
-LogRecording::LogRecording() : outer_(t_recording) { t_recording = this; }
+LogRecording::LogRecording(Mode mode) : mode_(mode), outer_(t_recording) { t_recording = this; }
 LogRecording::~LogRecording() { t_recording = outer_; }
 
 void WriteLogAgain(const std::vector<LogRecording::Line>& lines) {
   for (const auto& line : lines) WriteLog(line.Text, line.Level);
 }
 
+void WriteLogAgain(const std::vector<LogRecording::Line>& lines, const std::vector<size_t>& before,
+                   const std::function<void(size_t)>& report) {
+  size_t written = 0;
+  const auto writeUpTo = [&](size_t end) {
+    for (; written < end && written < lines.size(); ++written) WriteLog(lines[written].Text, lines[written].Level);
+  };
+  for (size_t k = 0; k < before.size(); ++k) {
+    writeUpTo(before[k]);
+    report(k);
+  }
+  writeUpTo(lines.size());
+}
+
 void WriteLog(const std::string& text, int32_t level) {
   if ((level & ErrorLevel()) != level) return;
-  for (LogRecording* r = t_recording; r; r = r->Outer()) r->Add({text, level});
+  bool held = false;
+  for (LogRecording* r = t_recording; r; r = r->Outer()) {
+    r->Add({text, level});
+    held = held || r->Holds();
+  }
+  if (held) return;
   std::lock_guard<std::mutex> guard(g_logLock);
   WriteLogLocked(text);
 }
@@ -160,4 +178,4 @@ std::string WithoutCallChain(const std::string& description) {
   }
 }
 
-}  // namespace tessary::foundation
+}  // namespace tessary::inline foundation

@@ -4,6 +4,7 @@
 // chain logs without rethrowing and decides whether to go on.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -51,27 +52,37 @@ void PruneLogFile();
 // The lines WriteLog writes on this thread while the recording lives (those the level lets
 // through), so that work done once can write its lines again where the same work repeated would
 // have written them. Recordings may nest; each gets every line written while it lives.
+// A holding recording keeps the lines out of the log (work done ahead on another thread, whose
+// lines are written later in their place); the lines still reach the recordings around it.
 class LogRecording {
  public:
   struct Line {
     std::string Text;
     int32_t Level;
   };
-  LogRecording();
+  enum class Mode { Write, Hold };
+  explicit LogRecording(Mode mode = Mode::Write);
   ~LogRecording();
   LogRecording(const LogRecording&) = delete;
   LogRecording& operator=(const LogRecording&) = delete;
 
   std::vector<Line> Take() { return std::move(lines_); }
   void Add(Line line) { lines_.push_back(std::move(line)); }
+  size_t Count() const { return lines_.size(); }
+  bool Holds() const { return mode_ == Mode::Hold; }
   LogRecording* Outer() const { return outer_; }
 
  private:
   std::vector<Line> lines_;
+  Mode mode_;
   LogRecording* outer_;
 };
 // Writes the recorded lines again, in order.
 void WriteLogAgain(const std::vector<LogRecording::Line>& lines);
+// The same with other reports between the lines: report(k) is made once the first before[k] lines
+// are written (before ascending), as they were made while the lines were recorded.
+void WriteLogAgain(const std::vector<LogRecording::Line>& lines, const std::vector<size_t>& before,
+                   const std::function<void(size_t)>& report);
 
 // The log file path, fixed at the first write: the user's state folder, the executable's base name,
 // ".log" (~/.local/state/tessary/tessary.log). Its folder is made at the first write.
@@ -125,4 +136,4 @@ std::string LogTimestamp();
 // A moment in local time, in a strftime format.
 std::string FormatLocalTime(std::time_t t, const char* format);
 
-}  // namespace tessary::foundation
+}  // namespace tessary::inline foundation

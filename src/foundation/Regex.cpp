@@ -12,9 +12,8 @@ namespace tessary::inline foundation {
 
 struct RegExp::Compiled {
   pcre2_code* code = nullptr;
-  pcre2_match_data* data = nullptr;
+  uint32_t pairs = 1;  // the ovector pairs a match fills: the whole match and each group
   ~Compiled() {
-    if (data) pcre2_match_data_free(data);
     if (code) pcre2_code_free(code);
   }
 };
@@ -38,27 +37,62 @@ RegExp::RegExp(std::string pattern, unsigned flags)
                        "Invalid pattern [" + pattern_ + "]: " + reinterpret_cast<char*>(msg));
   }
   pcre2_jit_compile(code_->code, PCRE2_JIT_COMPLETE);
-  code_->data = pcre2_match_data_create_from_pattern(code_->code, nullptr);
+  uint32_t groups = 0;
+  pcre2_pattern_info(code_->code, PCRE2_INFO_CAPTURECOUNT, &groups);
+  code_->pairs = groups + 1;
 }
 
 RegExp::~RegExp() = default;
 
-// Long scripts need more than PCRE2's default JIT stack of 32 KiB; one stack serves every
-// pattern, since matching runs on one thread at a time.
-static pcre2_match_context* MatchContext() {
-  static pcre2_jit_stack* stack = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
-  static pcre2_match_context* context = [] {
-    pcre2_match_context* c = pcre2_match_context_create(nullptr);
-    pcre2_jit_stack_assign(c, nullptr, stack);
-    return c;
-  }();
-  return context;
+namespace {
+
+// What matching writes to, one set per thread, so that a compiled pattern serves every thread.
+// Long scripts need more than PCRE2's default JIT stack of 32 KiB. A match reads its results out
+// before it returns, so one match data, grown to the pattern with the most groups, serves every
+// pattern of the thread.
+class MatchScratch {
+ public:
+  MatchScratch()
+      : stack_(pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr)),
+        context_(pcre2_match_context_create(nullptr)) {
+    pcre2_jit_stack_assign(context_, nullptr, stack_);
+  }
+  ~MatchScratch() {
+    if (data_) pcre2_match_data_free(data_);
+    pcre2_match_context_free(context_);
+    pcre2_jit_stack_free(stack_);
+  }
+  MatchScratch(const MatchScratch&) = delete;
+  MatchScratch& operator=(const MatchScratch&) = delete;
+
+  pcre2_match_context* Context() const { return context_; }
+  pcre2_match_data* Data(uint32_t pairs) {
+    if (!data_ || pcre2_get_ovector_count(data_) < pairs) {
+      if (data_) pcre2_match_data_free(data_);
+      data_ = pcre2_match_data_create(pairs, nullptr);
+    }
+    return data_;
+  }
+
+ private:
+  pcre2_jit_stack* stack_;
+  pcre2_match_context* context_;
+  pcre2_match_data* data_ = nullptr;
+};
+
+MatchScratch& ThreadScratch() {
+  static thread_local MatchScratch scratch;
+  return scratch;
 }
+
+}  // namespace
 
 bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) const {
   if (offset > text.size()) return false;
-  const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), offset, 0,
-                             code_->data, MatchContext());
+  MatchScratch& scratch = ThreadScratch();
+  pcre2_match_data* data = scratch.Data(code_->pairs);
+  const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), offset, 0, data,
+                             scratch.Context());
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) {
     // A match that hits a resource limit is not "no match": report it instead of a wrong result.
@@ -67,12 +101,12 @@ bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) cons
     throw TessaryError(ErrInvalidArgument, "RegExp",
                        "Matching [" + pattern_ + "] failed: " + reinterpret_cast<char*>(msg));
   }
-  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(code_->data);
+  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
   out.FirstIndex = static_cast<int32_t>(ov[0]);
   out.Length = static_cast<int32_t>(ov[1] - ov[0]);
   out.Value.assign(text.substr(ov[0], ov[1] - ov[0]));
-  const uint32_t groups = pcre2_get_ovector_count(code_->data);
-  out.SubMatches.assign(groups > 0 ? groups - 1 : 0, std::string());
+  const uint32_t groups = code_->pairs;
+  out.SubMatches.assign(groups - 1, std::string());
   for (uint32_t g = 1; g < groups && g < static_cast<uint32_t>(rc); ++g)
     if (ov[2 * g] != PCRE2_UNSET) out.SubMatches[g - 1].assign(text.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
   return true;
@@ -147,4 +181,4 @@ std::string RegexEscape(std::string_view text) {
   return out;
 }
 
-}  // namespace tessary::foundation
+}  // namespace tessary::inline foundation

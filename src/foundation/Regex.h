@@ -2,7 +2,8 @@
 // Regular expressions with the vocabulary the analysis is written in: global / ignore-case /
 // multi-line flags; matches carry a 0-based first index, length, value and sub-matches;
 // replacement text may use $0..$9, $& and $$. Without multi-line, "$" means the very end of
-// the text. Patterns are compiled once and cached process-wide, so call sites can use literals.
+// the text. Patterns are compiled once and cached process-wide, so call sites can use literals; a
+// compiled pattern may be used from several threads at once.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,4 +70,4 @@ const RegExp& Regex(std::string_view pattern, unsigned flags = RxGlobal | RxIgno
 // Escapes the characters that have a meaning in a pattern.
 std::string RegexEscape(std::string_view text);
 
-}  // namespace tessary::foundation
+}  // namespace tessary::inline foundation

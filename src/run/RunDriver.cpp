@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "analysis/SourceFile.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileLocations.h"
 #include "foundation/ProcessRunner.h"
 #include "foundation/VbText.h"
+#include "foundation/WorkAhead.h"
 #include "model/RunOptions.h"
 #include "output/Compilation.h"
 #include "output/ContentsAndIndex.h"
@@ -83,6 +85,13 @@ std::string ListedFileName(const std::string& sourceDirectory, const std::string
   return below ? relative.string() : path;
 }
 
+// Where the entry of the request is read and how it is named.
+SourceFile InputFile(const RunRequest& request, const std::string& entry) {
+  if (!request.UseExternalList) return {(fs::path(request.SourceDirectory) / entry).string(), entry};
+  const std::string path = ResolveExternalEntry(request.SourceDirectory, entry);
+  return {path, ListedFileName(request.SourceDirectory, path)};
+}
+
 }  // namespace
 
 int32_t FileShare(size_t fileCount) {
@@ -144,7 +153,12 @@ void RunStages::ReadConfiguration(RunState& run, UserInterface& host) {
   tessary::ReadConfiguration(run.Options.SourceDirectory, run.Support.Colours, host, run.Configuration);
 }
 
-void RunStages::ProcessFile(Analysis& analysis, const SourceFile& file) { tessary::ProcessFile(analysis, file); }
+void RunStages::ProcessFile(Analysis& analysis, const SourceFile& file, PreparedFile* prepared) {
+  if (prepared)
+    tessary::ProcessFile(analysis, *prepared);
+  else
+    tessary::ProcessFile(analysis, file);
+}
 
 void RunStages::CheckOutputFolder(RunState& run) { tessary::CheckOutputFolder(run.Pages(), run.Output); }
 
@@ -322,17 +336,32 @@ void RunDriver::Prepare(const RunRequest& request) {
                           "\r\n\r\nDestination: " + request.OutputDirectory);
 }
 
+// With more than one job, helpers read and prepare the files ahead (a few at most) and plan and
+// separate their batches, while this thread analyses them in order.
 void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   const auto count = static_cast<int64_t>(request.Files.size());
   fileShare_ = FileShare(request.Files.size());
+  const int32_t helpers = static_cast<int32_t>(std::min<int64_t>(request.Jobs, count)) - 1;
+  std::optional<WorkAhead<std::unique_ptr<PreparedFile>>> ahead;
+  if (helpers > 0) {
+    const ScriptFiles& scripts = analysis_->Scripts;
+    const RunOptions& options = run_->Options;
+    ahead.emplace(request.Files.size(), helpers, 2 * static_cast<size_t>(helpers),
+                  [&request, &scripts, &options](size_t i) {
+                    return PrepareFile(scripts, options, InputFile(request, request.Files[i]));
+                  });
+  }
   for (int64_t i = 1; i <= count; ++i) {
     const int32_t base = RoundRatio(i * 100, count);
-    const SourceFile file = OpenInput(request, request.Files[static_cast<size_t>(i - 1)]);
-    activity_ = "reading " + request.Files[static_cast<size_t>(i - 1)];
+    const auto index = static_cast<size_t>(i - 1);
+    const SourceFile file = OpenInput(request, index);
+    activity_ = "reading " + request.Files[index];
     host_.Yield();
-    stages_.ProcessFile(*analysis_, file);
+    std::unique_ptr<PreparedFile> prepared = ahead ? ahead->Take(index).value_or(nullptr) : nullptr;
+    stages_.ProcessFile(*analysis_, file, prepared.get());
     ++result.FilesProcessed;
     if (abort_) {
+      ahead.reset();
       analysis_.reset();
       run_.reset();
       result.Unload = true;
@@ -342,15 +371,16 @@ void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   }
 }
 
-SourceFile RunDriver::OpenInput(const RunRequest& request, const std::string& entry) {
+SourceFile RunDriver::OpenInput(const RunRequest& request, size_t index) {
+  const std::string& entry = request.Files[index];
+  const SourceFile file = InputFile(request, entry);
   if (request.UseExternalList) {
-    const std::string path = ResolveExternalEntry(request.SourceDirectory, entry);
-    observer_.InputSource("Source: " + ShortFormPrefix(path) + "..." + EntryTail(entry));
-    return {path, ListedFileName(request.SourceDirectory, path)};
+    observer_.InputSource("Source: " + ShortFormPrefix(file.Path) + "..." + EntryTail(entry));
+  } else {
+    run_->InputFiles.Add(entry, entry);
+    observer_.InputSource("Source: " + sourceShortForm_ + "/" + entry);
   }
-  run_->InputFiles.Add(entry, entry);
-  observer_.InputSource("Source: " + sourceShortForm_ + "/" + entry);
-  return {(fs::path(request.SourceDirectory) / entry).string(), entry};
+  return file;
 }
 
 void RunDriver::OutputPhase(const RunRequest& request, RunResult& result) {
@@ -527,4 +557,4 @@ void RunDriver::ShowFileProgress(bool show) { observer_.FileProgressFrame(show);
 
 void RunDriver::SetSystemProgress(int32_t percent) { SetOverall(percent); }
 
-}  // namespace tessary::run
+}  // namespace tessary::inline run

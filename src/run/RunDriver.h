@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/Analysis.h"
+#include "analysis/SourceFile.h"
 #include "foundation/Attributes.h"
 #include "foundation/ProcessRunner.h"
 #include "foundation/UserInterface.h"
@@ -69,6 +70,10 @@ struct RunRequest {
   ProcessingOptions Options;
   bool Cleanup = false;     // "Remove temporary files"
   bool WriteOutput = true;  // false: stop after the input phase (the catalogue stays readable)
+  // Threads of the run: above one, the files are read, prepared and their batches separated ahead
+  // on helper threads while the analysis takes them in order; the results are the same for any
+  // number.
+  int32_t Jobs = 1;
 };
 
 enum class RunStatus {
@@ -100,7 +105,8 @@ class RunStages {
   // Loads the support files; false when one that a run needs is missing.
   virtual bool LoadSupportFiles(SupportFiles& support, UserInterface& host);
   virtual void ReadConfiguration(RunState& run, UserInterface& host);
-  virtual void ProcessFile(Analysis& analysis, const SourceFile& file);
+  // prepared: the file read and prepared ahead, or null when it was not.
+  virtual void ProcessFile(Analysis& analysis, const SourceFile& file, PreparedFile* prepared);
   // Refuses the run before anything is written when a file it must write is the user's own.
   virtual void CheckOutputFolder(RunState& run);
   virtual void WriteOutput(RunState& run, OutputProgress& progress, UserInterface& host);
@@ -154,7 +160,7 @@ class RunDriver : private AnalysisProgress, private OutputProgress {
   bool OutputFileWritable(const RunRequest& request);
   void Prepare(const RunRequest& request);
   void InputPhase(const RunRequest& request, RunResult& result);
-  SourceFile OpenInput(const RunRequest& request, const std::string& entry);
+  SourceFile OpenInput(const RunRequest& request, size_t index);
   void OutputPhase(const RunRequest& request, RunResult& result);
   void Compile(RunState& run);
   void ShowCompiling(bool compiling);
@@ -212,4 +218,4 @@ std::string FailedRunMessage(const std::string& activity, const std::string& rea
 // The locked-file message for the output file at path.
 std::string OutputLockedMessage(const std::string& path);
 
-}  // namespace tessary::run
+}  // namespace tessary::inline run

@@ -3,10 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
 
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/ProcedureRecognition.h"
 #include "analysis/SourceFile.h"
+#include "output/CatalogueJson.h"
 #include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
@@ -321,5 +325,127 @@ TEST(ProcessFile, ASelectListPastTheColumnLimitIsSkippedWithAWarning) {
       EXPECT_TRUE(log.Contains(warning));
       EXPECT_TRUE(log.Contains("Select list of more than 4096 columns in object [dbo.Wide]."));
     }
+  }
+}
+
+namespace {
+
+// What a file's analysis told the host, the progress and the run log, in one timeline: each event
+// with the number of log lines written before it, then every log line.
+class Timeline {
+ public:
+  class Progress : public EventRecorder {
+   public:
+    explicit Progress(Timeline& timeline) : timeline_(timeline) {}
+    void FilePercentage(int32_t percent) override { timeline_.Note("FilePercentage(" + std::to_string(percent) + ")"); }
+    void Status(const std::string& text) override { timeline_.Note("Status(" + text + ")"); }
+    void CurrentProc(const std::string& name) override { timeline_.Note("CurrentProc(" + name + ")"); }
+    void AbortProcessing(bool abort) override { timeline_.Note(abort ? "AbortProcessing(1)" : "AbortProcessing(0)"); }
+
+   private:
+    Timeline& timeline_;
+  };
+  class Host : public ScriptedHost {
+   public:
+    explicit Host(Timeline& timeline) : timeline_(timeline) {}
+    MsgResult Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) override {
+      timeline_.Note("Message(" + title + ": " + text + ")");
+      return ScriptedHost::Message(text, title, buttons, icon);
+    }
+    void Yield() override { timeline_.Note("Yield"); }
+
+   private:
+    Timeline& timeline_;
+  };
+
+  void Note(const std::string& event) { events_.push_back(event + "@" + std::to_string(log_.Count())); }
+  std::vector<std::string> Events() const { return events_; }
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    for (const auto& line : log_.Take()) lines.push_back(line.Text + "@" + std::to_string(line.Level));
+    return lines;
+  }
+
+ private:
+  LogRecording log_;
+  std::vector<std::string> events_;
+};
+
+struct FileOutcome {
+  std::vector<std::string> events, lines;
+  std::string catalogue;  // as JSON
+};
+
+// Analyses the file at path, read in its turn (ahead: prepared first on a thread of its own).
+FileOutcome Analyse(const MemoryScripts& scripts, const std::string& path, bool ahead) {
+  Timeline timeline;
+  Timeline::Progress progress(timeline);
+  Timeline::Host host(timeline);
+  host.Answers = {MsgResult::Yes};
+  RunOptions options;
+  options.IncludeSource = true;
+  options.TabSize = 4;
+  options.UseExtendedProperties = true;
+  options.Objects = ObjectKindSet::All();
+  ProjectConfiguration configuration;
+  ColourTables colours;
+  Catalogue catalogue;
+  Analysis analysis(options, configuration, colours, catalogue, host, progress, scripts);
+  const SourceFile file{path, "x.sql"};
+  if (ahead) {
+    std::unique_ptr<PreparedFile> prepared;
+    std::thread helper([&] { prepared = PrepareFile(scripts, options, file); });
+    helper.join();
+    ProcessFile(analysis, *prepared);
+  } else {
+    ProcessFile(analysis, file);
+  }
+  std::ostringstream json;
+  WriteCatalogueJson(json, catalogue, true);
+  return {timeline.Events(), timeline.Lines(), json.str()};
+}
+
+}  // namespace
+
+TEST(ProcessFile, AFilePreparedAheadIsReportedAndAnalysedAsIfReadInItsTurn) {
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"procedures in several batches", "/mem/two.sql"},
+      {"a script with tabs and a string holding comment marks", "/mem/tabs.sql"},
+      {"NUL bytes: reported, then analysed", "/mem/nul.sql"},
+      {"a refused script: reported, not read", "/mem/fifo.sql"},
+      {"a script that cannot be opened: the user is asked", "/mem/gone.sql"},
+      {"an empty script", "/mem/empty.sql"},
+      {"two procedures in one batch, a table, an index and descriptions", "/mem/mixed.sql"},
+  };
+  MemoryScripts scripts;
+  scripts.Texts["/mem/two.sql"] =
+      "-- header\r\nCREATE PROCEDURE dbo.A AS SELECT 1 AS One\r\nGO\r\nSELECT 2\r\nGO\r\n"
+      "CREATE PROCEDURE dbo.B @x int AS UPDATE t SET c = @x\r\nGO\r\n";
+  scripts.Texts["/mem/tabs.sql"] =
+      "CREATE PROCEDURE dbo.T\r\n\t@p int\r\nAS\r\n\tSELECT '-- not /* a comment' AS s /* it's */\r\nGO\r\n";
+  static const char kNul[] = "CREATE PROCEDURE dbo.N AS SELECT 1\0\r\nGO\r\n";
+  scripts.Texts["/mem/nul.sql"] = std::string(kNul, sizeof kNul - 1);
+  scripts.Texts["/mem/empty.sql"] = "";
+  scripts.Texts["/mem/mixed.sql"] =
+      "CREATE TABLE dbo.T (id int NOT NULL, -- the key\r\n name varchar(10))\r\nGO\r\n"
+      "CREATE INDEX IX_T ON dbo.T (name)\r\nGO\r\n"
+      "/* first */ CREATE PROCEDURE dbo.P1 AS SELECT id FROM dbo.T\r\n"
+      "-- second\r\nCREATE PROCEDURE dbo.P2 AS DELETE FROM dbo.T\r\nGO\r\n"
+      "EXEC sp_addextendedproperty N'MS_Description', N'Every T.', N'SCHEMA', N'dbo', N'TABLE', N'T';\r\n"
+      "EXEC sp_addextendedproperty N'MS_Description', N'Lists T.', N'SCHEMA', N'dbo', N'PROCEDURE', N'P1';\r\nGO\r\n";
+  scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LogCapture log;
+    const FileOutcome inTurn = Analyse(scripts, c.path, false);
+    const FileOutcome ahead = Analyse(scripts, c.path, true);
+    EXPECT_FALSE(inTurn.events.empty());
+    EXPECT_EQ(ahead.events, inTurn.events);
+    EXPECT_EQ(ahead.lines, inTurn.lines);
+    EXPECT_EQ(ahead.catalogue, inTurn.catalogue);
   }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/ErrorHandler.h"
@@ -252,4 +254,62 @@ TEST_F(RunLog, RecordingKeepsTheWrittenLinesToWriteThemAgain) {
   std::vector<std::string> messages;
   for (const auto& line : Lines()) messages.push_back(Message(line));
   EXPECT_EQ(messages, (std::vector<std::string>{"first", "second", "third", "after", "first", "second", "third"}));
+}
+
+TEST_F(RunLog, AHoldingRecordingKeepsItsLinesOutOfTheLogUntilTheyAreWrittenAgain) {
+  SetErrorLevel(LogProcedures);
+  struct Case {
+    const char* name;
+    bool holdOutside;  // the outer recording holds, else the inner one does
+    std::vector<std::string> written;       // what reaches the log while the recordings live
+    std::vector<std::string> outerLines;    // what the outer recording keeps
+  };
+  const std::vector<Case> cases = {
+      {"held inside a writing recording", false, {"before", "after"}, {"before", "held", "after"}},
+      {"a writing recording inside a holding one", true, {}, {"before", "held", "after"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path_);
+    std::vector<LogRecording::Line> outerLines, innerLines;
+    {
+      LogRecording outer(c.holdOutside ? LogRecording::Mode::Hold : LogRecording::Mode::Write);
+      WriteLog("before", LogAlways);
+      {
+        LogRecording inner(c.holdOutside ? LogRecording::Mode::Write : LogRecording::Mode::Hold);
+        WriteLog("held", LogProcedures);
+        WriteLog("not let through", LogColumns);
+        EXPECT_EQ(inner.Count(), 1u);
+        innerLines = inner.Take();
+      }
+      WriteLog("after", LogAlways);
+      outerLines = outer.Take();
+    }
+    std::vector<std::string> written, kept;
+    for (const auto& line : Lines()) written.push_back(Message(line));
+    for (const auto& line : outerLines) kept.push_back(line.Text);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(kept, c.outerLines);
+    ASSERT_EQ(innerLines.size(), 1u);
+    EXPECT_EQ(innerLines[0].Text, "held");
+
+    WriteLogAgain(outerLines);
+    written.clear();
+    for (const auto& line : Lines()) written.push_back(Message(line));
+    std::vector<std::string> expected = c.written;
+    expected.insert(expected.end(), c.outerLines.begin(), c.outerLines.end());
+    EXPECT_EQ(written, expected) << "written again, the lines reach the log";
+  }
+}
+
+TEST_F(RunLog, AHoldingRecordingHoldsOnlyTheLinesOfItsOwnThread) {
+  SetErrorLevel(LogAlways);
+  LogRecording held(LogRecording::Mode::Hold);
+  std::thread other([] { WriteLog("from the other thread", LogAlways); });
+  other.join();
+  WriteLog("from this thread", LogAlways);
+  std::vector<std::string> written;
+  for (const auto& line : Lines()) written.push_back(Message(line));
+  EXPECT_EQ(written, (std::vector<std::string>{"from the other thread"}));
+  EXPECT_EQ(held.Count(), 1u);
 }

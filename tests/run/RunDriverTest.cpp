@@ -54,7 +54,7 @@ class FakeStages : public RunStages {
     return SupportFilesLoaded;
   }
   void ReadConfiguration(RunState& run, UserInterface&) override { Call("ReadConfiguration", run); }
-  void ProcessFile(Analysis& analysis, const SourceFile& file) override {
+  void ProcessFile(Analysis& analysis, const SourceFile& file, PreparedFile*) override {
     Paths.push_back(file.Path);
     Names.push_back(file.Name);
     log_.push_back("stage:ProcessFile");

@@ -1,0 +1,97 @@
+#pragma once
+// Items 0..count-1 of a job worked out on helper threads ahead of one consumer that takes them in
+// order, so that the consumer's own order-bound work overlaps the work that needs no order. The
+// helpers stay at most `window` items beyond the item taken last, so the results waiting at any
+// time are bounded.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace tessary::inline foundation {
+
+template <class Result>
+class WorkAhead {
+ public:
+  using Work = std::function<Result(size_t)>;
+  WorkAhead(size_t count, int32_t helpers, size_t window, Work work)
+      : count_(count), window_(window < 1 ? 1 : window), work_(std::move(work)) {
+    for (int32_t h = 0; h < helpers; ++h) threads_.emplace_back([this] { Help(); });
+  }
+  ~WorkAhead() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+  WorkAhead(const WorkAhead&) = delete;
+  WorkAhead& operator=(const WorkAhead&) = delete;
+
+  // Item i's result, once a helper has it; a failure of the work is thrown here. Empty when no
+  // helper had begun item i: the consumer does it itself (no helper will). Items are taken in
+  // increasing order.
+  std::optional<Result> Take(size_t i) {
+    std::unique_lock<std::mutex> guard(lock_);
+    taken_ = i + 1;
+    if (i >= next_) {
+      next_ = i + 1;
+      guard.unlock();
+      changed_.notify_all();
+      return std::nullopt;
+    }
+    changed_.wait(guard, [&] { return done_.count(i) > 0; });
+    auto outcome = std::move(done_.at(i));
+    done_.erase(i);
+    guard.unlock();
+    changed_.notify_all();
+    if (auto* failure = std::get_if<std::exception_ptr>(&outcome)) std::rethrow_exception(*failure);
+    return std::move(std::get<Result>(outcome));
+  }
+
+ private:
+  using Outcome = std::variant<Result, std::exception_ptr>;
+
+  void Help() {
+    std::unique_lock<std::mutex> guard(lock_);
+    for (;;) {
+      changed_.wait(guard, [&] { return stop_ || (next_ < count_ && next_ < taken_ + window_); });
+      if (stop_) return;
+      const size_t i = next_++;
+      guard.unlock();
+      Outcome outcome = Run(i);
+      guard.lock();
+      done_.emplace(i, std::move(outcome));
+      changed_.notify_all();
+    }
+  }
+
+  Outcome Run(size_t i) {
+    try {
+      return Outcome(std::in_place_index<0>, work_(i));
+    } catch (...) {
+      return Outcome(std::in_place_index<1>, std::current_exception());
+    }
+  }
+
+  const size_t count_;
+  const size_t window_;
+  const Work work_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  size_t next_ = 0;   // the first item no one has begun
+  size_t taken_ = 0;  // the items below it are the consumer's
+  std::map<size_t, Outcome> done_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace tessary::inline foundation

@@ -1,0 +1,169 @@
+// A run with several threads writes what a run with one writes: the catalogue, every page and
+// file, the messages and the run log, byte for byte.
+#include <sys/stat.h>
+
+#include <iostream>
+#include <map>
+
+#include "cli/TessaryCommand.h"
+#include "support/Corpus.h"
+
+namespace tessary::test {
+
+namespace {
+
+// Everything a run left behind: its exit status, output, messages, log and written files.
+struct RunRecord {
+  int Status = -1;
+  std::string Out, Err, Log;
+  std::map<std::string, std::string> Files;  // relative path -> content
+};
+
+// The log without the timestamp that begins each line ("MM/DD/YY HH:NN:SS, ").
+std::string WithoutTimestamps(const std::string& log) {
+  std::string out;
+  size_t at = 0;
+  while (at < log.size()) {
+    size_t end = log.find('\n', at);
+    end = end == std::string::npos ? log.size() : end + 1;
+    out += log.substr(at + std::min<size_t>(19, end - at), end - at - std::min<size_t>(19, end - at));
+    at = end;
+  }
+  return out;
+}
+
+class Jobs : public TessaryCommand {
+ protected:
+  void SetUp() override {
+    TessaryCommand::SetUp();
+    // Every trace level, so that the log shows the order of the analysis in detail.
+    WriteFile(dir_ / "machine" / "settings.json", R"({"SOFTWARE\\Morvane\\Tessary": {"ErrorLevel": 1023}})");
+    env_.Set("XDG_STATE_HOME", Path("state"));
+  }
+
+  // Runs args (the output folder is "out", the same for each run, so the messages name the same
+  // paths) and keeps what the run left behind.
+  RunRecord RunWithJobs(std::vector<std::string> args, const std::string& jobs) {
+    fs::remove_all(dir_ / "out");
+    fs::remove_all(dir_ / "state");
+    args.push_back("--jobs");
+    args.push_back(jobs);
+    const Outcome o = Run(args);
+    RunRecord record{o.Status, o.Out, o.Err, {}, {}};
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "state"))
+      if (entry.is_regular_file()) record.Log += WithoutTimestamps(ReadFile(entry.path()));
+    if (fs::exists(dir_ / "out"))
+      for (const auto& entry : fs::recursive_directory_iterator(dir_ / "out"))
+        if (entry.is_regular_file())
+          record.Files[fs::relative(entry.path(), dir_ / "out").string()] = ReadFile(entry.path());
+    return record;
+  }
+
+  // Runs args with one job and with each of jobs, and compares every part of each run with the first.
+  void ExpectTheSameWithJobs(const std::vector<std::string>& args, const std::vector<std::string>& jobs) {
+    const RunRecord one = RunWithJobs(args, "1");
+    EXPECT_FALSE(one.Log.empty()) << "the runs write no log to compare";
+    for (const std::string& n : jobs) {
+      SCOPED_TRACE("--jobs " + n + " against --jobs 1");
+      const RunRecord many = RunWithJobs(args, n);
+      EXPECT_EQ(many.Status, one.Status);
+      EXPECT_EQ(many.Out, one.Out) << "stdout";
+      EXPECT_EQ(many.Err, one.Err) << "stderr";
+      EXPECT_TRUE(many.Log == one.Log) << "the run log differs";
+      ASSERT_EQ(many.Files.size(), one.Files.size());
+      for (const auto& [name, content] : one.Files) {
+        const auto it = many.Files.find(name);
+        ASSERT_NE(it, many.Files.end()) << name << " not written";
+        // The help compiler stamps the time into every .chm it writes; the pages, contents, index
+        // and project it compiles are compared here byte for byte.
+        if (fs::path(name).extension() == ".chm") continue;
+        EXPECT_TRUE(it->second == content) << name << " differs";
+      }
+    }
+  }
+};
+
+// A folder of scripts whose analysis reads across files (descriptions, tables and their indexes
+// in other files), with scripts that are reported: NUL bytes, UTF-16, a FIFO, an empty file.
+void MakeMixedFolder(const fs::path& folder) {
+  fs::copy(TESSARY_SOURCE_DIR "/examples", folder, fs::copy_options::recursive);
+  static const char kNul[] = "CREATE PROCEDURE dbo.WithNul AS SELECT 1\0\r\nGO\r\n";
+  WriteFile(folder / "nul.sql", std::string(kNul, sizeof kNul - 1));
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("CREATE PROC dbo.Wide\r\nAS SELECT 1\r\nGO\r\n")) utf16 += std::string{c, '\0'};
+  WriteFile(folder / "utf16.sql", utf16);
+  WriteFile(folder / "empty.sql", "");
+  WriteFile(folder / "database" / "tabs.sql",
+            "CREATE PROCEDURE dbo.Tabbed\r\n\t@p int -- the value\r\nAS\r\n\tSELECT '/* not' AS s\r\nGO\r\n");
+  mkfifo((folder / "fifo.sql").c_str(), 0644);
+}
+
+const std::vector<std::string> kAnalyze = {"analyze", "--source",         "src",         "--recurse",
+                                           "--all",   "--include-source", "--raiserror", "--extended-properties"};
+const std::vector<std::string> kBuild = {"build",
+                                         "--source",
+                                         "src",
+                                         "--recurse",
+                                         "--all",
+                                         "--output",
+                                         "out",
+                                         "--name",
+                                         "Jobs",
+                                         "--include-source",
+                                         "--colorize",
+                                         "--raiserror",
+                                         "--extended-properties"};
+
+}  // namespace
+
+TEST_F(Jobs, AnalysingAndBuildingAFolderGiveTheSameWithAnyNumberOfJobs) {
+  fs::remove_all(dir_ / "src");
+  MakeMixedFolder(dir_ / "src");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"analyze", kAnalyze},
+      {"build", kBuild},
+      {"build, classic pages without the site",
+       [] {
+         std::vector<std::string> args = kBuild;
+         args.insert(args.end(), {"--classic", "--no-site"});
+         return args;
+       }()},
+      {"analyze, stopping at the first failure",
+       [] {
+         std::vector<std::string> args = kAnalyze;
+         args.push_back("--stop-on-error");
+         return args;
+       }()},
+  };
+  for (const Case& c : cases) {
+    std::cout << "case: " << c.name << "\n";
+    SCOPED_TRACE(c.name);
+    ExpectTheSameWithJobs(c.args, {"2", "3", "16"});
+  }
+}
+
+TEST_F(Jobs, TheCorpusGivesTheSameWithOneAndWithTwoJobs) {
+  TESSARY_REQUIRE_CORPUS();
+  fs::remove_all(dir_ / "src");
+  fs::create_directory_symlink(CorpusFolder(), dir_ / "src");
+  std::cout << "case: analyze of the corpus\n";
+  ExpectTheSameWithJobs(kAnalyze, {"2", "3"});
+  std::cout << "case: build of the corpus\n";
+  ExpectTheSameWithJobs(kBuild, {"2"});
+}
+
+TEST_F(Jobs, ANumberOfJobsThatIsNoPositiveNumberIsAUsageError) {
+  for (const char* jobs : {"0", "-1", "two", "1.5", ""}) {
+    std::cout << "case: --jobs '" << jobs << "'\n";
+    const Outcome o = Run({"analyze", "--source", "src", "--jobs", jobs});
+    EXPECT_EQ(o.Status, 2) << jobs;
+    EXPECT_TRUE(Contains(o.Err, "--jobs")) << jobs << ": " << o.Err;
+    EXPECT_TRUE(o.Out.empty()) << jobs;
+  }
+}
+
+}  // namespace tessary::test

@@ -1,0 +1,100 @@
+#include "foundation/WorkAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tessary;
+
+TEST(WorkAhead, TheConsumerGetsEveryItemInOrderOnceWhoeverWorkedItOut) {
+  struct Case {
+    const char* name;
+    size_t count;
+    int32_t helpers;
+    size_t window;
+  };
+  const std::vector<Case> cases = {
+      {"no items", 0, 2, 2},
+      {"no helper: the consumer does every item", 5, 0, 2},
+      {"one helper, window of one", 7, 1, 1},
+      {"one helper, window of two", 40, 1, 2},
+      {"three helpers, more than the items", 2, 3, 6},
+      {"three helpers, window of five", 60, 3, 5},
+      {"a window of none acts as one", 9, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::atomic<int>> runs(c.count);
+    std::atomic<size_t> taken{0};
+    std::atomic<size_t> furthest{0};  // the greatest distance of an item begun beyond the next to take
+    std::vector<std::string> got;
+    {
+      WorkAhead<std::string> ahead(c.count, c.helpers, c.window, [&](size_t i) {
+        ++runs[i];
+        const size_t next = taken.load();
+        size_t seen = furthest.load();
+        while (i > next && i - next > seen && !furthest.compare_exchange_weak(seen, i - next)) {
+        }
+        return "item " + std::to_string(i);
+      });
+      for (size_t i = 0; i < c.count; ++i) {
+        std::optional<std::string> result = ahead.Take(i);
+        got.push_back(result ? *result : "item " + std::to_string(i) + " (consumer)");
+        if (!result) ++runs[i];
+        taken = i + 1;
+      }
+    }
+    ASSERT_EQ(got.size(), c.count);
+    for (size_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(got[i].rfind("item " + std::to_string(i), 0), 0u) << got[i];
+      EXPECT_EQ(runs[i].load(), 1) << "item " << i;
+    }
+    EXPECT_LE(furthest.load(), std::max<size_t>(c.window, 1)) << "helpers ran past the window";
+    if (c.helpers == 0) {
+      for (const auto& g : got) EXPECT_NE(g.find("(consumer)"), std::string::npos) << g;
+    }
+  }
+}
+
+TEST(WorkAhead, AFailureOfTheWorkIsThrownWhereItsItemIsTaken) {
+  std::atomic<int> done{0};
+  WorkAhead<int> ahead(4, 1, 4, [&done](size_t i) -> int {
+    ++done;
+    if (i == 2) throw std::runtime_error("item 2 failed");
+    return static_cast<int>(i) * 10;
+  });
+  while (done.load() < 4) std::this_thread::yield();  // the helper has worked out every item
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("item " + std::to_string(i));
+    if (i == 2) {
+      EXPECT_THROW(
+          {
+            try {
+              ahead.Take(i);
+            } catch (const std::runtime_error& e) {
+              EXPECT_STREQ(e.what(), "item 2 failed");
+              throw;
+            }
+          },
+          std::runtime_error);
+    } else {
+      EXPECT_EQ(ahead.Take(i), std::optional<int>(static_cast<int>(i) * 10));
+    }
+  }
+}
+
+TEST(WorkAhead, AConsumerThatStopsEarlyEndsTheHelpers) {
+  std::atomic<int> begun{0};
+  {
+    WorkAhead<int> ahead(1000, 2, 3, [&](size_t i) {
+      ++begun;
+      return static_cast<int>(i);
+    });
+    ahead.Take(0);
+  }                            // the destructor must not wait for the other 999 items
+  EXPECT_LE(begun.load(), 4);  // items 0 to 3: the window past the item taken
+}
