@@ -73,7 +73,8 @@ std::string ReadScript(const ScriptFiles& scripts, UserInterface& host, Analysis
 // Prepares the decoded text of the script at path and cuts it into batches.
 void StartScript(int32_t tabSize, UserInterface& host, AnalysisProgress& progress, const std::string& path,
                  std::string sourceText, ScriptStart& start) {
-  Batches batches([&progress](const std::string& text) { progress.Status(text); }, [&host] { host.Yield(); });
+  // Its reports are made only while it splits, here.
+  start.Parts = Batches([&progress](const std::string& text) { progress.Status(text); }, [&host] { host.Yield(); });
   progress.Status("Preparing source file ... ");
   WriteLog("Preparing source file [" + path + "]", LogSourceFiles);
   host.Yield();
@@ -87,8 +88,7 @@ void StartScript(int32_t tabSize, UserInterface& host, AnalysisProgress& progres
   host.Yield();
   progress.Status("Searching for batches ... ");
   host.Yield();
-  batches.Split(start.Text, path);
-  start.Parts.assign(batches.begin(), batches.end());
+  start.Parts.Split(start.Text, path);
   progress.Status("Searching batch for configured objects... ");
   host.Yield();
   start.Lines.emplace(start.Text);
@@ -98,7 +98,7 @@ void AnalyseBatches(Analysis& analysis, ScriptStart& start) {
   AnalysisProgress& progress = analysis.Progress;
   UserInterface& host = analysis.Host;
   const SourceFile& file = analysis.Input;
-  const auto n = static_cast<int32_t>(start.Parts.size());
+  const int32_t n = start.Parts.Count();
   int32_t done = 0;
   BatchStatus status;
   for (const Batch& batch : start.Parts) {

@@ -53,7 +53,7 @@ class RecordedReports : public UserInterface, public AnalysisProgress {
 // A script read and prepared up to its first batch: the text, its batches and its lines.
 struct ScriptStart {
   std::string Text;  // the batches are views into it: a start is never moved once made
-  std::vector<Batch> Parts;
+  Batches Parts;
   std::optional<LineIndex> Lines;
   // Prepared ahead: the plan of each batch, or none where making it failed (the batch's analysis
   // then meets the failure itself). Empty when the file is read in its turn.
