@@ -83,7 +83,7 @@ LogRecording::LogRecording(Mode mode) : mode_(mode), outer_(t_recording) { t_rec
 LogRecording::~LogRecording() { t_recording = outer_; }
 
 void WriteLogAgain(const std::vector<LogRecording::Line>& lines) {
-  for (const auto& line : lines) WriteLog(line.Text, line.Level);
+  WriteLogAgain(lines, {}, [](size_t) {});
 }
 
 void WriteLogAgain(const std::vector<LogRecording::Line>& lines, const std::vector<size_t>& before,
