@@ -1,7 +1,6 @@
 #include "analysis/NatureAnalysis.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "analysis/Analysis.h"
 #include "foundation/ErrorHandler.h"
@@ -78,7 +77,7 @@ Executed KindOfExecuted(std::string_view executed, const std::string& name) {
   const size_t length = IdentifierLength(executed);
   if (length == 0 || (name[0] != '[' && name[0] != '"' && IsReservedWord(name))) return Executed::NoCall;
   const char next = length < executed.size() ? executed[length] : ' ';
-  return std::isspace(static_cast<unsigned char>(next)) || next == ';' || next == ')' || next == '\''
+  return vb::IsSpace(next) || next == ';' || next == ')' || next == '\''
              ? Executed::Procedure
              : Executed::NoCall;
 }

@@ -3,8 +3,11 @@
 
 #include <pcre2.h>
 
+#include <array>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "foundation/ErrorHandler.h"
 
@@ -162,7 +165,10 @@ std::string RegExp::Replace(std::string_view text, std::string_view replacement)
   return out;
 }
 
-const RegExp& Regex(std::string_view pattern, unsigned flags) {
+namespace {
+
+// The process-wide cache: a pattern is compiled once for every thread.
+const RegExp& SharedRegex(std::string_view pattern, unsigned flags) {
   static std::mutex lock;
   static std::map<std::pair<std::string, unsigned>, std::unique_ptr<RegExp>, std::less<>> cache;
   std::lock_guard<std::mutex> guard(lock);
@@ -170,6 +176,28 @@ const RegExp& Regex(std::string_view pattern, unsigned flags) {
   auto it = cache.find(key);
   if (it == cache.end()) it = cache.emplace(key, std::make_unique<RegExp>(key.first, flags)).first;
   return *it->second;
+}
+
+struct PatternHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view pattern) const { return std::hash<std::string_view>()(pattern); }
+};
+
+}  // namespace
+
+const RegExp& Regex(std::string_view pattern, unsigned flags) {
+  // Each thread keeps the patterns it has used, found by the text without a lock or a copy of it;
+  // the shared cache is asked once per thread and pattern.
+  constexpr unsigned kFlagSets = (RxGlobal | RxIgnoreCase | RxMultiLine) + 1;
+  thread_local std::array<std::unordered_map<std::string, const RegExp*, PatternHash, std::equal_to<>>, kFlagSets>
+      seen;
+  auto& known = seen[flags % kFlagSets];
+  if (flags < kFlagSets) {
+    if (const auto it = known.find(pattern); it != known.end()) return *it->second;
+  }
+  const RegExp& compiled = SharedRegex(pattern, flags);
+  if (flags < kFlagSets) known.emplace(std::string(pattern), &compiled);
+  return compiled;
 }
 
 std::string RegexEscape(std::string_view text) {

@@ -4,8 +4,6 @@
 
 namespace tessary::inline foundation::vb {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 static char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 static bool SameChar(char a, char b, Compare cmp) {

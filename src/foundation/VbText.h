@@ -2,6 +2,7 @@
 // VB-style text operations with 1-based positions. Out-of-range arguments clamp instead of
 // failing, which is what the analysis algorithms rely on: Mid past the end gives "", InStr
 // with a start past the end gives 0, Left/Right with a negative count give "".
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,18 @@ std::string Replace(std::string_view s, std::string_view find, std::string_view 
 std::vector<std::string> Split(std::string_view s, std::string_view delimiter);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
-char LowerAscii(char c);
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// std::isspace and std::isalnum of the current locale, without a call for the bytes below 0x80,
+// which every locale classes as ASCII does; the others are asked of the locale.
+inline bool IsSpace(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x80 ? (u == ' ' || (u >= '\t' && u <= '\r')) : std::isspace(u) != 0;
+}
+inline bool IsAlnum(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x80) return std::isalnum(u) != 0;
+  return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
 
 }  // namespace tessary::foundation::vb

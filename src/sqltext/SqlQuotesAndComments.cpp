@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 
 #include "foundation/ErrorHandler.h"
@@ -236,9 +235,9 @@ size_t OpeningApostrophe(std::string_view code, size_t at) {
 
 // The word that ends at end of text (after blanks), lower-cased.
 std::string WordBefore(std::string_view text, size_t end) {
-  while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  while (end > 0 && vb::IsSpace(text[end - 1])) --end;
   size_t start = end;
-  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_')) --start;
+  while (start > 0 && (vb::IsAlnum(text[start - 1]) || text[start - 1] == '_')) --start;
   return vb::LCase(text.substr(start, end - start));
 }
 
@@ -250,7 +249,7 @@ bool IsInPrintedString(std::string_view code, size_t at) {
   if (open > 0 && (code[open - 1] == 'N' || code[open - 1] == 'n')) --open;
   if (WordBefore(code, open) == "print") return true;
   size_t paren = open;
-  while (paren > 0 && std::isspace(static_cast<unsigned char>(code[paren - 1]))) --paren;
+  while (paren > 0 && vb::IsSpace(code[paren - 1])) --paren;
   return paren > 0 && code[paren - 1] == '(' && WordBefore(code, paren - 1) == "raiserror";
 }
 

@@ -1,6 +1,6 @@
 #include "sqltext/SqlTokens.h"
 
-#include <cctype>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 
@@ -11,9 +11,17 @@ namespace tessary::inline sqltext {
 
 namespace {
 
-bool IsWordChar(unsigned char c) {
-  return std::isalnum(c) || c == '_' || c == '#' || c == '@' || c == '$' || c >= 0x80;
-}
+// Letters, digits, _ # @ $ and every byte of a non-ASCII character.
+constexpr std::array<bool, 256> kWordChars = [] {
+  std::array<bool, 256> word{};
+  for (int c = 0; c < 256; ++c)
+    word[static_cast<size_t>(c)] = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                   c == '_' || c == '#' || c == '@' || c == '$' || c >= 0x80;
+  return word;
+}();
+
+bool IsWordChar(unsigned char c) { return kWordChars[c]; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The end of a span opened at `at` and closed by `close`, a doubled closer staying inside.
 size_t DelimitedEnd(std::string_view text, size_t at, char close) {
@@ -49,7 +57,7 @@ size_t BlockCommentEnd(std::string_view text, size_t at) {
 
 bool IsBlank(std::string_view text, size_t i) {
   const auto c = static_cast<unsigned char>(text[i]);
-  if (std::isspace(c)) return true;
+  if (vb::IsSpace(static_cast<char>(c))) return true;
   return c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA0;  // no-break space
 }
 
@@ -58,7 +66,7 @@ TokenKind KindAt(std::string_view text, size_t at) {
   const char c = text[at];
   if (c == '[' || c == '"') return TokenKind::QuotedName;
   if (c == '\'' || ((c == 'N' || c == 'n') && at + 1 < text.size() && text[at + 1] == '\'')) return TokenKind::String;
-  if (std::isdigit(static_cast<unsigned char>(c))) return TokenKind::Number;
+  if (IsDigit(c)) return TokenKind::Number;
   if (IsWordChar(static_cast<unsigned char>(c))) return c == '@' ? TokenKind::Variable : TokenKind::Word;
   return TokenKind::Symbol;
 }
@@ -72,11 +80,14 @@ size_t TokenEnd(std::string_view text, size_t at, TokenKind kind) {
     case TokenKind::String:
       return DelimitedEnd(text, text[at] == '\'' ? at : at + 1, '\'');
     case TokenKind::Number:
-      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+      while (end < text.size() && (vb::IsAlnum(text[end]) || text[end] == '.')) ++end;
       return end;
     case TokenKind::Word:
     case TokenKind::Variable:
-      while (end < text.size() && IsWordChar(static_cast<unsigned char>(text[end])) && !IsBlank(text, end)) ++end;
+      // Only a non-ASCII byte can be both a word's and a blank's.
+      while (end < text.size() && IsWordChar(static_cast<unsigned char>(text[end])) &&
+             (static_cast<unsigned char>(text[end]) < 0x80 || !IsBlank(text, end)))
+        ++end;
       return end;
     case TokenKind::Symbol:
       break;
@@ -84,22 +95,24 @@ size_t TokenEnd(std::string_view text, size_t at, TokenKind kind) {
   return at + 1;
 }
 
-// Calls visit(start, end) for every token of the text, in order.
+// Calls visit(start, end, kind) for every token of the text, in order.
 template <class Visit>
 void ForEachToken(std::string_view text, Visit visit) {
   size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     if (IsBlank(text, i)) {
       i += static_cast<unsigned char>(c) == 0xC2 ? 2 : 1;
-    } else if (text.compare(i, 2, "--") == 0) {
+    } else if (c == '-' && next == '-') {
       const size_t eol = text.find('\n', i);
       i = eol == std::string_view::npos ? text.size() : eol + 1;
-    } else if (text.compare(i, 2, "/*") == 0) {
+    } else if (c == '/' && next == '*') {
       i = BlockCommentEnd(text, i);
     } else {
-      const size_t end = TokenEnd(text, i, KindAt(text, i));
-      visit(i, end);
+      const TokenKind kind = KindAt(text, i);
+      const size_t end = TokenEnd(text, i, kind);
+      visit(i, end, kind);
       i = end;
     }
   }
@@ -111,16 +124,18 @@ SqlTokens::SqlTokens(std::string_view text) : text_(text) {
   if (text.size() > UINT32_MAX) throw std::length_error("a text of 4 GiB or more cannot be read as SQL");
   // Counted first, so that the list is made once at its size instead of growing by copies.
   size_t count = 0;
-  ForEachToken(text, [&count](size_t, size_t) { ++count; });
+  ForEachToken(text, [&count](size_t, size_t, TokenKind) { ++count; });
   spans_.reserve(count);
-  ForEachToken(text, [this](size_t start, size_t end) {
+  kinds_.reserve(count);
+  ForEachToken(text, [this](size_t start, size_t end, TokenKind kind) {
     spans_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end - start)});
+    kinds_.push_back(kind);
   });
 }
 
 SqlToken SqlTokens::operator[](size_t i) const {
   const Span span = spans_[i];
-  return {KindAt(text_, span.Offset), text_.substr(span.Offset, span.Length), span.Offset};
+  return {kinds_[i], text_.substr(span.Offset, span.Length), span.Offset};
 }
 
 bool SqlToken::Is(std::string_view keyword) const { return Kind == TokenKind::Word && vb::EqualsNoCase(Text, keyword); }

@@ -10,7 +10,7 @@
 
 namespace tessary::inline sqltext {
 
-enum class TokenKind { Word, QuotedName, Variable, String, Number, Symbol };
+enum class TokenKind : uint8_t { Word, QuotedName, Variable, String, Number, Symbol };
 
 struct SqlToken {
   TokenKind Kind = TokenKind::Symbol;
@@ -27,8 +27,8 @@ struct SqlToken {
 };
 
 // The tokens of a text, which must outlive them. A script has a token every few characters, so each
-// is held as its place alone (8 bytes) and made whole when asked for: its kind follows from its
-// first characters. The text must be shorter than 4 GiB.
+// is held as its place (8 bytes) and its kind (1 byte) and made whole when asked for. The text must
+// be shorter than 4 GiB.
 class SqlTokens {
  public:
   explicit SqlTokens(std::string_view text);
@@ -42,6 +42,7 @@ class SqlTokens {
   };
   std::string_view text_;
   std::vector<Span> spans_;
+  std::vector<TokenKind> kinds_;  // beside the places, which stay 8 bytes each
 };
 
 // The tokens from first to last (both included) as the text wrote them, white space and comments

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <set>
 #include <vector>
 
@@ -22,8 +21,8 @@ bool IsQuote(char c) { return c == '\'' || c == '"'; }
 // Characters of a regular (undelimited) name; bytes of non-ASCII characters count as letters.
 bool IsNameCharacter(char c, bool first) {
   const auto u = static_cast<unsigned char>(c);
-  if (std::isalpha(u) || c == '_' || c == '@' || c == '#' || u >= 0x80) return true;
-  return !first && (std::isdigit(u) || c == '$');
+  if (u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || c == '_' || c == '@' || c == '#') return true;
+  return !first && ((u >= '0' && u <= '9') || c == '$');
 }
 bool StartsWith(std::string_view s, char c) { return !s.empty() && s.front() == c; }
 bool EndsWith(std::string_view s, char c) { return !s.empty() && s.back() == c; }

@@ -45,6 +45,13 @@ TEST(SqlTokens, EachTokenKeepsItsKindTextAndPlace) {
        "a -- b\r\n/* c /* d */ e */\xC2\xA0" "f",
        {"Word:a@0", "Word:f@27"}},
       {"UnclosedSpansRunToTheEnd", "x 'open", {"Word:x@0", "String:'open@2"}},
+      // Bytes of non-ASCII characters are letters; a no-break space still ends a word.
+      {"NonAsciiLettersAndANoBreakSpaceAfterThem",
+       "caf\xC3\xA9\xC2\xA0x y\xC2",
+       {"Word:caf\xC3\xA9@0", "Word:x@7", "Word:y\xC2@9"}},
+      {"LoneDashesAndSlashesAreSymbols",
+       "a-b/c -",
+       {"Word:a@0", "Symbol:-@1", "Word:b@2", "Symbol:/@3", "Word:c@4", "Symbol:-@6"}},
       {"Empty", "", {}},
   };
   for (const Case& c : cases) {
