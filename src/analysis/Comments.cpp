@@ -222,7 +222,7 @@ std::string RemoveOldStyleComments(UserInterface& host, const std::string& text,
   });
 }
 
-std::string ExtractComments(UserInterface& host, const std::string& text, std::string& comments, CommentScan scan) {
+std::string ExtractComments(UserInterface& host, std::string_view text, std::string& comments, CommentScan scan) {
   return WithPrefix("HTMLGenerator::ExtractComments::", [&] {
     host.Yield();
     std::string code = vb::Replace(text, "\r", "");

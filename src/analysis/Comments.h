@@ -3,6 +3,7 @@
 // carry the documentation tags. Quote and comment marks inside comments and strings are expected
 // hidden already; the comments come back with those marks still hidden.
 #include <string>
+#include <string_view>
 
 #include "foundation/UserInterface.h"
 
@@ -15,7 +16,7 @@ enum class CommentScan { Indexed, Plain };
 
 // Returns the code; appends the comments (line comments after a line feed, block comments after
 // CR LF; every line feed of the comments then becomes space CR LF).
-std::string ExtractComments(UserInterface& host, const std::string& text, std::string& comments,
+std::string ExtractComments(UserInterface& host, std::string_view text, std::string& comments,
                             CommentScan scan = CommentScan::Indexed);
 // The text with each "--" comment (through its line feed) replaced by spaces; a comment on the
 // last line is cut off. Each comment is appended to comments.

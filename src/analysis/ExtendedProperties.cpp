@@ -44,7 +44,7 @@ std::pair<int, size_t> NamedArgument(std::string_view rest) {
   static constexpr std::array<std::string_view, ArgumentCount> kNames = {
       "@value", "@level0type", "@level0name", "@level1type", "@level1name", "@level2type", "@level2name"};
   size_t end = 1;
-  while (end < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '_')) ++end;
+  while (end < rest.size() && (vb::IsAlnum(rest[end]) || rest[end] == '_')) ++end;
   const size_t equals = rest.find_first_not_of(' ', end);
   if (rest.empty() || rest.front() != '@' || equals == std::string_view::npos || rest[equals] != '=') return {Value, 0};
   const size_t length = rest.find_first_not_of(' ', equals + 1);
@@ -211,8 +211,9 @@ void ApplyCall(ProcDetails& procs, ObjectDetails* objects, PropertyCall call, co
 
 }  // namespace
 
-bool IsEMDescriptionBatch(const std::string& text) {
-  return WithPrefix("HTMLGenerator::IsEMDescriptionBatch::$", [&] { return Regex(kPropertyCall).Test(text + " "); });
+bool IsEMDescriptionBatch(std::string_view text) {
+  return WithPrefix("HTMLGenerator::IsEMDescriptionBatch::$",
+                    [&] { return Regex(kPropertyCall).Test(std::string(text) + " "); });
 }
 
 void ProcessEMDescription(ProcDetails& procs, const std::string& inputName, std::string_view procedure,

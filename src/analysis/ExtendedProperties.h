@@ -13,7 +13,7 @@
 namespace tessary::inline analysis {
 
 // True when the batch holds "exec sp_addextendedproperty" setting MS_Description.
-bool IsEMDescriptionBatch(const std::string& text);
+bool IsEMDescriptionBatch(std::string_view text);
 // Applies every MS_Description call of the batch's code (comments taken out) to the catalogue;
 // source is the whole batch, appended to the Source of each procedure described. inputName (the
 // script) goes into log lines, procedure (the batch's) into an error report. objects, when given,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <unordered_set>
 
 #include "analysis/Analysis.h"
@@ -624,7 +625,7 @@ void ReadExecuted(Reader& r, FoundReferences& refs) {
 
 }  // namespace
 
-bool IsObjectBatch(const std::string& text) {
+bool IsObjectBatch(std::string_view text) {
   return Regex(
              R"(\b(create|alter)\s+(or\s+alter\s+)?(function|view|trigger|table|type|unique|clustered|nonclustered|columnstore|index)\b)")
       .Test(text);
@@ -882,11 +883,13 @@ void AddTags(BatchObjects& batch, const std::string& comments) {
 
 }  // namespace
 
-void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments, int32_t firstLine) {
+void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments, int32_t firstLine,
+                    const SqlTokens* madeAhead) {
   WithPrefix(
       "HTMLGenerator::ProcessObjects::$", [&] { return "$ File: " + analysis.Input.Name; },
       [&] {
-        const Tokens tokens(batchText);
+        std::optional<Tokens> madeHere;
+        const Tokens& tokens = madeAhead ? *madeAhead : madeHere.emplace(batchText);
         const BatchLines lines(batchText, firstLine);
         BatchObjects batch{analysis, tokens, lines, batchText, {}};
         Reader r(tokens, 0, tokens.size());

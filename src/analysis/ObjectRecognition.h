@@ -7,6 +7,7 @@
 // are hidden, so that nothing inside them is taken for code.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sqltext/SqlTokens.h"
@@ -22,14 +23,14 @@ struct BodyReferences {
   std::vector<std::string> Reads, Changes, Calls, FunctionCalls;
 };
 // True when the text may define an object of the other kinds (comments included).
-bool IsObjectBatch(const std::string& text);
+bool IsObjectBatch(std::string_view text);
 BodyReferences FindReferences(const SqlTokens& tokens, size_t from, size_t to);
 
 // Records every object the batch defines in the analysis's catalogue (the kinds the run
 // documents), with the tags of its comments and its position; gives the batch's procedures their
 // references. comments: the batch's comments (hidden marks restored); firstLine: the file's line
-// on which the batch begins.
+// on which the batch begins; tokens: the batch's tokens when made ahead, else null.
 void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments,
-                    int32_t firstLine);
+                    int32_t firstLine, const SqlTokens* tokens = nullptr);
 
 }  // namespace tessary::analysis

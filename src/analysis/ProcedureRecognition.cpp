@@ -206,9 +206,10 @@ std::string InternalErrorMessage(const std::string& what, const std::string& fil
          ") with the following details: \r\n\r\n" + details + "\r\n\r\n" + question;
 }
 
-bool IsProcedureBatch(const std::string& text) {
-  return WithPrefix("HTMLGenerator::IsProcedureBatch::$",
-                    [&] { return Regex(R"((\bcreate|\balter)\s+proc(edure)*\b\s*)").Test(text + " "); });
+bool IsProcedureBatch(std::string_view text) {
+  return WithPrefix("HTMLGenerator::IsProcedureBatch::$", [&] {
+    return Regex(R"((\bcreate|\balter)\s+proc(edure)*\b\s*)").Test(std::string(text) + " ");
+  });
 }
 
 std::string GetParamList(const std::string& text) {
@@ -251,7 +252,7 @@ std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, con
 }
 
 void ProcessProcedure(Analysis& analysis, const std::string& code, const std::string& source,
-                      const std::string& comments, int32_t firstLine) {
+                      const std::string& comments, int32_t firstLine, const ProcedurePositions* madeAhead) {
   BatchState& batch = analysis.Batch;
   WithPrefix(
       "HTMLGenerator::ProcessProcedure::$", [&] { return "$ Procedure: " + batch.CurrentProcedure; },
@@ -265,7 +266,8 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
           WriteLog("Process procedure called but no procedures found.  File: " + analysis.Input.Name, LogAlways);
           return;
         }
-        const ProcedurePositions positions(source, firstLine);
+        std::optional<ProcedurePositions> madeHere;
+        const ProcedurePositions& positions = madeAhead ? *madeAhead : madeHere.emplace(source, firstLine);
         size_t ordinal = 0;
         for (const auto& m : matches) {
           const size_t statement = ordinal++;
@@ -301,7 +303,7 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
 
 namespace {
 
-SeparatedText Separate(UserInterface& host, const std::string& text) {
+SeparatedText Separate(UserInterface& host, std::string_view text) {
   SeparatedText separated;
   LogRecording recording;
   separated.code = ExtractComments(host, text, separated.comments);
@@ -359,7 +361,7 @@ class YieldCounter : public UserInterface {
 };
 
 // Separate for a text analysed later: its yields are noted with its log lines.
-std::optional<SeparatedText> SeparatedAhead(const std::string& text) {
+std::optional<SeparatedText> SeparatedAhead(std::string_view text) {
   try {
     LogRecording log;
     YieldCounter host(log);
@@ -376,27 +378,41 @@ std::pair<size_t, size_t> PartSpan(const BatchPlan& plan, size_t i, size_t batch
   return {plan.Starts[i], i + 1 < plan.Starts.size() ? plan.Starts[i + 1] : batchSize};
 }
 
+// The file's line on which the part that begins at offset `from` of the batch begins.
+int32_t PartLine(const LineIndex& batchLines, int32_t firstLine, size_t from) {
+  return firstLine + batchLines.LineAt(from) - 1;
+}
+
+// The positions of a part, made ahead; none when making them fails (the analysis meets it then).
+std::optional<ProcedurePositions> PositionsAhead(std::string_view part, int32_t firstLine) {
+  try {
+    return ProcedurePositions(std::string(part), firstLine);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 bool PartIsWhole(const BatchPlan& plan) { return plan.Starts.size() == 1 && plan.Starts[0] == 0; }
 
 // The questions that decide a batch's readers, each asked where the batch's analysis reaches it.
-void PlanProcedures(const RunOptions& options, const std::string& batchText, BatchPlan& plan) {
+void PlanProcedures(const RunOptions& options, std::string_view batchText, BatchPlan& plan) {
   plan.IsProcedure =
       options.DocumentProcedures && options.Objects.Has(ObjectKind::Procedure) && IsProcedureBatch(batchText);
   if (plan.IsProcedure) plan.Starts = ProcedureStarts(batchText);
 }
-bool ReadsObjects(const RunOptions& options, bool isProcedure, const std::string& batchText) {
+bool ReadsObjects(const RunOptions& options, bool isProcedure, std::string_view batchText) {
   return options.Objects.HasObjects() && (isProcedure || IsObjectBatch(batchText));
 }
-bool ReadsProperties(const RunOptions& options, const std::string& batchText) {
+bool ReadsProperties(const RunOptions& options, std::string_view batchText) {
   return options.UseExtendedProperties && IsEMDescriptionBatch(batchText);
 }
 
 // One procedure's part of a batch: its own text, comments and state, so that a batch of N
 // procedures is analysed in N parts rather than N times whole. Returns the part separated.
 SeparatedText ProcessProcedurePart(Analysis& analysis, const std::string& part, int32_t firstLine,
-                                   std::optional<SeparatedText>* ahead) {
+                                   std::optional<SeparatedText>* ahead, const ProcedurePositions* positions) {
   SeparatedText separated = SeparatedNow(analysis.Host, part, ahead);
-  ProcessProcedure(analysis, separated.code, part, separated.comments, firstLine);
+  ProcessProcedure(analysis, separated.code, part, separated.comments, firstLine, positions);
   if (!analysis.Batch.CurrentProcedure.empty()) {
     AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue,
                      separated.comments, analysis.Batch.CurrentProcedure);
@@ -406,18 +422,25 @@ SeparatedText ProcessProcedurePart(Analysis& analysis, const std::string& part, 
 
 }  // namespace
 
-BatchPlan PlanBatch(const RunOptions& options, const std::string& batchText) {
+BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText) {
   BatchPlan plan;
   PlanProcedures(options, batchText, plan);
   plan.ReadsObjects = ReadsObjects(options, plan.IsProcedure, batchText);
   plan.ReadsProperties = ReadsProperties(options, batchText);
+  if (plan.ReadsObjects) plan.Tokens.emplace(batchText);
   return plan;
 }
 
-void SeparateAhead(const std::string& batchText, BatchPlan& plan) {
-  for (size_t i = 0; i < plan.Starts.size(); ++i) {
-    const auto [from, to] = PartSpan(plan, i, batchText.size());
-    plan.Parts.push_back(SeparatedAhead(batchText.substr(from, to - from)));
+void SeparateAhead(std::string_view batchText, int32_t firstLine, BatchPlan& plan) {
+  if (!plan.Starts.empty()) {
+    const LineIndex lines(batchText);
+    for (size_t i = 0; i < plan.Starts.size(); ++i) {
+      const auto [from, to] = PartSpan(plan, i, batchText.size());
+      const std::string_view part = batchText.substr(from, to - from);
+      plan.Parts.push_back(SeparatedAhead(part));
+      plan.PartLines.push_back(PartLine(lines, firstLine, from));
+      plan.Positions.push_back(PositionsAhead(part, plan.PartLines.back()));
+    }
   }
   if ((plan.ReadsObjects || plan.ReadsProperties) && !PartIsWhole(plan)) plan.Whole = SeparatedAhead(batchText);
 }
@@ -431,22 +454,25 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
     if (!ahead) PlanProcedures(options, batchText, plan);
     WholeBatch whole(analysis.Host, batchText, &plan.Whole);
     if (plan.IsProcedure) {
-      const LineIndex lines(batchText);
+      std::optional<LineIndex> lines;  // unless the parts' lines were found ahead
       for (size_t i = 0; i < plan.Starts.size(); ++i) {
         if (i > 0) analysis.Batch.Reset(options.CaseSensitive);
         const auto [from, to] = PartSpan(plan, i, batchText.size());
-        const int32_t partLine = firstLine + lines.LineAt(from) - 1;
-        std::optional<SeparatedText>* partAhead = i < plan.Parts.size() ? &plan.Parts[i] : nullptr;
+        const bool madeAhead = i < plan.Parts.size();
+        const int32_t partLine =
+            madeAhead ? plan.PartLines[i] : PartLine(lines ? *lines : lines.emplace(batchText), firstLine, from);
+        std::optional<SeparatedText>* partAhead = madeAhead ? &plan.Parts[i] : nullptr;
+        const ProcedurePositions* positions = madeAhead && plan.Positions[i] ? &*plan.Positions[i] : nullptr;
         // A part that is the whole batch is read where it stands, not copied.
         if (to - from == batchText.size()) {
-          whole.Keep(ProcessProcedurePart(analysis, batchText, partLine, partAhead));
+          whole.Keep(ProcessProcedurePart(analysis, batchText, partLine, partAhead, positions));
         } else {
-          ProcessProcedurePart(analysis, batchText.substr(from, to - from), partLine, partAhead);
+          ProcessProcedurePart(analysis, batchText.substr(from, to - from), partLine, partAhead, positions);
         }
       }
     }
     if (ahead ? plan.ReadsObjects : ReadsObjects(options, plan.IsProcedure, batchText))
-      ProcessObjects(analysis, batchText, whole.Get().comments, firstLine);
+      ProcessObjects(analysis, batchText, whole.Get().comments, firstLine, plan.Tokens ? &*plan.Tokens : nullptr);
     if (ahead ? plan.ReadsProperties : ReadsProperties(options, batchText)) {
       ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, whole.Get().code,
                            batchText, options.Objects.HasObjects() ? &analysis.Catalogue.Objects : nullptr);

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/UserInterface.h"
+#include "analysis/SourcePositions.h"
 #include "model/RunOptions.h"
+#include "sqltext/SqlTokens.h"
 
 namespace tessary::inline analysis {
 
@@ -31,30 +34,37 @@ struct SeparatedText {
 // What the analysis of a batch reads that depends only on its text and the options: which readers
 // it has, where its procedures begin and, for a batch prepared ahead on another thread, the
 // separations of its procedure parts and of the whole (when a reader wants the whole and no part
-// is the whole). A separation made ahead writes its log lines and yields to the run's host where
-// the batch would have separated.
+// is the whole), the file's line and the positions of each part, and the tokens the object reader
+// reads. A separation made ahead writes its log lines and yields to the run's host where the batch
+// would have separated.
 struct BatchPlan {
   bool IsProcedure = false;
   bool ReadsObjects = false;
   bool ReadsProperties = false;
   std::vector<size_t> Starts;  // of the procedures' parts
   std::vector<std::optional<SeparatedText>> Parts;
+  std::vector<int32_t> PartLines;  // the file's line on which each part begins
+  std::vector<std::optional<ProcedurePositions>> Positions;
   std::optional<SeparatedText> Whole;
+  std::optional<SqlTokens> Tokens;  // views into the batch's text, which outlives the plan
 };
-BatchPlan PlanBatch(const RunOptions& options, const std::string& batchText);
-// Fills the plan's separations; one that fails is left to the batch's analysis, which reports it.
-void SeparateAhead(const std::string& batchText, BatchPlan& plan);
+// batchText: the batch where it stays until the plan is used (the tokens are views into it).
+BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText);
+// Fills the plan's separations and positions; one that fails is left to the batch's analysis,
+// which reports it. firstLine: the file's line on which the batch begins.
+void SeparateAhead(std::string_view batchText, int32_t firstLine, BatchPlan& plan);
 
 // Analyses one batch; a failure is reported to the user, who chooses to go on with the next batch.
 // firstLine: the file's line on which the batch begins (its records' lines count from there);
 // plan: the batch's plan made ahead, or null to plan it here.
 void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine = 1, BatchPlan* plan = nullptr);
 // True when the text holds CREATE PROCEDURE or ALTER PROCEDURE (comments included).
-bool IsProcedureBatch(const std::string& text);
+bool IsProcedureBatch(std::string_view text);
 // code: the batch without comments, on one line; source: the batch as split; comments: its comments;
-// firstLine: the file's line on which the batch begins.
+// firstLine: the file's line on which the batch begins; positions: those of source made ahead, or null.
 void ProcessProcedure(Analysis& analysis, const std::string& code, const std::string& source,
-                      const std::string& comments, int32_t firstLine = 1);
+                      const std::string& comments, int32_t firstLine = 1,
+                      const ProcedurePositions* positions = nullptr);
 // Joins concatenated literals: 'abc' + 'def' becomes 'abc     def' (same length).
 std::string ConcatenateStrings(std::string text);
 // CR LF pairs become blanks; when the procedure modifies data, the SELECT of INSERT ... SELECT

@@ -94,6 +94,10 @@ void StartScript(int32_t tabSize, UserInterface& host, AnalysisProgress& progres
   start.Lines.emplace(start.Text);
 }
 
+// The file's line on which the batch begins. The prepared text begins with a line break of its
+// own, so its line 2 is the file's line 1.
+int32_t FirstLine(const ScriptStart& start, const Batch& batch) { return start.Lines->LineAt(batch.Offset) - 1; }
+
 void AnalyseBatches(Analysis& analysis, ScriptStart& start) {
   AnalysisProgress& progress = analysis.Progress;
   UserInterface& host = analysis.Host;
@@ -110,10 +114,8 @@ void AnalyseBatches(Analysis& analysis, ScriptStart& start) {
                  file.Path + "].",
              LogBatches);
     analysis.BatchNumber = done + 1;
-    // The prepared text begins with a line break of its own, so its line 2 is the file's line 1.
     std::optional<BatchPlan>* plan = start.Plans.empty() ? nullptr : &start.Plans[static_cast<size_t>(done)];
-    ProcessBatch(analysis, std::string(batch.Text), start.Lines->LineAt(batch.Offset) - 1,
-                 plan && *plan ? &**plan : nullptr);
+    ProcessBatch(analysis, std::string(batch.Text), FirstLine(start, batch), plan && *plan ? &**plan : nullptr);
     status.After(analysis.Batch, progress);
     ++done;
   }
@@ -180,10 +182,9 @@ void RecordedReports::Replay(UserInterface& host, AnalysisProgress& progress) co
 void PlanBatches(const RunOptions& options, ScriptStart& start) {
   const LogRecording keptBySeparations(LogRecording::Mode::Hold);
   for (const Batch& batch : start.Parts) {
-    const std::string text(batch.Text);
     try {
-      BatchPlan plan = PlanBatch(options, text);
-      SeparateAhead(text, plan);
+      BatchPlan plan = PlanBatch(options, batch.Text);
+      SeparateAhead(batch.Text, FirstLine(start, batch), plan);
       start.Plans.emplace_back(std::move(plan));
     } catch (...) {
       start.Plans.emplace_back();
@@ -212,6 +213,23 @@ std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunO
   }
   if (prepared->Readable && !prepared->Failure) PlanBatches(options, prepared->Start);
   return prepared;
+}
+
+size_t HeldBytes(const PreparedFile& prepared) {
+  const auto separated = [](const std::optional<SeparatedText>& s) {
+    return s ? s->code.size() + s->comments.size() : 0;
+  };
+  size_t bytes = prepared.Start.Text.size();
+  for (const std::optional<BatchPlan>& plan : prepared.Start.Plans) {
+    if (!plan) continue;
+    for (const auto& part : plan->Parts) bytes += separated(part);
+    bytes += separated(plan->Whole);
+    // A part's positions hold its text lower-cased, about the size of its separation.
+    for (size_t i = 0; i < plan->Positions.size(); ++i)
+      if (plan->Positions[i]) bytes += separated(plan->Parts[i]);
+    if (plan->Tokens) bytes += plan->Tokens->size() * (2 * sizeof(uint32_t) + sizeof(TokenKind));
+  }
+  return bytes;
 }
 
 void ProcessFile(Analysis& analysis, PreparedFile& prepared) {

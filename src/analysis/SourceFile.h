@@ -71,6 +71,11 @@ struct PreparedFile {
 };
 std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunOptions& options,
                                           const SourceFile& file);
+// About the bytes a prepared file holds until its turn: its text and its batches' plans.
+size_t HeldBytes(const PreparedFile& prepared);
+// The prepared files waiting for their turn hold about this many bytes at most before the helpers
+// wait, besides the files they are preparing: a run of large files is not all held at once.
+inline constexpr size_t kPreparedBytesAhead = size_t{64} << 20;
 // ProcessFile for a file prepared ahead: its reports are made, then its batches analysed, in the
 // order and with the outcome ProcessFile would have.
 void ProcessFile(Analysis& analysis, PreparedFile& prepared);

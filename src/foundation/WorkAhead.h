@@ -1,8 +1,10 @@
 #pragma once
 // Items 0..count-1 of a job worked out on helper threads ahead of one consumer that takes them in
 // order, so that the consumer's own order-bound work overlaps the work that needs no order. The
-// helpers stay at most `window` items beyond the item taken last, so the results waiting at any
-// time are bounded.
+// helpers stay at most `window` items beyond the item taken last, and begin no item while the
+// results waiting weigh `budget` or more (a result's weight is what `weigh` says, e.g. its bytes),
+// so the results waiting at any time are bounded in number and, but for the items in progress, in
+// weight.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +23,14 @@ template <class Result>
 class WorkAhead {
  public:
   using Work = std::function<Result(size_t)>;
-  WorkAhead(size_t count, int32_t helpers, size_t window, Work work)
-      : count_(count), window_(window < 1 ? 1 : window), work_(std::move(work)) {
+  using Weigh = std::function<size_t(const Result&)>;
+  WorkAhead(size_t count, int32_t helpers, size_t window, Work work, Weigh weigh = nullptr,
+            size_t budget = SIZE_MAX)
+      : count_(count),
+        window_(window < 1 ? 1 : window),
+        work_(std::move(work)),
+        weigh_(std::move(weigh)),
+        budget_(budget) {
     for (int32_t h = 0; h < helpers; ++h) threads_.emplace_back([this] { Help(); });
   }
   ~WorkAhead() {
@@ -49,7 +57,8 @@ class WorkAhead {
       return std::nullopt;
     }
     changed_.wait(guard, [&] { return done_.count(i) > 0; });
-    auto outcome = std::move(done_.at(i));
+    auto outcome = std::move(done_.at(i).outcome);
+    held_ -= done_.at(i).weight;
     done_.erase(i);
     guard.unlock();
     changed_.notify_all();
@@ -59,17 +68,24 @@ class WorkAhead {
 
  private:
   using Outcome = std::variant<Result, std::exception_ptr>;
+  struct Done {
+    Outcome outcome;
+    size_t weight;
+  };
 
   void Help() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-      changed_.wait(guard, [&] { return stop_ || (next_ < count_ && next_ < taken_ + window_); });
+      changed_.wait(guard,
+                    [&] { return stop_ || (next_ < count_ && next_ < taken_ + window_ && held_ < budget_); });
       if (stop_) return;
       const size_t i = next_++;
       guard.unlock();
       Outcome outcome = Run(i);
+      const size_t weight = Weight(outcome);
       guard.lock();
-      done_.emplace(i, std::move(outcome));
+      held_ += weight;
+      done_.emplace(i, Done{std::move(outcome), weight});
       changed_.notify_all();
     }
   }
@@ -82,14 +98,22 @@ class WorkAhead {
     }
   }
 
+  size_t Weight(const Outcome& outcome) const {
+    const Result* result = std::get_if<Result>(&outcome);
+    return weigh_ && result ? weigh_(*result) : 0;
+  }
+
   const size_t count_;
   const size_t window_;
   const Work work_;
+  const Weigh weigh_;
+  const size_t budget_;
+  size_t held_ = 0;  // the weight of the results in done_
   std::mutex lock_;
   std::condition_variable changed_;
   size_t next_ = 0;   // the first item no one has begun
   size_t taken_ = 0;  // the items below it are the consumer's
-  std::map<size_t, Outcome> done_;
+  std::map<size_t, Done> done_;
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -97,4 +99,45 @@ TEST(WorkAhead, AConsumerThatStopsEarlyEndsTheHelpers) {
     ahead.Take(0);
   }                            // the destructor must not wait for the other 999 items
   EXPECT_LE(begun.load(), 4);  // items 0 to 3: the window past the item taken
+}
+
+// Helpers begin no item while the results waiting weigh the budget or more; a result heavier than
+// the whole budget still comes, one at a time. (The pause only gives a helper that ignored the
+// budget the time to show it; the test holds whatever the machine's speed.)
+TEST(WorkAhead, HelpersWaitWhileTheResultsWaitingWeighTheBudget) {
+  struct Case {
+    const char* name;
+    size_t weight;           // of every result
+    int expectedBeforeTake;  // items worked out ahead before the first is taken
+  };
+  const std::vector<Case> cases = {
+      {"three results of 10 reach a budget of 25", 10, 3},
+      {"one result heavier than the budget", 100, 1},
+      {"results that weigh nothing: only the window bounds", 0, 8},
+  };
+  for (const Case& c : cases) {
+    std::printf("  %s\n", c.name);
+    SCOPED_TRACE(c.name);
+    std::atomic<int> done{0};
+    WorkAhead<size_t> ahead(
+        12, 1, 8,
+        [&done](size_t i) {
+          ++done;
+          return i;
+        },
+        [&c](const size_t&) { return c.weight; }, 25);
+    const auto settled = [&done](int count) {
+      while (done.load() < count) std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return done.load();
+    };
+    EXPECT_EQ(settled(c.expectedBeforeTake), c.expectedBeforeTake);
+    EXPECT_EQ(ahead.Take(0), std::optional<size_t>(0));
+    // Taking one result makes room for exactly one more.
+    EXPECT_EQ(settled(c.expectedBeforeTake + 1), c.expectedBeforeTake + 1);
+    for (size_t i = 1; i < 12; ++i) {
+      const std::optional<size_t> got = ahead.Take(i);
+      EXPECT_EQ(got.value_or(i), i);
+    }
+  }
 }
