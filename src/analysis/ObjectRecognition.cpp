@@ -707,7 +707,20 @@ struct BatchObjects {
   const BatchLines& lines;
   const std::string& source;
   std::vector<ObjectDetailPtr> made;
+  ObjectsPlan* ahead;  // or null
 };
+
+// FindReferences over [from, to) for the statement at `at`, taken from the plan when it was found
+// there ahead.
+BodyReferences BodyReferencesOf(BatchObjects& batch, size_t at, size_t from, size_t to) {
+  if (batch.ahead) {
+    auto& bodies = batch.ahead->Bodies;
+    const auto it = std::lower_bound(bodies.begin(), bodies.end(), at,
+                                     [](const ObjectsPlan::Body& body, size_t a) { return body.At < a; });
+    if (it != bodies.end() && it->At == at && it->From == from && it->To == to) return std::move(it->Found);
+  }
+  return FindReferences(batch.tokens, from, to);
+}
 
 // plainCreate: the statement is a CREATE (not ALTER nor CREATE OR ALTER), which lint holds
 // against the object's other CREATEs.
@@ -810,7 +823,7 @@ void ProcedureReferences(BatchObjects& batch, Reader& r, size_t at) {
   const std::string name = r.Name();
   ProcDetails& procs = batch.analysis.Catalogue.Procs;
   if (name.empty() || !procs.Exists(name)) return;
-  const BodyReferences refs = FindReferences(batch.tokens, r.Position(), ModuleEnd(batch.tokens, at));
+  const BodyReferences refs = BodyReferencesOf(batch, at, r.Position(), ModuleEnd(batch.tokens, at));
   const ProcDetailPtr proc = procs.Item(name);
   proc->Reads = refs.Reads;
   proc->Changes = refs.Changes;
@@ -883,15 +896,31 @@ void AddTags(BatchObjects& batch, const std::string& comments) {
 
 }  // namespace
 
+ObjectsPlan::ObjectsPlan(std::string_view batchText) : Tokens(batchText) {
+  // The statements ReadStatement takes for a procedure's, read the same way.
+  for (size_t at = 0; at < Tokens.size(); ++at) {
+    Reader r(Tokens, at, Tokens.size());
+    const bool create = r.Peek().Is("create");
+    if (!create && !r.Peek().Is("alter")) continue;
+    r.Skip();
+    if (create && r.Peek().Is("or") && r.Peek(1).Is("alter")) r.Skip(2);
+    if (!r.Accept("proc") && !r.Accept("procedure")) continue;
+    if (r.Name().empty()) continue;
+    const size_t from = r.Position();
+    const size_t to = ModuleEnd(Tokens, at);
+    Bodies.push_back({at, from, to, FindReferences(Tokens, from, to)});
+  }
+}
+
 void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments, int32_t firstLine,
-                    const SqlTokens* madeAhead) {
+                    ObjectsPlan* ahead) {
   WithPrefix(
       "HTMLGenerator::ProcessObjects::$", [&] { return "$ File: " + analysis.Input.Name; },
       [&] {
         std::optional<Tokens> madeHere;
-        const Tokens& tokens = madeAhead ? *madeAhead : madeHere.emplace(batchText);
+        const Tokens& tokens = ahead ? ahead->Tokens : madeHere.emplace(batchText);
         const BatchLines lines(batchText, firstLine);
-        BatchObjects batch{analysis, tokens, lines, batchText, {}};
+        BatchObjects batch{analysis, tokens, lines, batchText, {}, ahead};
         Reader r(tokens, 0, tokens.size());
         while (!r.AtEnd()) {
           const size_t at = r.Position();

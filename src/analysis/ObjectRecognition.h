@@ -26,11 +26,25 @@ struct BodyReferences {
 bool IsObjectBatch(std::string_view text);
 BodyReferences FindReferences(const SqlTokens& tokens, size_t from, size_t to);
 
+// What the object reader reads that depends only on the batch's text, worked out ahead: its tokens
+// and, for each CREATE or ALTER PROCEDURE statement (at: its first token), the references in the
+// tokens [From, To) that the reader will search for the procedure's body.
+struct ObjectsPlan {
+  struct Body {
+    size_t At, From, To;
+    BodyReferences Found;
+  };
+  explicit ObjectsPlan(std::string_view batchText);
+  SqlTokens Tokens;     // views into the batch's text, which outlives the plan
+  std::vector<Body> Bodies;  // in the order of At
+};
+
 // Records every object the batch defines in the analysis's catalogue (the kinds the run
 // documents), with the tags of its comments and its position; gives the batch's procedures their
 // references. comments: the batch's comments (hidden marks restored); firstLine: the file's line
-// on which the batch begins; tokens: the batch's tokens when made ahead, else null.
+// on which the batch begins; ahead: the plan of the batch made ahead, else null (what it holds is
+// taken from it).
 void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments,
-                    int32_t firstLine, const SqlTokens* tokens = nullptr);
+                    int32_t firstLine, ObjectsPlan* ahead = nullptr);
 
 }  // namespace tessary::analysis

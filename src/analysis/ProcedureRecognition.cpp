@@ -427,7 +427,7 @@ BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText) {
   PlanProcedures(options, batchText, plan);
   plan.ReadsObjects = ReadsObjects(options, plan.IsProcedure, batchText);
   plan.ReadsProperties = ReadsProperties(options, batchText);
-  if (plan.ReadsObjects) plan.Tokens.emplace(batchText);
+  if (plan.ReadsObjects) plan.Objects.emplace(batchText);
   return plan;
 }
 
@@ -472,7 +472,7 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
       }
     }
     if (ahead ? plan.ReadsObjects : ReadsObjects(options, plan.IsProcedure, batchText))
-      ProcessObjects(analysis, batchText, whole.Get().comments, firstLine, plan.Tokens ? &*plan.Tokens : nullptr);
+      ProcessObjects(analysis, batchText, whole.Get().comments, firstLine, plan.Objects ? &*plan.Objects : nullptr);
     if (ahead ? plan.ReadsProperties : ReadsProperties(options, batchText)) {
       ProcessEMDescription(analysis.Catalogue.Procs, analysis.Input.Name, batch.CurrentProcedure, whole.Get().code,
                            batchText, options.Objects.HasObjects() ? &analysis.Catalogue.Objects : nullptr);

@@ -10,9 +10,9 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/UserInterface.h"
+#include "analysis/ObjectRecognition.h"
 #include "analysis/SourcePositions.h"
 #include "model/RunOptions.h"
-#include "sqltext/SqlTokens.h"
 
 namespace tessary::inline analysis {
 
@@ -34,8 +34,8 @@ struct SeparatedText {
 // What the analysis of a batch reads that depends only on its text and the options: which readers
 // it has, where its procedures begin and, for a batch prepared ahead on another thread, the
 // separations of its procedure parts and of the whole (when a reader wants the whole and no part
-// is the whole), the file's line and the positions of each part, and the tokens the object reader
-// reads. A separation made ahead writes its log lines and yields to the run's host where the batch
+// is the whole), the file's line and the positions of each part, and what the object reader reads
+// of the text. A separation made ahead writes its log lines and yields to the run's host where the batch
 // would have separated.
 struct BatchPlan {
   bool IsProcedure = false;
@@ -46,9 +46,9 @@ struct BatchPlan {
   std::vector<int32_t> PartLines;  // the file's line on which each part begins
   std::vector<std::optional<ProcedurePositions>> Positions;
   std::optional<SeparatedText> Whole;
-  std::optional<SqlTokens> Tokens;  // views into the batch's text, which outlives the plan
+  std::optional<ObjectsPlan> Objects;
 };
-// batchText: the batch where it stays until the plan is used (the tokens are views into it).
+// batchText: the batch where it stays until the plan is used (the objects' tokens are views into it).
 BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText);
 // Fills the plan's separations and positions; one that fails is left to the batch's analysis,
 // which reports it. firstLine: the file's line on which the batch begins.

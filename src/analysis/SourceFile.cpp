@@ -227,7 +227,7 @@ size_t HeldBytes(const PreparedFile& prepared) {
     // A part's positions hold its text lower-cased, about the size of its separation.
     for (size_t i = 0; i < plan->Positions.size(); ++i)
       if (plan->Positions[i]) bytes += separated(plan->Parts[i]);
-    if (plan->Tokens) bytes += plan->Tokens->size() * (2 * sizeof(uint32_t) + sizeof(TokenKind));
+    if (plan->Objects) bytes += plan->Objects->Tokens.size() * (2 * sizeof(uint32_t) + sizeof(TokenKind));
   }
   return bytes;
 }

@@ -74,7 +74,13 @@ TEST(ProcessFile, ReadsItsScriptsThroughTheFilesItIsGiven) {
     LogCapture log;
     MemoryScripts scripts;
     scripts.Texts["/mem/held.sql"] = "CREATE PROCEDURE dbo.Held AS SELECT 1 AS One\r\nGO\r\n";
-    scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
+    scripts.Texts["/mem/refs.sql"] =
+      "CREATE OR ALTER PROCEDURE [dbo].[R1] @a int AS SELECT x FROM dbo.S JOIN dbo.U ON 1 = 1; EXEC dbo.R2\r\nGO\r\n"
+      "ALTER PROC dbo.R2 AS INSERT INTO dbo.V SELECT * FROM dbo.S\r\nGO\r\n"
+      "CREATE FUNCTION dbo.F() RETURNS int AS BEGIN RETURN (SELECT 1 FROM dbo.S) END\r\nGO\r\n"
+      "CREATE PROCEDURE dbo.R3(@b int) AS SELECT dbo.F() FROM dbo.W\r\n"
+      "CREATE PROCEDURE dbo.R4 AS UPDATE dbo.W SET a = 1; SELECT * FROM dbo.X\r\nGO\r\n";
+  scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
     AnalysisRun run(nullptr, &scripts);
     run.Host.Answers = {MsgResult::Yes};
     ProcessFile(run.Analysis, {c.path, "x.sql"});
@@ -402,6 +408,17 @@ FileOutcome Analyse(const MemoryScripts& scripts, const std::string& path, bool 
   }
   std::ostringstream json;
   WriteCatalogueJson(json, catalogue, true);
+  // What each procedure's body refers to, which the JSON leaves out.
+  const auto names = [&json](const std::vector<std::string>& list) {
+    for (const auto& name : list) json << ' ' << name;
+    json << " |";
+  };
+  for (const auto& p : catalogue.Procs) {
+    json << '\n' << p->Name << ":";
+    names(p->Reads);
+    names(p->Changes);
+    names(p->FunctionCalls);
+  }
   return {timeline.Events(), timeline.Lines(), json.str()};
 }
 
@@ -420,6 +437,7 @@ TEST(ProcessFile, AFilePreparedAheadIsReportedAndAnalysedAsIfReadInItsTurn) {
       {"a script that cannot be opened: the user is asked", "/mem/gone.sql"},
       {"an empty script", "/mem/empty.sql"},
       {"two procedures in one batch, a table, an index and descriptions", "/mem/mixed.sql"},
+      {"what procedures read, change and call, in every form of their statement", "/mem/refs.sql"},
   };
   MemoryScripts scripts;
   scripts.Texts["/mem/two.sql"] =
@@ -437,6 +455,12 @@ TEST(ProcessFile, AFilePreparedAheadIsReportedAndAnalysedAsIfReadInItsTurn) {
       "-- second\r\nCREATE PROCEDURE dbo.P2 AS DELETE FROM dbo.T\r\nGO\r\n"
       "EXEC sp_addextendedproperty N'MS_Description', N'Every T.', N'SCHEMA', N'dbo', N'TABLE', N'T';\r\n"
       "EXEC sp_addextendedproperty N'MS_Description', N'Lists T.', N'SCHEMA', N'dbo', N'PROCEDURE', N'P1';\r\nGO\r\n";
+  scripts.Texts["/mem/refs.sql"] =
+      "CREATE OR ALTER PROCEDURE [dbo].[R1] @a int AS SELECT x FROM dbo.S JOIN dbo.U ON 1 = 1; EXEC dbo.R2\r\nGO\r\n"
+      "ALTER PROC dbo.R2 AS INSERT INTO dbo.V SELECT * FROM dbo.S\r\nGO\r\n"
+      "CREATE FUNCTION dbo.F() RETURNS int AS BEGIN RETURN (SELECT 1 FROM dbo.S) END\r\nGO\r\n"
+      "CREATE PROCEDURE dbo.R3(@b int) AS SELECT dbo.F() FROM dbo.W\r\n"
+      "CREATE PROCEDURE dbo.R4 AS UPDATE dbo.W SET a = 1; SELECT * FROM dbo.X\r\nGO\r\n";
   scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
