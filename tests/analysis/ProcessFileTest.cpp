@@ -74,13 +74,7 @@ TEST(ProcessFile, ReadsItsScriptsThroughTheFilesItIsGiven) {
     LogCapture log;
     MemoryScripts scripts;
     scripts.Texts["/mem/held.sql"] = "CREATE PROCEDURE dbo.Held AS SELECT 1 AS One\r\nGO\r\n";
-    scripts.Texts["/mem/refs.sql"] =
-      "CREATE OR ALTER PROCEDURE [dbo].[R1] @a int AS SELECT x FROM dbo.S JOIN dbo.U ON 1 = 1; EXEC dbo.R2\r\nGO\r\n"
-      "ALTER PROC dbo.R2 AS INSERT INTO dbo.V SELECT * FROM dbo.S\r\nGO\r\n"
-      "CREATE FUNCTION dbo.F() RETURNS int AS BEGIN RETURN (SELECT 1 FROM dbo.S) END\r\nGO\r\n"
-      "CREATE PROCEDURE dbo.R3(@b int) AS SELECT dbo.F() FROM dbo.W\r\n"
-      "CREATE PROCEDURE dbo.R4 AS UPDATE dbo.W SET a = 1; SELECT * FROM dbo.X\r\nGO\r\n";
-  scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
+    scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
     AnalysisRun run(nullptr, &scripts);
     run.Host.Answers = {MsgResult::Yes};
     ProcessFile(run.Analysis, {c.path, "x.sql"});
