@@ -77,9 +77,7 @@ Executed KindOfExecuted(std::string_view executed, const std::string& name) {
   const size_t length = IdentifierLength(executed);
   if (length == 0 || (name[0] != '[' && name[0] != '"' && IsReservedWord(name))) return Executed::NoCall;
   const char next = length < executed.size() ? executed[length] : ' ';
-  return vb::IsSpace(next) || next == ';' || next == ')' || next == '\''
-             ? Executed::Procedure
-             : Executed::NoCall;
+  return vb::IsSpace(next) || next == ';' || next == ')' || next == '\'' ? Executed::Procedure : Executed::NoCall;
 }
 
 }  // namespace

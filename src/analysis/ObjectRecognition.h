@@ -35,7 +35,7 @@ struct ObjectsPlan {
     BodyReferences Found;
   };
   explicit ObjectsPlan(std::string_view batchText);
-  SqlTokens Tokens;     // views into the batch's text, which outlives the plan
+  SqlTokens Tokens;          // views into the batch's text, which outlives the plan
   std::vector<Body> Bodies;  // in the order of At
 };
 
@@ -44,7 +44,7 @@ struct ObjectsPlan {
 // references. comments: the batch's comments (hidden marks restored); firstLine: the file's line
 // on which the batch begins; ahead: the plan of the batch made ahead, else null (what it holds is
 // taken from it).
-void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments,
-                    int32_t firstLine, ObjectsPlan* ahead = nullptr);
+void ProcessObjects(Analysis& analysis, const std::string& batchText, const std::string& comments, int32_t firstLine,
+                    ObjectsPlan* ahead = nullptr);
 
 }  // namespace tessary::analysis

@@ -207,9 +207,8 @@ std::string InternalErrorMessage(const std::string& what, const std::string& fil
 }
 
 bool IsProcedureBatch(std::string_view text) {
-  return WithPrefix("HTMLGenerator::IsProcedureBatch::$", [&] {
-    return Regex(R"((\bcreate|\balter)\s+proc(edure)*\b\s*)").Test(std::string(text) + " ");
-  });
+  return WithPrefix("HTMLGenerator::IsProcedureBatch::$",
+                    [&] { return Regex(R"((\bcreate|\balter)\s+proc(edure)*\b\s*)").Test(std::string(text) + " "); });
 }
 
 std::string GetParamList(const std::string& text) {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ErrorHandler.h"
-#include "foundation/UserInterface.h"
 #include "analysis/ObjectRecognition.h"
 #include "analysis/SourcePositions.h"
+#include "foundation/ErrorHandler.h"
+#include "foundation/UserInterface.h"
 #include "model/RunOptions.h"
 
 namespace tessary::inline analysis {

@@ -189,8 +189,7 @@ const RegExp& Regex(std::string_view pattern, unsigned flags) {
   // Each thread keeps the patterns it has used, found by the text without a lock or a copy of it;
   // the shared cache is asked once per thread and pattern.
   constexpr unsigned kFlagSets = (RxGlobal | RxIgnoreCase | RxMultiLine) + 1;
-  thread_local std::array<std::unordered_map<std::string, const RegExp*, PatternHash, std::equal_to<>>, kFlagSets>
-      seen;
+  thread_local std::array<std::unordered_map<std::string, const RegExp*, PatternHash, std::equal_to<>>, kFlagSets> seen;
   auto& known = seen[flags % kFlagSets];
   if (flags < kFlagSets) {
     if (const auto it = known.find(pattern); it != known.end()) return *it->second;

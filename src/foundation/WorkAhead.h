@@ -24,8 +24,7 @@ class WorkAhead {
  public:
   using Work = std::function<Result(size_t)>;
   using Weigh = std::function<size_t(const Result&)>;
-  WorkAhead(size_t count, int32_t helpers, size_t window, Work work, Weigh weigh = nullptr,
-            size_t budget = SIZE_MAX)
+  WorkAhead(size_t count, int32_t helpers, size_t window, Work work, Weigh weigh = nullptr, size_t budget = SIZE_MAX)
       : count_(count),
         window_(window < 1 ? 1 : window),
         work_(std::move(work)),
@@ -76,8 +75,7 @@ class WorkAhead {
   void Help() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-      changed_.wait(guard,
-                    [&] { return stop_ || (next_ < count_ && next_ < taken_ + window_ && held_ < budget_); });
+      changed_.wait(guard, [&] { return stop_ || (next_ < count_ && next_ < taken_ + window_ && held_ < budget_); });
       if (stop_) return;
       const size_t i = next_++;
       guard.unlock();

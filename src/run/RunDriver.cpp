@@ -346,12 +346,12 @@ void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   if (helpers > 0) {
     const ScriptFiles& scripts = analysis_->Scripts;
     const RunOptions& options = run_->Options;
-    ahead.emplace(request.Files.size(), helpers, 2 * static_cast<size_t>(helpers),
-                  [&request, &scripts, &options](size_t i) {
-                    return PrepareFile(scripts, options, InputFile(request, request.Files[i]));
-                  },
-                  [](const std::unique_ptr<PreparedFile>& prepared) { return HeldBytes(*prepared); },
-                  kPreparedBytesAhead);
+    ahead.emplace(
+        request.Files.size(), helpers, 2 * static_cast<size_t>(helpers),
+        [&request, &scripts, &options](size_t i) {
+          return PrepareFile(scripts, options, InputFile(request, request.Files[i]));
+        },
+        [](const std::unique_ptr<PreparedFile>& prepared) { return HeldBytes(*prepared); }, kPreparedBytesAhead);
   }
   for (int64_t i = 1; i <= count; ++i) {
     const int32_t base = RoundRatio(i * 100, count);
