@@ -426,11 +426,11 @@ BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText) {
   PlanProcedures(options, batchText, plan);
   plan.ReadsObjects = ReadsObjects(options, plan.IsProcedure, batchText);
   plan.ReadsProperties = ReadsProperties(options, batchText);
-  if (plan.ReadsObjects) plan.Objects.emplace(batchText);
   return plan;
 }
 
-void SeparateAhead(std::string_view batchText, int32_t firstLine, BatchPlan& plan) {
+void SeparateAhead(std::string_view batchText, int32_t firstLine, bool extras, BatchPlan& plan) {
+  if (extras && plan.ReadsObjects) plan.Objects.emplace(batchText);
   if (!plan.Starts.empty()) {
     const LineIndex lines(batchText);
     for (size_t i = 0; i < plan.Starts.size(); ++i) {
@@ -438,7 +438,7 @@ void SeparateAhead(std::string_view batchText, int32_t firstLine, BatchPlan& pla
       const std::string_view part = batchText.substr(from, to - from);
       plan.Parts.push_back(SeparatedAhead(part));
       plan.PartLines.push_back(PartLine(lines, firstLine, from));
-      plan.Positions.push_back(PositionsAhead(part, plan.PartLines.back()));
+      plan.Positions.push_back(extras ? PositionsAhead(part, plan.PartLines.back()) : std::nullopt);
     }
   }
   if ((plan.ReadsObjects || plan.ReadsProperties) && !PartIsWhole(plan)) plan.Whole = SeparatedAhead(batchText);

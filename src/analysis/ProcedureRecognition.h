@@ -50,9 +50,10 @@ struct BatchPlan {
 };
 // batchText: the batch where it stays until the plan is used (the objects' tokens are views into it).
 BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText);
-// Fills the plan's separations and positions; one that fails is left to the batch's analysis,
-// which reports it. firstLine: the file's line on which the batch begins.
-void SeparateAhead(std::string_view batchText, int32_t firstLine, BatchPlan& plan);
+// Fills the plan's separations and, when `extras`, what the object reader reads of the text and the
+// parts' positions (else the batch's analysis makes them); one that fails is left to the batch's
+// analysis, which reports it. firstLine: the file's line on which the batch begins.
+void SeparateAhead(std::string_view batchText, int32_t firstLine, bool extras, BatchPlan& plan);
 
 // Analyses one batch; a failure is reported to the user, who chooses to go on with the next batch.
 // firstLine: the file's line on which the batch begins (its records' lines count from there);

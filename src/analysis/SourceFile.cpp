@@ -177,14 +177,29 @@ void RecordedReports::Replay(UserInterface& host, AnalysisProgress& progress) co
   WriteLogAgain(lines_, before, [&](size_t k) { reports_[k].Tell(host, progress); });
 }
 
+size_t SeparatedBytes(const std::optional<SeparatedText>& separated) {
+  return separated ? separated->code.size() + separated->comments.size() : 0;
+}
+
+// About the bytes of the tokens and positions a plan holds.
+size_t ExtraBytes(const BatchPlan& plan) {
+  size_t bytes = plan.Objects ? plan.Objects->Tokens.size() * (2 * sizeof(uint32_t) + sizeof(TokenKind)) : 0;
+  // A part's positions hold its text lower-cased, about the size of its separation.
+  for (size_t i = 0; i < plan.Positions.size(); ++i)
+    if (plan.Positions[i]) bytes += SeparatedBytes(plan.Parts[i]);
+  return bytes;
+}
+
 // The plan of each batch with its separations. Their log lines and yields stay with the
 // separations, to be made where the batches are analysed.
 void PlanBatches(const RunOptions& options, ScriptStart& start) {
   const LogRecording keptBySeparations(LogRecording::Mode::Hold);
+  size_t extras = 0;
   for (const Batch& batch : start.Parts) {
     try {
       BatchPlan plan = PlanBatch(options, batch.Text);
-      SeparateAhead(batch.Text, FirstLine(start, batch), plan);
+      SeparateAhead(batch.Text, FirstLine(start, batch), extras < kExtrasAheadPerFile, plan);
+      extras += ExtraBytes(plan);
       start.Plans.emplace_back(std::move(plan));
     } catch (...) {
       start.Plans.emplace_back();
@@ -216,18 +231,11 @@ std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunO
 }
 
 size_t HeldBytes(const PreparedFile& prepared) {
-  const auto separated = [](const std::optional<SeparatedText>& s) {
-    return s ? s->code.size() + s->comments.size() : 0;
-  };
   size_t bytes = prepared.Start.Text.size();
   for (const std::optional<BatchPlan>& plan : prepared.Start.Plans) {
     if (!plan) continue;
-    for (const auto& part : plan->Parts) bytes += separated(part);
-    bytes += separated(plan->Whole);
-    // A part's positions hold its text lower-cased, about the size of its separation.
-    for (size_t i = 0; i < plan->Positions.size(); ++i)
-      if (plan->Positions[i]) bytes += separated(plan->Parts[i]);
-    if (plan->Objects) bytes += plan->Objects->Tokens.size() * (2 * sizeof(uint32_t) + sizeof(TokenKind));
+    for (const auto& part : plan->Parts) bytes += SeparatedBytes(part);
+    bytes += SeparatedBytes(plan->Whole) + ExtraBytes(*plan);
   }
   return bytes;
 }

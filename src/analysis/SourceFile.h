@@ -76,6 +76,10 @@ size_t HeldBytes(const PreparedFile& prepared);
 // The prepared files waiting for their turn hold about this many bytes at most before the helpers
 // wait, besides the files they are preparing: a run of large files is not all held at once.
 inline constexpr size_t kPreparedBytesAhead = size_t{64} << 20;
+// A prepared file's batches get tokens and positions made ahead until these hold about this many
+// bytes; the batches after that make their own in their turn, so a large script is not held
+// tokenised whole besides the one being analysed.
+inline constexpr size_t kExtrasAheadPerFile = size_t{8} << 20;
 // ProcessFile for a file prepared ahead: its reports are made, then its batches analysed, in the
 // order and with the outcome ProcessFile would have.
 void ProcessFile(Analysis& analysis, PreparedFile& prepared);
