@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
+#include <memory>
 
 #include "model/ProcDetails.h"
 
@@ -192,5 +193,76 @@ TEST(ProcDetails, ReturnValuesAndExecsKeepTheirCaseRuleWhenMadeLate) {
     record.Execs.Edit().Add("dbo.Later", "");
     EXPECT_TRUE(copy.Execs->Exists("dbo.Later"));
     EXPECT_EQ(ProcDetail().ReturnValues->Count(), 0);
+  }
+}
+
+namespace {
+
+// Counts the collections alive, to show when a shared one is freed.
+struct Counted {
+  static inline int alive = 0;
+  Counted() { ++alive; }
+  ~Counted() { --alive; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+  int value = 0;
+};
+using Handle = OnDemand<Counted>;
+
+}  // namespace
+
+// A made collection is shared by every handle it is handed on to, whichever way, and freed when
+// the last one goes; a made collection that a handle held before is freed when replaced.
+TEST(ProcDetails, AMadeCollectionLivesAsLongAsItsLastHandle) {
+  struct Case {
+    const char* name;
+    Handle (*handOn)(Handle& from);
+  };
+  const Case cases[] = {
+      {"copied", [](Handle& from) { return Handle(from); }},
+      {"copy assigned over a made one",
+       [](Handle& from) {
+         Handle to;
+         to.Edit().value = 99;
+         to = from;
+         return to;
+       }},
+      {"moved",
+       [](Handle& from) {
+         Handle copy(from);
+         return Handle(std::move(copy));
+       }},
+      {"move assigned over a made one",
+       [](Handle& from) {
+         Handle to;
+         to.Edit().value = 99;
+         Handle copy(from);
+         to = std::move(copy);
+         return to;
+       }},
+      {"assigned to itself",
+       [](Handle& from) {
+         Handle to(from);
+         const Handle& self = to;
+         to = self;
+         return to;
+       }},
+  };
+  for (const Case& c : cases) {
+    std::cout << "[ case     ] " << c.name << '\n';
+    SCOPED_TRACE(c.name);
+    {
+      auto first = std::make_unique<Handle>();
+      first->Edit().value = 7;
+      Handle second = c.handOn(*first);
+      EXPECT_EQ(Counted::alive, 1);
+      EXPECT_EQ(second->value, 7);
+      second.Edit().value = 8;
+      EXPECT_EQ((**first).value, 8);
+      first.reset();
+      EXPECT_EQ(Counted::alive, 1);
+      EXPECT_EQ(second->value, 8);
+    }
+    EXPECT_EQ(Counted::alive, 0);
   }
 }
