@@ -21,6 +21,11 @@ std::string HexOfBytes(const std::string& text) {
 
 }  // namespace
 
+void ProcDetail::SetExtraText(std::string ProcExtras::*field, std::string text) {
+  // An empty text for a field that is empty changes nothing: the extras stay unmade.
+  if (!text.empty() || !(Extras().*field).empty()) EditExtras().*field = std::move(text);
+}
+
 std::string ProcDetail::IndexKeyString() const { return std::to_string(IndexKey) + "_" + std::to_string(ObjectType); }
 
 std::string ProcDetails::NormaliseName(const std::string& name) { return CleanName(name); }
@@ -38,8 +43,9 @@ ProcDetailPtr ProcDetails::Add(const std::string& name, const std::string& descr
     record->IndexKey = ++counter_;
     const std::string key = KeyOf(record->Name);
     if (const ProcDetailPtr earlier = KeyedRecords::Find(key)) {
-      record->EarlierDefinitions = earlier->EarlierDefinitions;
-      record->EarlierDefinitions.push_back({earlier->SourceFilename, earlier->SourceLine});
+      std::vector<SourcePosition>& earlierDefinitions = record->EditExtras().EarlierDefinitions;
+      earlierDefinitions = earlier->Extras().EarlierDefinitions;
+      earlierDefinitions.push_back({earlier->SourceFilename, earlier->SourceLine});
     }
     Store(record);
     return record;

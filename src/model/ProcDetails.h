@@ -20,6 +20,19 @@ namespace tessary::inline model {
 // What a procedure returns and executes: names looked up with the run's case rule.
 using CasedAttributes = OnDemand<Attributes, CaseRule>;
 
+// The parts of a procedure's record that most procedures leave empty, kept apart so that a
+// record without them holds one word for all (a copy of the record shares them, as it shares
+// the record's collections).
+struct ProcExtras {
+  // The definitions this one replaced, earliest first (the same procedure defined again).
+  std::vector<SourcePosition> EarlierDefinitions;
+  std::string Example;
+  std::string SeeAlso;
+  OnDemand<Attributes> SeeAlsoList;
+  std::string PageHeader;
+  std::string ExternalName;  // a CLR procedure's Assembly.Class.Method, as written; empty for T-SQL
+};
+
 // Collections are never null; storing one into a record shares it (the analysis hands over its
 // per-batch collections, so two procedures of one batch may hold the same ones). Those that only
 // some procedures fill are made on their first change (Edit).
@@ -30,13 +43,6 @@ class ProcDetail {
   std::string Source;       // the creating batch (hidden marks in place), when sources are included
   std::string SourceFilename;
   int32_t SourceLine = 0;  // the line of its CREATE or ALTER in SourceFilename; 0 when not known
-  // The definitions this one replaced, earliest first (the same procedure defined again).
-  std::vector<SourcePosition> EarlierDefinitions;
-  std::string Example;
-  std::string SeeAlso;
-  OnDemand<Attributes> SeeAlsoList;
-  std::string PageHeader;
-  std::string ExternalName;  // a CLR procedure's Assembly.Class.Method, as written; empty for T-SQL
   int32_t IconIndex = 0;
   int32_t IndexKey = 0;
   int32_t ObjectType = 0;
@@ -54,15 +60,25 @@ class ProcDetail {
   CasedAttributes Execs;
   OnDemand<LinkDetails> CalledProcedures;
   OnDemand<LinkDetails> CallingProcedures;
-  // Filled only when other kinds of objects are documented: what the body reads and changes and
-  // the functions it calls (as named), and the links the link pass makes of them.
+  // Filled only when other kinds of objects are documented (then for most procedures): what the
+  // body reads and changes and the functions it calls (as named), and the links the link pass
+  // makes of them.
   std::vector<std::string> Reads, Changes, FunctionCalls;
   OnDemand<LinkDetails> CallingTriggers;
   OnDemand<LinkDetails> ObjectsUsed;
 
+  // What few procedures have (read as empty until the first change).
+  const ProcExtras& Extras() const { return *extras_; }
+  ProcExtras& EditExtras() { return extras_.Edit(); }
+  // Sets one text of the extras; setting an empty field empty leaves them unmade.
+  void SetExtraText(std::string ProcExtras::*field, std::string text);
+
   // "12_0" for the twelfth record; page names never depend on the procedure's name.
   std::string IndexKeyString() const;
   std::string HTMLFileName() const { return IndexKeyString() + ".html"; }
+
+ private:
+  OnDemand<ProcExtras> extras_;
 };
 using ProcDetailPtr = std::shared_ptr<ProcDetail>;
 

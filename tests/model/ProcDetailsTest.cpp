@@ -139,12 +139,12 @@ TEST(ProcDetails, ALaterDefinitionRemembersWhereTheEarlierOnesStood) {
   second->SourceFilename = "b.sql";
   second->SourceLine = 7;
   auto third = procs.Add("DBO.GETORDER", "");
-  ASSERT_EQ(third->EarlierDefinitions.size(), 2u);
-  EXPECT_EQ(third->EarlierDefinitions[0].File, "a.sql");
-  EXPECT_EQ(third->EarlierDefinitions[0].Line, 3);
-  EXPECT_EQ(third->EarlierDefinitions[1].File, "b.sql");
-  EXPECT_EQ(third->EarlierDefinitions[1].Line, 7);
-  EXPECT_TRUE(procs.Add("dbo.Other", "")->EarlierDefinitions.empty());
+  ASSERT_EQ(third->Extras().EarlierDefinitions.size(), 2u);
+  EXPECT_EQ(third->Extras().EarlierDefinitions[0].File, "a.sql");
+  EXPECT_EQ(third->Extras().EarlierDefinitions[0].Line, 3);
+  EXPECT_EQ(third->Extras().EarlierDefinitions[1].File, "b.sql");
+  EXPECT_EQ(third->Extras().EarlierDefinitions[1].Line, 7);
+  EXPECT_TRUE(procs.Add("dbo.Other", "")->Extras().EarlierDefinitions.empty());
 }
 
 // The links only some procedures have are made on their first change: until then a record reads
@@ -155,16 +155,16 @@ TEST(ProcDetails, LinksAreMadeOnTheirFirstChange) {
   auto other = procs.Add("dbo.Other", "");
   EXPECT_EQ(caller->CalledProcedures->Count(), 0);
   caller->CalledProcedures.Edit().Add("dbo.Callee", "", "3_0");
-  caller->SeeAlsoList.Edit().Add("dbo.Other", "2_0");
+  caller->EditExtras().SeeAlsoList.Edit().Add("dbo.Other", "2_0");
   caller->RaiseErrors.Edit().Add("oops");
   EXPECT_EQ(caller->CalledProcedures->Count(), 1);
   EXPECT_EQ(caller->CalledProcedures->Item("dbo.Callee")->IndexKey, "3_0");
-  EXPECT_EQ(caller->SeeAlsoList->Count(), 1);
+  EXPECT_EQ(caller->Extras().SeeAlsoList->Count(), 1);
   EXPECT_EQ(caller->RaiseErrors->Count(), 1);
   for (const ProcDetailPtr& p : {other, std::make_shared<ProcDetail>()}) {
     EXPECT_EQ(p->CalledProcedures->Count(), 0);
     EXPECT_EQ(p->CallingProcedures->Count(), 0);
-    EXPECT_EQ(p->SeeAlsoList->Count(), 0);
+    EXPECT_EQ(p->Extras().SeeAlsoList->Count(), 0);
     EXPECT_EQ(p->RaiseErrors->Count(), 0);
     EXPECT_EQ(p->ObjectsUsed->Count(), 0);
   }
@@ -264,5 +264,34 @@ TEST(ProcDetails, AMadeCollectionLivesAsLongAsItsLastHandle) {
       EXPECT_EQ(second->value, 8);
     }
     EXPECT_EQ(Counted::alive, 0);
+  }
+}
+
+// The parts few procedures have are read as empty until set; an empty text for an empty field sets
+// nothing, so a record without them shares the one empty set with every other such record; setting
+// one on a record leaves the others alone, and an empty text clears what was set.
+TEST(ProcDetails, ExtrasAreMadeOnlyForATextThatIsThere) {
+  struct Case {
+    const char* name;
+    std::string ProcExtras::*field;
+  };
+  const Case cases[] = {{"example", &ProcExtras::Example},
+                        {"see also", &ProcExtras::SeeAlso},
+                        {"page header", &ProcExtras::PageHeader},
+                        {"external name", &ProcExtras::ExternalName}};
+  for (const Case& c : cases) {
+    std::cout << "[ case     ] " << c.name << '\n';
+    SCOPED_TRACE(c.name);
+    ProcDetails procs;
+    const auto a = procs.Add("dbo.A", "");
+    const auto b = procs.Add("dbo.B", "");
+    a->SetExtraText(c.field, "");
+    EXPECT_EQ(&a->Extras(), &b->Extras());
+    a->SetExtraText(c.field, "text of " + std::string(c.name));
+    EXPECT_EQ(a->Extras().*c.field, "text of " + std::string(c.name));
+    EXPECT_EQ(b->Extras().*c.field, "");
+    EXPECT_NE(&a->Extras(), &b->Extras());
+    a->SetExtraText(c.field, "");
+    EXPECT_EQ(a->Extras().*c.field, "");
   }
 }

@@ -28,7 +28,7 @@ ProcDetailsPtr Fixture() {
   status->Description = "The status";
   get->ResultSets->Add("1", "")->Columns->Add("Total", "");
   get->ReturnValues.Edit().Add("1", "");
-  get->SeeAlso = ";dbo.Documented;dbo.Missing";
+  get->EditExtras().SeeAlso = ";dbo.Documented;dbo.Missing";
   get->Execs.Edit().Add("[dbo].[Nowhere]", "");
   get->Execs.Edit().Add("sp_executesql", "");
   get->Execs.Edit().Add("master.dbo.xp_cmdshell", "");

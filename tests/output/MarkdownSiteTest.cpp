@@ -64,8 +64,8 @@ void Build(Site& site) {
   rs->DataSources->Add("dbo.Orders", "", "");
   get->Execs.Edit().Add("dbo.Helper", "");
   get->Executes = true;
-  get->Example = "exec dbo.[Get|Order] 5";
-  get->SeeAlso = ";dbo.Helper";
+  get->EditExtras().Example = "exec dbo.[Get|Order] 5";
+  get->EditExtras().SeeAlso = ";dbo.Helper";
   auto helper = site.procs.Add("dbo.Helper", "");
   helper->ChangesData = true;
   site.groups.Add("Reports__Monthly", "Monthly reports");
