@@ -126,7 +126,7 @@ ProcDetailPtr Record(Analysis& analysis, const std::string& name, const Paramete
   p->UsesTempTables = batch.UsesTempTables;
   if (batch.CurrentResultSets->Count() == 0 && HasOutputParameter(*params)) p->OutputParameter = true;
   if (analysis.Options.IncludeSource) p->Source = source;
-  p->SourceFilename = analysis.Input.Name;
+  p->SetSourceFilename(analysis.Catalogue.Procs.SharedFilename(analysis.Input.Name));
   p->ResultSets = batch.CurrentResultSets;
   AddHelp(analysis.Host, analysis.Colours, *p, comments);
   p->SetExtraText(&ProcExtras::PageHeader,

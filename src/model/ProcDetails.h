@@ -41,8 +41,7 @@ class ProcDetail {
   std::string Name;
   std::string Description;  // HTML from tags or extended properties
   std::string Source;       // the creating batch (hidden marks in place), when sources are included
-  std::string SourceFilename;
-  int32_t SourceLine = 0;  // the line of its CREATE or ALTER in SourceFilename; 0 when not known
+  int32_t SourceLine = 0;  // the line of its CREATE or ALTER in SourceFilename(); 0 when not known
   int32_t IconIndex = 0;
   int32_t IndexKey = 0;
   int32_t ObjectType = 0;
@@ -67,6 +66,11 @@ class ProcDetail {
   OnDemand<LinkDetails> CallingTriggers;
   OnDemand<LinkDetails> ObjectsUsed;
 
+  // The script it was read from (empty when not known). The records of one script share the text.
+  const std::string& SourceFilename() const;
+  void SetSourceFilename(std::shared_ptr<const std::string> name) { sourceFilename_ = std::move(name); }
+  void SetSourceFilename(const std::string& name) { sourceFilename_ = std::make_shared<const std::string>(name); }
+
   // What few procedures have (read as empty until the first change).
   const ProcExtras& Extras() const { return *extras_; }
   ProcExtras& EditExtras() { return extras_.Edit(); }
@@ -78,6 +82,7 @@ class ProcDetail {
   std::string HTMLFileName() const { return IndexKeyString() + ".html"; }
 
  private:
+  std::shared_ptr<const std::string> sourceFilename_;  // none: empty
   OnDemand<ProcExtras> extras_;
 };
 using ProcDetailPtr = std::shared_ptr<ProcDetail>;
@@ -92,6 +97,8 @@ class ProcDetails : public KeyedRecords<ProcDetail> {
   // "dbo." added, or removed when it has it.
   ProcDetailPtr Item(const std::string& name, bool retry = false) const;
   bool Exists(const std::string& name, bool retry = false) const;
+  // The file name's text to share with the records of that file: the one given last when equal.
+  std::shared_ptr<const std::string> SharedFilename(const std::string& name);
 
   bool CaseSensitive = false;  // set before the first Add
   int32_t ObjectType = 0;
@@ -105,6 +112,7 @@ class ProcDetails : public KeyedRecords<ProcDetail> {
   std::string LookupKeyOf(const ProcDetail& record) const override;
   ProcDetailPtr Find(const std::string& name, bool retry) const;
   int32_t counter_ = 0;
+  std::shared_ptr<const std::string> lastFilename_;
 };
 using ProcDetailsPtr = std::shared_ptr<ProcDetails>;
 

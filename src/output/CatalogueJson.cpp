@@ -72,7 +72,7 @@ json Procedure(const ProcDetail& p, bool includeSource) {
   json out = {{"name", Shown(p.Name)},
               {"indexKey", p.IndexKey},
               {"htmlFileName", p.HTMLFileName()},
-              {"sourceFilename", p.SourceFilename},
+              {"sourceFilename", p.SourceFilename()},
               {"sourceLine", p.SourceLine},
               {"description", Shown(p.Description)},
               {"example", Shown(p.Extras().Example)},

@@ -100,7 +100,7 @@ void ReadProcedure(const json& e, const std::string& at, ProcDetails& procs) {
   if (name.empty()) Bad(at + ".name", "is missing");
   auto p = procs.Add(name, "");
   p->Description = Text(e, "description", at);
-  p->SourceFilename = Text(e, "sourceFilename", at);
+  p->SetSourceFilename(procs.SharedFilename(Text(e, "sourceFilename", at)));
   p->SourceLine = Number(e, "sourceLine", at);
   p->SetExtraText(&ProcExtras::Example, Text(e, "example", at));
   p->SetExtraText(&ProcExtras::SeeAlso, Text(e, "seeAlso", at));

@@ -95,7 +95,7 @@ class Checker {
       : procs_(procs), objects_(objects), enabled_(enabled), result_(result) {}
 
   void Check(const ProcDetail& p) {
-    const Subject at{ObjectKind::Procedure, p.Name, p.SourceFilename, p.SourceLine};
+    const Subject at{ObjectKind::Procedure, p.Name, p.SourceFilename(), p.SourceLine};
     Description(at, p.Description, result_.DocumentationCoverage.Procedures);
     Parameters(at, *p.ParameterDetails);
     for (const auto& rs : *p.ResultSets) {

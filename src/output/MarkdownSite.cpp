@@ -352,15 +352,15 @@ class SiteWriter {
   }
 
   static std::string Location(const ProcDetail& p) {
-    if (p.SourceFilename.empty()) return " ";
-    return Cell(p.SourceLine > 0 ? p.SourceFilename + ":" + std::to_string(p.SourceLine) : p.SourceFilename);
+    if (p.SourceFilename().empty()) return " ";
+    return Cell(p.SourceLine > 0 ? p.SourceFilename() + ":" + std::to_string(p.SourceLine) : p.SourceFilename());
   }
 
   std::string Page(const ProcDetail& p) const {
     std::string md = "# " + MarkdownEscape(Shown(p.Name)) + "\n\n[All procedures](README.md)\n";
     if (!vb::Trim(p.Description).empty()) md += "\n" + MarkdownHtmlInline(Shown(p.Description)) + "\n";
     md += "\n**Object type:** Stored procedure";
-    if (!p.SourceFilename.empty()) md += "  \n**Source:** " + Location(p);
+    if (!p.SourceFilename().empty()) md += "  \n**Source:** " + Location(p);
     md += "\n";
     if (p.Override)
       md +=

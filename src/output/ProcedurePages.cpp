@@ -264,7 +264,7 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
                                        "match this documentation."
                                      : "");
         page = ReplaceNoCase(page, "##TemplateFilename",
-                             options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename)) : "");
+                             options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename())) : "");
         page = RestoreHiddenMarks(page);
         page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
         FinishTextFile(out, path, page);

@@ -133,10 +133,10 @@ TEST(ProcDetails, NewRecordStartsEmptyAndSharesStoredCollections) {
 TEST(ProcDetails, ALaterDefinitionRemembersWhereTheEarlierOnesStood) {
   ProcDetails procs;
   auto first = procs.Add("dbo.GetOrder", "");
-  first->SourceFilename = "a.sql";
+  first->SetSourceFilename("a.sql");
   first->SourceLine = 3;
   auto second = procs.Add("[dbo].[GetOrder]", "");
-  second->SourceFilename = "b.sql";
+  second->SetSourceFilename("b.sql");
   second->SourceLine = 7;
   auto third = procs.Add("DBO.GETORDER", "");
   ASSERT_EQ(third->Extras().EarlierDefinitions.size(), 2u);
@@ -294,4 +294,22 @@ TEST(ProcDetails, ExtrasAreMadeOnlyForATextThatIsThere) {
     a->SetExtraText(c.field, "");
     EXPECT_EQ(a->Extras().*c.field, "");
   }
+}
+
+// The records of one script share the text of its name; a record of another script gets its own,
+// and a record that was given none reads an empty name.
+TEST(ProcDetails, RecordsOfOneScriptShareItsName) {
+  ProcDetails procs;
+  const auto first = procs.SharedFilename("dir/a.sql");
+  EXPECT_EQ(procs.SharedFilename("dir/a.sql"), first);
+  const auto other = procs.SharedFilename("dir/b.sql");
+  EXPECT_NE(other, first);
+  EXPECT_EQ(*other, "dir/b.sql");
+  EXPECT_EQ(*procs.SharedFilename("dir/a.sql"), "dir/a.sql");
+
+  ProcDetail record;
+  EXPECT_EQ(record.SourceFilename(), "");
+  record.SetSourceFilename(first);
+  EXPECT_EQ(record.SourceFilename(), "dir/a.sql");
+  EXPECT_EQ(&record.SourceFilename(), first.get());
 }

@@ -48,7 +48,7 @@ struct Site {
 void Build(Site& site) {
   auto get = site.procs.Add("dbo.Get|Order", "");
   get->Description = "Reads <b>one</b> order\r\nwith lines";
-  get->SourceFilename = "orders.sql";
+  get->SetSourceFilename("orders.sql");
   get->SourceLine = 12;
   auto id = get->ParameterDetails->Add("id", "");
   id->Name = "id";

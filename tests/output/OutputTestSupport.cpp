@@ -56,7 +56,7 @@ ProcDetailPtr AddProc(Catalogue& catalogue, const std::string& name, const std::
                       const std::string& file) {
   auto proc = catalogue.Procs.Add(name, "");
   proc->Description = description;
-  proc->SourceFilename = file;
+  proc->SetSourceFilename(file);
   proc->Source = "CREATE PROCEDURE " + name + "\r\nAS\r\n    SELECT 1 WHERE 2 < 3\r\n";
   return proc;
 }

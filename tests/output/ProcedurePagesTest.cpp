@@ -281,7 +281,7 @@ TEST(ProcedurePage, SqlTextIsEscapedAndDocumentationStaysHtml) {
   run.Options.ShowSourceFileName = true;
   auto proc = run.Catalogue.Procs.Add("dbo.A<B&C", "");
   proc->Description = "Line <b>one</b>\r\nline two";
-  proc->SourceFilename = "a&b.sql";
+  proc->SetSourceFilename("a&b.sql");
   proc->ReturnValues.Edit().Add("<0>", "<i>none</i>");
   run.WriteOutput();
   const std::string page = run.Read("1_0.html");
