@@ -308,12 +308,13 @@ void AddHelp(UserInterface& host, const ColourTables& colours, ProcDetail& proc,
     const std::string target = GetObjectExpressionQuery(proc.Name) + "\\s*\\^\\^\\s*";
 
     if (const std::string example = TargetedExample(host, target, comments); !example.empty()) {
-      proc.Example = proc.Example.empty() ? example : proc.Example + std::string(kCrLf) + example;
+      std::string& examples = proc.EditExtras().Example;
+      examples = examples.empty() ? example : examples + std::string(kCrLf) + example;
     }
 
     std::string seeAlso = TargetedTag("##SA", target, comments).SingleItem(host, ";", comments);
     if (seeAlso.empty()) seeAlso = GetSingleItemComment(host, "##SA\\b", ";", comments);
-    AppendTrimmed(proc.SeeAlso, seeAlso);
+    if (!seeAlso.empty()) AppendTrimmed(proc.EditExtras().SeeAlso, seeAlso);
 
     std::string description = GetSingleItemComment(host, "##BD\\b", " ", comments);
     if (description.empty()) description = GetBlockComment(colours, "##BD_BEGIN\\s+", "(--)?\\s*##BD_END\\b", comments);

@@ -880,7 +880,7 @@ void AddTags(BatchObjects& batch, const std::string& comments) {
     scratch.ParameterDetails = first.Parameters;
     AddHelp(analysis.Host, analysis.Colours, scratch, comments);
     first.Description = scratch.Description;
-    first.Example = scratch.Example;
+    first.Example = scratch.Extras().Example;
   }
   Attributes columns;
   columns.SetTrimString(false);

@@ -126,10 +126,11 @@ ProcDetailPtr Record(Analysis& analysis, const std::string& name, const Paramete
   p->UsesTempTables = batch.UsesTempTables;
   if (batch.CurrentResultSets->Count() == 0 && HasOutputParameter(*params)) p->OutputParameter = true;
   if (analysis.Options.IncludeSource) p->Source = source;
-  p->SourceFilename = analysis.Input.Name;
+  p->SetSourceFilename(analysis.Catalogue.Procs.SharedFilename(analysis.Input.Name));
   p->ResultSets = batch.CurrentResultSets;
   AddHelp(analysis.Host, analysis.Colours, *p, comments);
-  p->PageHeader = GetPageHeaderHelp(analysis.Colours, analysis.Configuration.ProjectPageHeader, comments);
+  p->SetExtraText(&ProcExtras::PageHeader,
+                  GetPageHeaderHelp(analysis.Colours, analysis.Configuration.ProjectPageHeader, comments));
   if (analysis.Options.IncludeRaiseErrors) ProcessSystemMessage(p->RaiseErrors.Edit(), name, body);
   return p;
 }
@@ -294,8 +295,8 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
           analysis.Progress.CurrentProc(name);
           analysis.Host.Yield();
           const std::string body = AnalyseBody(analysis, std::move(rest), source, comments);
-          Record(analysis, name, params, body, source, comments, positions.StatementLine(statement))->ExternalName =
-              external.Name;
+          Record(analysis, name, params, body, source, comments, positions.StatementLine(statement))
+              ->SetExtraText(&ProcExtras::ExternalName, external.Name);
         }
       });
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
+#include <stdexcept>
 
 #include "foundation/Regex.h"
 #include "foundation/VbText.h"
@@ -43,15 +45,17 @@ size_t CountLineFeeds(std::string_view text) {
 // The line feeds and the carriage returns are each found by a search of its own (memchr-fast, as
 // line breaks are rare among the characters) and taken in text order.
 LineIndex::LineIndex(std::string_view text) {
+  if (text.size() > std::numeric_limits<uint32_t>::max())
+    throw std::length_error("a text of 4 GB or more has no line index");
   // Sized once: growing by doubling would hold up to twice the starts of a large script.
   lineStarts_.reserve(CountLineFeeds(text) + 1);
   size_t cr = text.find('\r');
   for (size_t lf = text.find('\n');; lf = text.find('\n', lf + 1)) {
     for (; cr < lf; cr = text.find('\r', cr + 1)) {
-      if (cr + 1 == text.size() || text[cr + 1] != '\n') lineStarts_.push_back(cr + 1);
+      if (cr + 1 == text.size() || text[cr + 1] != '\n') lineStarts_.push_back(static_cast<uint32_t>(cr + 1));
     }
     if (lf == std::string_view::npos) return;
-    lineStarts_.push_back(lf + 1);
+    lineStarts_.push_back(static_cast<uint32_t>(lf + 1));
   }
 }
 

@@ -13,6 +13,8 @@
 
 namespace tessary::inline analysis {
 
+// Offsets are held in 4 bytes: a script file is far smaller than 4 GB (its size is limited when
+// it is read); a longer text is refused.
 class LineIndex {
  public:
   explicit LineIndex(std::string_view text);
@@ -20,7 +22,7 @@ class LineIndex {
   int32_t LineAt(size_t offset) const;
 
  private:
-  std::vector<size_t> lineStarts_;  // 0-based offsets of the second line on
+  std::vector<uint32_t> lineStarts_;  // 0-based offsets of the second line on
 };
 
 // The text with every comment turned into blanks, line breaks kept, so offsets stay valid.

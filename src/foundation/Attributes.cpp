@@ -95,7 +95,6 @@ AttributeItemPtr Attributes::Add(const std::string& key, const std::string& valu
   try {
     item->Key = Normalise(key);
     item->Value = Normalise(value);
-    item->CollectionKey = caseSensitive_ ? HexKey(item->Key) : item->Key;
     items_.Put(LookupKey(item->Key), item, KeyOfItem());
     contentsChanged_ = true;
   } catch (...) {

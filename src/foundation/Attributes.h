@@ -15,7 +15,6 @@ class AttributeItem {
  public:
   std::string Key;
   std::string Value;
-  std::string CollectionKey;
 };
 
 using AttributeItemPtr = std::shared_ptr<AttributeItem>;

@@ -2,14 +2,20 @@
 // A collection of a record that most records leave empty (the links that only some procedures
 // have, what a procedure returns and executes): made on the first change, read as an empty
 // collection until then, so that a catalogue of many small records does not hold an empty
-// collection of each kind for each.
-#include <memory>
+// collection of each kind for each. The handle is one word: a record holds several.
+#include <atomic>
+#include <cstdint>
+#include <utility>
 
 namespace tessary::inline model {
 
 // How a collection is made: as it comes (the default), or with the run's case rule for the
-// collections that look names up (CaseRule below).
+// collections that look names up (CaseRule below). A rule is kept as a small code while its
+// collection is unmade (Code, FromCode: below kCodes).
 struct AsItComes {
+  static constexpr uintptr_t kCodes = 1;
+  uintptr_t Code() const { return 0; }
+  static AsItComes FromCode(uintptr_t) { return {}; }
   template <class T>
   static void Apply(T&) {}
   template <class T>
@@ -20,7 +26,10 @@ struct AsItComes {
 };
 
 struct CaseRule {
+  static constexpr uintptr_t kCodes = 2;
   bool caseSensitive = false;
+  uintptr_t Code() const { return caseSensitive ? 1 : 0; }
+  static CaseRule FromCode(uintptr_t code) { return {code == 1}; }
   template <class T>
   void Apply(T& made) const {
     made.SetCaseSensitive(caseSensitive);
@@ -40,25 +49,55 @@ struct CaseRule {
   }
 };
 
+// Holds either the rule's code (unmade) or the address of the made collection, which a copy of
+// the record shares, as the record's other collections are shared (counted; the last one frees it).
 template <class T, class Rule = AsItComes>
 class OnDemand {
  public:
   OnDemand() = default;
-  explicit OnDemand(Rule rule) : rule_(rule) {}
-  const T& operator*() const { return made_ ? *made_ : rule_.template Empty<T>(); }
+  explicit OnDemand(Rule rule) : word_(rule.Code()) {}
+  OnDemand(const OnDemand& other) : word_(other.word_) { Hold(); }
+  OnDemand(OnDemand&& other) noexcept : word_(other.word_) { other.word_ = Rule{}.Code(); }
+  OnDemand& operator=(const OnDemand& other) {
+    OnDemand copy(other);
+    std::swap(word_, copy.word_);
+    return *this;
+  }
+  OnDemand& operator=(OnDemand&& other) noexcept {
+    std::swap(word_, other.word_);
+    return *this;
+  }
+  ~OnDemand() { Release(); }
+
+  const T& operator*() const { return Made() ? BlockOf()->value : Rule::FromCode(word_).template Empty<T>(); }
   const T* operator->() const { return &**this; }
   // The collection to change, made now when it was not yet.
   T& Edit() {
-    if (!made_) {
-      made_ = std::make_shared<T>();
-      rule_.Apply(*made_);
+    if (!Made()) {
+      auto* block = new Block;
+      Rule::FromCode(word_).Apply(block->value);
+      word_ = reinterpret_cast<uintptr_t>(block);
     }
-    return *made_;
+    return BlockOf()->value;
   }
 
  private:
-  std::shared_ptr<T> made_;  // a copy of the record shares it, as the record's other collections are
-  [[no_unique_address]] Rule rule_;
+  struct Block {
+    T value;
+    std::atomic<uint32_t> holders{1};
+  };
+  static_assert(alignof(Block) >= Rule::kCodes, "a block's address must differ from every rule code");
+
+  bool Made() const { return word_ >= Rule::kCodes; }
+  Block* BlockOf() const { return reinterpret_cast<Block*>(word_); }
+  void Hold() const {
+    if (Made()) BlockOf()->holders.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Release() const {
+    if (Made() && BlockOf()->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete BlockOf();
+  }
+
+  uintptr_t word_ = Rule{}.Code();
 };
 
 }  // namespace tessary::model

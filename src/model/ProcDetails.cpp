@@ -21,6 +21,16 @@ std::string HexOfBytes(const std::string& text) {
 
 }  // namespace
 
+void ProcDetail::SetExtraText(std::string ProcExtras::*field, std::string text) {
+  // An empty text for a field that is empty changes nothing: the extras stay unmade.
+  if (!text.empty() || !(Extras().*field).empty()) EditExtras().*field = std::move(text);
+}
+
+const std::string& ProcDetail::SourceFilename() const {
+  static const std::string none;
+  return sourceFilename_ ? *sourceFilename_ : none;
+}
+
 std::string ProcDetail::IndexKeyString() const { return std::to_string(IndexKey) + "_" + std::to_string(ObjectType); }
 
 std::string ProcDetails::NormaliseName(const std::string& name) { return CleanName(name); }
@@ -38,8 +48,9 @@ ProcDetailPtr ProcDetails::Add(const std::string& name, const std::string& descr
     record->IndexKey = ++counter_;
     const std::string key = KeyOf(record->Name);
     if (const ProcDetailPtr earlier = KeyedRecords::Find(key)) {
-      record->EarlierDefinitions = earlier->EarlierDefinitions;
-      record->EarlierDefinitions.push_back({earlier->SourceFilename, earlier->SourceLine});
+      std::vector<SourcePosition>& earlierDefinitions = record->EditExtras().EarlierDefinitions;
+      earlierDefinitions = earlier->Extras().EarlierDefinitions;
+      earlierDefinitions.push_back({earlier->SourceFilename(), earlier->SourceLine});
     }
     Store(record);
     return record;
@@ -58,6 +69,11 @@ ProcDetailPtr ProcDetails::Find(const std::string& name, bool retry) const {
 ProcDetailPtr ProcDetails::Item(const std::string& name, bool retry) const {
   ProcDetailPtr found = Find(name, retry);
   return found ? found : std::make_shared<ProcDetail>();
+}
+
+std::shared_ptr<const std::string> ProcDetails::SharedFilename(const std::string& name) {
+  if (!lastFilename_ || *lastFilename_ != name) lastFilename_ = std::make_shared<const std::string>(name);
+  return lastFilename_;
 }
 
 bool ProcDetails::Exists(const std::string& name, bool retry) const { return Find(name, retry) != nullptr; }

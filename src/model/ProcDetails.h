@@ -20,6 +20,19 @@ namespace tessary::inline model {
 // What a procedure returns and executes: names looked up with the run's case rule.
 using CasedAttributes = OnDemand<Attributes, CaseRule>;
 
+// The parts of a procedure's record that most procedures leave empty, kept apart so that a
+// record without them holds one word for all (a copy of the record shares them, as it shares
+// the record's collections).
+struct ProcExtras {
+  // The definitions this one replaced, earliest first (the same procedure defined again).
+  std::vector<SourcePosition> EarlierDefinitions;
+  std::string Example;
+  std::string SeeAlso;
+  OnDemand<Attributes> SeeAlsoList;
+  std::string PageHeader;
+  std::string ExternalName;  // a CLR procedure's Assembly.Class.Method, as written; empty for T-SQL
+};
+
 // Collections are never null; storing one into a record shares it (the analysis hands over its
 // per-batch collections, so two procedures of one batch may hold the same ones). Those that only
 // some procedures fill are made on their first change (Edit).
@@ -28,15 +41,7 @@ class ProcDetail {
   std::string Name;
   std::string Description;  // HTML from tags or extended properties
   std::string Source;       // the creating batch (hidden marks in place), when sources are included
-  std::string SourceFilename;
-  int32_t SourceLine = 0;  // the line of its CREATE or ALTER in SourceFilename; 0 when not known
-  // The definitions this one replaced, earliest first (the same procedure defined again).
-  std::vector<SourcePosition> EarlierDefinitions;
-  std::string Example;
-  std::string SeeAlso;
-  OnDemand<Attributes> SeeAlsoList;
-  std::string PageHeader;
-  std::string ExternalName;  // a CLR procedure's Assembly.Class.Method, as written; empty for T-SQL
+  int32_t SourceLine = 0;  // the line of its CREATE or ALTER in SourceFilename(); 0 when not known
   int32_t IconIndex = 0;
   int32_t IndexKey = 0;
   int32_t ObjectType = 0;
@@ -54,15 +59,31 @@ class ProcDetail {
   CasedAttributes Execs;
   OnDemand<LinkDetails> CalledProcedures;
   OnDemand<LinkDetails> CallingProcedures;
-  // Filled only when other kinds of objects are documented: what the body reads and changes and
-  // the functions it calls (as named), and the links the link pass makes of them.
+  // Filled only when other kinds of objects are documented (then for most procedures): what the
+  // body reads and changes and the functions it calls (as named), and the links the link pass
+  // makes of them.
   std::vector<std::string> Reads, Changes, FunctionCalls;
   OnDemand<LinkDetails> CallingTriggers;
   OnDemand<LinkDetails> ObjectsUsed;
 
+  // The script it was read from (empty when not known). The records of one script share the text.
+  const std::string& SourceFilename() const;
+  void SetSourceFilename(std::shared_ptr<const std::string> name) { sourceFilename_ = std::move(name); }
+  void SetSourceFilename(const std::string& name) { sourceFilename_ = std::make_shared<const std::string>(name); }
+
+  // What few procedures have (read as empty until the first change).
+  const ProcExtras& Extras() const { return *extras_; }
+  ProcExtras& EditExtras() { return extras_.Edit(); }
+  // Sets one text of the extras; setting an empty field empty leaves them unmade.
+  void SetExtraText(std::string ProcExtras::*field, std::string text);
+
   // "12_0" for the twelfth record; page names never depend on the procedure's name.
   std::string IndexKeyString() const;
   std::string HTMLFileName() const { return IndexKeyString() + ".html"; }
+
+ private:
+  std::shared_ptr<const std::string> sourceFilename_;  // none: empty
+  OnDemand<ProcExtras> extras_;
 };
 using ProcDetailPtr = std::shared_ptr<ProcDetail>;
 
@@ -76,6 +97,8 @@ class ProcDetails : public KeyedRecords<ProcDetail> {
   // "dbo." added, or removed when it has it.
   ProcDetailPtr Item(const std::string& name, bool retry = false) const;
   bool Exists(const std::string& name, bool retry = false) const;
+  // The file name's text to share with the records of that file: the one given last when equal.
+  std::shared_ptr<const std::string> SharedFilename(const std::string& name);
 
   bool CaseSensitive = false;  // set before the first Add
   int32_t ObjectType = 0;
@@ -89,6 +112,7 @@ class ProcDetails : public KeyedRecords<ProcDetail> {
   std::string LookupKeyOf(const ProcDetail& record) const override;
   ProcDetailPtr Find(const std::string& name, bool retry) const;
   int32_t counter_ = 0;
+  std::shared_ptr<const std::string> lastFilename_;
 };
 using ProcDetailsPtr = std::shared_ptr<ProcDetails>;
 

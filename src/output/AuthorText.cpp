@@ -27,7 +27,7 @@ std::string SafeAuthorHtml(const std::string& text) { return SanitizeHtml(Restor
 void SanitizeAuthorText(ProcDetails& procs) {
   for (const auto& proc : procs) {
     Sanitize(proc->Description);
-    Sanitize(proc->PageHeader);
+    if (!proc->Extras().PageHeader.empty()) Sanitize(proc->EditExtras().PageHeader);
     for (const auto& parameter : *proc->ParameterDetails) Sanitize(parameter->Description);
     SanitizeValues(proc->ReturnValues);
     SanitizeValues(proc->Execs);

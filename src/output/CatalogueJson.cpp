@@ -72,12 +72,12 @@ json Procedure(const ProcDetail& p, bool includeSource) {
   json out = {{"name", Shown(p.Name)},
               {"indexKey", p.IndexKey},
               {"htmlFileName", p.HTMLFileName()},
-              {"sourceFilename", p.SourceFilename},
+              {"sourceFilename", p.SourceFilename()},
               {"sourceLine", p.SourceLine},
               {"description", Shown(p.Description)},
-              {"example", Shown(p.Example)},
-              {"seeAlso", Shown(p.SeeAlso)},
-              {"pageHeader", Shown(p.PageHeader)},
+              {"example", Shown(p.Extras().Example)},
+              {"seeAlso", Shown(p.Extras().SeeAlso)},
+              {"pageHeader", Shown(p.Extras().PageHeader)},
               {"iconIndex", p.IconIndex},
               {"override", p.Override},
               {"executes", p.Executes},
@@ -94,7 +94,7 @@ json Procedure(const ProcDetail& p, bool includeSource) {
               {"calledProcedures", Links(*p.CalledProcedures, true)},
               {"callingProcedures", Links(*p.CallingProcedures, true)}};
   if (includeSource) out["source"] = Shown(p.Source);
-  if (!p.ExternalName.empty()) out["externalName"] = Shown(p.ExternalName);
+  if (!p.Extras().ExternalName.empty()) out["externalName"] = Shown(p.Extras().ExternalName);
   return out;
 }
 

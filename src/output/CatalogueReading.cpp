@@ -100,11 +100,11 @@ void ReadProcedure(const json& e, const std::string& at, ProcDetails& procs) {
   if (name.empty()) Bad(at + ".name", "is missing");
   auto p = procs.Add(name, "");
   p->Description = Text(e, "description", at);
-  p->SourceFilename = Text(e, "sourceFilename", at);
+  p->SetSourceFilename(procs.SharedFilename(Text(e, "sourceFilename", at)));
   p->SourceLine = Number(e, "sourceLine", at);
-  p->Example = Text(e, "example", at);
-  p->SeeAlso = Text(e, "seeAlso", at);
-  p->PageHeader = Text(e, "pageHeader", at);
+  p->SetExtraText(&ProcExtras::Example, Text(e, "example", at));
+  p->SetExtraText(&ProcExtras::SeeAlso, Text(e, "seeAlso", at));
+  p->SetExtraText(&ProcExtras::PageHeader, Text(e, "pageHeader", at));
   p->IconIndex = Number(e, "iconIndex", at);
   p->Override = Flag(e, "override", at);
   p->Executes = Flag(e, "executes", at);
@@ -114,7 +114,7 @@ void ReadProcedure(const json& e, const std::string& at, ProcDetails& procs) {
   p->UsesTempTables = Flag(e, "usesTempTables", at);
   p->OutputParameter = Flag(e, "outputParameter", at);
   p->Source = Text(e, "source", at);
-  p->ExternalName = Text(e, "externalName", at);
+  p->SetExtraText(&ProcExtras::ExternalName, Text(e, "externalName", at));
   ReadParameters(e, at, *p->ParameterDetails);
   ReadKeyedTexts(e, "returnValues", "value", at, p->ReturnValues.Edit());
   ReadResultSets(e, at, *p->ResultSets);

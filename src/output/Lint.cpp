@@ -95,7 +95,7 @@ class Checker {
       : procs_(procs), objects_(objects), enabled_(enabled), result_(result) {}
 
   void Check(const ProcDetail& p) {
-    const Subject at{ObjectKind::Procedure, p.Name, p.SourceFilename, p.SourceLine};
+    const Subject at{ObjectKind::Procedure, p.Name, p.SourceFilename(), p.SourceLine};
     Description(at, p.Description, result_.DocumentationCoverage.Procedures);
     Parameters(at, *p.ParameterDetails);
     for (const auto& rs : *p.ResultSets) {
@@ -109,12 +109,12 @@ class Checker {
         Add(LintRule::UndocumentedReturnValue, at, at.Line,
             "return value " + value->Key + " of " + p.Name + " has no description");
     }
-    for (const std::string& name : SeeAlsoNames(p.SeeAlso)) {
+    for (const std::string& name : SeeAlsoNames(p.Extras().SeeAlso)) {
       if (!procs_.Exists(name, true) && !objects_.FindAny(name))
         Add(LintRule::SeeAlsoUnknown, at, at.Line, "see-also " + name + " of " + p.Name + " is not in the catalogue");
     }
     for (const auto& exec : *p.Execs) Executes(at, CleanName(exec->Key));
-    Duplicates(at, p.EarlierDefinitions);
+    Duplicates(at, p.Extras().EarlierDefinitions);
   }
 
   void Check(const ObjectDetail& o) {

@@ -241,7 +241,7 @@ std::string NatureTable(const ProcDetail& p) {
 
 std::string SeeAlsoList(const ProcDetail& p) {
   std::string list;
-  for (const auto& entry : *p.SeeAlsoList)
+  for (const auto& entry : *p.Extras().SeeAlsoList)
     list += "- " + MarkdownLink(vb::Trim(Shown(entry->Key)), entry->Value + ".md") + "\n";
   return list;
 }
@@ -282,7 +282,7 @@ class SiteWriter {
       groups_.push_back({category, {}, {}});
     for (const auto& p : *in_.Procs) {
       for (const std::string& category : NatureCategories(*p)) Group(category).members.push_back(p.get());
-      if (!p->Example.empty()) Group("Examples").members.push_back(p.get());
+      if (!p->Extras().Example.empty()) Group("Examples").members.push_back(p.get());
     }
     if (!in_.AppliesToDescriptions) return;
     for (const auto& group : *in_.AppliesToDescriptions) {
@@ -352,15 +352,15 @@ class SiteWriter {
   }
 
   static std::string Location(const ProcDetail& p) {
-    if (p.SourceFilename.empty()) return " ";
-    return Cell(p.SourceLine > 0 ? p.SourceFilename + ":" + std::to_string(p.SourceLine) : p.SourceFilename);
+    if (p.SourceFilename().empty()) return " ";
+    return Cell(p.SourceLine > 0 ? p.SourceFilename() + ":" + std::to_string(p.SourceLine) : p.SourceFilename());
   }
 
   std::string Page(const ProcDetail& p) const {
     std::string md = "# " + MarkdownEscape(Shown(p.Name)) + "\n\n[All procedures](README.md)\n";
     if (!vb::Trim(p.Description).empty()) md += "\n" + MarkdownHtmlInline(Shown(p.Description)) + "\n";
     md += "\n**Object type:** Stored procedure";
-    if (!p.SourceFilename.empty()) md += "  \n**Source:** " + Location(p);
+    if (!p.SourceFilename().empty()) md += "  \n**Source:** " + Location(p);
     md += "\n";
     if (p.Override)
       md +=
@@ -376,7 +376,8 @@ class SiteWriter {
     md += Section("Calling triggers", LinksTable(*p.CallingTriggers));
     md += Section("Objects used", LinksTable(*p.ObjectsUsed));
     md += Section("Nature", NatureTable(p));
-    if (!vb::Trim(p.Example).empty()) md += Section("Example", MarkdownCodeBlock(vb::Trim(Shown(p.Example)), "sql"));
+    if (!vb::Trim(p.Extras().Example).empty())
+      md += Section("Example", MarkdownCodeBlock(vb::Trim(Shown(p.Extras().Example)), "sql"));
     md += Section("See also", SeeAlsoList(p));
     md += Section("Applies to", AppliesTo(p));
     return md;

@@ -109,10 +109,10 @@ std::string GetSourceLocationLabel(const std::string& fileName) {
 void ValidateSeeAlso(ProcDetails& procs) {
   WithPrefix("HTMLGenerator::ValidateSeeAlso::$", [&] {
     for (const auto& proc : procs) {
-      if (proc->SeeAlso.empty()) continue;
-      for (const auto& piece : vb::Split(proc->SeeAlso, ";")) {
+      if (proc->Extras().SeeAlso.empty()) continue;
+      for (const auto& piece : vb::Split(proc->Extras().SeeAlso, ";")) {
         if (!piece.empty() && procs.Exists(piece, true)) {
-          proc->SeeAlsoList.Edit().Add(piece, procs.Item(piece, true)->IndexKeyString());
+          proc->EditExtras().SeeAlsoList.Edit().Add(piece, procs.Item(piece, true)->IndexKeyString());
         }
       }
     }
@@ -225,13 +225,13 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
         page = ReplaceNoCase(page, "##spTemplate", HtmlEscape(name));
         page = ReplaceNoCase(page, "##TemplateObjectType", GetObjectTypeLabel("Stored procedure"));
         page =
-            ReplaceNoCase(page, "##TemplateParameters", " ( " + syntax + " ) " + ExternalNameSyntax(proc.ExternalName));
+            ReplaceNoCase(page, "##TemplateParameters", " ( " + syntax + " ) " + ExternalNameSyntax(proc.Extras().ExternalName));
         page = ReplaceNoCase(page, "##TemplateParameterDescription", parameters);
         page = ReplaceNoCase(page, "##TemplateReturnValues", returnValues);
         page = ReplaceNoCase(page, "##TemplateResultSet", resultSets);
         page = ReplaceNoCase(page, "##TemplateCopy", configuration.NoticeText);
         page = ReplaceNoCase(page, "##TemplateCalledProcs", called);
-        page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, proc.PageHeader, "Stored procedures"));
+        page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, proc.Extras().PageHeader, "Stored procedures"));
         page = ReplaceNoCase(page, "##TemplateErrors", proc.RaiseErrors->HTMLString());
         page = ReplaceNoCase(page, "##TemplateCallingProcs",
                              proc.CallingProcedures->HTMLString("Calling procedures", "Name"));
@@ -252,11 +252,11 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
         const std::string groups = GetAppliesToListing(options, number, configuration.AppliesToDescriptions,
                                                        members.Groups, name, !categories.empty());
         std::string example;
-        if (!proc.Example.empty()) {
+        if (const ProcExtras& extras = proc.Extras(); !extras.Example.empty()) {
           members.Categories.Join("Examples", name, file + "_EX.html");
-          example = WriteExample(setup, lists, name, proc.PageHeader, file, proc.Example, proc.Description);
+          example = WriteExample(setup, lists, name, extras.PageHeader, file, extras.Example, proc.Description);
         }
-        GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.SeeAlsoList), example, categories + groups,
+        GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.Extras().SeeAlsoList), example, categories + groups,
                      file, !proc.Source.empty());
         page =
             ReplaceNoCase(page, "##TemplateOverride",
@@ -264,7 +264,7 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
                                        "match this documentation."
                                      : "");
         page = ReplaceNoCase(page, "##TemplateFilename",
-                             options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename)) : "");
+                             options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename())) : "");
         page = RestoreHiddenMarks(page);
         page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
         FinishTextFile(out, path, page);
@@ -290,7 +290,7 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
         lists.FailedObjects.Add(proc->Name, CurrentError().Description);
       }
       if (setup.Options.IncludeSource)
-        WriteSourceCode(setup, catalogue.Procs, host, lists, proc->Source, proc->Name, file, proc->PageHeader,
+        WriteSourceCode(setup, catalogue.Procs, host, lists, proc->Source, proc->Name, file, proc->Extras().PageHeader,
                         *proc->Execs);
       ++written;
       progress.FilePercentage(Percentage(written, total));

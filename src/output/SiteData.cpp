@@ -56,7 +56,7 @@ std::string Script(const char* global, const Json& value) {
 
 Json ItemJson(const ProcDetail& proc, bool includeSource) {
   Json item = {{"kind", "procedure"}, {"name", proc.Name}, {"page", UrlPath(proc.HTMLFileName())}};
-  if (!proc.Example.empty()) item["example"] = UrlPath(ExamplePage(proc));
+  if (!proc.Extras().Example.empty()) item["example"] = UrlPath(ExamplePage(proc));
   if (includeSource) item["source"] = UrlPath(proc.HTMLFileName() + "_src.html");
   if (HasGraph(proc)) item["graph"] = UrlPath(CallGraphFileName(proc));
   return item;

@@ -70,8 +70,8 @@ TEST_F(DocumentationTagsTest, TextFields) {
     SCOPED_TRACE(c.name);
     auto proc = Proc("dbo.GetOrder");
     AddHelp(*proc, c.comments);
-    EXPECT_EQ(proc->Example, c.example);
-    EXPECT_EQ(proc->SeeAlso, c.seeAlso);
+    EXPECT_EQ(proc->Extras().Example, c.example);
+    EXPECT_EQ(proc->Extras().SeeAlso, c.seeAlso);
     EXPECT_EQ(proc->Description, c.description);
   }
 }

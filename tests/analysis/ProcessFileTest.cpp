@@ -244,7 +244,7 @@ TEST(ProcessFile, RecordsTheLinesOfProceduresAndParametersInEveryEncoding) {
     ASSERT_EQ(run.Procs.Count(), 2) << c.what;
     const auto a = run.Procs.Item("dbo.A");
     const auto b = run.Procs.Item("dbo.B");
-    EXPECT_EQ(a->SourceFilename, "sub/a.sql") << c.what;
+    EXPECT_EQ(a->SourceFilename(), "sub/a.sql") << c.what;
     EXPECT_EQ(a->SourceLine, 6) << c.what;
     EXPECT_EQ(a->ParameterDetails->Item("x")->Line, 7) << c.what;
     EXPECT_EQ(a->ParameterDetails->Item("y")->Line, 8) << c.what;

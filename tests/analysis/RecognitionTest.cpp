@@ -72,7 +72,7 @@ TEST(ProcessBatch, RecognisesProceduresAndTheirParameterText) {
     ASSERT_EQ(run.Names(), Names{c.name}) << c.what;
     const auto p = run.Procs.Item(c.name);
     EXPECT_EQ(ParameterNames(*p), c.parameters) << c.what;
-    EXPECT_EQ(p->SourceFilename, "f.sql") << c.what;
+    EXPECT_EQ(p->SourceFilename(), "f.sql") << c.what;
     EXPECT_EQ(ProcDetails::NormaliseName(run.Batch.CurrentProcedure), c.name) << c.what;
   }
 }

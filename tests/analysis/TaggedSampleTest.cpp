@@ -48,9 +48,9 @@ TEST_F(TaggedSampleTest, ConfigurationFile) {
 TEST_F(TaggedSampleTest, LineCommentTags) {
   const ProcDetail& p = Proc("dbo.GetCustomer");
   EXPECT_EQ(p.Description, "Returns one customer, optionally with inactive ones. It reads the Customers table only.");
-  EXPECT_EQ(p.Example, "exec dbo.GetCustomer @CustomerId = 42");
-  EXPECT_EQ(p.SeeAlso, ";dbo.ListCustomers;dbo.AddOrder");
-  EXPECT_EQ(p.PageHeader, " Customers - single customer ");
+  EXPECT_EQ(p.Extras().Example, "exec dbo.GetCustomer @CustomerId = 42");
+  EXPECT_EQ(p.Extras().SeeAlso, ";dbo.ListCustomers;dbo.AddOrder");
+  EXPECT_EQ(p.Extras().PageHeader, " Customers - single customer ");
   EXPECT_EQ(p.ParameterDetails->Item("CustomerId")->Description, "The customer to read.");
   EXPECT_EQ(p.ParameterDetails->Item("IncludeInactive")->Description, "When 1, an inactive customer is returned too.");
   ASSERT_TRUE(p.ResultSets->Exists("1"));
@@ -68,7 +68,7 @@ TEST_F(TaggedSampleTest, BlockCommentTags) {
             "<table border=\"0\"><tr><td nowrap class='clsSource'> <font color=blue>SELECT</font> Name "
             "<font color=blue>FROM</font> dbo.Customers <font color=blue>WHERE</font> Active = 1 "
             "<font color='teal'>-- active only</font></td></tr></table>");
-  EXPECT_EQ(p.PageHeader, " Customers - lists ");
+  EXPECT_EQ(p.Extras().PageHeader, " Customers - lists ");
   EXPECT_EQ(p.ParameterDetails->Item("Page")->Description, "The page to return, counted from 1. \r\n");
   EXPECT_EQ(p.ResultSets->Item("1")->Columns->Item("CustomerId")->Value, "The customer's key.");
   ASSERT_TRUE(p.ResultSets->Exists("2"));
@@ -78,11 +78,11 @@ TEST_F(TaggedSampleTest, BlockCommentTags) {
 
 TEST_F(TaggedSampleTest, TargetedTags) {
   const ProcDetail& add = Proc("dbo.AddOrder");
-  EXPECT_EQ(add.Example, "exec dbo.AddOrder @CustomerId = 42");
-  EXPECT_EQ(add.SeeAlso, ";dbo.GetCustomer");
+  EXPECT_EQ(add.Extras().Example, "exec dbo.AddOrder @CustomerId = 42");
+  EXPECT_EQ(add.Extras().SeeAlso, ";dbo.GetCustomer");
   EXPECT_EQ(add.IconIndex, 7);
-  EXPECT_EQ(add.PageHeader, "Example Shop - database reference");  // the project's
-  EXPECT_EQ(Proc("dbo.CancelOrder").Example, "exec dbo.CancelOrder @OrderId = 7");
+  EXPECT_EQ(add.Extras().PageHeader, "Example Shop - database reference");  // the project's
+  EXPECT_EQ(Proc("dbo.CancelOrder").Extras().Example, "exec dbo.CancelOrder @OrderId = 7");
 }
 
 TEST_F(TaggedSampleTest, OverrideTags) {

@@ -59,13 +59,18 @@ TEST(Attributes, AddNormalisesAndLooksUp) {
   }
 }
 
-TEST(Attributes, CollectionKeyIsHexOfUtf8BytesWhenCaseSensitive) {
+// Case-sensitive keys are told apart by their UTF-8 bytes (after trimming), letters outside
+// ASCII included; case-insensitive ones fold them.
+TEST(Attributes, CaseSensitiveKeysDifferByTheirBytes) {
   Attributes a;
   a.SetCaseSensitive(true);
-  EXPECT_EQ(a.Add("Ab", "1")->CollectionKey, "4162");
-  EXPECT_EQ(a.Add("é", "1")->CollectionKey, "C3A9");
+  for (const char* key : {"Ab", "AB", " Ab ", "é", "É"}) a.Add(key, key);
+  EXPECT_EQ(Keys(a), "AB=AB;Ab=Ab;é=é;É=É;");
+  EXPECT_TRUE(a.Exists("é"));
+  EXPECT_FALSE(a.Exists("aB"));
   Attributes b;
-  EXPECT_EQ(b.Add(" Ab ", "1")->CollectionKey, "Ab");
+  for (const char* key : {"Ab", "AB", " Ab ", "é", "É"}) b.Add(key, key);
+  EXPECT_EQ(Keys(b), "Ab=Ab;É=É;");
 }
 
 TEST(Attributes, AddReturnsTheStoredItemAndItemOfMissingKeyIsNotStored) {
@@ -79,7 +84,7 @@ TEST(Attributes, AddReturnsTheStoredItemAndItemOfMissingKeyIsNotStored) {
   missing->Value = "v";
   EXPECT_EQ(a.Count(), 1);
   EXPECT_FALSE(a.Exists("nope"));
-  EXPECT_TRUE(missing->Key.empty() && missing->CollectionKey.empty());
+  EXPECT_TRUE(missing->Key.empty());
 }
 
 TEST(Attributes, CutsTo255CodePointsWithoutSplittingCharacters) {

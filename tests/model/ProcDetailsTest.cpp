@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
+#include <memory>
 
 #include "model/ProcDetails.h"
 
@@ -132,18 +133,18 @@ TEST(ProcDetails, NewRecordStartsEmptyAndSharesStoredCollections) {
 TEST(ProcDetails, ALaterDefinitionRemembersWhereTheEarlierOnesStood) {
   ProcDetails procs;
   auto first = procs.Add("dbo.GetOrder", "");
-  first->SourceFilename = "a.sql";
+  first->SetSourceFilename("a.sql");
   first->SourceLine = 3;
   auto second = procs.Add("[dbo].[GetOrder]", "");
-  second->SourceFilename = "b.sql";
+  second->SetSourceFilename("b.sql");
   second->SourceLine = 7;
   auto third = procs.Add("DBO.GETORDER", "");
-  ASSERT_EQ(third->EarlierDefinitions.size(), 2u);
-  EXPECT_EQ(third->EarlierDefinitions[0].File, "a.sql");
-  EXPECT_EQ(third->EarlierDefinitions[0].Line, 3);
-  EXPECT_EQ(third->EarlierDefinitions[1].File, "b.sql");
-  EXPECT_EQ(third->EarlierDefinitions[1].Line, 7);
-  EXPECT_TRUE(procs.Add("dbo.Other", "")->EarlierDefinitions.empty());
+  ASSERT_EQ(third->Extras().EarlierDefinitions.size(), 2u);
+  EXPECT_EQ(third->Extras().EarlierDefinitions[0].File, "a.sql");
+  EXPECT_EQ(third->Extras().EarlierDefinitions[0].Line, 3);
+  EXPECT_EQ(third->Extras().EarlierDefinitions[1].File, "b.sql");
+  EXPECT_EQ(third->Extras().EarlierDefinitions[1].Line, 7);
+  EXPECT_TRUE(procs.Add("dbo.Other", "")->Extras().EarlierDefinitions.empty());
 }
 
 // The links only some procedures have are made on their first change: until then a record reads
@@ -154,16 +155,16 @@ TEST(ProcDetails, LinksAreMadeOnTheirFirstChange) {
   auto other = procs.Add("dbo.Other", "");
   EXPECT_EQ(caller->CalledProcedures->Count(), 0);
   caller->CalledProcedures.Edit().Add("dbo.Callee", "", "3_0");
-  caller->SeeAlsoList.Edit().Add("dbo.Other", "2_0");
+  caller->EditExtras().SeeAlsoList.Edit().Add("dbo.Other", "2_0");
   caller->RaiseErrors.Edit().Add("oops");
   EXPECT_EQ(caller->CalledProcedures->Count(), 1);
   EXPECT_EQ(caller->CalledProcedures->Item("dbo.Callee")->IndexKey, "3_0");
-  EXPECT_EQ(caller->SeeAlsoList->Count(), 1);
+  EXPECT_EQ(caller->Extras().SeeAlsoList->Count(), 1);
   EXPECT_EQ(caller->RaiseErrors->Count(), 1);
   for (const ProcDetailPtr& p : {other, std::make_shared<ProcDetail>()}) {
     EXPECT_EQ(p->CalledProcedures->Count(), 0);
     EXPECT_EQ(p->CallingProcedures->Count(), 0);
-    EXPECT_EQ(p->SeeAlsoList->Count(), 0);
+    EXPECT_EQ(p->Extras().SeeAlsoList->Count(), 0);
     EXPECT_EQ(p->RaiseErrors->Count(), 0);
     EXPECT_EQ(p->ObjectsUsed->Count(), 0);
   }
@@ -193,4 +194,122 @@ TEST(ProcDetails, ReturnValuesAndExecsKeepTheirCaseRuleWhenMadeLate) {
     EXPECT_TRUE(copy.Execs->Exists("dbo.Later"));
     EXPECT_EQ(ProcDetail().ReturnValues->Count(), 0);
   }
+}
+
+namespace {
+
+// Counts the collections alive, to show when a shared one is freed.
+struct Counted {
+  static inline int alive = 0;
+  Counted() { ++alive; }
+  ~Counted() { --alive; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+  int value = 0;
+};
+using Handle = OnDemand<Counted>;
+
+}  // namespace
+
+// A made collection is shared by every handle it is handed on to, whichever way, and freed when
+// the last one goes; a made collection that a handle held before is freed when replaced.
+TEST(ProcDetails, AMadeCollectionLivesAsLongAsItsLastHandle) {
+  struct Case {
+    const char* name;
+    Handle (*handOn)(Handle& from);
+  };
+  const Case cases[] = {
+      {"copied", [](Handle& from) { return Handle(from); }},
+      {"copy assigned over a made one",
+       [](Handle& from) {
+         Handle to;
+         to.Edit().value = 99;
+         to = from;
+         return to;
+       }},
+      {"moved",
+       [](Handle& from) {
+         Handle copy(from);
+         return Handle(std::move(copy));
+       }},
+      {"move assigned over a made one",
+       [](Handle& from) {
+         Handle to;
+         to.Edit().value = 99;
+         Handle copy(from);
+         to = std::move(copy);
+         return to;
+       }},
+      {"assigned to itself",
+       [](Handle& from) {
+         Handle to(from);
+         const Handle& self = to;
+         to = self;
+         return to;
+       }},
+  };
+  for (const Case& c : cases) {
+    std::cout << "[ case     ] " << c.name << '\n';
+    SCOPED_TRACE(c.name);
+    {
+      auto first = std::make_unique<Handle>();
+      first->Edit().value = 7;
+      Handle second = c.handOn(*first);
+      EXPECT_EQ(Counted::alive, 1);
+      EXPECT_EQ(second->value, 7);
+      second.Edit().value = 8;
+      EXPECT_EQ((**first).value, 8);
+      first.reset();
+      EXPECT_EQ(Counted::alive, 1);
+      EXPECT_EQ(second->value, 8);
+    }
+    EXPECT_EQ(Counted::alive, 0);
+  }
+}
+
+// The parts few procedures have are read as empty until set; an empty text for an empty field sets
+// nothing, so a record without them shares the one empty set with every other such record; setting
+// one on a record leaves the others alone, and an empty text clears what was set.
+TEST(ProcDetails, ExtrasAreMadeOnlyForATextThatIsThere) {
+  struct Case {
+    const char* name;
+    std::string ProcExtras::*field;
+  };
+  const Case cases[] = {{"example", &ProcExtras::Example},
+                        {"see also", &ProcExtras::SeeAlso},
+                        {"page header", &ProcExtras::PageHeader},
+                        {"external name", &ProcExtras::ExternalName}};
+  for (const Case& c : cases) {
+    std::cout << "[ case     ] " << c.name << '\n';
+    SCOPED_TRACE(c.name);
+    ProcDetails procs;
+    const auto a = procs.Add("dbo.A", "");
+    const auto b = procs.Add("dbo.B", "");
+    a->SetExtraText(c.field, "");
+    EXPECT_EQ(&a->Extras(), &b->Extras());
+    a->SetExtraText(c.field, "text of " + std::string(c.name));
+    EXPECT_EQ(a->Extras().*c.field, "text of " + std::string(c.name));
+    EXPECT_EQ(b->Extras().*c.field, "");
+    EXPECT_NE(&a->Extras(), &b->Extras());
+    a->SetExtraText(c.field, "");
+    EXPECT_EQ(a->Extras().*c.field, "");
+  }
+}
+
+// The records of one script share the text of its name; a record of another script gets its own,
+// and a record that was given none reads an empty name.
+TEST(ProcDetails, RecordsOfOneScriptShareItsName) {
+  ProcDetails procs;
+  const auto first = procs.SharedFilename("dir/a.sql");
+  EXPECT_EQ(procs.SharedFilename("dir/a.sql"), first);
+  const auto other = procs.SharedFilename("dir/b.sql");
+  EXPECT_NE(other, first);
+  EXPECT_EQ(*other, "dir/b.sql");
+  EXPECT_EQ(*procs.SharedFilename("dir/a.sql"), "dir/a.sql");
+
+  ProcDetail record;
+  EXPECT_EQ(record.SourceFilename(), "");
+  record.SetSourceFilename(first);
+  EXPECT_EQ(record.SourceFilename(), "dir/a.sql");
+  EXPECT_EQ(&record.SourceFilename(), first.get());
 }

@@ -14,7 +14,7 @@ const std::string kSafe = "ok<b>b</b>";
 TEST(AuthorText, EveryTextAPageShowsAsHtmlIsSanitised) {
   ProcDetails procs;
   auto proc = procs.Add("dbo.P", kHostile);
-  proc->PageHeader = kHostile;
+  proc->EditExtras().PageHeader = kHostile;
   proc->ParameterDetails->Add("a", "")->Description = kHostile;
   proc->ReturnValues.Edit().Add("0", kHostile);
   proc->Execs.Edit().Add("dbo.Q", kHostile);
@@ -23,7 +23,7 @@ TEST(AuthorText, EveryTextAPageShowsAsHtmlIsSanitised) {
   rs->Columns->Add("c", kHostile);
   SanitizeAuthorText(procs);
   EXPECT_EQ(proc->Description, kSafe);
-  EXPECT_EQ(proc->PageHeader, kSafe);
+  EXPECT_EQ(proc->Extras().PageHeader, kSafe);
   EXPECT_EQ(proc->ParameterDetails->Item("a")->Description, kSafe);
   EXPECT_EQ(proc->ReturnValues->Item("0")->Value, kSafe);
   EXPECT_EQ(proc->Execs->Item("dbo.Q")->Value, kSafe);

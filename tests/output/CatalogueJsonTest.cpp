@@ -21,7 +21,7 @@ std::vector<std::string> Keys(const json& object) {
 
 void FillRecord(ProcDetail& p) {
   const std::string apostrophe(1, kHiddenApostrophe);
-  p.SourceFilename = "orders.sql";
+  p.SetSourceFilename("orders.sql");
   p.SourceLine = 12;
   p.Description = "Gets an order" + apostrophe + "s lines";
   p.Source = "create proc dbo.GetOrder -- it" + apostrophe + "s";

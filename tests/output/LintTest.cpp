@@ -15,10 +15,10 @@ namespace {
 ProcDetailsPtr Fixture() {
   auto procs = std::make_shared<ProcDetails>();
   auto first = procs->Add("dbo.GetOrder", "");
-  first->SourceFilename = "old/orders.sql";
+  first->SetSourceFilename("old/orders.sql");
   first->SourceLine = 2;
   auto get = procs->Add("dbo.GetOrder", "");  // defined again in another file
-  get->SourceFilename = "orders.sql";
+  get->SetSourceFilename("orders.sql");
   get->SourceLine = 40;
   auto id = get->ParameterDetails->Add("id", "");
   id->Name = "id";
@@ -28,7 +28,7 @@ ProcDetailsPtr Fixture() {
   status->Description = "The status";
   get->ResultSets->Add("1", "")->Columns->Add("Total", "");
   get->ReturnValues.Edit().Add("1", "");
-  get->SeeAlso = ";dbo.Documented;dbo.Missing";
+  get->EditExtras().SeeAlso = ";dbo.Documented;dbo.Missing";
   get->Execs.Edit().Add("[dbo].[Nowhere]", "");
   get->Execs.Edit().Add("sp_executesql", "");
   get->Execs.Edit().Add("master.dbo.xp_cmdshell", "");
@@ -37,7 +37,7 @@ ProcDetailsPtr Fixture() {
 
   auto documented = procs->Add("dbo.Documented", "");
   documented->Description = "Reads things";
-  documented->SourceFilename = "documented.sql";
+  documented->SetSourceFilename("documented.sql");
   documented->SourceLine = 1;
   auto rs = documented->ResultSets->Add("1", "");
   rs->Columns->Add("a", "Alpha");
@@ -93,8 +93,8 @@ TEST(Lint, DisabledRulesFindNothingButCoverageStays) {
 TEST(Lint, DuplicateInTheSameFileIsNoFinding) {
   ProcDetails procs;
   auto first = procs.Add("p", "d");
-  first->SourceFilename = "a.sql";
-  procs.Add("p", "d")->SourceFilename = "a.sql";
+  first->SetSourceFilename("a.sql");
+  procs.Add("p", "d")->SetSourceFilename("a.sql");
   EXPECT_TRUE(Lint(procs, {LintRule::DuplicateDefinition}).Findings.empty());
 }
 
@@ -102,7 +102,7 @@ TEST(Lint, DuplicateDefinitionNamesEachOtherFileOnceAtItsLastDefinition) {
   ProcDetails procs;
   const auto define = [&](const char* file, int32_t line) {
     auto p = procs.Add("dbo.P", "d");
-    p->SourceFilename = file;
+    p->SetSourceFilename(file);
     p->SourceLine = line;
   };
   define("p.sql", 7);       // EXEC ('CREATE PROCEDURE dbo.P AS') ...
@@ -283,7 +283,7 @@ TEST(LintReport, JsonHoldsFindingsAndCoverage) {
 // types it gives them.
 TEST(LintReport, SarifHasTheSchemasRequiredShape) {
   auto procs = Fixture();
-  procs->Item("dbo.GetOrder")->SourceFilename = "sub dir/orders #1.sql";
+  procs->Item("dbo.GetOrder")->SetSourceFilename("sub dir/orders #1.sql");
   procs->Item("dbo.GetOrder")->SourceLine = 0;
   const auto log = LintSarif(Lint(*procs, AllLintRules()), {"db", "1.2.3"});
   EXPECT_EQ(log["version"], "2.1.0");

@@ -48,7 +48,7 @@ struct Site {
 void Build(Site& site) {
   auto get = site.procs.Add("dbo.Get|Order", "");
   get->Description = "Reads <b>one</b> order\r\nwith lines";
-  get->SourceFilename = "orders.sql";
+  get->SetSourceFilename("orders.sql");
   get->SourceLine = 12;
   auto id = get->ParameterDetails->Add("id", "");
   id->Name = "id";
@@ -64,8 +64,8 @@ void Build(Site& site) {
   rs->DataSources->Add("dbo.Orders", "", "");
   get->Execs.Edit().Add("dbo.Helper", "");
   get->Executes = true;
-  get->Example = "exec dbo.[Get|Order] 5";
-  get->SeeAlso = ";dbo.Helper";
+  get->EditExtras().Example = "exec dbo.[Get|Order] 5";
+  get->EditExtras().SeeAlso = ";dbo.Helper";
   auto helper = site.procs.Add("dbo.Helper", "");
   helper->ChangesData = true;
   site.groups.Add("Reports__Monthly", "Monthly reports");

@@ -56,7 +56,7 @@ ProcDetailPtr AddProc(Catalogue& catalogue, const std::string& name, const std::
                       const std::string& file) {
   auto proc = catalogue.Procs.Add(name, "");
   proc->Description = description;
-  proc->SourceFilename = file;
+  proc->SetSourceFilename(file);
   proc->Source = "CREATE PROCEDURE " + name + "\r\nAS\r\n    SELECT 1 WHERE 2 < 3\r\n";
   return proc;
 }
@@ -78,8 +78,8 @@ void FillSampleCatalogue(Catalogue& catalogue) {
   orders->Executes = true;
   orders->Execs.Edit().Add("dbo.LogAccess", "Records who asked.");
   orders->Execs.Edit().Add("[dbo].[ArchiveOutside]", "");
-  orders->Example = "EXEC dbo.GetOrders @CustomerId = 42, @Since = '20240101'";
-  orders->SeeAlso = ";dbo.SaveOrder;dbo.NotInCatalogue";
+  orders->EditExtras().Example = "EXEC dbo.GetOrders @CustomerId = 42, @Since = '20240101'";
+  orders->EditExtras().SeeAlso = ";dbo.SaveOrder;dbo.NotInCatalogue";
 
   auto save = AddProc(catalogue, "dbo.SaveOrder", "Saves an order and its lines in one transaction.", "orders.sql");
   AddParameter(*save, "OrderId", "int", "", false, "");
@@ -93,7 +93,7 @@ void FillSampleCatalogue(Catalogue& catalogue) {
   error->MessageNumber = 50000;
   error->Severity = "16";
   error->State = "1";
-  save->SeeAlso = ";dbo.GetOrders";
+  save->EditExtras().SeeAlso = ";dbo.GetOrders";
 
   auto log = AddProc(catalogue, "dbo.LogAccess", "Writes one line to the access log.", "housekeeping.sql");
   AddParameter(*log, "CustomerId", "int", "", false, "");

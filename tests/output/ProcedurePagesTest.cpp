@@ -131,10 +131,10 @@ TEST(ProcedurePage, SeeAlsoKeepsCataloguedNamesOnly) {
     auto a = run.Catalogue.Procs.Add("dbo.A", "");
     run.Catalogue.Procs.Add("dbo.B", "");
     run.Catalogue.Procs.Add("C", "");
-    a->SeeAlso = ";dbo.B;dbo.Nowhere;dbo.C";
+    a->EditExtras().SeeAlso = ";dbo.B;dbo.Nowhere;dbo.C";
     ValidateSeeAlso(run.Catalogue.Procs);
-    ASSERT_EQ(a->SeeAlsoList->Count(), 2);
-    EXPECT_EQ(GetSeeAlsoListing(run.Options, *a->SeeAlsoList),
+    ASSERT_EQ(a->Extras().SeeAlsoList->Count(), 2);
+    EXPECT_EQ(GetSeeAlsoListing(run.Options, *a->Extras().SeeAlsoList),
               classic ? "<PARAM NAME=\"Item1\" VALUE=\"dbo.B;2_0.html\"><PARAM NAME=\"Item2\" VALUE=\"dbo.C;3_0.html\">"
                       : "<a class=\"clsSectionLink\"  href=\"2_0.html\">dbo.B</a>&nbsp;<font "
                         "class=\"clsSectionLink\">|</font> <a class=\"clsSectionLink\"  href=\"3_0.html\">dbo.C</a>");
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProcedurePage, ExampleJoinsTheExamplesCategoryButIsNotOfferedOnItsOwnPage) {
   OutputRun run;
   auto proc = run.Catalogue.Procs.Add("dbo.A", "");
-  proc->Example = "EXEC dbo.A";
+  proc->EditExtras().Example = "EXEC dbo.A";
   run.WriteOutput();
   EXPECT_EQ(Members(run, "Examples"), "\r\ndbo.A\t1_0.html_EX.html");
   EXPECT_EQ(run.Lists.ExampleList.Item("dbo.A")->Value, "1_0");
@@ -264,7 +264,7 @@ TEST(ProcedurePage, ExampleJoinsTheExamplesCategoryButIsNotOfferedOnItsOwnPage) 
 TEST(ProcedurePage, ClassicExampleMenuPointsBackWithoutPlaceholders) {
   OutputRun run(true);
   auto proc = run.Catalogue.Procs.Add("dbo.A", "");
-  proc->Example = "EXEC dbo.A";
+  proc->EditExtras().Example = "EXEC dbo.A";
   run.WriteOutput();
   EXPECT_NE(run.Read("1_0.html").find("<PARAM NAME=\"Item1\" VALUE=\"dbo.A;1_0.html_EX.html\">"), std::string::npos);
   const std::string example = run.Read("1_0.html_EX.html");
@@ -281,7 +281,7 @@ TEST(ProcedurePage, SqlTextIsEscapedAndDocumentationStaysHtml) {
   run.Options.ShowSourceFileName = true;
   auto proc = run.Catalogue.Procs.Add("dbo.A<B&C", "");
   proc->Description = "Line <b>one</b>\r\nline two";
-  proc->SourceFilename = "a&b.sql";
+  proc->SetSourceFilename("a&b.sql");
   proc->ReturnValues.Edit().Add("<0>", "<i>none</i>");
   run.WriteOutput();
   const std::string page = run.Read("1_0.html");

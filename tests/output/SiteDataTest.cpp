@@ -31,7 +31,7 @@ struct SiteFixture {
     auto alone = Procs.Add("Billing.Alone", "");
     save->Executes = true;
     save->Execs.Edit().Add("dbo.getOrder", "");
-    save->Example = "exec dbo.SaveOrder 1";
+    save->EditExtras().Example = "exec dbo.SaveOrder 1";
     save->ParameterDetails->Add("OrderId", "")->Name = "OrderId";
     auto rs = get->ResultSets->Add("1", "");
     rs->Columns->Add("Total", "");
