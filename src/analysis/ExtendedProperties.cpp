@@ -152,7 +152,9 @@ std::optional<ObjectKind> DescribedKind(const std::string& level1Type) {
   return std::nullopt;
 }
 
-void Fill(std::string& description, const std::string& text) {
+// A plain or a sparse text (a parameter's description).
+template <class Text>
+void Fill(Text& description, const std::string& text) {
   if (description.empty()) description = text;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/SparseText.h"
 #include "model/DetailNames.h"
 
 namespace tessary::inline model {
@@ -11,11 +12,11 @@ namespace tessary::inline model {
 class LinkDetail {
  public:
   std::string Name;         // cleaned
-  std::string Description;  // shown beside the name as written (HTML)
-  std::string IndexKey;     // the linked procedure's IndexKeyString; empty when it has no page
+  SparseText Description;  // shown beside the name as written (HTML)
+  SparseText IndexKey;     // the linked procedure's IndexKeyString; empty when it has no page
   bool Linkable = true;
   std::string CollectionKey;
-  std::string HTMLFileName() const { return IndexKey + ".html"; }
+  std::string HTMLFileName() const { return IndexKey.str() + ".html"; }
   // The name (HTML-escaped), as an anchor to the linked page when there is one.
   std::string HRef() const;
 };

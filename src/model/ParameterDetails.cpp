@@ -13,7 +13,7 @@ std::string FlagCell(bool value) {
 
 std::string DescriptionCell(const ParameterDetail& p) {
   if (!p.DefaultValue.empty()) return " (Default: " + HtmlEscape(p.DefaultValue) + ") <br> " + p.Description;
-  return p.Description.empty() ? "&nbsp;" : p.Description;
+  return p.Description.empty() ? "&nbsp;" : p.Description.str();
 }
 
 void AppendSyntax(std::string& syntax, const std::string& name, bool optional) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/SparseText.h"
 #include "model/DetailNames.h"
 
 namespace tessary::inline model {
@@ -11,9 +12,9 @@ namespace tessary::inline model {
 class ParameterDetail {
  public:
   std::string Name;          // without the leading "@"
-  std::string Description;   // from tags or extended properties (HTML, written as it is)
+  SparseText Description;    // from tags or extended properties (HTML, written as it is)
   std::string DataType;      // as written, e.g. varchar(20)
-  std::string DefaultValue;  // as written; empty when none
+  SparseText DefaultValue;   // as written; empty when none
   bool Required = false;     // no default value
   bool Output = false;
   int32_t Line = 0;  // the line of its declaration in the procedure's source file; 0 when not known

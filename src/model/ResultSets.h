@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Attributes.h"
+#include "foundation/SparseText.h"
 #include "model/KeyedRecords.h"
 #include "model/LinkDetails.h"
 
@@ -14,12 +15,12 @@ class ResultSet {
  public:
   ResultSet();
   std::string Key;          // "1", "2", ... within its procedure
-  std::string Description;  // from ##RSD tags (HTML)
+  SparseText Description;   // from ##RSD tags (HTML)
   // Column name -> description (from ##RS tags). Never null; may be shared with another record.
   AttributesPtr Columns;
   // The tables and views it reads. Never null; may be shared with another record.
   LinkDetailsPtr DataSources;
-  std::string InsertedTable;  // the target of SELECT ... INTO
+  SparseText InsertedTable;  // the target of SELECT ... INTO
   bool SilentMode = false;    // leaves the analysis's warning lines out
 
   bool CaseSensitive() const { return caseSensitive_; }

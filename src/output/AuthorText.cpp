@@ -8,7 +8,9 @@
 namespace tessary::inline output {
 namespace {
 
-void Sanitize(std::string& text) {
+// A plain or a sparse text (the descriptions of parameters and result sets).
+template <class Text>
+void Sanitize(Text& text) {
   if (!text.empty()) text = SafeAuthorHtml(text);
 }
 

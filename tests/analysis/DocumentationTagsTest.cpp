@@ -107,7 +107,7 @@ TEST_F(DocumentationTagsTest, ParameterDescriptions) {
     AddHelp(*proc, c.comments);
     EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, c.id);
     const bool hasExtra = proc->ParameterDetails->Exists("extra");
-    EXPECT_EQ(hasExtra ? proc->ParameterDetails->Item("extra")->Description : "-", c.added);
+    EXPECT_EQ(hasExtra ? proc->ParameterDetails->Item("extra")->Description.str() : "-", c.added);
   }
 }
 

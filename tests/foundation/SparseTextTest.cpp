@@ -1,0 +1,53 @@
+#include "foundation/SparseText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tessary;
+
+TEST(SparseText, ReadsAsTheTextLastWrittenAndEmptyAfterAnEmptyOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"never written", {}, ""},
+      {"one text", {"abc"}, "abc"},
+      {"a text over the short-string size", {std::string(40, 'x')}, std::string(40, 'x')},
+      {"a text replaced by another", {"abc", "de"}, "de"},
+      {"a text replaced by an empty one", {"abc", ""}, ""},
+      {"an empty text, then a text", {"", "z"}, "z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SparseText text;
+    for (const std::string& write : c.writes) text = write;
+    EXPECT_EQ(text.str(), c.expected);
+    EXPECT_EQ(text.empty(), c.expected.empty());
+    EXPECT_EQ(std::string("[") + text + "]", "[" + c.expected + "]");
+  }
+}
+
+TEST(SparseText, ACopyIsItsOwn) {
+  SparseText original = std::string("first");
+  SparseText copy = original;
+  copy = std::string("second");
+  EXPECT_EQ(original, "first");
+  EXPECT_EQ(copy, "second");
+
+  SparseText assigned;
+  assigned = original;
+  original.clear();
+  EXPECT_EQ(assigned, "first");
+  EXPECT_TRUE(original.empty());
+
+  const SparseText& same = assigned;
+  assigned = same;
+  EXPECT_EQ(assigned, "first");
+
+  SparseText moved = std::move(assigned);
+  EXPECT_EQ(moved, "first");
+}
