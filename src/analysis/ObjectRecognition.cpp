@@ -462,7 +462,7 @@ void ReadParameter(Reader r, ParameterDetails& params, const BatchLines& lines) 
   r.Accept("as");
   const std::string type = ReadType(r);
   const auto param = params.Add(name, "");
-  param->Name = param->CollectionKey;
+  param->Name = param->Name.Key();
   param->DataType = type;
   param->Line = line;
   param->Required = true;

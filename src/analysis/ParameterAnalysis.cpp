@@ -220,7 +220,7 @@ void AddParameterHelp(ParameterDetails& params, const Attributes& descriptions, 
         params.Item(entry->Key)->Description = entry->Value;
       } else if (override) {
         const auto parameter = params.Add(entry->Key, entry->Value);
-        parameter->Name = parameter->CollectionKey;
+        parameter->Name = parameter->Name.Key();
       }
     }
   });

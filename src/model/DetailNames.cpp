@@ -91,4 +91,21 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
+DetailName& DetailName::operator=(std::string name) {
+  if (!key_ && name != name_) key_ = Own(std::move(name_));
+  name_ = std::move(name);
+  if (key_ && *key_ == name_) key_.reset();
+  return *this;
+}
+
+void DetailName::SetKey(std::string key) {
+  if (key == name_) {
+    key_.reset();
+  } else if (key_) {
+    *key_ = std::move(key);
+  } else {
+    key_ = Own(std::move(key));
+  }
+}
+
 }  // namespace tessary::model

@@ -1,7 +1,10 @@
 #pragma once
 // Names in the detail lists: brackets and apostrophes removed, outer blanks trimmed, compared
 // without regard to case; and the escaping of SQL text written into HTML fragments.
+#include <concepts>
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -26,7 +29,58 @@ bool IsDynamicSqlName(std::string_view name);
 // Text taken from SQL shown as itself in a page: & < > and " become entities.
 std::string HtmlEscape(std::string_view text);
 
-// The shape the parameter, error and link lists share: records with a CollectionKey, looked up
+// A parameter's or link's name as shown and the key its list finds it by (the name cleaned when
+// stored). The two are the same text in nearly every record, so the key is held apart only while
+// it differs. Reads as the shown name; assigning a name leaves the key as it was.
+class DetailName {
+ public:
+  DetailName() = default;
+  DetailName(const DetailName& other) : name_(other.name_), key_(other.key_ ? Own(*other.key_) : nullptr) {}
+  DetailName(DetailName&&) noexcept = default;
+  DetailName& operator=(const DetailName& other) { return *this = DetailName(other); }
+  DetailName& operator=(DetailName&&) noexcept = default;
+  DetailName& operator=(std::string name);
+
+  const std::string& Key() const { return key_ ? *key_ : name_; }
+  void SetKey(std::string key);
+
+  const std::string& str() const { return name_; }
+  operator const std::string&() const { return name_; }  // NOLINT: reads as the shown name
+  operator std::string_view() const { return name_; }     // NOLINT: reads as the shown name
+  bool empty() const { return name_.empty(); }
+
+  friend bool operator==(const DetailName& a, const std::string& b) { return a.name_ == b; }
+  friend std::string operator+(std::string a, const DetailName& b) { return a += b.name_; }
+  friend std::string operator+(const DetailName& a, std::string_view b) { return a.name_ + std::string(b); }
+  friend std::ostream& operator<<(std::ostream& out, const DetailName& name) { return out << name.name_; }
+
+ private:
+  static std::unique_ptr<std::string> Own(std::string text) { return std::make_unique<std::string>(std::move(text)); }
+  std::string name_;
+  std::unique_ptr<std::string> key_;  // null: the key is the shown name (an empty key is held too)
+};
+
+// The text a record is stored under: its name's key, or its CollectionKey field (raised errors).
+template <class T>
+  requires std::same_as<decltype(T::Name), DetailName>
+const std::string& CollectionKeyOf(const T& record) {
+  return record.Name.Key();
+}
+template <class T>
+const std::string& CollectionKeyOf(const T& record) {
+  return record.CollectionKey;
+}
+template <class T>
+  requires std::same_as<decltype(T::Name), DetailName>
+void SetCollectionKey(T& record, std::string key) {
+  record.Name.SetKey(std::move(key));
+}
+template <class T>
+void SetCollectionKey(T& record, std::string key) {
+  record.CollectionKey = std::move(key);
+}
+
+// The shape the parameter, error and link lists share: records with a collection key, looked up
 // by cleaned name, and a flag that tells whether anything was added or removed.
 template <class T>
 class NamedDetails : public KeyedRecords<T> {
@@ -46,16 +100,16 @@ class NamedDetails : public KeyedRecords<T> {
   bool ContentsChanged() const { return contentsChanged_; }
 
  protected:
-  std::string LookupKeyOf(const T& record) const override { return NameLookupKey(record.CollectionKey); }
+  std::string LookupKeyOf(const T& record) const override { return NameLookupKey(CollectionKeyOf(record)); }
   // A new record under the cleaned name, replacing one with the same key.
   Ptr AddKeyed(const std::string& name) {
     auto record = std::make_shared<T>();
-    record->CollectionKey = CleanName(name);
+    SetCollectionKey(*record, CleanName(name));
     this->Store(record);
     contentsChanged_ = true;
     return record;
   }
-  // Stores a copy under the copy's CollectionKey; a missing record gives an unstored empty one.
+  // Stores a copy under the copy's collection key; a missing record gives an unstored empty one.
   Ptr StoreCopy(const T* source) {
     if (!source) return std::make_shared<T>();
     auto copy = std::make_shared<T>(*source);

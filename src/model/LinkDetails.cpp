@@ -34,7 +34,7 @@ LinkDetailPtr LinkDetails::Add(const std::string& name, const std::string& descr
     return existing;
   }
   auto link = AddKeyed(name);
-  link->Name = link->CollectionKey;
+  link->Name = link->Name.Key();
   link->Description = description;
   link->IndexKey = indexKey;
   return link;

@@ -11,11 +11,10 @@ namespace tessary::inline model {
 
 class LinkDetail {
  public:
-  std::string Name;         // cleaned
+  DetailName Name;          // cleaned
   SparseText Description;  // shown beside the name as written (HTML)
   SparseText IndexKey;     // the linked procedure's IndexKeyString; empty when it has no page
   bool Linkable = true;
-  std::string CollectionKey;
   std::string HTMLFileName() const { return IndexKey.str() + ".html"; }
   // The name (HTML-escaped), as an anchor to the linked page when there is one.
   std::string HRef() const;

@@ -11,14 +11,13 @@ namespace tessary::inline model {
 
 class ParameterDetail {
  public:
-  std::string Name;          // without the leading "@"
+  DetailName Name;           // without the leading "@"; its key is the cleaned name
   SparseText Description;    // from tags or extended properties (HTML, written as it is)
   std::string DataType;      // as written, e.g. varchar(20)
   SparseText DefaultValue;   // as written; empty when none
   bool Required = false;     // no default value
   bool Output = false;
   int32_t Line = 0;  // the line of its declaration in the procedure's source file; 0 when not known
-  std::string CollectionKey;
 };
 using ParameterDetailPtr = std::shared_ptr<ParameterDetail>;
 

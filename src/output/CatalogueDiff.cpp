@@ -190,7 +190,7 @@ class InterfaceDiff {
   }
 
   void Parameters(const ParameterDetails& oldList, const ParameterDetails& newList) {
-    const auto nameOf = [](const ParameterDetail& p) { return p.Name.empty() ? p.CollectionKey : p.Name; };
+    const auto nameOf = [](const ParameterDetail& p) { return p.Name.empty() ? p.Name.Key() : p.Name.str(); };
     const auto oldPositions = Positions(oldList, nameOf);
     for (const auto& p : newList) {
       const std::string subject = "@" + nameOf(*p);

@@ -118,10 +118,10 @@ TEST(ParameterDetails, MissingItemIsDetachedAndRepeatedNameMovesToEnd) {
   missing->Description = "changed";
   EXPECT_FALSE(params.Exists("zz"));
   auto again = params.Add("A ", "it's");
-  EXPECT_EQ(again->CollectionKey, "A");
+  EXPECT_EQ(again->Name.Key(), "A");
   EXPECT_EQ(again->Description, "it's");
   std::vector<std::string> keys;
-  for (const auto& p : params) keys.push_back(p->CollectionKey);
+  for (const auto& p : params) keys.push_back(p->Name.Key());
   EXPECT_EQ(keys, (std::vector<std::string>{"b", "A"}));
   params.Remove("missing");
   EXPECT_EQ(params.Count(), 2);
@@ -131,7 +131,7 @@ TEST(ParameterDetails, MissingItemIsDetachedAndRepeatedNameMovesToEnd) {
 TEST(ParameterDetails, AddParameterStoresACopy) {
   ParameterDetail p;
   p.Name = "id";
-  p.CollectionKey = "id";
+  p.Name.SetKey("id");
   p.DataType = "int";
   ParameterDetails params;
   auto stored = params.AddParameter(&p);
@@ -228,4 +228,69 @@ TEST(ErrorDetails, HTMLTable) {
             "class='clsTableBorderKey'>a &lt; b&nbsp;</TD> <TD width=\"10%\" class='clsTableBorder'>a &lt; b</TD> "
             "<TD width=\"15%\" class='clsTableBorder'>16&nbsp;</TD> <TD width=\"10%\" "
             "class='clsTableBorder'>&nbsp;</TD> </TR></TABLE></blockquote>");
+}
+
+// The shown name and the key read as written, whether the key is held apart or is the name.
+TEST(DetailName, ReadsAsTheNameAndKeyLastWritten) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<char, std::string>> steps;  // 'k': SetKey, 'n': assign the shown name
+    std::string shown, key;
+  };
+  const Case cases[] = {
+      {"never written", {}, "", ""},
+      {"key only (a record just stored)", {{'k', "dbo.T"}}, "", "dbo.T"},
+      {"key then the same name", {{'k', "dbo.T"}, {'n', "dbo.T"}}, "dbo.T", "dbo.T"},
+      {"key then the name as written", {{'k', "x"}, {'n', "[x]"}}, "[x]", "x"},
+      {"a name on a fresh record leaves its key empty", {{'n', "a"}, {'n', "b"}}, "b", ""},
+      {"a key set to the name, then renamed", {{'n', "a"}, {'k', "a"}, {'n', "b"}}, "b", "a"},
+      {"renamed back to its key", {{'k', "a"}, {'n', "b"}, {'n', "a"}}, "a", "a"},
+      {"an empty key beside a name", {{'n', "[]"}, {'k', ""}}, "[]", ""},
+      {"key replaced while apart", {{'k', "a"}, {'n', "b"}, {'k', "c"}}, "b", "c"},
+      {"a long name (not inline)", {{'k', std::string(40, 'k')}, {'n', std::string(40, 'k')}}, std::string(40, 'k'),
+       std::string(40, 'k')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DetailName name;
+    for (const auto& [what, text] : c.steps) {
+      if (what == 'k') name.SetKey(text);
+      else name = text;
+    }
+    EXPECT_EQ(name.str(), c.shown);
+    EXPECT_EQ(name.Key(), c.key);
+    EXPECT_EQ(name.empty(), c.shown.empty());
+    EXPECT_EQ("@" + name, "@" + c.shown);
+  }
+}
+
+// A stored copy of a parameter or link and the original are renamed and re-keyed on their own, and
+// each list still finds its record by the key it was stored under.
+TEST(DetailName, CopiesAreIndependentAndListsFindByTheirKey) {
+  ParameterDetail original;
+  original.Name.SetKey("Id");
+  original.Name = "[Id]";
+  ParameterDetails params;
+  auto copy = params.AddParameter(&original);
+  original.Name = "Other";
+  original.Name.SetKey("other");
+  EXPECT_EQ(copy->Name.str(), "[Id]");
+  EXPECT_EQ(copy->Name.Key(), "Id");
+  EXPECT_EQ(params.Item("id"), copy);
+  copy->Name = "Shown";
+  EXPECT_EQ(params.Item("ID"), copy);
+  EXPECT_EQ(original.Name.str(), "Other");
+
+  LinkDetails links;
+  auto link = links.Add("[dbo].[T]", "d", "3_0");
+  LinkDetails others;
+  auto copied = others.AddLinkDetail(link.get());
+  link->Name = "renamed";
+  EXPECT_EQ(copied->Name.str(), "dbo.T");
+  EXPECT_EQ(others.Item("dbo.t"), copied);
+  EXPECT_EQ(links.Item("DBO.T"), link);
+  DetailName assigned;
+  assigned = copied->Name;
+  copied->Name.SetKey("changed");
+  EXPECT_EQ(assigned.Key(), "dbo.T");
 }
