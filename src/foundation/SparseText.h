@@ -22,6 +22,8 @@ class SparseText {
     return *this;
   }
 
+  SparseText& operator+=(std::string_view more) { return *this = str() + std::string(more); }
+
   const std::string& str() const { return text_ ? *text_ : Empty(); }
   operator const std::string&() const { return str(); }  // NOLINT: reads as a string
   operator std::string_view() const { return str(); }     // NOLINT: reads as a string

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/Attributes.h"
+#include "foundation/SparseText.h"
+#include "foundation/TextList.h"
 #include "model/ErrorDetails.h"
 #include "model/KeyedRecords.h"
 #include "model/LinkDetails.h"
@@ -40,7 +42,7 @@ class ProcDetail {
  public:
   std::string Name;
   std::string Description;  // HTML from tags or extended properties
-  std::string Source;       // the creating batch (hidden marks in place), when sources are included
+  SparseText Source;        // the creating batch (hidden marks in place), when sources are included
   int32_t SourceLine = 0;  // the line of its CREATE or ALTER in SourceFilename(); 0 when not known
   int32_t IconIndex = 0;
   int32_t IndexKey = 0;
@@ -62,7 +64,7 @@ class ProcDetail {
   // Filled only when other kinds of objects are documented (then for most procedures): what the
   // body reads and changes and the functions it calls (as named), and the links the link pass
   // makes of them.
-  std::vector<std::string> Reads, Changes, FunctionCalls;
+  TextList Reads, Changes, FunctionCalls;
   OnDemand<LinkDetails> CallingTriggers;
   OnDemand<LinkDetails> ObjectsUsed;
 

@@ -1,5 +1,8 @@
 #include "output/ObjectLinks.h"
 
+#include <span>
+#include <string>
+
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 
@@ -37,8 +40,8 @@ constexpr std::initializer_list<ObjectKind> kReadable = {ObjectKind::Table, Obje
 constexpr std::initializer_list<ObjectKind> kChangeable = {ObjectKind::Table, ObjectKind::View};
 
 // The links of one reader (a procedure or an object) to what it reads and changes, and back.
-void LinkUses(const ObjectDetails& objects, const Target& user, const std::vector<std::string>& reads,
-              const std::vector<std::string>& changes, LinkDetails& readLinks, LinkDetails& changeLinks) {
+void LinkUses(const ObjectDetails& objects, const Target& user, std::span<const std::string> reads,
+              std::span<const std::string> changes, LinkDetails& readLinks, LinkDetails& changeLinks) {
   for (const auto& name : reads) {
     if (const ObjectDetailPtr object = Resolve(objects, name, kReadable); object && object->Name != user.Name) {
       Link(readLinks, Of(*object));

@@ -2,6 +2,8 @@
 // as one line that names what a reader of its page would look for.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/Batches.h"
 #include "analysis/ObjectRecognition.h"
@@ -13,7 +15,7 @@ using namespace tessary::test;
 
 namespace {
 
-std::string List(const std::vector<std::string>& names) {
+std::string List(std::span<const std::string> names) {
   std::string out;
   for (const auto& name : names) out += (out.empty() ? "" : ",") + name;
   return out;

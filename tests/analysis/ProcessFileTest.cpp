@@ -403,7 +403,7 @@ FileOutcome Analyse(const MemoryScripts& scripts, const std::string& path, bool 
   std::ostringstream json;
   WriteCatalogueJson(json, catalogue, true);
   // What each procedure's body refers to, which the JSON leaves out.
-  const auto names = [&json](const std::vector<std::string>& list) {
+  const auto names = [&json](const TextList& list) {
     for (const auto& name : list) json << ' ' << name;
     json << " |";
   };

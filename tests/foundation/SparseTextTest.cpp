@@ -20,11 +20,18 @@ TEST(SparseText, ReadsAsTheTextLastWrittenAndEmptyAfterAnEmptyOne) {
       {"a text replaced by another", {"abc", "de"}, "de"},
       {"a text replaced by an empty one", {"abc", ""}, ""},
       {"an empty text, then a text", {"", "z"}, "z"},
+      {"a text appended to nothing", {"+abc"}, "abc"},
+      {"a text appended to a text", {"ab", "+cd"}, "abcd"},
+      {"nothing appended to nothing", {"+"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SparseText text;
-    for (const std::string& write : c.writes) text = write;
+    // A write starting with + appends the rest.
+    for (const std::string& write : c.writes) {
+      if (write.starts_with('+')) text += write.substr(1);
+      else text = write;
+    }
     EXPECT_EQ(text.str(), c.expected);
     EXPECT_EQ(text.empty(), c.expected.empty());
     EXPECT_EQ(std::string("[") + text + "]", "[" + c.expected + "]");
