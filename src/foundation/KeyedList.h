@@ -1,7 +1,8 @@
 #pragma once
 // The ordered list behind the keyed collections: one entry per lookup key, in the order stored;
 // storing under a key that is present drops the old entry and appends the new one. Entries are
-// shared handles (never null) kept side by side in one array. Most lists hold a handful of entries
+// shared handles (never null) kept side by side in one array, with the count in front of them (a
+// list is two words: a record holds several lists, most of them short). Most lists hold a handful of entries
 // (a procedure's parameters, a result set's columns), so up to kLinearLimit entries a key is found
 // by going through the entries and making each one's key, and the list holds no keys at all; past
 // kLinearLimit entries it indexes them in a hash table, so that a catalogue of many thousand
@@ -13,12 +14,13 @@
 // the entry was stored under.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace tessary::inline foundation {
 
@@ -38,7 +40,7 @@ class KeyedList {
     using reference = const Entry&;
 
     const_iterator() = default;
-    reference operator*() const { return (*slots_)[at_]; }
+    reference operator*() const { return list_->slots_[at_]; }
     pointer operator->() const { return &**this; }
     const_iterator& operator++() {
       ++at_;
@@ -56,40 +58,46 @@ class KeyedList {
 
    private:
     friend class KeyedList;
-    const_iterator(const std::vector<Entry>* slots, size_t at) : slots_(slots), at_(at) { SkipEmpty(); }
-    bool AtEnd() const { return !slots_ || at_ >= slots_->size(); }
+    const_iterator(const KeyedList* list, size_t at) : list_(list), at_(at) { SkipEmpty(); }
+    bool AtEnd() const { return !list_ || at_ >= list_->SlotCount(); }
     void SkipEmpty() {
-      while (!AtEnd() && !(*slots_)[at_]) ++at_;
+      while (!AtEnd() && !list_->slots_[at_]) ++at_;
     }
-    const std::vector<Entry>* slots_ = nullptr;
+    const KeyedList* list_ = nullptr;
     size_t at_ = 0;
   };
 
   KeyedList() = default;
-  KeyedList(KeyedList&&) noexcept = default;
-  KeyedList& operator=(KeyedList&&) noexcept = default;
+  KeyedList(KeyedList&& other) noexcept
+      : slots_(std::exchange(other.slots_, nullptr)), index_(std::move(other.index_)) {}
+  KeyedList& operator=(KeyedList&& other) noexcept {
+    std::swap(slots_, other.slots_);
+    std::swap(index_, other.index_);
+    return *this;
+  }
+  ~KeyedList() { FreeSlots(); }
   // A copy would share the entries with the original (Attributes copies its items itself).
   KeyedList(const KeyedList&) = delete;
   KeyedList& operator=(const KeyedList&) = delete;
 
-  size_t size() const { return index_ ? index_->size() : slots_.size(); }
+  size_t size() const { return index_ ? index_->size() : SlotCount(); }
   bool empty() const { return size() == 0; }
-  const_iterator begin() const { return {&slots_, 0}; }
-  const_iterator end() const { return {&slots_, kNone}; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, kNone}; }
 
   // The entry stored under key, or null.
   template <class KeyOf>
   const Entry* Find(const std::string& key, const KeyOf& keyOf) const {
     const size_t at = Locate(key, keyOf);
-    return at == kNone ? nullptr : &slots_[at];
+    return at == kNone ? nullptr : slots_ + at;
   }
   // Appends the entry under key, dropping the one stored under it before.
   template <class KeyOf>
   void Put(const std::string& key, Entry entry, const KeyOf& keyOf) {
     Drop(Locate(key, keyOf));
-    slots_.push_back(std::move(entry));
-    if (index_) (*index_)[key] = slots_.size() - 1;
-    if (index_ ? slots_.size() > 2 * index_->size() : slots_.size() > kLinearLimit) Reindex(keyOf);
+    Append(std::move(entry));
+    if (index_) (*index_)[key] = SlotCount() - 1;
+    if (index_ ? SlotCount() > 2 * index_->size() : SlotCount() > kLinearLimit) Reindex(keyOf);
   }
   template <class KeyOf>
   void Erase(const std::string& key, const KeyOf& keyOf) {
@@ -98,10 +106,10 @@ class KeyedList {
     Drop(at);
     if (!index_) return;
     index_->erase(key);
-    if (slots_.size() > 2 * index_->size()) Reindex(keyOf);
+    if (SlotCount() > 2 * index_->size()) Reindex(keyOf);
   }
   void Clear() {
-    slots_ = {};
+    FreeSlots();
     index_.reset();
   }
 
@@ -114,9 +122,10 @@ class KeyedList {
       const auto at = index_->find(key);
       return at == index_->end() ? kNone : at->second;
     }
-    const auto at =
-        std::find_if(slots_.begin(), slots_.end(), [&](const Entry& entry) { return keyOf(entry) == key; });
-    return at == slots_.end() ? kNone : static_cast<size_t>(at - slots_.begin());
+    const Entry* const first = slots_;
+    const Entry* const end = first + SlotCount();
+    const Entry* const at = std::find_if(first, end, [&](const Entry& entry) { return keyOf(entry) == key; });
+    return at == end ? kNone : static_cast<size_t>(at - first);
   }
   // Without an index the slots are closed up at once; with one the slot stays empty.
   void Drop(size_t at) {
@@ -124,18 +133,56 @@ class KeyedList {
     if (index_) {
       slots_[at] = nullptr;
     } else {
-      slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(at));
+      Entry* const end = slots_ + SlotCount();
+      std::move(slots_ + at + 1, end, slots_ + at);
+      ShrinkTo(SlotCount() - 1);
     }
   }
   // Closes up the empty slots and indexes every entry.
   template <class KeyOf>
   void Reindex(const KeyOf& keyOf) {
-    std::erase(slots_, nullptr);
+    Entry* const end = slots_ + SlotCount();
+    ShrinkTo(static_cast<size_t>(std::remove(slots_, end, nullptr) - slots_));
     index_ = std::make_unique<std::unordered_map<std::string, size_t>>();
-    for (size_t at = 0; at < slots_.size(); ++at) (*index_)[keyOf(slots_[at])] = at;
+    for (size_t at = 0; at < SlotCount(); ++at) (*index_)[keyOf(slots_[at])] = at;
   }
 
-  std::vector<Entry> slots_;
+  // The slots' block: this header, then capacity slots of which the first size are made.
+  struct alignas(Entry) Header {
+    uint32_t size;
+    uint32_t capacity;
+  };
+  Header* Head() const { return reinterpret_cast<Header*>(slots_) - 1; }
+  size_t SlotCount() const { return slots_ ? Head()->size : 0; }
+  // Doubles the block when full, as a vector grows.
+  void Append(Entry entry) {
+    const size_t count = SlotCount();
+    if (!slots_ || count == Head()->capacity) MoveTo(count == 0 ? 1 : 2 * count);
+    new (slots_ + count) Entry(std::move(entry));
+    ++Head()->size;
+  }
+  void MoveTo(size_t capacity) {
+    auto* head = static_cast<Header*>(::operator new(sizeof(Header) + capacity * sizeof(Entry)));
+    const size_t count = SlotCount();
+    *head = {static_cast<uint32_t>(count), static_cast<uint32_t>(capacity)};
+    auto* moved = reinterpret_cast<Entry*>(head + 1);
+    for (size_t at = 0; at < count; ++at) new (moved + at) Entry(std::move(slots_[at]));
+    FreeSlots();
+    slots_ = moved;
+  }
+  // Ends the made slots at count (the block stays, as a vector's does).
+  void ShrinkTo(size_t count) {
+    for (size_t at = count; at < SlotCount(); ++at) slots_[at].~Entry();
+    if (slots_) Head()->size = static_cast<uint32_t>(count);
+  }
+  void FreeSlots() noexcept {
+    if (!slots_) return;
+    ShrinkTo(0);
+    ::operator delete(Head());
+    slots_ = nullptr;
+  }
+
+  Entry* slots_ = nullptr;  // after the block's header; null until the first entry
   std::unique_ptr<std::unordered_map<std::string, size_t>> index_;  // once past kLinearLimit entries
 };
 

@@ -130,3 +130,52 @@ TEST(KeyedList, ALoopThatAppendsReachesTheNewEntries) {
     EXPECT_EQ(list.size(), static_cast<size_t>(2 * size));
   }
 }
+
+// The list holds its entries in a block of its own: a moved list takes them over (the list moved
+// from is empty and usable), and every entry is let go when it is replaced, erased or cleared, or
+// its list ends, whether or not the list keeps an index.
+TEST(KeyedList, MovesTakeTheEntriesAndEveryEntryIsLetGo) {
+  const int limit = static_cast<int>(KeyedList<Entry>::kLinearLimit);
+  for (const int size : {1, limit, limit * 3}) {
+    std::cout << "case: " << size << " entries\n";
+    SCOPED_TRACE(size);
+    std::vector<std::weak_ptr<std::pair<std::string, int>>> held;
+    {
+      KeyedList<Entry> list;
+      for (int k = 0; k < size; ++k) {
+        const std::string key = "k" + std::to_string(k);
+        Entry entry = Make(key, k);
+        held.push_back(entry);
+        list.Put(key, std::move(entry), keyOf);
+      }
+      KeyedList<Entry> moved(std::move(list));
+      EXPECT_TRUE(list.empty());
+      list.Put("again", Make("again", -1), keyOf);
+      EXPECT_EQ(list.size(), 1u);
+      EXPECT_EQ(moved.size(), static_cast<size_t>(size));
+      ASSERT_NE(moved.Find("k0", keyOf), nullptr);
+
+      Entry replacement = Make("k0", 100);
+      moved.Put("k0", replacement, keyOf);
+      EXPECT_TRUE(held[0].expired()) << "the replaced entry";
+      if (size > 1) {
+        moved.Erase("k" + std::to_string(size - 1), keyOf);
+        EXPECT_TRUE(held[size - 1].expired()) << "the erased entry";
+      }
+
+      KeyedList<Entry> assigned;
+      assigned.Put("gone", Make("gone", 0), keyOf);
+      assigned = std::move(moved);
+      EXPECT_EQ((*assigned.Find("k0", keyOf))->second, 100);
+      EXPECT_EQ(assigned.size(), static_cast<size_t>(size == 1 ? 1 : size - 1));
+      if (size > 2) {
+        EXPECT_FALSE(held[1].expired());
+        assigned.Clear();
+        EXPECT_TRUE(held[1].expired()) << "cleared";
+        assigned.Put("k1", Make("k1", 1), keyOf);
+        EXPECT_EQ(assigned.size(), 1u);
+      }
+    }
+    for (const auto& entry : held) EXPECT_TRUE(entry.expired()) << "let go when its list ends";
+  }
+}
