@@ -97,7 +97,7 @@ void BM_ColourSource(benchmark::State& state) {
     SectionSQLCode(html, true);
     benchmark::DoNotOptimize(html);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(proc.Source.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(proc.Source.str().size()));
 }
 
 // ---- analysis ----

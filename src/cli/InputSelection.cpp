@@ -134,7 +134,7 @@ InputSelection SelectInputFiles(Project& project) {
   for (const auto& entry : project.CollectFiles())
     selection.Warnings.push_back("The external file list names '" + entry + "', which was not found.");
   for (const auto& item : project.RunFiles()) {
-    if (!selection.External && !fs::is_regular_file(fs::path(project.SourceFolder) / item->Value, ec)) {
+    if (!selection.External && !fs::is_regular_file(fs::path(project.SourceFolder) / item->Value.str(), ec)) {
       selection.Problem =
           "The file '" + item->Value + "' was not found in the source folder '" + project.SourceFolder + "'.";
       return selection;

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "foundation/KeyedList.h"
+#include "foundation/SparseText.h"
 
 namespace tessary::inline foundation {
 
 class AttributeItem {
  public:
   std::string Key;
-  std::string Value;
+  SparseText Value;  // empty in most lists' items (a result set's columns without descriptions)
 };
 
 using AttributeItemPtr = std::shared_ptr<AttributeItem>;

@@ -1,5 +1,6 @@
 #pragma once
-// A text that is empty in most records: one pointer, and no block of its own while empty.
+// A text that is empty in most records: one pointer, and no block of its own until a text is
+// written (an empty text written frees it).
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,12 +23,20 @@ class SparseText {
     return *this;
   }
 
-  SparseText& operator+=(std::string_view more) { return *this = str() + std::string(more); }
+  SparseText& operator+=(std::string_view more) {
+    if (!more.empty()) Edit() += more;
+    return *this;
+  }
+  // The text to change in place (a block is made while there is none).
+  std::string& Edit() {
+    if (!text_) text_ = std::make_unique<std::string>();
+    return *text_;
+  }
 
   const std::string& str() const { return text_ ? *text_ : Empty(); }
   operator const std::string&() const { return str(); }  // NOLINT: reads as a string
   operator std::string_view() const { return str(); }     // NOLINT: reads as a string
-  bool empty() const { return !text_; }
+  bool empty() const { return !text_ || text_->empty(); }
   void clear() { text_.reset(); }
 
   friend bool operator==(const SparseText& a, const SparseText& b) { return a.str() == b.str(); }

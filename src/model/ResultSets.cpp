@@ -29,7 +29,7 @@ std::string ResultSetHTML(const ResultSet& rs, bool numbered) {
   html += kColumnHead;
   for (const auto& column : *rs.Columns) {
     html += kKeyCellStart + HtmlEscape(column->Key) + kKeyCellEnd +
-            (column->Value.empty() ? std::string("&nbsp;") : column->Value) + "</TD> </TR>";
+            (column->Value.empty() ? std::string("&nbsp;") : column->Value.str()) + "</TD> </TR>";
   }
   if (rs.DataSources->Count() > 0) {
     html += kDataSourceHead;

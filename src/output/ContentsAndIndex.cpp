@@ -25,7 +25,7 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
     for (const auto& entry : list) {
       const std::string& name = entry->Key;
       Attributes group =
-          LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), setup.Options.CaseSensitive);
+          LoadMembers(members.Exists(name) ? members.Item(name)->Value.str() : std::string(), setup.Options.CaseSensitive);
       if (group.Count() == 0) continue;
       text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + name +
               "\" > \r\n<param name=\"Local\" value=\"" + pageName(name) + "\"> \r\n</OBJECT> \r\n<ul>\r\n";

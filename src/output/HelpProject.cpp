@@ -44,7 +44,7 @@ bool ProjectScriptIsTarget(const RunOptions& options) {
 std::string ListPagesInProject(const OutputLists& lists, const std::string& project) {
   std::string pages;
   for (const auto& item : lists.OutputFiles) {
-    const fs::path file = fs::path(item->Value).filename();
+    const fs::path file = fs::path(item->Value.str()).filename();
     if (vb::EqualsNoCase(file.extension().string(), ".html")) pages += file.string() + "\r\n";
   }
   const int32_t section = vb::InStr(project, "[FILES]", vb::Compare::Text);

@@ -68,7 +68,7 @@ void JoinMembers(Attributes& members, const std::string& group, const std::strin
   }
   // What Add would store: the records so far (already trimmed, and starting with CR LF) and the
   // new one, trimmed of trailing blanks.
-  std::string& records = members.Item(group)->Value;
+  std::string& records = members.Item(group)->Value.Edit();
   records += record;
   records.erase(records.find_last_not_of(' ') + 1);
 }

@@ -43,7 +43,7 @@ std::string ReturnValuesTable(const Attributes& values) {
       "width=\"68%\" class='clsTableHeader'>Description</TD> </TR>";
   for (const auto& value : values) {
     html += "<TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableBorderKey'>" + HtmlEscape(value->Key) +
-            "</TD> <TD width=\"68%\" class='clsTableBorder'>" + (value->Value.empty() ? "&nbsp;" : value->Value) +
+            "</TD> <TD width=\"68%\" class='clsTableBorder'>" + (value->Value.empty() ? "&nbsp;" : value->Value.str()) +
             "</TD> </TR>";
   }
   return html + "</TABLE></blockquote>";

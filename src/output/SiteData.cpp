@@ -77,7 +77,7 @@ void AddTreeNodes(Json& tree, const char* kind, const Attributes& descriptions, 
   for (const auto& entry : descriptions) {
     const std::string& name = entry->Key;
     const Attributes group =
-        LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), caseSensitive);
+        LoadMembers(members.Exists(name) ? members.Item(name)->Value.str() : std::string(), caseSensitive);
     std::vector<int> numbers;
     bool examples = false;
     for (const auto& member : group) {
@@ -98,7 +98,7 @@ void AddTreeNodes(Json& tree, const char* kind, const Attributes& descriptions, 
 
 std::vector<std::string> Texts(const Attributes& list, bool keys) {
   std::vector<std::string> out;
-  for (const auto& item : list) out.push_back(RestoreHiddenMarks(keys ? item->Key : item->Value));
+  for (const auto& item : list) out.push_back(RestoreHiddenMarks(keys ? item->Key : item->Value.str()));
   return out;
 }
 

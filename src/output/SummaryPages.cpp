@@ -12,7 +12,7 @@ void WriteSummaryPage(const PageSetup& setup, OutputLists& lists, const std::str
                       SummaryPageName pageName) {
   const RunOptions& options = setup.Options;
   Attributes group =
-      LoadMembers(members.Exists(name) ? members.Item(name)->Value : std::string(), options.CaseSensitive);
+      LoadMembers(members.Exists(name) ? members.Item(name)->Value.str() : std::string(), options.CaseSensitive);
   if (group.Count() == 0) return;
   group.SortByKey(1);
   std::string links;

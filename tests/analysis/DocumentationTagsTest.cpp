@@ -159,7 +159,7 @@ TEST_F(DocumentationTagsTest, ResultSets) {
     ASSERT_TRUE(proc->ResultSets->Exists(c.set));
     const auto rs = proc->ResultSets->Item(c.set);
     const auto& cols = *rs->Columns;
-    EXPECT_EQ(cols.Exists(c.column) ? cols.Item(c.column)->Value : "-", c.description);
+    EXPECT_EQ(cols.Exists(c.column) ? cols.Item(c.column)->Value.str() : "-", c.description);
     EXPECT_EQ(rs->Description, c.setDescription);
   }
 }

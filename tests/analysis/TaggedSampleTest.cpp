@@ -41,7 +41,7 @@ TEST_F(TaggedSampleTest, ConfigurationFile) {
   EXPECT_EQ(groups, (std::vector<std::string>{"Customers", "Reports"}));  // ../outside refused
   EXPECT_EQ(g.AppliesToDescriptions.Item("Reports")->Value,
             "Procedures used by the monthly reports. They run after the nightly load.");
-  EXPECT_NE(g.CategoryDescriptions.Item("Cursors")->Value.find("<br><hr><br> Cursors are allowed here only"),
+  EXPECT_NE(g.CategoryDescriptions.Item("Cursors")->Value.str().find("<br><hr><br> Cursors are allowed here only"),
             std::string::npos);
 }
 

@@ -353,3 +353,23 @@ TEST(Attributes, LooksUpAlikeAtEverySize) {
     EXPECT_EQ(Keys(list), "");
   }
 }
+
+// An item's value reads as written whether it is empty or not, and a copied collection's values
+// are its own: emptying, appending to or replacing one leaves the other collection's alone.
+TEST(Attributes, ValuesReadAsWrittenAndCopiesKeepTheirOwn) {
+  Attributes a;
+  a.Add("none", "");
+  a.Add("one", "text");
+  a.Add("long", std::string(40, 'v'));
+  Attributes copy = a;
+  copy.Item("one")->Value = "";
+  copy.Item("none")->Value += "added";
+  copy.Item("long")->Value.Edit().clear();
+  EXPECT_EQ(a.Item("none")->Value, "");
+  EXPECT_EQ(a.Item("one")->Value, "text");
+  EXPECT_EQ(a.Item("long")->Value, std::string(40, 'v'));
+  EXPECT_TRUE(copy.Item("one")->Value.empty());
+  EXPECT_EQ(copy.Item("none")->Value, "added");
+  EXPECT_TRUE(copy.Item("long")->Value.empty());
+  EXPECT_EQ(copy.AttributeString(), "none=added\r\none=\r\nlong=\r\n");
+}

@@ -23,13 +23,17 @@ TEST(SparseText, ReadsAsTheTextLastWrittenAndEmptyAfterAnEmptyOne) {
       {"a text appended to nothing", {"+abc"}, "abc"},
       {"a text appended to a text", {"ab", "+cd"}, "abcd"},
       {"nothing appended to nothing", {"+"}, ""},
+      {"edited in place from nothing", {"~ab"}, "ab"},
+      {"edited in place to empty", {"ab", "~"}, ""},
+      {"edited to empty, then appended to", {"ab", "~", "+c"}, "c"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SparseText text;
-    // A write starting with + appends the rest.
+    // A write starting with + appends the rest; one starting with ~ sets the rest in place.
     for (const std::string& write : c.writes) {
       if (write.starts_with('+')) text += write.substr(1);
+      else if (write.starts_with('~')) text.Edit() = write.substr(1);
       else text = write;
     }
     EXPECT_EQ(text.str(), c.expected);

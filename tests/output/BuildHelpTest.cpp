@@ -140,7 +140,7 @@ TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
   EXPECT_TRUE(inside.count("Sales.chm.hhk")) << "no index";
   EXPECT_TRUE(inside.count("#SYSTEM"));
   for (const auto& item : run.Lists.OutputFiles) {
-    const std::string file = fs::path(item->Value).filename().string();
+    const std::string file = fs::path(item->Value.str()).filename().string();
     if (fs::path(file).extension() == ".html") {
       EXPECT_TRUE(inside.count(file)) << file;
     }
@@ -186,7 +186,7 @@ TEST_P(BuildProject, FromScriptsToHelpFile) {
   // search and start page.
   const std::set<std::string> siteOnly = {kKeywordPageName, kSearchPageName, "index.html"};
   for (const auto& item : run.Output.OutputFiles) {
-    const std::string file = fs::path(item->Value).filename().string();
+    const std::string file = fs::path(item->Value.str()).filename().string();
     if (fs::path(file).extension() == ".html") {
       EXPECT_NE(inside.count(file), siteOnly.count(file)) << file;
     }

@@ -27,7 +27,7 @@ struct MemberCase {
 // What JoinMembers stored before it appended in place: the whole records added again.
 void JoinByAdding(Attributes& members, const Member& m) {
   members.SetTrimString(false);
-  const std::string current = members.Exists(m.group) ? members.Item(m.group)->Value : std::string();
+  const std::string current = members.Exists(m.group) ? members.Item(m.group)->Value.str() : std::string();
   members.Add(m.group, current + "\r\n" + m.name + "\t" + m.file);
 }
 

@@ -28,7 +28,7 @@ const char* kBanner =
 
 std::string Members(const OutputRun& run, const std::string& category) {
   const Attributes& members = run.Lists.CategoryMembers;
-  return members.Exists(category) ? members.Item(category)->Value : "";
+  return members.Exists(category) ? members.Item(category)->Value.str() : "";
 }
 
 TEST(ProcedurePage, EmptyProcedureFillsEveryPlaceholderAndIsUncategorized) {
@@ -327,7 +327,7 @@ TEST(ProcedurePage, FailedPagesAreReportedTogetherAndTheOthersWritten) {
   run.WriteOutput();
   EXPECT_TRUE(fs::is_regular_file(run.Dir / "2_0.html"));
   ASSERT_EQ(run.Lists.FailedObjects.Count(), 2);
-  EXPECT_NE(run.Lists.FailedObjects.Item("dbo.A")->Value.find("HTMLGenerator::WriteProcHTML::"), std::string::npos);
+  EXPECT_NE(run.Lists.FailedObjects.Item("dbo.A")->Value.str().find("HTMLGenerator::WriteProcHTML::"), std::string::npos);
   ASSERT_EQ(run.Host.Asked.size(), 1u);
   EXPECT_EQ(run.Host.Asked[0].Title, "Brellwick Internal Exception");
   EXPECT_EQ(run.Host.Asked[0].Text, FailedObjectsReport(run.Lists.FailedObjects));

@@ -119,7 +119,7 @@ TEST(ProjectConfigurationTest, BuiltInCategoriesInOrderWithTheirSummaries) {
             "method includes result sets, at least one result set is listed. <br><hr><br>");
   // Long summaries are kept whole: the lists do not cut at 255 characters.
   configuration.CategoryDescriptions.Add("Cursors", std::string(300, 'x'));
-  EXPECT_EQ(configuration.CategoryDescriptions.Item("Cursors")->Value.size(), 300u);
+  EXPECT_EQ(configuration.CategoryDescriptions.Item("Cursors")->Value.str().size(), 300u);
   EXPECT_EQ(configuration.AppliesToDescriptions.Count(), 0);
   EXPECT_EQ(Catalogue().AppliesToMembers.Count(), 0);
 }
