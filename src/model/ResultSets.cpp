@@ -23,7 +23,7 @@ const char* const kKeyCellEnd = "</nobr></TD> <TD width=\"68%\" class='clsTableB
 // Column names and table names are shown as written in the SQL; the page writer links nothing
 // here, so the name is the cell's whole content.
 std::string ResultSetHTML(const ResultSet& rs, bool numbered) {
-  std::string html = numbered ? "<p class='clsSectionHeader'>Output recordset " + rs.Key + " </p><p>"
+  std::string html = numbered ? "<p class='clsSectionHeader'>Output recordset " + rs.Key.str() + " </p><p>"
                               : std::string("<p class='clsSectionHeader'>Output recordset </p><p>");
   if (!rs.Description.empty()) html += "<blockquote class='clsObjectDescription'>" + rs.Description + "</blockquote>";
   html += kColumnHead;
@@ -42,6 +42,22 @@ std::string ResultSetHTML(const ResultSet& rs, bool numbered) {
 }
 
 }  // namespace
+
+ResultSetNumber& ResultSetNumber::operator=(std::string key) {
+  // Plain decimal only: a leading zero, a sign or blanks would not read back as written.
+  constexpr size_t kMaxDigits = 9;  // within uint32_t
+  const bool plain = !key.empty() && key.size() <= kMaxDigits && key[0] != '0' &&
+                     key.find_first_not_of("0123456789") == std::string::npos;
+  number_ = plain ? static_cast<uint32_t>(std::stoul(key)) : 0;
+  if (plain || key.empty()) text_.reset();
+  else text_ = std::make_unique<std::string>(std::move(key));
+  return *this;
+}
+
+std::string ResultSetNumber::str() const {
+  if (number_ != 0) return std::to_string(number_);
+  return text_ ? *text_ : std::string();
+}
 
 ResultSet::ResultSet() : Columns(std::make_shared<Attributes>()), DataSources(std::make_shared<LinkDetails>()) {}
 
@@ -71,7 +87,7 @@ ResultSetPtr ResultSets::AddResultSet(const ResultSet* input) {
   return rs;
 }
 
-std::string ResultSets::LookupKeyOf(const ResultSet& record) const { return ResultSetKey(record.Key); }
+std::string ResultSets::LookupKeyOf(const ResultSet& record) const { return ResultSetKey(record.Key.str()); }
 
 ResultSetPtr ResultSets::Item(const std::string& key) const {
   ResultSetPtr found = Find(ResultSetKey(key));

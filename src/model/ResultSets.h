@@ -11,10 +11,29 @@
 
 namespace tessary::inline model {
 
+// A result set's key: "1", "2", ... as the analysis numbers them, held as the number; any other
+// text (from ##RS tags or a catalogue read back) is held as written.
+class ResultSetNumber {
+ public:
+  ResultSetNumber() = default;
+  ResultSetNumber(const ResultSetNumber& other) { *this = other.str(); }
+  ResultSetNumber(ResultSetNumber&&) noexcept = default;
+  ResultSetNumber& operator=(const ResultSetNumber& other) { return *this = other.str(); }
+  ResultSetNumber& operator=(ResultSetNumber&&) noexcept = default;
+  ResultSetNumber& operator=(std::string key);
+
+  std::string str() const;
+  friend bool operator==(const ResultSetNumber& a, const std::string& b) { return a.str() == b; }
+
+ private:
+  uint32_t number_ = 0;                // 0: the key is text_ (empty when null)
+  std::unique_ptr<std::string> text_;  // null while the key is the number
+};
+
 class ResultSet {
  public:
   ResultSet();
-  std::string Key;          // "1", "2", ... within its procedure
+  ResultSetNumber Key;      // "1", "2", ... within its procedure
   SparseText Description;   // from ##RSD tags (HTML)
   // Column name -> description (from ##RS tags). Never null; may be shared with another record.
   AttributesPtr Columns;

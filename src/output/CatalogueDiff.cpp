@@ -224,18 +224,20 @@ class InterfaceDiff {
 
   void ResultSets(const ProcDetail& oldP, const ProcDetail& newP) {
     for (const auto& rs : *newP.ResultSets) {
-      const std::string subject = "result set " + rs->Key;
-      if (!oldP.ResultSets->Exists(rs->Key)) {
+      const std::string key = rs->Key.str();
+      const std::string subject = "result set " + key;
+      if (!oldP.ResultSets->Exists(key)) {
         Add(ChangeKind::ResultSetAdded, subject);
         continue;
       }
-      const ResultSet& o = *oldP.ResultSets->Item(rs->Key);
+      const ResultSet& o = *oldP.ResultSets->Item(key);
       Lists(
           *o.Columns, *rs->Columns, [](const AttributeItem& c) { return c.Key; }, ChangeKind::ColumnAdded,
           ChangeKind::ColumnRemoved, "", " of " + subject);
     }
     for (const auto& rs : *oldP.ResultSets)
-      if (!newP.ResultSets->Exists(rs->Key)) Add(ChangeKind::ResultSetRemoved, "result set " + rs->Key);
+      if (const std::string key = rs->Key.str(); !newP.ResultSets->Exists(key))
+        Add(ChangeKind::ResultSetRemoved, "result set " + key);
   }
 
   // The columns of a table, table type, view or table-valued function, compared by name. A view's

@@ -50,7 +50,7 @@ json Links(const LinkDetails& links, bool withIndexKey) {
 
 json ResultSetsJson(const ResultSets& sets) {
   return ArrayOf(sets, [](const ResultSet& rs) {
-    return json{{"key", rs.Key},
+    return json{{"key", rs.Key.str()},
                 {"description", Shown(rs.Description)},
                 {"insertedTable", Shown(rs.InsertedTable)},
                 {"columns", KeyedTexts(*rs.Columns, "name")},

@@ -102,7 +102,7 @@ class Checker {
       Count(result_.DocumentationCoverage.ResultSets, Documented(*rs));
       if (!Documented(*rs))
         Add(LintRule::UndocumentedResultSet, at, at.Line,
-            "result set " + rs->Key + " of " + p.Name + " has no description");
+            "result set " + rs->Key.str() + " of " + p.Name + " has no description");
     }
     for (const auto& value : *p.ReturnValues) {
       if (Blank(value->Value))

@@ -81,7 +81,7 @@ std::string ReturnValuesTable(const ProcDetail& p) {
 std::string ResultSetsText(const ProcDetail& p) {
   std::string text;
   for (const auto& rs : *p.ResultSets) {
-    if (p.ResultSets->Count() > 1) text += "### Result set " + MarkdownEscape(rs->Key) + "\n\n";
+    if (p.ResultSets->Count() > 1) text += "### Result set " + MarkdownEscape(rs->Key.str()) + "\n\n";
     if (!vb::Trim(rs->Description).empty()) text += MarkdownHtmlInline(Shown(rs->Description)) + "\n\n";
     std::vector<std::vector<std::string>> rows;
     for (const auto& column : *rs->Columns) rows.push_back({Cell(column->Key), HtmlCell(column->Value)});

@@ -42,9 +42,9 @@ TEST_P(ProcedureCases, FindsTheResultSets) {
   ASSERT_EQ(batch.CurrentResultSets->Count(), static_cast<int32_t>(c.sets.size()));
   size_t i = 0;
   for (const auto& rs : *batch.CurrentResultSets) {
-    EXPECT_EQ(rs->Key, std::to_string(i + 1));
-    EXPECT_EQ(ColumnNames(*rs), c.sets[i].columns) << "result set " << rs->Key;
-    EXPECT_EQ(SourceNames(*rs), c.sets[i].sources) << "result set " << rs->Key;
+    EXPECT_EQ(rs->Key.str(), std::to_string(i + 1));
+    EXPECT_EQ(ColumnNames(*rs), c.sets[i].columns) << "result set " << rs->Key.str();
+    EXPECT_EQ(SourceNames(*rs), c.sets[i].sources) << "result set " << rs->Key.str();
     ++i;
   }
 }

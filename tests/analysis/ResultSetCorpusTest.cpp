@@ -81,7 +81,7 @@ TEST_F(ResultSetCorpusTest, EveryProcedureIsReadWithoutFailure) {
     EXPECT_NO_THROW(CheckResultSets(batch, SilentHost(), p.Body)) << p.Name;
     ASSERT_TRUE(batch.CurrentResultSets) << p.Name;
     int32_t key = 0;
-    for (const auto& rs : *batch.CurrentResultSets) EXPECT_EQ(rs->Key, std::to_string(++key)) << p.Name;
+    for (const auto& rs : *batch.CurrentResultSets) EXPECT_EQ(rs->Key.str(), std::to_string(++key)) << p.Name;
     resultSets += batch.CurrentResultSets->Count();
   }
   EXPECT_GT(resultSets, 0);

@@ -58,7 +58,7 @@ TEST(ResultSets, NumbersWithoutARecordAreSkipped) {
 TEST(ResultSets, KeysAreTrimmedAndRepeatedKeysReplace) {
   ResultSets sets;
   auto first = sets.Add("2 ", " x ");
-  EXPECT_EQ(first->Key, "2");
+  EXPECT_EQ(first->Key.str(), "2");
   EXPECT_EQ(first->Description, "x");
   EXPECT_EQ(sets.Item("2"), first);
   auto second = sets.Add("2", "y");
@@ -66,7 +66,7 @@ TEST(ResultSets, KeysAreTrimmedAndRepeatedKeysReplace) {
   EXPECT_EQ(sets.Item(" 2")->Description, "y");
   EXPECT_NE(second, first);
   auto missing = sets.Item("9");
-  EXPECT_EQ(missing->Key, "");
+  EXPECT_EQ(missing->Key.str(), "");
   EXPECT_EQ(sets.Count(), 1);
   EXPECT_FALSE(sets.Exists("9"));
   sets.Remove("9");
@@ -88,12 +88,12 @@ TEST(ResultSets, AddResultSetSharesColumnsAndDataSources) {
   input.DataSources->Add("t", "", "");
   EXPECT_EQ(stored->Columns->Count(), 2);
   EXPECT_EQ(stored->DataSources->Count(), 1);
-  EXPECT_EQ(stored->Key, "1");
+  EXPECT_EQ(stored->Key.str(), "1");
   EXPECT_EQ(stored->Description, "d");
   EXPECT_TRUE(stored->CaseSensitive());
   EXPECT_EQ(stored->InsertedTable, "");
   EXPECT_FALSE(stored->SilentMode);
-  EXPECT_EQ(sets.AddResultSet(nullptr)->Key, "");
+  EXPECT_EQ(sets.AddResultSet(nullptr)->Key.str(), "");
   EXPECT_EQ(sets.Count(), 1);
 }
 
@@ -105,4 +105,47 @@ TEST(ResultSets, AddPassesTheCaseRuleToColumns) {
   rs->Columns->Add("a", "");
   EXPECT_TRUE(rs->CaseSensitive());
   EXPECT_EQ(rs->Columns->Count(), 2);
+}
+
+// A key reads back as written whichever form holds it: the number for plain decimals, the text
+// for anything else (a leading zero, a sign, blanks, too many digits, letters).
+TEST(ResultSetNumber, ReadsAsTheKeyLastWritten) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"never written", {}, ""},
+      {"one digit", {"1"}, "1"},
+      {"largest held as a number", {"999999999"}, "999999999"},
+      {"ten digits", {"4294967296"}, "4294967296"},
+      {"zero", {"0"}, "0"},
+      {"leading zero", {"01"}, "01"},
+      {"sign", {"+1"}, "+1"},
+      {"blank inside", {"1 "}, "1 "},
+      {"tag text", {"Orders"}, "Orders"},
+      {"text then number", {"Orders", "12"}, "12"},
+      {"number then text", {"12", "x"}, "x"},
+      {"number then empty", {"12", ""}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResultSetNumber key;
+    for (const std::string& text : c.writes) key = text;
+    EXPECT_EQ(key.str(), c.expected);
+    ResultSetNumber copy = key;
+    key = "7";
+    EXPECT_EQ(copy.str(), c.expected);
+  }
+}
+
+// The lookup of a stored set goes through the key whichever form holds it.
+TEST(ResultSetNumber, SetsAreFoundByTheirKeyInEitherForm) {
+  ResultSets sets;
+  sets.Add("3", "numbered");
+  sets.Add("Detail", "named");
+  EXPECT_EQ(sets.Item("3")->Description, "numbered");
+  EXPECT_EQ(sets.Item("detail")->Description, "named");
+  EXPECT_EQ(sets.Item("detail")->Key.str(), "Detail");
 }
