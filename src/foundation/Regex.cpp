@@ -187,15 +187,15 @@ struct PatternHash {
 
 const RegExp& Regex(std::string_view pattern, unsigned flags) {
   // Each thread keeps the patterns it has used, found by the text without a lock or a copy of it;
-  // the shared cache is asked once per thread and pattern.
+  // the shared cache is asked once per thread and pattern. Flags beyond the known sets go to the
+  // shared cache directly.
   constexpr unsigned kFlagSets = (RxGlobal | RxIgnoreCase | RxMultiLine) + 1;
+  if (flags >= kFlagSets) return SharedRegex(pattern, flags);
   thread_local std::array<std::unordered_map<std::string, const RegExp*, PatternHash, std::equal_to<>>, kFlagSets> seen;
-  auto& known = seen[flags % kFlagSets];
-  if (flags < kFlagSets) {
-    if (const auto it = known.find(pattern); it != known.end()) return *it->second;
-  }
+  auto& known = seen[flags];
+  if (const auto it = known.find(pattern); it != known.end()) return *it->second;
   const RegExp& compiled = SharedRegex(pattern, flags);
-  if (flags < kFlagSets) known.emplace(std::string(pattern), &compiled);
+  known.emplace(std::string(pattern), &compiled);
   return compiled;
 }
 
