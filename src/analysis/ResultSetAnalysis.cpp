@@ -37,6 +37,37 @@ class ApostropheCounter {
   int64_t count_ = 0;
 };
 
+// Whether c may come before the SELECT in a candidate: blanks, letters (FOR, UNION ALL, EXCEPT,
+// INTERSECT), "(" or "'". Bytes of 0x80 and above count too, whatever the pattern's tables say.
+bool MayLeadSelect(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || (u >= '\t' && u <= '\r') || c == ' ' || c == '(' || c == '\'';
+}
+
+// The first "select" at or after from, in any case; npos when none.
+size_t NextSelect(std::string_view text, size_t from) {
+  constexpr std::string_view kSelect = "select";
+  for (size_t i = from; i + kSelect.size() <= text.size(); ++i) {
+    if ((text[i] | 0x20) != 's') continue;
+    size_t k = 1;
+    while (k < kSelect.size() && (text[i + k] | 0x20) == kSelect[k]) ++k;
+    if (k == kSelect.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The first candidate at or after from, as the pattern's search from there finds it. Every
+// candidate holds "select" and, before it, only characters that MayLeadSelect: so none begins
+// before the run of those characters that leads to the next "select", and the pattern's search,
+// which would try every position between, starts there.
+bool CandidateAt(const RegExp& candidates, std::string_view text, size_t from, RegexMatch& m) {
+  const size_t select = NextSelect(text, from);
+  if (select == std::string_view::npos) return false;
+  size_t start = select;
+  while (start > from && MayLeadSelect(text[start - 1])) --start;
+  return candidates.MatchAt(text, start, m);
+}
+
 // The statement that starts at start: the rest of the text, or, for a SELECT written inside a
 // string (dynamic SQL), the rest of that string: what follows its closing apostrophe is no part
 // of it.
@@ -69,7 +100,10 @@ void SkipStatement(UserInterface& host, const std::string& procedure, const std:
 std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCursors, bool usesExecuteSql) {
   std::vector<size_t> starts;
   ApostropheCounter apostrophes(text);
-  for (const auto& m : Regex(usesCursors ? kCandidatesWithCursor : kCandidates).Execute(text)) {
+  const RegExp& candidates = Regex(usesCursors ? kCandidatesWithCursor : kCandidates);
+  RegexMatch m;
+  for (size_t from = 0; CandidateAt(candidates, text, from, m);) {
+    from = static_cast<size_t>(m.FirstIndex + m.Length);
     std::string v = vb::LCase(vb::Trim(m.Value));
     size_t start = static_cast<size_t>(m.FirstIndex);
     if (rstext::StartsWith(v, "'")) {
