@@ -41,31 +41,8 @@ class ApostropheCounter {
 // INTERSECT), "(" or "'". Bytes of 0x80 and above count too, whatever the pattern's tables say.
 bool MayLeadSelect(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u >= 0x80 || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || (u >= '\t' && u <= '\r') || c == ' ' || c == '(' || c == '\'';
-}
-
-// The first "select" at or after from, in any case; npos when none.
-size_t NextSelect(std::string_view text, size_t from) {
-  constexpr std::string_view kSelect = "select";
-  for (size_t i = from; i + kSelect.size() <= text.size(); ++i) {
-    if ((text[i] | 0x20) != 's') continue;
-    size_t k = 1;
-    while (k < kSelect.size() && (text[i + k] | 0x20) == kSelect[k]) ++k;
-    if (k == kSelect.size()) return i;
-  }
-  return std::string_view::npos;
-}
-
-// The first candidate at or after from, as the pattern's search from there finds it. Every
-// candidate holds "select" and, before it, only characters that MayLeadSelect: so none begins
-// before the run of those characters that leads to the next "select", and the pattern's search,
-// which would try every position between, starts there.
-bool CandidateAt(const RegExp& candidates, std::string_view text, size_t from, RegexMatch& m) {
-  const size_t select = NextSelect(text, from);
-  if (select == std::string_view::npos) return false;
-  size_t start = select;
-  while (start > from && MayLeadSelect(text[start - 1])) --start;
-  return candidates.MatchAt(text, start, m);
+  return u >= 0x80 || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || (u >= '\t' && u <= '\r') || c == ' ' || c == '(' ||
+         c == '\'';
 }
 
 // The statement that starts at start: the rest of the text, or, for a SELECT written inside a
@@ -101,9 +78,7 @@ std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCurs
   std::vector<size_t> starts;
   ApostropheCounter apostrophes(text);
   const RegExp& candidates = Regex(usesCursors ? kCandidatesWithCursor : kCandidates);
-  RegexMatch m;
-  for (size_t from = 0; CandidateAt(candidates, text, from, m);) {
-    from = static_cast<size_t>(m.FirstIndex + m.Length);
+  candidates.ForEachMatchNearWord(text, "select", MayLeadSelect, [&](const RegexMatch& m) {
     std::string v = vb::LCase(vb::Trim(m.Value));
     size_t start = static_cast<size_t>(m.FirstIndex);
     if (rstext::StartsWith(v, "'")) {
@@ -116,7 +91,8 @@ std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCurs
       }
     }
     if (rstext::StartsWith(v, "s")) starts.push_back(start);
-  }
+    return true;
+  });
   return starts;
 }
 
@@ -141,9 +117,9 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
                           "nests sub-queries or parentheses deeper than " +
                               std::to_string(ResultSetReader::kMaxNesting) + " levels");
           } else if (reader.ColumnsExceeded()) {
-            SkipStatement(host, batch.CurrentProcedure, place,
-                          "has more than " + std::to_string(ResultSetReader::kMaxColumns) +
-                              " columns in its select list");
+            SkipStatement(
+                host, batch.CurrentProcedure, place,
+                "has more than " + std::to_string(ResultSetReader::kMaxColumns) + " columns in its select list");
           } else if (!notResultSet) {
             sets.AddResultSet(&rs);
           }
@@ -151,4 +127,4 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
       });
 }
 
-}  // namespace tessary::analysis
+}  // namespace tessary::inline analysis

@@ -115,6 +115,32 @@ bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) cons
   return true;
 }
 
+namespace {
+
+// The first occurrence of the lower-case ASCII word at or after from, in any case; npos when none.
+size_t FindWordAnyCase(std::string_view text, size_t from, std::string_view word) {
+  for (size_t i = from; i + word.size() <= text.size(); ++i) {
+    if ((text[i] | 0x20) != word[0]) continue;
+    size_t k = 1;
+    while (k < word.size() && (text[i + k] | 0x20) == word[k]) ++k;
+    if (k == word.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+// No match begins before the run of mayLead characters that leads to the next occurrence of the
+// word: a match that did would hold a character that is neither before its word nor in it.
+bool RegExp::MatchNearWord(std::string_view text, size_t offset, std::string_view word, bool (*mayLead)(char),
+                           RegexMatch& out) const {
+  const size_t at = FindWordAnyCase(text, offset, word);
+  if (at == std::string_view::npos) return false;
+  size_t start = at;
+  while (start > offset && mayLead(text[start - 1])) --start;
+  return MatchAt(text, start, out);
+}
+
 std::vector<RegexMatch> RegExp::Execute(std::string_view text) const {
   std::vector<RegexMatch> matches;
   ForEachMatch(text, [&matches](RegexMatch& m) {

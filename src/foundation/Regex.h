@@ -51,9 +51,24 @@ class RegExp {
       if (!visit(m) || !Global()) return;
     }
   }
+  // ForEachMatch for a pattern each match of which holds `word` (lower-case ASCII letters, found in
+  // any case) with, before it in the match, only characters that mayLead accepts: the pattern is
+  // tried from the run of such characters before each occurrence of the word instead of at every
+  // position of the text. The matches are ForEachMatch's.
+  template <class Visit>
+  void ForEachMatchNearWord(std::string_view text, std::string_view word, bool (*mayLead)(char), Visit&& visit) const {
+    RegexMatch m;
+    for (size_t offset = 0; MatchNearWord(text, offset, word, mayLead, m);) {
+      offset = static_cast<size_t>(m.FirstIndex) + static_cast<size_t>(m.Length);
+      if (!visit(m) || !Global()) return;
+    }
+  }
   bool Test(std::string_view text) const;
   // The first match at or after the 0-based offset; false when none.
   bool MatchAt(std::string_view text, size_t offset, RegexMatch& out) const;
+  // The first match at or after the offset of a pattern as ForEachMatchNearWord describes.
+  bool MatchNearWord(std::string_view text, size_t offset, std::string_view word, bool (*mayLead)(char),
+                     RegexMatch& out) const;
   // Replaces every match (only the first unless Global).
   std::string Replace(std::string_view text, std::string_view replacement) const;
 

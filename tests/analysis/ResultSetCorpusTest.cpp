@@ -146,3 +146,33 @@ TEST_F(ResultSetCorpusTest, RememberedSubQueriesGiveThePlainResult) {
 
 }  // namespace
 }  // namespace tessary
+
+namespace tessary {
+namespace {
+
+// The INSERT search of the INSERT ... SELECT hiding, started before each INSERT, finds the
+// pattern's matches in every body.
+TEST_F(ResultSetCorpusTest, InsertsFoundNearEachInsertAreThePatternsMatches) {
+  TESSARY_REQUIRE_CORPUS();
+  const RegExp& inserts = Regex(R"(\s+insert\s+|'insert\s+)");
+  const auto blankOrApostrophe = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= '\t' && u <= '\r') || c == ' ' || c == '\'';
+  };
+  int32_t found = 0;
+  for (const auto& p : Procedures()) {
+    const std::string text = vb::Replace(p.Body, "\r\n", " ");
+    std::vector<int32_t> near, everywhere;
+    inserts.ForEachMatchNearWord(text, "insert", blankOrApostrophe, [&near](const RegexMatch& m) {
+      near.push_back(m.FirstIndex + m.Length);
+      return true;
+    });
+    for (const auto& m : inserts.Execute(text)) everywhere.push_back(m.FirstIndex + m.Length);
+    EXPECT_EQ(near, everywhere) << p.Name;
+    found += static_cast<int32_t>(near.size());
+  }
+  EXPECT_GT(found, 100);
+}
+
+}  // namespace
+}  // namespace tessary
