@@ -180,12 +180,8 @@ int32_t InsertedSelect(std::string_view t, int32_t p) {
 
 // Hides a SELECT by turning its "s" into "i". Changing position p also undoes the changes made
 // after p, as rebuilding the text from the unchanged copy after p would.
-// Whether c may come before the INSERT in a match of the pattern below: a blank or an apostrophe
-// (any byte of 0x80 and above too, whatever the pattern's tables say).
-bool MayLeadInsert(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 0x80 || (u >= '\t' && u <= '\r') || c == ' ' || c == '\'';
-}
+// Whether c may come before the INSERT in a match of the pattern below: a blank or an apostrophe.
+bool MayLeadInsert(char c) { return IsPatternBlank(c) || c == '\''; }
 
 class SelectHider {
  public:
@@ -501,4 +497,4 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
   }
 }
 
-}  // namespace tessary::inline analysis
+}  // namespace tessary::analysis

@@ -38,11 +38,10 @@ class ApostropheCounter {
 };
 
 // Whether c may come before the SELECT in a candidate: blanks, letters (FOR, UNION ALL, EXCEPT,
-// INTERSECT), "(" or "'". Bytes of 0x80 and above count too, whatever the pattern's tables say.
+// INTERSECT), "(" or "'".
 bool MayLeadSelect(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u >= 0x80 || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || (u >= '\t' && u <= '\r') || c == ' ' || c == '(' ||
-         c == '\'';
+  return IsPatternBlank(c) || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || c == '(' || c == '\'';
 }
 
 // The statement that starts at start: the rest of the text, or, for a SELECT written inside a
@@ -127,4 +126,4 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
       });
 }
 
-}  // namespace tessary::inline analysis
+}  // namespace tessary::analysis

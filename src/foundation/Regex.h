@@ -82,6 +82,13 @@ class RegExp {
 // The cached compiled form of a pattern with these flags; an invalid pattern throws TessaryError.
 const RegExp& Regex(std::string_view pattern, unsigned flags = RxGlobal | RxIgnoreCase);
 
+// Whether \s may match c, for ForEachMatchNearWord: ASCII blanks, and any byte of 0x80 and above
+// whatever the pattern's tables say.
+inline bool IsPatternBlank(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || (u >= '\t' && u <= '\r') || u == ' ';
+}
+
 // Escapes the characters that have a meaning in a pattern.
 std::string RegexEscape(std::string_view text);
 

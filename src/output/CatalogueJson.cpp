@@ -433,4 +433,4 @@ void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool incl
   text.Flush();
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/AnalysisTestSupport.h"
@@ -150,28 +151,36 @@ TEST_F(ResultSetCorpusTest, RememberedSubQueriesGiveThePlainResult) {
 namespace tessary {
 namespace {
 
-// The INSERT search of the INSERT ... SELECT hiding, started before each INSERT, finds the
-// pattern's matches in every body.
-TEST_F(ResultSetCorpusTest, InsertsFoundNearEachInsertAreThePatternsMatches) {
+// The searches started near their word (the INSERT of the INSERT ... SELECT hiding, the RETURN
+// of the return values) find the pattern's matches in every body.
+TEST_F(ResultSetCorpusTest, SearchesNearAWordFindThePatternsMatches) {
   TESSARY_REQUIRE_CORPUS();
-  const RegExp& inserts = Regex(R"(\s+insert\s+|'insert\s+)");
-  const auto blankOrApostrophe = [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || (u >= '\t' && u <= '\r') || c == ' ' || c == '\'';
+  struct Case {
+    const char* name;
+    const char* pattern;
+    const char* word;
+    bool (*mayLead)(char);
   };
-  int32_t found = 0;
-  for (const auto& p : Procedures()) {
-    const std::string text = vb::Replace(p.Body, "\r\n", " ");
-    std::vector<int32_t> near, everywhere;
-    inserts.ForEachMatchNearWord(text, "insert", blankOrApostrophe, [&near](const RegexMatch& m) {
-      near.push_back(m.FirstIndex + m.Length);
-      return true;
-    });
-    for (const auto& m : inserts.Execute(text)) everywhere.push_back(m.FirstIndex + m.Length);
-    EXPECT_EQ(near, everywhere) << p.Name;
-    found += static_cast<int32_t>(near.size());
+  const std::vector<Case> cases = {
+      {"insert", R"(\s+insert\s+|'insert\s+)", "insert", [](char c) { return IsPatternBlank(c) || c == '\''; }},
+      {"return", "(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+", "return", IsPatternBlank},
+  };
+  for (const auto& c : cases) {
+    std::cout << "case: " << c.name << "\n";
+    int32_t found = 0;
+    for (const auto& p : Procedures()) {
+      const std::string text = vb::Replace(p.Body, "\r\n", " ");
+      std::vector<std::pair<int32_t, int32_t>> near, everywhere;
+      Regex(c.pattern).ForEachMatchNearWord(text, c.word, c.mayLead, [&near](const RegexMatch& m) {
+        near.emplace_back(m.FirstIndex, m.Length);
+        return true;
+      });
+      for (const auto& m : Regex(c.pattern).Execute(text)) everywhere.emplace_back(m.FirstIndex, m.Length);
+      EXPECT_EQ(near, everywhere) << c.name << " in " << p.Name;
+      found += static_cast<int32_t>(near.size());
+    }
+    EXPECT_GT(found, 100) << c.name;
   }
-  EXPECT_GT(found, 100);
 }
 
 }  // namespace
