@@ -497,4 +497,4 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
   }
 }
 
-}  // namespace tessary::analysis
+}  // namespace tessary::inline analysis
