@@ -39,10 +39,7 @@ class ApostropheCounter {
 
 // Whether c may come before the SELECT in a candidate: blanks, letters (FOR, UNION ALL, EXCEPT,
 // INTERSECT), "(" or "'".
-bool MayLeadSelect(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return IsPatternBlank(c) || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || c == '(' || c == '\'';
-}
+bool MayLeadSelect(char c) { return IsPatternLetterOrBlank(c) || c == '(' || c == '\''; }
 
 // The statement that starts at start: the rest of the text, or, for a SELECT written inside a
 // string (dynamic SQL), the rest of that string: what follows its closing apostrophe is no part

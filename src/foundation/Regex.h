@@ -89,6 +89,13 @@ inline bool IsPatternBlank(char c) {
   return u >= 0x80 || (u >= '\t' && u <= '\r') || u == ' ';
 }
 
+// Whether c is an ASCII letter or IsPatternBlank: what comes before the word in a match of
+// "(\bcreate|\balter)\s+proc" and the like.
+inline bool IsPatternLetterOrBlank(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || IsPatternBlank(c);
+}
+
 // Escapes the characters that have a meaning in a pattern.
 std::string RegexEscape(std::string_view text);
 

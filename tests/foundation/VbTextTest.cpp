@@ -138,6 +138,9 @@ TEST(Regex, TheMatchesNearAWordAreTheMatches) {
        RxGlobal | RxIgnoreCase, "select", BlankOrLetter, "select a union  all select b union select c xselect d"},
       {"only the first, without the global flag", R"(\s+insert\s+)", RxIgnoreCase, "insert", BlankOrApostrophe,
        "a insert b insert c"},
+      {"a word boundary at the start of the pattern", R"((\bcreate|\balter)\s+proc(edure)?\b)", RxGlobal | RxIgnoreCase,
+       "proc", IsPatternLetterOrBlank,
+       "create proc a xcreate proc b recreate  procedure c;ALTER\tPROCEDURE d alter procs"},
       {"a case-sensitive pattern, the word found in any case", R"(\sinsert\s)", RxGlobal, "insert", BlankOrApostrophe,
        "a INSERT b insert c"},
   };
