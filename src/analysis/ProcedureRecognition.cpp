@@ -261,12 +261,7 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
   WithPrefix(
       "HTMLGenerator::ProcessProcedure::$", [&] { return "$ Procedure: " + batch.CurrentProcedure; },
       [&] {
-        std::vector<RegexMatch> matches;
-        Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)")
-            .ForEachMatchNearWord(code, "proc", IsPatternLetterOrBlank, [&matches](RegexMatch& m) {
-              matches.push_back(std::move(m));
-              return true;
-            });
+        std::vector<RegexMatch> matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
         // Help text that PRINT or RAISERROR shows defines nothing.
         std::erase_if(matches, [&code](const RegexMatch& m) {
           return IsInPrintedString(code, static_cast<size_t>(m.FirstIndex));

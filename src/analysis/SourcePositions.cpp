@@ -98,12 +98,9 @@ namespace {
 
 std::vector<size_t> StatementOffsets(const std::string& code) {
   std::vector<size_t> offsets;
-  Regex(R"((\bcreate|\balter)\s+proc(edure)?\b)")
-      .ForEachMatchNearWord(code, "proc", IsPatternLetterOrBlank, [&](const RegexMatch& m) {
-        if (!IsInPrintedString(code, static_cast<size_t>(m.FirstIndex)))
-          offsets.push_back(static_cast<size_t>(m.FirstIndex));
-        return true;
-      });
+  for (const auto& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b)").Execute(code))
+    if (!IsInPrintedString(code, static_cast<size_t>(m.FirstIndex)))
+      offsets.push_back(static_cast<size_t>(m.FirstIndex));
   return offsets;
 }
 

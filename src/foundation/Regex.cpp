@@ -26,6 +26,7 @@ RegExp::RegExp(std::string pattern, unsigned flags)
   uint32_t options = 0;
   if (flags & RxIgnoreCase) options |= PCRE2_CASELESS;
   options |= (flags & RxMultiLine) ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
+  options |= PCRE2_USE_OFFSET_LIMIT;  // for MatchBeginningBy
   pcre2_compile_context* ctx = pcre2_compile_context_create(nullptr);
   pcre2_set_newline(ctx, PCRE2_NEWLINE_LF);
   int err = 0;
@@ -91,9 +92,14 @@ MatchScratch& ThreadScratch() {
 }  // namespace
 
 bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) const {
+  return MatchBeginningBy(text, offset, PCRE2_UNSET, out);
+}
+
+bool RegExp::MatchBeginningBy(std::string_view text, size_t offset, size_t lastStart, RegexMatch& out) const {
   if (offset > text.size()) return false;
   MatchScratch& scratch = ThreadScratch();
   pcre2_match_data* data = scratch.Data(code_->pairs);
+  pcre2_set_offset_limit(scratch.Context(), lastStart);
   const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), offset, 0, data,
                              scratch.Context());
   if (rc == PCRE2_ERROR_NOMATCH) return false;
@@ -130,15 +136,20 @@ size_t FindWordAnyCase(std::string_view text, size_t from, std::string_view word
 
 }  // namespace
 
-// No match begins before the run of mayLead characters that leads to the next occurrence of the
-// word: a match that did would hold a character that is neither before its word nor in it.
+// A match that begins after the word's last occurrence tried and by its next one begins in the
+// run of mayLead characters that leads to that next one (else it would hold a character that is
+// neither before its word nor in it); so each occurrence in turn, the pattern is tried only at
+// the positions of its run, and no further.
 bool RegExp::MatchNearWord(std::string_view text, size_t offset, std::string_view word, bool (*mayLead)(char),
                            RegexMatch& out) const {
-  const size_t at = FindWordAnyCase(text, offset, word);
-  if (at == std::string_view::npos) return false;
-  size_t start = at;
-  while (start > offset && mayLead(text[start - 1])) --start;
-  return MatchAt(text, start, out);
+  for (size_t from = offset;;) {
+    const size_t at = FindWordAnyCase(text, from, word);
+    if (at == std::string_view::npos) return false;
+    size_t start = at;
+    while (start > from && mayLead(text[start - 1])) --start;
+    if (MatchBeginningBy(text, start, at, out)) return true;
+    from = at + 1;
+  }
 }
 
 std::vector<RegexMatch> RegExp::Execute(std::string_view text) const {

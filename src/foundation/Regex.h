@@ -73,6 +73,9 @@ class RegExp {
   std::string Replace(std::string_view text, std::string_view replacement) const;
 
  private:
+  // The first match at or after offset that begins at lastStart at the latest.
+  bool MatchBeginningBy(std::string_view text, size_t offset, size_t lastStart, RegexMatch& out) const;
+
   std::string pattern_;
   unsigned flags_;
   struct Compiled;

@@ -152,7 +152,7 @@ namespace tessary {
 namespace {
 
 // The searches started near their word (the INSERT of the INSERT ... SELECT hiding, the RETURN
-// of the return values, the CREATE or ALTER PROCEDURE statements) find the pattern's matches in every body.
+// of the return values) find the pattern's matches in every body.
 TEST_F(ResultSetCorpusTest, SearchesNearAWordFindThePatternsMatches) {
   TESSARY_REQUIRE_CORPUS();
   struct Case {
@@ -164,8 +164,6 @@ TEST_F(ResultSetCorpusTest, SearchesNearAWordFindThePatternsMatches) {
   const std::vector<Case> cases = {
       {"insert", R"(\s+insert\s+|'insert\s+)", "insert", [](char c) { return IsPatternBlank(c) || c == '\''; }},
       {"return", "(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+", "return", IsPatternBlank},
-      {"create or alter procedure", R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)", "proc",
-       IsPatternLetterOrBlank},
   };
   for (const auto& c : cases) {
     std::cout << "case: " << c.name << "\n";
