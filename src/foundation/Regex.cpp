@@ -3,7 +3,9 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -121,29 +123,38 @@ bool RegExp::MatchBeginningBy(std::string_view text, size_t offset, size_t lastS
   return true;
 }
 
-namespace {
+RegExp::WordScan::WordScan(std::string_view text, std::string_view word) : text_(text), word_(word) {}
 
-// The first occurrence of the lower-case ASCII word at or after from, in any case; npos when none.
-size_t FindWordAnyCase(std::string_view text, size_t from, std::string_view word) {
-  for (size_t i = from; i + word.size() <= text.size(); ++i) {
-    if ((text[i] | 0x20) != word[0]) continue;
-    size_t k = 1;
-    while (k < word.size() && (text[i + k] | 0x20) == word[k]) ++k;
-    if (k == word.size()) return i;
-  }
-  return std::string_view::npos;
+size_t RegExp::WordScan::Refreshed(size_t known, char c, size_t from) const {
+  if (started_ && (known == std::string_view::npos || known >= from)) return known;
+  if (from >= text_.size()) return std::string_view::npos;
+  const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : std::string_view::npos;
 }
 
-}  // namespace
+size_t RegExp::WordScan::Next(size_t from) {
+  const char first = word_[0];
+  for (;;) {
+    lower_ = Refreshed(lower_, first, from);
+    upper_ = Refreshed(upper_, static_cast<char>(first - 'a' + 'A'), from);
+    started_ = true;
+    const size_t at = std::min(lower_, upper_);
+    if (at == std::string_view::npos || at + word_.size() > text_.size()) return std::string_view::npos;
+    size_t k = 1;
+    while (k < word_.size() && (text_[at + k] | 0x20) == word_[k]) ++k;
+    if (k == word_.size()) return at;
+    from = at + 1;
+  }
+}
 
 // A match that begins after the word's last occurrence tried and by its next one begins in the
 // run of mayLead characters that leads to that next one (else it would hold a character that is
 // neither before its word nor in it); so each occurrence in turn, the pattern is tried only at
 // the positions of its run, and no further.
-bool RegExp::MatchNearWord(std::string_view text, size_t offset, std::string_view word, bool (*mayLead)(char),
-                           RegexMatch& out) const {
+bool RegExp::MatchNearWord(WordScan& occurrences, size_t offset, bool (*mayLead)(char), RegexMatch& out) const {
+  const std::string_view text = occurrences.Text();
   for (size_t from = offset;;) {
-    const size_t at = FindWordAnyCase(text, from, word);
+    const size_t at = occurrences.Next(from);
     if (at == std::string_view::npos) return false;
     size_t start = at;
     while (start > from && mayLead(text[start - 1])) --start;

@@ -57,8 +57,9 @@ class RegExp {
   // position of the text. The matches are ForEachMatch's.
   template <class Visit>
   void ForEachMatchNearWord(std::string_view text, std::string_view word, bool (*mayLead)(char), Visit&& visit) const {
+    WordScan occurrences(text, word);
     RegexMatch m;
-    for (size_t offset = 0; MatchNearWord(text, offset, word, mayLead, m);) {
+    for (size_t offset = 0; MatchNearWord(occurrences, offset, mayLead, m);) {
       offset = static_cast<size_t>(m.FirstIndex) + static_cast<size_t>(m.Length);
       if (!visit(m) || !Global()) return;
     }
@@ -66,9 +67,24 @@ class RegExp {
   bool Test(std::string_view text) const;
   // The first match at or after the 0-based offset; false when none.
   bool MatchAt(std::string_view text, size_t offset, RegexMatch& out) const;
+  // The occurrences of a lower-case ASCII word in a text, in any case, asked for in increasing
+  // order: each case of its first letter is found by memchr, and each part of the text is
+  // searched once however many times it is asked.
+  class WordScan {
+   public:
+    WordScan(std::string_view text, std::string_view word);
+    // The first occurrence at or after from; npos when none.
+    size_t Next(size_t from);
+    std::string_view Text() const { return text_; }
+
+   private:
+    size_t Refreshed(size_t known, char c, size_t from) const;
+    std::string_view text_, word_;
+    size_t lower_ = 0, upper_ = 0;  // the next first letter of each case at or after the last from
+    bool started_ = false;
+  };
   // The first match at or after the offset of a pattern as ForEachMatchNearWord describes.
-  bool MatchNearWord(std::string_view text, size_t offset, std::string_view word, bool (*mayLead)(char),
-                     RegexMatch& out) const;
+  bool MatchNearWord(WordScan& occurrences, size_t offset, bool (*mayLead)(char), RegexMatch& out) const;
   // Replaces every match (only the first unless Global).
   std::string Replace(std::string_view text, std::string_view replacement) const;
 

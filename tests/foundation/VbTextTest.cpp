@@ -141,6 +141,9 @@ TEST(Regex, TheMatchesNearAWordAreTheMatches) {
       {"a word boundary at the start of the pattern", R"((\bcreate|\balter)\s+proc(edure)?\b)", RxGlobal | RxIgnoreCase,
        "proc", IsPatternLetterOrBlank,
        "create proc a xcreate proc b recreate  procedure c;ALTER\tPROCEDURE d alter procs"},
+      {"the word's first letter in both cases, interleaved, then in one case only", R"(\s+insert\s+)",
+       RxGlobal | RxIgnoreCase, "insert", BlankOrApostrophe,
+       "a INSERT b iNSERT c Insert d ins insert e ii insert f" + std::string(100, 'i') + " insert g"},
       {"a case-sensitive pattern, the word found in any case", R"(\sinsert\s)", RxGlobal, "insert", BlankOrApostrophe,
        "a INSERT b insert c"},
   };
