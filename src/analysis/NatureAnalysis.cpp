@@ -219,16 +219,17 @@ bool CheckCursor(std::string_view procedure, const std::string& text) {
 void CheckReturnValues(BatchState& batch, const std::string& text) {
   AsCheck("CheckReturnValues", batch.CurrentProcedure, [&] {
     if (batch.CurrentReturnValues->Count() > 0) batch.CurrentReturnValues.Edit().RemoveAll();
-    for (const auto& match : Regex("(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+").Execute(text)) {
+    const RegExp& returns = Regex("(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+");
+    returns.ForEachMatchNearWord(text, "return", IsPatternBlank, [&](const RegexMatch& match) {
       const size_t afterReturn = static_cast<size_t>(match.FirstIndex) + match.SubMatches[0].size();
       const std::string value =
           GetExpression(AfterBlanks(std::string_view(text).substr(afterReturn)), batch.CurrentProcedure, false);
       // The statement's own terminator is no part of the value: RETURN 0; returns 0.
       std::string cleaned = vb::Trim(vb::Replace(vb::Replace(value, "(", ""), ")", ""));
       while (!cleaned.empty() && cleaned.back() == ';') cleaned = vb::Trim(cleaned.substr(0, cleaned.size() - 1));
-      if (cleaned.empty()) continue;
-      batch.CurrentReturnValues.Edit().Add(cleaned, "");
-    }
+      if (!cleaned.empty()) batch.CurrentReturnValues.Edit().Add(cleaned, "");
+      return true;
+    });
   });
 }
 

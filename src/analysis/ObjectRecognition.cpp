@@ -918,6 +918,7 @@ void ProcessObjects(Analysis& analysis, const std::string& batchText, const std:
       "HTMLGenerator::ProcessObjects::$", [&] { return "$ File: " + analysis.Input.Name; },
       [&] {
         std::optional<Tokens> madeHere;
+        if (ahead) ahead->Tokens.ReadFrom(batchText);  // not the text the plan was made from, which may be gone
         const Tokens& tokens = ahead ? ahead->Tokens : madeHere.emplace(batchText);
         const BatchLines lines(batchText, firstLine);
         BatchObjects batch{analysis, tokens, lines, batchText, {}, ahead};

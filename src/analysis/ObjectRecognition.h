@@ -35,7 +35,7 @@ struct ObjectsPlan {
     BodyReferences Found;
   };
   explicit ObjectsPlan(std::string_view batchText);
-  SqlTokens Tokens;          // views into the batch's text, which outlives the plan
+  SqlTokens Tokens;          // places in the batch's text; ProcessObjects reads them from its own
   std::vector<Body> Bodies;  // in the order of At
 };
 

@@ -180,6 +180,9 @@ int32_t InsertedSelect(std::string_view t, int32_t p) {
 
 // Hides a SELECT by turning its "s" into "i". Changing position p also undoes the changes made
 // after p, as rebuilding the text from the unchanged copy after p would.
+// Whether c may come before the INSERT in a match of the pattern below: a blank or an apostrophe.
+bool MayLeadInsert(char c) { return IsPatternBlank(c) || c == '\''; }
+
 class SelectHider {
  public:
   explicit SelectHider(const std::string& text) : original_(text), w_(text) {}
@@ -243,10 +246,11 @@ std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, con
         std::string t = vb::Replace(text, "\r\n", " ");
         if (!batch.ChangesData && !batch.UsesTempTables) return t;
         SelectHider hider(t);
-        for (const auto& m : Regex(R"(\s+insert\s+|'insert\s+)").Execute(t)) {
+        Regex(R"(\s+insert\s+|'insert\s+)").ForEachMatchNearWord(t, "insert", MayLeadInsert, [&](const RegexMatch& m) {
           host.Yield();
           if (const int32_t s = InsertedSelect(t, m.FirstIndex + m.Length)) hider.Hide(s);
-        }
+          return true;
+        });
         return hider.Text();
       });
 }

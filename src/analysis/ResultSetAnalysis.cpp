@@ -37,6 +37,10 @@ class ApostropheCounter {
   int64_t count_ = 0;
 };
 
+// Whether c may come before the SELECT in a candidate: blanks, letters (FOR, UNION ALL, EXCEPT,
+// INTERSECT), "(" or "'".
+bool MayLeadSelect(char c) { return IsPatternLetterOrBlank(c) || c == '(' || c == '\''; }
+
 // The statement that starts at start: the rest of the text, or, for a SELECT written inside a
 // string (dynamic SQL), the rest of that string: what follows its closing apostrophe is no part
 // of it.
@@ -69,7 +73,8 @@ void SkipStatement(UserInterface& host, const std::string& procedure, const std:
 std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCursors, bool usesExecuteSql) {
   std::vector<size_t> starts;
   ApostropheCounter apostrophes(text);
-  for (const auto& m : Regex(usesCursors ? kCandidatesWithCursor : kCandidates).Execute(text)) {
+  const RegExp& candidates = Regex(usesCursors ? kCandidatesWithCursor : kCandidates);
+  candidates.ForEachMatchNearWord(text, "select", MayLeadSelect, [&](const RegexMatch& m) {
     std::string v = vb::LCase(vb::Trim(m.Value));
     size_t start = static_cast<size_t>(m.FirstIndex);
     if (rstext::StartsWith(v, "'")) {
@@ -82,7 +87,8 @@ std::vector<size_t> FindResultSetStatements(std::string_view text, bool usesCurs
       }
     }
     if (rstext::StartsWith(v, "s")) starts.push_back(start);
-  }
+    return true;
+  });
   return starts;
 }
 
@@ -107,9 +113,9 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
                           "nests sub-queries or parentheses deeper than " +
                               std::to_string(ResultSetReader::kMaxNesting) + " levels");
           } else if (reader.ColumnsExceeded()) {
-            SkipStatement(host, batch.CurrentProcedure, place,
-                          "has more than " + std::to_string(ResultSetReader::kMaxColumns) +
-                              " columns in its select list");
+            SkipStatement(
+                host, batch.CurrentProcedure, place,
+                "has more than " + std::to_string(ResultSetReader::kMaxColumns) + " columns in its select list");
           } else if (!notResultSet) {
             sets.AddResultSet(&rs);
           }

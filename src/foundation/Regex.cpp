@@ -3,7 +3,9 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -26,6 +28,7 @@ RegExp::RegExp(std::string pattern, unsigned flags)
   uint32_t options = 0;
   if (flags & RxIgnoreCase) options |= PCRE2_CASELESS;
   options |= (flags & RxMultiLine) ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
+  options |= PCRE2_USE_OFFSET_LIMIT;  // for MatchBeginningBy
   pcre2_compile_context* ctx = pcre2_compile_context_create(nullptr);
   pcre2_set_newline(ctx, PCRE2_NEWLINE_LF);
   int err = 0;
@@ -91,9 +94,14 @@ MatchScratch& ThreadScratch() {
 }  // namespace
 
 bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) const {
+  return MatchBeginningBy(text, offset, PCRE2_UNSET, out);
+}
+
+bool RegExp::MatchBeginningBy(std::string_view text, size_t offset, size_t lastStart, RegexMatch& out) const {
   if (offset > text.size()) return false;
   MatchScratch& scratch = ThreadScratch();
   pcre2_match_data* data = scratch.Data(code_->pairs);
+  pcre2_set_offset_limit(scratch.Context(), lastStart);
   const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), offset, 0, data,
                              scratch.Context());
   if (rc == PCRE2_ERROR_NOMATCH) return false;
@@ -113,6 +121,46 @@ bool RegExp::MatchAt(std::string_view text, size_t offset, RegexMatch& out) cons
   for (uint32_t g = 1; g < groups && g < static_cast<uint32_t>(rc); ++g)
     if (ov[2 * g] != PCRE2_UNSET) out.SubMatches[g - 1].assign(text.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
   return true;
+}
+
+RegExp::WordScan::WordScan(std::string_view text, std::string_view word) : text_(text), word_(word) {}
+
+size_t RegExp::WordScan::Refreshed(size_t known, char c, size_t from) const {
+  if (started_ && (known == std::string_view::npos || known >= from)) return known;
+  if (from >= text_.size()) return std::string_view::npos;
+  const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : std::string_view::npos;
+}
+
+size_t RegExp::WordScan::Next(size_t from) {
+  const char first = word_[0];
+  for (;;) {
+    lower_ = Refreshed(lower_, first, from);
+    upper_ = Refreshed(upper_, static_cast<char>(first - 'a' + 'A'), from);
+    started_ = true;
+    const size_t at = std::min(lower_, upper_);
+    if (at == std::string_view::npos || at + word_.size() > text_.size()) return std::string_view::npos;
+    size_t k = 1;
+    while (k < word_.size() && (text_[at + k] | 0x20) == word_[k]) ++k;
+    if (k == word_.size()) return at;
+    from = at + 1;
+  }
+}
+
+// A match that begins after the word's last occurrence tried and by its next one begins in the
+// run of mayLead characters that leads to that next one (else it would hold a character that is
+// neither before its word nor in it); so each occurrence in turn, the pattern is tried only at
+// the positions of its run, and no further.
+bool RegExp::MatchNearWord(WordScan& occurrences, size_t offset, bool (*mayLead)(char), RegexMatch& out) const {
+  const std::string_view text = occurrences.Text();
+  for (size_t from = offset;;) {
+    const size_t at = occurrences.Next(from);
+    if (at == std::string_view::npos) return false;
+    size_t start = at;
+    while (start > from && mayLead(text[start - 1])) --start;
+    if (MatchBeginningBy(text, start, at, out)) return true;
+    from = at + 1;
+  }
 }
 
 std::vector<RegexMatch> RegExp::Execute(std::string_view text) const {
@@ -187,15 +235,15 @@ struct PatternHash {
 
 const RegExp& Regex(std::string_view pattern, unsigned flags) {
   // Each thread keeps the patterns it has used, found by the text without a lock or a copy of it;
-  // the shared cache is asked once per thread and pattern.
+  // the shared cache is asked once per thread and pattern. Flags beyond the known sets go to the
+  // shared cache directly.
   constexpr unsigned kFlagSets = (RxGlobal | RxIgnoreCase | RxMultiLine) + 1;
+  if (flags >= kFlagSets) return SharedRegex(pattern, flags);
   thread_local std::array<std::unordered_map<std::string, const RegExp*, PatternHash, std::equal_to<>>, kFlagSets> seen;
-  auto& known = seen[flags % kFlagSets];
-  if (flags < kFlagSets) {
-    if (const auto it = known.find(pattern); it != known.end()) return *it->second;
-  }
+  auto& known = seen[flags];
+  if (const auto it = known.find(pattern); it != known.end()) return *it->second;
   const RegExp& compiled = SharedRegex(pattern, flags);
-  if (flags < kFlagSets) known.emplace(std::string(pattern), &compiled);
+  known.emplace(std::string(pattern), &compiled);
   return compiled;
 }
 

@@ -51,13 +51,47 @@ class RegExp {
       if (!visit(m) || !Global()) return;
     }
   }
+  // ForEachMatch for a pattern each match of which holds `word` (lower-case ASCII letters, found in
+  // any case) with, before it in the match, only characters that mayLead accepts: the pattern is
+  // tried from the run of such characters before each occurrence of the word instead of at every
+  // position of the text. The matches are ForEachMatch's.
+  template <class Visit>
+  void ForEachMatchNearWord(std::string_view text, std::string_view word, bool (*mayLead)(char), Visit&& visit) const {
+    WordScan occurrences(text, word);
+    RegexMatch m;
+    for (size_t offset = 0; MatchNearWord(occurrences, offset, mayLead, m);) {
+      offset = static_cast<size_t>(m.FirstIndex) + static_cast<size_t>(m.Length);
+      if (!visit(m) || !Global()) return;
+    }
+  }
   bool Test(std::string_view text) const;
   // The first match at or after the 0-based offset; false when none.
   bool MatchAt(std::string_view text, size_t offset, RegexMatch& out) const;
+  // The occurrences of a lower-case ASCII word in a text, in any case, asked for in increasing
+  // order: each case of its first letter is found by memchr, and each part of the text is
+  // searched once however many times it is asked.
+  class WordScan {
+   public:
+    WordScan(std::string_view text, std::string_view word);
+    // The first occurrence at or after from; npos when none.
+    size_t Next(size_t from);
+    std::string_view Text() const { return text_; }
+
+   private:
+    size_t Refreshed(size_t known, char c, size_t from) const;
+    std::string_view text_, word_;
+    size_t lower_ = 0, upper_ = 0;  // the next first letter of each case at or after the last from
+    bool started_ = false;
+  };
+  // The first match at or after the offset of a pattern as ForEachMatchNearWord describes.
+  bool MatchNearWord(WordScan& occurrences, size_t offset, bool (*mayLead)(char), RegexMatch& out) const;
   // Replaces every match (only the first unless Global).
   std::string Replace(std::string_view text, std::string_view replacement) const;
 
  private:
+  // The first match at or after offset that begins at lastStart at the latest.
+  bool MatchBeginningBy(std::string_view text, size_t offset, size_t lastStart, RegexMatch& out) const;
+
   std::string pattern_;
   unsigned flags_;
   struct Compiled;
@@ -66,6 +100,20 @@ class RegExp {
 
 // The cached compiled form of a pattern with these flags; an invalid pattern throws TessaryError.
 const RegExp& Regex(std::string_view pattern, unsigned flags = RxGlobal | RxIgnoreCase);
+
+// Whether \s may match c, for ForEachMatchNearWord: ASCII blanks, and any byte of 0x80 and above
+// whatever the pattern's tables say.
+inline bool IsPatternBlank(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || (u >= '\t' && u <= '\r') || u == ' ';
+}
+
+// Whether c is an ASCII letter or IsPatternBlank: what comes before the word in a match of
+// "(\bcreate|\balter)\s+proc" and the like.
+inline bool IsPatternLetterOrBlank(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || IsPatternBlank(c);
+}
 
 // Escapes the characters that have a meaning in a pattern.
 std::string RegexEscape(std::string_view text);

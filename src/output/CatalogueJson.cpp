@@ -1,8 +1,11 @@
 #include "output/CatalogueJson.h"
 
-#include <functional>
-#include <map>
+#include <algorithm>
+#include <charconv>
 #include <ostream>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 #include "sqltext/HiddenMarks.h"
 
@@ -14,183 +17,379 @@ using nlohmann::json;
 
 std::string Shown(const std::string& text) { return RestoreHiddenMarks(text); }
 
+// The document's items are written once, below, to an `Out` of either form: JsonTree builds the
+// nlohmann value; JsonText writes the text that value's dump(2) gives, without building it. An
+// object's keys come in ascending order, the order the library keeps them in (JsonText checks it).
+// Out: Key(name), Value(text | number | bool), Object(fill), Array(fill): a value goes after the
+// key before it, or at the end of the array being filled.
+
 // One JSON object per item, in collection order.
-template <class Items, class ToJson>
-json ArrayOf(const Items& items, ToJson toJson) {
-  json out = json::array();
-  for (const auto& item : items) out.push_back(toJson(*item));
-  return out;
-}
-
-json KeyedTexts(const Attributes& list, const char* keyName) {
-  return ArrayOf(list, [keyName](const AttributeItem& item) {
-    return json{{keyName, Shown(item.Key)}, {"description", Shown(item.Value)}};
+template <class Out, class Items, class Write>
+void ArrayOf(Out& out, const Items& items, Write write) {
+  out.Array([&] {
+    for (const auto& item : items) out.Object([&] { write(*item); });
   });
 }
 
-json Parameters(const ParameterDetails& params) {
-  return ArrayOf(params, [](const ParameterDetail& p) {
-    return json{{"name", Shown(p.Name)},
-                {"dataType", Shown(p.DataType)},
-                {"defaultValue", Shown(p.DefaultValue)},
-                {"required", p.Required},
-                {"output", p.Output},
-                {"description", Shown(p.Description)},
-                {"line", p.Line}};
+template <class Out>
+void Field(Out& out, std::string_view key, const auto& value) {
+  out.Key(key);
+  out.Value(value);
+}
+template <class Out>
+void Text(Out& out, std::string_view key, const std::string& text) {
+  Field(out, key, Shown(text));
+}
+
+template <class Out>
+void KeyedTexts(Out& out, const Attributes& list, const char* keyName) {
+  ArrayOf(out, list, [&](const AttributeItem& item) {
+    Text(out, "description", item.Value);
+    Text(out, keyName, item.Key);
   });
 }
 
-json Links(const LinkDetails& links, bool withIndexKey) {
-  return ArrayOf(links, [withIndexKey](const LinkDetail& link) {
-    json entry = {{"name", Shown(link.Name)}, {"description", Shown(link.Description)}};
-    if (withIndexKey) entry["indexKey"] = link.IndexKey;
-    return entry;
+template <class Out>
+void Parameters(Out& out, const ParameterDetails& params) {
+  ArrayOf(out, params, [&](const ParameterDetail& p) {
+    Text(out, "dataType", p.DataType);
+    Text(out, "defaultValue", p.DefaultValue);
+    Text(out, "description", p.Description);
+    Field(out, "line", p.Line);
+    Text(out, "name", p.Name);
+    Field(out, "output", p.Output);
+    Field(out, "required", p.Required);
   });
 }
 
-json ResultSetsJson(const ResultSets& sets) {
-  return ArrayOf(sets, [](const ResultSet& rs) {
-    return json{{"key", rs.Key.str()},
-                {"description", Shown(rs.Description)},
-                {"insertedTable", Shown(rs.InsertedTable)},
-                {"columns", KeyedTexts(*rs.Columns, "name")},
-                {"dataSources", Links(*rs.DataSources, false)}};
+template <class Out>
+void Links(Out& out, const LinkDetails& links, bool withIndexKey) {
+  ArrayOf(out, links, [&](const LinkDetail& link) {
+    Text(out, "description", link.Description);
+    if (withIndexKey) Field(out, "indexKey", std::string_view(link.IndexKey));
+    Text(out, "name", link.Name);
   });
 }
 
-json Errors(const ErrorDetails& errors) {
-  return ArrayOf(errors, [](const ErrorDetail& e) {
-    return json{{"message", Shown(e.Message)},
-                {"identifier", Shown(e.Identifier)},
-                {"messageNumber", e.MessageNumber},
-                {"severity", Shown(e.Severity)},
-                {"state", Shown(e.State)}};
+template <class Out>
+void ResultSetsOf(Out& out, const ResultSets& sets) {
+  ArrayOf(out, sets, [&](const ResultSet& rs) {
+    out.Key("columns");
+    KeyedTexts(out, *rs.Columns, "name");
+    out.Key("dataSources");
+    Links(out, *rs.DataSources, false);
+    Text(out, "description", rs.Description);
+    Text(out, "insertedTable", rs.InsertedTable);
+    Field(out, "key", rs.Key.str());
   });
 }
 
-json Procedure(const ProcDetail& p, bool includeSource) {
-  json out = {{"name", Shown(p.Name)},
-              {"indexKey", p.IndexKey},
-              {"htmlFileName", p.HTMLFileName()},
-              {"sourceFilename", p.SourceFilename()},
-              {"sourceLine", p.SourceLine},
-              {"description", Shown(p.Description)},
-              {"example", Shown(p.Extras().Example)},
-              {"seeAlso", Shown(p.Extras().SeeAlso)},
-              {"pageHeader", Shown(p.Extras().PageHeader)},
-              {"iconIndex", p.IconIndex},
-              {"override", p.Override},
-              {"executes", p.Executes},
-              {"changesData", p.ChangesData},
-              {"transactional", p.Transactional},
-              {"usesCursors", p.UsesCursors},
-              {"usesTempTables", p.UsesTempTables},
-              {"outputParameter", p.OutputParameter},
-              {"parameters", Parameters(*p.ParameterDetails)},
-              {"returnValues", KeyedTexts(*p.ReturnValues, "value")},
-              {"resultSets", ResultSetsJson(*p.ResultSets)},
-              {"errors", Errors(*p.RaiseErrors)},
-              {"execs", KeyedTexts(*p.Execs, "name")},
-              {"calledProcedures", Links(*p.CalledProcedures, true)},
-              {"callingProcedures", Links(*p.CallingProcedures, true)}};
-  if (includeSource) out["source"] = Shown(p.Source);
-  if (!p.Extras().ExternalName.empty()) out["externalName"] = Shown(p.Extras().ExternalName);
-  return out;
+template <class Out>
+void Errors(Out& out, const ErrorDetails& errors) {
+  ArrayOf(out, errors, [&](const ErrorDetail& e) {
+    Text(out, "identifier", e.Identifier);
+    Text(out, "message", e.Message);
+    Field(out, "messageNumber", e.MessageNumber);
+    Text(out, "severity", e.Severity);
+    Text(out, "state", e.State);
+  });
 }
 
-json Names(const std::vector<std::string>& names) {
-  json out = json::array();
-  for (const auto& name : names) out.push_back(Shown(name));
-  return out;
+template <class Out>
+void Procedure(Out& out, const ProcDetail& p, bool includeSource) {
+  out.Key("calledProcedures");
+  Links(out, *p.CalledProcedures, true);
+  out.Key("callingProcedures");
+  Links(out, *p.CallingProcedures, true);
+  Field(out, "changesData", p.ChangesData);
+  Text(out, "description", p.Description);
+  out.Key("errors");
+  Errors(out, *p.RaiseErrors);
+  Text(out, "example", p.Extras().Example);
+  out.Key("execs");
+  KeyedTexts(out, *p.Execs, "name");
+  Field(out, "executes", p.Executes);
+  if (!p.Extras().ExternalName.empty()) Text(out, "externalName", p.Extras().ExternalName);
+  Field(out, "htmlFileName", p.HTMLFileName());
+  Field(out, "iconIndex", p.IconIndex);
+  Field(out, "indexKey", p.IndexKey);
+  Text(out, "name", p.Name);
+  Field(out, "outputParameter", p.OutputParameter);
+  Field(out, "override", p.Override);
+  Text(out, "pageHeader", p.Extras().PageHeader);
+  out.Key("parameters");
+  Parameters(out, *p.ParameterDetails);
+  out.Key("resultSets");
+  ResultSetsOf(out, *p.ResultSets);
+  out.Key("returnValues");
+  KeyedTexts(out, *p.ReturnValues, "value");
+  Text(out, "seeAlso", p.Extras().SeeAlso);
+  if (includeSource) Text(out, "source", p.Source);
+  Field(out, "sourceFilename", p.SourceFilename());
+  Field(out, "sourceLine", p.SourceLine);
+  Field(out, "transactional", p.Transactional);
+  Field(out, "usesCursors", p.UsesCursors);
+  Field(out, "usesTempTables", p.UsesTempTables);
 }
 
-json Columns(const std::vector<ColumnDetail>& columns) {
-  json out = json::array();
-  for (const auto& c : columns) {
-    out.push_back({{"name", Shown(c.Name)},
-                   {"dataType", Shown(c.DataType)},
-                   {"nullable", c.Nullable},
-                   {"identity", c.Identity},
-                   {"default", Shown(c.Default)},
-                   {"computed", Shown(c.Computed)},
-                   {"description", Shown(c.Description)},
-                   {"line", c.Line}});
-  }
-  return out;
+template <class Out>
+void Names(Out& out, std::string_view key, const std::vector<std::string>& names) {
+  out.Key(key);
+  out.Array([&] {
+    for (const auto& name : names) out.Value(Shown(name));
+  });
 }
 
-json Keys(const std::vector<KeyDetail>& keys) {
-  json out = json::array();
-  for (const auto& k : keys) {
-    out.push_back({{"type", KeyTypeLabel(k.Kind)},
-                   {"name", Shown(k.Name)},
-                   {"columns", Names(k.Columns)},
-                   {"referencedTable", Shown(k.ReferencedTable)},
-                   {"referencedColumns", Names(k.ReferencedColumns)},
-                   {"expression", Shown(k.Expression)},
-                   {"actions", Shown(k.Actions)}});
-  }
-  return out;
+// An array of one JSON object per value, at the key.
+template <class Out, class Items, class Write>
+void ObjectsAt(Out& out, std::string_view key, const Items& items, Write write) {
+  out.Key(key);
+  out.Array([&] {
+    for (const auto& item : items) out.Object([&] { write(item); });
+  });
 }
 
-json Indexes(const std::vector<IndexDetail>& indexes) {
-  json out = json::array();
-  for (const auto& i : indexes) {
-    out.push_back({{"name", Shown(i.Name)},
-                   {"unique", i.Unique},
-                   {"structure", i.Structure},
-                   {"columns", Names(i.Columns)},
-                   {"included", Names(i.Included)},
-                   {"filter", Shown(i.Filter)}});
-  }
-  return out;
+template <class Out>
+void Columns(Out& out, const std::vector<ColumnDetail>& columns) {
+  ObjectsAt(out, "columns", columns, [&](const ColumnDetail& c) {
+    Text(out, "computed", c.Computed);
+    Text(out, "dataType", c.DataType);
+    Text(out, "default", c.Default);
+    Text(out, "description", c.Description);
+    Field(out, "identity", c.Identity);
+    Field(out, "line", c.Line);
+    Text(out, "name", c.Name);
+    Field(out, "nullable", c.Nullable);
+  });
 }
 
-// What every kind has, then what its kind has.
-json Object(const ObjectDetail& o, bool includeSource) {
-  json out = {{"name", Shown(o.Name)},
-              {"indexKey", o.IndexKey},
-              {"htmlFileName", o.HTMLFileName()},
-              {"sourceFilename", o.SourceFilename},
-              {"sourceLine", o.SourceLine},
-              {"description", Shown(o.Description)},
-              {"example", Shown(o.Example)}};
-  const bool module = o.Kind == ObjectKind::Function || o.Kind == ObjectKind::View || o.Kind == ObjectKind::Trigger;
-  if (o.Kind == ObjectKind::Function) {
-    out["functionType"] = o.Subtype;
-    out["returnType"] = Shown(o.ReturnType);
-    out["externalName"] = Shown(o.ExternalName);
-    out["parameters"] = Parameters(*o.Parameters);
+template <class Out>
+void Keys(Out& out, const std::vector<KeyDetail>& keys) {
+  ObjectsAt(out, "keys", keys, [&](const KeyDetail& k) {
+    Text(out, "actions", k.Actions);
+    Names(out, "columns", k.Columns);
+    Text(out, "expression", k.Expression);
+    Text(out, "name", k.Name);
+    Names(out, "referencedColumns", k.ReferencedColumns);
+    Text(out, "referencedTable", k.ReferencedTable);
+    Field(out, "type", KeyTypeLabel(k.Kind));
+  });
+}
+
+template <class Out>
+void Indexes(Out& out, const std::vector<IndexDetail>& indexes) {
+  ObjectsAt(out, "indexes", indexes, [&](const IndexDetail& i) {
+    Names(out, "columns", i.Columns);
+    Text(out, "filter", i.Filter);
+    Names(out, "included", i.Included);
+    Text(out, "name", i.Name);
+    Field(out, "structure", i.Structure);
+    Field(out, "unique", i.Unique);
+  });
+}
+
+template <class Out>
+void LinksOf(Out& out, std::string_view key, const LinkDetails& links) {
+  out.Key(key);
+  Links(out, links, true);
+}
+
+// What every kind has and what its kind has, by key.
+template <class Out>
+void Object(Out& out, const ObjectDetail& o, bool includeSource) {
+  const ObjectKind kind = o.Kind;
+  const bool function = kind == ObjectKind::Function, trigger = kind == ObjectKind::Trigger,
+             table = kind == ObjectKind::Table, tableType = kind == ObjectKind::TableType;
+  const bool module = function || kind == ObjectKind::View || trigger;
+  if (module) Names(out, "calls", o.Calls);
+  if (module) LinksOf(out, "callsProcedures", *o.CallLinks);
+  if (table) LinksOf(out, "changedBy", *o.ChangedByLinks);
+  if (module) Names(out, "changes", o.Changes);
+  if (module) LinksOf(out, "changesObjects", *o.ChangeLinks);
+  if (!trigger) Columns(out, o.Columns);
+  if (trigger) Field(out, "ddl", o.DdlTrigger);
+  Text(out, "description", o.Description);
+  if (trigger) Names(out, "events", o.Events);
+  Text(out, "example", o.Example);
+  if (function) Text(out, "externalName", o.ExternalName);
+  if (function) Field(out, "functionType", o.Subtype);
+  Field(out, "htmlFileName", o.HTMLFileName());
+  Field(out, "indexKey", o.IndexKey);
+  if (table || tableType) Indexes(out, o.Indexes);
+  if (table || tableType) Keys(out, o.Keys);
+  Text(out, "name", o.Name);
+  if (function) {
+    out.Key("parameters");
+    Parameters(out, *o.Parameters);
   }
-  if (o.Kind == ObjectKind::Trigger) {
-    out["table"] = Shown(o.TriggerTarget);
-    out["ddl"] = o.DdlTrigger;
-    out["timing"] = o.Timing;
-    out["events"] = Names(o.Events);
+  if (!trigger && !tableType) LinksOf(out, "readBy", *o.ReadByLinks);
+  if (module) Names(out, "reads", o.Reads);
+  if (table) LinksOf(out, "referencedBy", *o.ReferencedBy);
+  if (table) LinksOf(out, "references", *o.ReferencesTo);
+  if (function) Text(out, "returnType", o.ReturnType);
+  if (includeSource) Text(out, "source", o.Source);
+  Field(out, "sourceFilename", o.SourceFilename);
+  Field(out, "sourceLine", o.SourceLine);
+  if (trigger) Text(out, "table", o.TriggerTarget);
+  if (trigger) Field(out, "timing", o.Timing);
+  if (table || kind == ObjectKind::View) LinksOf(out, "triggers", *o.TriggerLinks);
+  if (tableType) LinksOf(out, "usedBy", *o.ReadByLinks);
+  if (module) LinksOf(out, "usesObjects", *o.ReadLinks);
+}
+
+// Builds the nlohmann value.
+class JsonTree {
+ public:
+  void Key(std::string_view key) { key_ = key; }
+  void Value(const auto& value) { Slot() = value; }
+  template <class Fill>
+  void Object(Fill fill) {
+    Open(json::object(), fill);
   }
-  if (o.Kind != ObjectKind::Trigger) out["columns"] = Columns(o.Columns);
-  if (o.Kind == ObjectKind::Table || o.Kind == ObjectKind::TableType) {
-    out["keys"] = Keys(o.Keys);
-    out["indexes"] = Indexes(o.Indexes);
+  template <class Fill>
+  void Array(Fill fill) {
+    Open(json::array(), fill);
   }
-  if (module) {
-    out["reads"] = Names(o.Reads);
-    out["changes"] = Names(o.Changes);
-    out["calls"] = Names(o.Calls);
-    out["usesObjects"] = Links(*o.ReadLinks, true);
-    out["changesObjects"] = Links(*o.ChangeLinks, true);
-    out["callsProcedures"] = Links(*o.CallLinks, true);
+  json Take() { return std::move(root_); }
+
+ private:
+  json& Slot() {
+    if (open_.empty()) return root_;
+    json& parent = *open_.back();
+    if (!parent.is_array()) return parent[key_];
+    parent.push_back(nullptr);
+    return parent.back();
   }
-  if (o.Kind == ObjectKind::Table || o.Kind == ObjectKind::View) out["triggers"] = Links(*o.TriggerLinks, true);
-  if (o.Kind == ObjectKind::Table) {
-    out["changedBy"] = Links(*o.ChangedByLinks, true);
-    out["references"] = Links(*o.ReferencesTo, true);
-    out["referencedBy"] = Links(*o.ReferencedBy, true);
+  template <class Fill>
+  void Open(json empty, Fill fill) {
+    json& slot = Slot();
+    slot = std::move(empty);
+    open_.push_back(&slot);
+    fill();
+    open_.pop_back();
   }
-  if (o.Kind != ObjectKind::Trigger)
-    out[o.Kind == ObjectKind::TableType ? "usedBy" : "readBy"] = Links(*o.ReadByLinks, true);
-  if (includeSource) out["source"] = Shown(o.Source);
-  return out;
+
+  json root_;
+  std::vector<json*> open_;  // the objects and arrays being filled, innermost last
+  std::string key_;          // the key of the next value of an object
+};
+
+// Writes the text dump(2) gives (error handler "replace") straight to a stream, through a buffer
+// that is passed on whenever it holds more than kFlushBytes: the document is never held whole.
+class JsonText {
+ public:
+  explicit JsonText(std::ostream& out) : out_(out) {}
+  void Key(std::string_view key) {
+    Level& level = levels_.back();
+    if (level.any && key <= level.lastKey)
+      throw std::logic_error("JSON key \"" + std::string(key) + "\" written out of order");
+    Member(level);
+    level.lastKey = key;
+    buffer_ += '"';
+    buffer_ += key;
+    buffer_ += "\": ";
+  }
+  void Value(const auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    Element();
+    if constexpr (std::is_same_v<T, bool>) {
+      buffer_ += value ? "true" : "false";
+    } else if constexpr (std::is_integral_v<T>) {
+      char digits[24];
+      buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    } else {
+      String(std::string_view(value));
+    }
+    if (buffer_.size() > kFlushBytes) Flush();
+  }
+  template <class Fill>
+  void Object(Fill fill) {
+    Open(false, fill);
+  }
+  template <class Fill>
+  void Array(Fill fill) {
+    Open(true, fill);
+  }
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kFlushBytes = 64 * 1024;
+  struct Level {
+    bool array;
+    bool any = false;          // a member written
+    std::string_view lastKey;  // keys are the schema's literals
+  };
+
+  // Before the first member "{" or "[" and a line break, before the others a comma; each on a
+  // line of its own, indented two spaces a level.
+  void Member(Level& level) {
+    buffer_ += level.any ? ",\n" : (level.array ? "[\n" : "{\n");
+    level.any = true;
+    buffer_.append(2 * levels_.size(), ' ');
+  }
+  // A value in an array is a member; in an object its key came first.
+  void Element() {
+    if (!levels_.empty() && levels_.back().array) Member(levels_.back());
+  }
+  template <class Fill>
+  void Open(bool array, Fill fill) {
+    Element();
+    levels_.push_back(Level{array, false, {}});
+    fill();
+    const bool any = levels_.back().any;
+    levels_.pop_back();
+    if (!any) {
+      buffer_ += array ? "[]" : "{}";
+      return;
+    }
+    buffer_ += '\n';
+    buffer_.append(2 * levels_.size(), ' ');
+    buffer_ += array ? ']' : '}';
+  }
+  // Text of printable ASCII but quotes and backslashes is written as it stands; the library
+  // escapes the rest (control characters, and bytes that are not UTF-8 replaced).
+  void String(std::string_view text) {
+    const bool plain =
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    if (!plain) {
+      escaper_.dump(json(std::string(text)), false, false, 0);
+      return;
+    }
+    buffer_ += '"';
+    buffer_ += text;
+    buffer_ += '"';
+  }
+
+  std::ostream& out_;
+  std::string buffer_;
+  nlohmann::detail::serializer<json> escaper_{nlohmann::detail::output_adapter<char>(buffer_), ' ',
+                                              json::error_handler_t::replace};
+  std::vector<Level> levels_;
+};
+
+// The lists of the document in the order of their names: procedures, then each kind of object.
+template <class Out>
+void Document(Out& out, const Catalogue& catalogue, bool includeSource) {
+  std::vector<ObjectKind> kinds(std::begin(kObjectKinds), std::end(kObjectKinds));
+  std::sort(kinds.begin(), kinds.end(), [](ObjectKind a, ObjectKind b) {
+    return std::string_view(ObjectArrayName(a)) < std::string_view(ObjectArrayName(b));
+  });
+  out.Object([&] {
+    for (ObjectKind kind : kinds) {
+      out.Key(ObjectArrayName(kind));
+      if (kind == ObjectKind::Procedure) {
+        ArrayOf(out, catalogue.Procs, [&](const ProcDetail& p) { Procedure(out, p, includeSource); });
+        continue;
+      }
+      out.Array([&] {
+        for (const auto& object : catalogue.Objects)
+          if (object->Kind == kind) out.Object([&] { Object(out, *object, includeSource); });
+      });
+    }
+  });
 }
 
 }  // namespace
@@ -214,69 +413,24 @@ const char* ObjectArrayName(ObjectKind kind) {
 }
 
 nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource) {
-  return {{"procedures", ArrayOf(procs, [includeSource](const ProcDetail& p) { return Procedure(p, includeSource); })}};
-}
-
-namespace {
-
-// Emits one item of a list.
-using ItemSink = std::function<void(const json&)>;
-// Hands every item of one list of the document to the sink, in order.
-using ListItems = std::function<void(const ItemSink&)>;
-
-// The lists of the document by name, in the order the JSON object keeps its keys (sorted).
-std::map<std::string, ListItems> DocumentLists(const Catalogue& catalogue, bool includeSource) {
-  std::map<std::string, ListItems> lists;
-  lists["procedures"] = [&catalogue, includeSource](const ItemSink& sink) {
-    for (const auto& p : catalogue.Procs) sink(Procedure(*p, includeSource));
-  };
-  for (ObjectKind kind : kObjectKinds) {
-    if (kind == ObjectKind::Procedure) continue;
-    lists[ObjectArrayName(kind)] = [&catalogue, includeSource, kind](const ItemSink& sink) {
-      for (const auto& object : catalogue.Objects)
-        if (object->Kind == kind) sink(Object(*object, includeSource));
-    };
-  }
-  return lists;
-}
-
-// Writes the item as it stands at the given depth of an indented document (its inner lines
-// indented by `indent` spaces more), straight into the stream: the item's text is not held beside
-// the item, which for a long procedure would hold its JSON twice.
-void WriteIndented(std::ostream& out, const json& item, unsigned int indent) {
-  nlohmann::detail::serializer<json> writer(nlohmann::detail::output_adapter<char>(out), ' ',
-                                            json::error_handler_t::replace);
-  writer.dump(item, true, false, 2, indent);
-}
-
-}  // namespace
-
-void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool includeSource) {
-  const std::string listIndent = "  ", itemIndent = "    ";
-  out << "{";
-  const char* listSeparator = "\n";
-  for (const auto& [name, items] : DocumentLists(catalogue, includeSource)) {
-    out << listSeparator << listIndent << '"' << name << "\": ";
-    listSeparator = ",\n";
-    const char* itemSeparator = "[\n";
-    items([&](const json& item) {
-      out << itemSeparator << itemIndent;
-      WriteIndented(out, item, static_cast<unsigned int>(itemIndent.size()));
-      itemSeparator = ",\n";
-    });
-    out << (itemSeparator[0] == '[' ? "[]" : "\n  ]");
-  }
-  out << "\n}";
+  JsonTree tree;
+  tree.Object([&] {
+    tree.Key("procedures");
+    ArrayOf(tree, procs, [&](const ProcDetail& p) { Procedure(tree, p, includeSource); });
+  });
+  return tree.Take();
 }
 
 nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource) {
-  json out = json::object();
-  for (const auto& [name, items] : DocumentLists(catalogue, includeSource)) {
-    json list = json::array();
-    items([&list](const json& item) { list.push_back(item); });
-    out[name] = std::move(list);
-  }
-  return out;
+  JsonTree tree;
+  Document(tree, catalogue, includeSource);
+  return tree.Take();
+}
+
+void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool includeSource) {
+  JsonText text(out);
+  Document(text, catalogue, includeSource);
+  text.Flush();
 }
 
 }  // namespace tessary::output

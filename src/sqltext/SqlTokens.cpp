@@ -133,6 +133,11 @@ SqlTokens::SqlTokens(std::string_view text) : text_(text) {
   });
 }
 
+void SqlTokens::ReadFrom(std::string_view text) {
+  if (text.size() != text_.size()) throw std::logic_error("tokens read from a text other than their own");
+  text_ = text;
+}
+
 SqlToken SqlTokens::operator[](size_t i) const {
   const Span span = spans_[i];
   return {kinds_[i], text_.substr(span.Offset, span.Length), span.Offset};

@@ -34,6 +34,9 @@ class SqlTokens {
   explicit SqlTokens(std::string_view text);
   size_t size() const { return spans_.size(); }
   SqlToken operator[](size_t i) const;
+  // The tokens read from here on from text, which holds what the text they were made from held
+  // (a copy of it, or the text where it stands now); a text of another length is refused.
+  void ReadFrom(std::string_view text);
 
  private:
   struct Span {

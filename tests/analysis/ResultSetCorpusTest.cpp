@@ -2,7 +2,9 @@
 // one-pass candidate search gives what a count from the start of the text gives.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/AnalysisTestSupport.h"
@@ -41,6 +43,34 @@ std::vector<size_t> PlainResultSetStatements(const std::string& text, bool usesC
     if (!v.empty() && v[0] == 's') starts.push_back(start);
   }
   return starts;
+}
+
+// The search starts at the run of blanks, letters, "(" and "'" before each SELECT instead of at
+// every position: the cases where a candidate begins well before its SELECT, or a SELECT is none.
+TEST(ResultSetCandidates, TheSearchFromEachSelectFindsThePatternsMatches) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty text", ""},
+      {"a select at the very start, with no blank before it", "select a from t select b from u"},
+      {"a long run of blanks before the select", "set @a = 1" + std::string(5000, ' ') + "select 1 "},
+      {"union all with blanks of every kind", "select 1 from t\r\n   UNION \t ALL\n\n  SELECT 2 from u"},
+      {"except and intersect", "select a from t except select a from u intersect\nselect a from v"},
+      {"an upper-case select in parentheses", "where x in (   SELECT id from t)"},
+      {"words holding select, then a select", "set @selected = 1; set @xselect = 2 select @selected "},
+      {"selects in strings, closed and open", "exec('select 1') ; select 'select' , ' select x' select "},
+      {"a cursor's for select", "declare c cursor for select a from t open c"},
+      {"no blank after the select", "x select(1) y select\n2"},
+      {"bytes above ASCII before a select", "set @n = N'\xc3\xa9' \xa0select 1 "},
+      {"letters glued to union", "select 1 xunion select 2 union(select 3)"},
+      {"the text ends in select", "select 1 from t select"},
+  };
+  for (const auto& [name, text] : cases) {
+    std::cout << "case: " << name << "\n";
+    for (const bool cursors : {false, true})
+      for (const bool executeSql : {false, true})
+        EXPECT_EQ(FindResultSetStatements(text, cursors, executeSql),
+                  PlainResultSetStatements(text, cursors, executeSql))
+            << name << (cursors ? ", cursors" : "") << (executeSql ? ", sp_executesql" : "");
+  }
 }
 
 class ResultSetCorpusTest : public ::testing::Test {
@@ -113,6 +143,44 @@ TEST_F(ResultSetCorpusTest, RememberedSubQueriesGiveThePlainResult) {
     }
   }
   EXPECT_GT(statements, 1000);
+}
+
+}  // namespace
+}  // namespace tessary
+
+namespace tessary {
+namespace {
+
+// The searches started near their word (the INSERT of the INSERT ... SELECT hiding, the RETURN
+// of the return values) find the pattern's matches in every body.
+TEST_F(ResultSetCorpusTest, SearchesNearAWordFindThePatternsMatches) {
+  TESSARY_REQUIRE_CORPUS();
+  struct Case {
+    const char* name;
+    const char* pattern;
+    const char* word;
+    bool (*mayLead)(char);
+  };
+  const std::vector<Case> cases = {
+      {"insert", R"(\s+insert\s+|'insert\s+)", "insert", [](char c) { return IsPatternBlank(c) || c == '\''; }},
+      {"return", "(\\s+return\\s*)\\(?[ \\t]*[0-9\\-@\\+]+", "return", IsPatternBlank},
+  };
+  for (const auto& c : cases) {
+    std::cout << "case: " << c.name << "\n";
+    int32_t found = 0;
+    for (const auto& p : Procedures()) {
+      const std::string text = vb::Replace(p.Body, "\r\n", " ");
+      std::vector<std::pair<int32_t, int32_t>> near, everywhere;
+      Regex(c.pattern).ForEachMatchNearWord(text, c.word, c.mayLead, [&near](const RegexMatch& m) {
+        near.emplace_back(m.FirstIndex, m.Length);
+        return true;
+      });
+      for (const auto& m : Regex(c.pattern).Execute(text)) everywhere.emplace_back(m.FirstIndex, m.Length);
+      EXPECT_EQ(near, everywhere) << c.name << " in " << p.Name;
+      found += static_cast<int32_t>(near.size());
+    }
+    EXPECT_GT(found, 100) << c.name;
+  }
 }
 
 }  // namespace

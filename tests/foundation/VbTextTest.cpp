@@ -3,8 +3,11 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/Regex.h"
@@ -96,4 +99,62 @@ TEST(Regex, APatternIsFoundByItsTextAndFlagsOnEveryThread) {
   }
   EXPECT_THROW(Regex("(unclosed"), TessaryError);
   EXPECT_THROW(Regex("(unclosed"), TessaryError);
+}
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>> Spans(const std::vector<RegexMatch>& matches) {
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (const auto& m : matches) spans.emplace_back(m.FirstIndex, m.Length);
+  return spans;
+}
+
+bool BlankOrApostrophe(char c) { return c == ' ' || c == '\n' || c == '\''; }
+bool BlankOrLetter(char c) { return c == ' ' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+// The search that starts before each occurrence of the word finds what the search from every
+// position finds, for patterns whose matches hold the word with only the given characters before it.
+TEST(Regex, TheMatchesNearAWordAreTheMatches) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    unsigned flags;
+    const char* word;
+    bool (*mayLead)(char);
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"no occurrence of the word", R"(\s+insert\s+)", RxGlobal | RxIgnoreCase, "insert", BlankOrApostrophe,
+       "select 1"},
+      {"the word at the start, no blank before it", R"(\s+insert\s+)", RxGlobal | RxIgnoreCase, "insert",
+       BlankOrApostrophe, "insert t select 1 INSERT u"},
+      {"long runs of blanks and an apostrophe", R"(\s+insert\s+|'insert\s+)", RxGlobal | RxIgnoreCase, "insert",
+       BlankOrApostrophe, "x" + std::string(3000, ' ') + "insert a 'insert b '  insert\nc"},
+      {"occurrences that are no match, before one that is", R"(\s+insert\s+)", RxGlobal | RxIgnoreCase, "insert",
+       BlankOrApostrophe, "@inserted insertx (insert) then insert t"},
+      {"words before the word, matches that hold several", R"(\s+(union\s+(all\s+)?)?select\s+)",
+       RxGlobal | RxIgnoreCase, "select", BlankOrLetter, "select a union  all select b union select c xselect d"},
+      {"only the first, without the global flag", R"(\s+insert\s+)", RxIgnoreCase, "insert", BlankOrApostrophe,
+       "a insert b insert c"},
+      {"a word boundary at the start of the pattern", R"((\bcreate|\balter)\s+proc(edure)?\b)", RxGlobal | RxIgnoreCase,
+       "proc", IsPatternLetterOrBlank,
+       "create proc a xcreate proc b recreate  procedure c;ALTER\tPROCEDURE d alter procs"},
+      {"the word's first letter in both cases, interleaved, then in one case only", R"(\s+insert\s+)",
+       RxGlobal | RxIgnoreCase, "insert", BlankOrApostrophe,
+       "a INSERT b iNSERT c Insert d ins insert e ii insert f" + std::string(100, 'i') + " insert g"},
+      {"a case-sensitive pattern, the word found in any case", R"(\sinsert\s)", RxGlobal, "insert", BlankOrApostrophe,
+       "a INSERT b insert c"},
+  };
+  for (const auto& c : cases) {
+    std::cout << "case: " << c.name << "\n";
+    const RegExp re(c.pattern, c.flags);
+    std::vector<RegexMatch> near;
+    re.ForEachMatchNearWord(c.text, c.word, c.mayLead, [&near](RegexMatch& m) {
+      near.push_back(m);
+      return true;
+    });
+    EXPECT_EQ(Spans(near), Spans(re.Execute(c.text))) << c.name;
+  }
 }

@@ -47,6 +47,33 @@ void FillRecord(ProcDetail& p) {
   p.CalledProcedures.Edit().Add("dbo.Other", "", "2_0");
 }
 
+// An object of the kind with every list its kind writes filled, text in every form a string takes.
+void FillObject(Catalogue& catalogue, ObjectKind kind, const std::string& name) {
+  ObjectDetail& o = *catalogue.Objects.Add(kind, name);
+  o.Description = "tab\there, bell \x07, caf\xc3\xa9, \xe2\x82\xac and a lone \xc3";
+  o.Example = "exec " + name + " \\\\ \"quoted\"";
+  o.SourceFilename = "objects.sql";
+  o.SourceLine = 40;
+  o.Source = "create " + name;
+  o.Subtype = "Scalar";
+  o.ReturnType = "int";
+  o.Parameters->Add("@p", "")->DataType = "int";
+  o.Columns.push_back({"Id", "int", false, true, "", "", "the key", 41});
+  o.Columns.push_back({"Total", "", true, false, "(0)", "Id * 2", "", 42});
+  o.Keys.push_back({KeyDetail::Type::ForeignKey, "FK_x", {"Id"}, "dbo.Other", {"OtherId"}, "", "ON DELETE CASCADE"});
+  o.Keys.push_back({KeyDetail::Type::Check, "", {}, "", {}, "Id > 0", ""});
+  o.Indexes.push_back({"IX_total", true, "NONCLUSTERED", {"Total"}, {"Id"}, "WHERE Total > 0"});
+  o.TriggerTarget = "dbo.Orders";
+  o.Timing = "AFTER";
+  o.Events = {"INSERT", "UPDATE"};
+  o.Reads = {"dbo.Orders"};
+  o.Changes = {"dbo.Lines"};
+  o.Calls = {"dbo.GetOrder"};
+  for (const LinkDetailsPtr& links : {o.ReadLinks, o.ChangeLinks, o.CallLinks, o.ReadByLinks, o.ChangedByLinks,
+                                      o.ReferencedBy, o.ReferencesTo, o.TriggerLinks})
+    links->Add("dbo.Linked", "linked", "tb_1");
+}
+
 }  // namespace
 
 TEST(CatalogueJson, EmptyCatalogue) {
@@ -117,8 +144,8 @@ TEST(CatalogueJson, WrittenDocumentIsTheDumpedDocument) {
   };
   const std::vector<Case> cases = {
       {"an empty catalogue", [](Catalogue&) {}, false},
-      {"one filled procedure, with its source",
-       [](Catalogue& c) { FillRecord(*c.Procs.Add("dbo.GetOrder", "")); }, true},
+      {"one filled procedure, with its source", [](Catalogue& c) { FillRecord(*c.Procs.Add("dbo.GetOrder", "")); },
+       true},
       {"procedures and objects of several kinds, text with line breaks and bytes that are not UTF-8",
        [](Catalogue& c) {
          FillRecord(*c.Procs.Add("dbo.GetOrder", ""));
@@ -128,6 +155,22 @@ TEST(CatalogueJson, WrittenDocumentIsTheDumpedDocument) {
          c.Objects.Add(ObjectKind::Table, "dbo.Lines");
        },
        false},
+      {"every kind of object with all its lists filled, and control, UTF-8 and broken bytes",
+       [](Catalogue& c) {
+         FillRecord(*c.Procs.Add("dbo.GetOrder", ""));
+         for (ObjectKind kind : kObjectKinds)
+           if (kind != ObjectKind::Procedure)
+             FillObject(c, kind, "dbo.Object" + std::to_string(static_cast<int>(kind)));
+       },
+       true},
+      {"a source of several times the writer's buffer, ending in a broken character",
+       [](Catalogue& c) {
+         ProcDetail& p = *c.Procs.Add("dbo.Long", "");
+         for (int i = 0; i < 20000; ++i) p.Source += "select 'caf\xc3\xa9' -- line\r\n";
+         p.Source += "\xe2\x82";
+         FillObject(c, ObjectKind::View, "dbo.After");
+       },
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,20 @@ TEST(SqlTokens, TextOfARangeJoinsWhatWasApartWithOneBlank) {
   ASSERT_EQ(tokens.size(), 11u);
   EXPECT_EQ(TokensText(tokens, 1, 10), "( a>0 AND b <> 'x' )");
   EXPECT_EQ(TokensText(tokens, 2, 4), "a>0");
+}
+
+// Tokens made ahead are read from the text their user holds: the text they were made from may
+// have changed or gone since.
+TEST(SqlTokens, TokensReadFromACopyOfTheirTextShowTheCopy) {
+  std::string made = "create view dbo.v as select [a] from t -- c";
+  const std::string copy = made;
+  SqlTokens tokens(made);
+  made.replace(0, made.size(), made.size(), 'x');
+  tokens.ReadFrom(copy);
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < tokens.size(); ++i) shown.push_back(Shown(tokens[i]));
+  EXPECT_EQ(shown, ShownTokens(copy));
+  EXPECT_THROW(tokens.ReadFrom(copy + " "), std::logic_error);
 }
 
 }  // namespace
