@@ -4,7 +4,8 @@
 // helpers stay at most `window` items beyond the item taken last, and begin no item while the
 // results waiting weigh `budget` or more (a result's weight is what `weigh` says, e.g. its bytes),
 // so the results waiting at any time are bounded in number and, but for the items in progress, in
-// weight.
+// weight. A consumer that would wait for an item in progress works out the next items no one has
+// begun instead, under the same bounds, so that no thread idles while there is work to do.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -43,9 +44,9 @@ class WorkAhead {
   WorkAhead(const WorkAhead&) = delete;
   WorkAhead& operator=(const WorkAhead&) = delete;
 
-  // Item i's result, once a helper has it; a failure of the work is thrown here. Empty when no
-  // helper had begun item i: the consumer does it itself (no helper will). Items are taken in
-  // increasing order.
+  // Item i's result, once it is worked out; a failure of the work is thrown here. Empty when no one
+  // had begun item i: the consumer does it itself (no helper will). Items are taken in increasing
+  // order.
   std::optional<Result> Take(size_t i) {
     std::unique_lock<std::mutex> guard(lock_);
     taken_ = i + 1;
@@ -55,7 +56,13 @@ class WorkAhead {
       changed_.notify_all();
       return std::nullopt;
     }
-    changed_.wait(guard, [&] { return done_.count(i) > 0; });
+    while (done_.count(i) == 0) {
+      if (MayBegin()) {
+        WorkOut(guard);
+      } else {
+        changed_.wait(guard);
+      }
+    }
     auto outcome = std::move(done_.at(i).outcome);
     held_ -= done_.at(i).weight;
     done_.erase(i);
@@ -75,17 +82,26 @@ class WorkAhead {
   void Help() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-      changed_.wait(guard, [&] { return stop_ || (next_ < count_ && next_ < taken_ + window_ && held_ < budget_); });
+      changed_.wait(guard, [&] { return stop_ || MayBegin(); });
       if (stop_) return;
-      const size_t i = next_++;
-      guard.unlock();
-      Outcome outcome = Run(i);
-      const size_t weight = Weight(outcome);
-      guard.lock();
-      held_ += weight;
-      done_.emplace(i, Done{std::move(outcome), weight});
-      changed_.notify_all();
+      WorkOut(guard);
     }
+  }
+
+  // Whether the bounds let anyone begin the next item; called under the lock.
+  bool MayBegin() const { return next_ < count_ && next_ < taken_ + window_ && held_ < budget_; }
+
+  // Works out the next item outside the lock and leaves its outcome in done_; called, and returns,
+  // under the lock.
+  void WorkOut(std::unique_lock<std::mutex>& guard) {
+    const size_t i = next_++;
+    guard.unlock();
+    Outcome outcome = Run(i);
+    const size_t weight = Weight(outcome);
+    guard.lock();
+    held_ += weight;
+    done_.emplace(i, Done{std::move(outcome), weight});
+    changed_.notify_all();
   }
 
   Outcome Run(size_t i) {

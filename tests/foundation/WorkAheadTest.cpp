@@ -141,3 +141,54 @@ TEST(WorkAhead, HelpersWaitWhileTheResultsWaitingWeighTheBudget) {
     }
   }
 }
+
+// A consumer waiting for an item a helper is in the middle of works out the next items no one has
+// begun, within the window and the budget, and finds their results when it takes them. Item 0's
+// work waits until the consumer has done what the bounds allow (it would wait forever for a
+// consumer that only waited, so it gives up after a while and the count shows the fault).
+TEST(WorkAhead, AWaitingConsumerWorksOutTheItemsNoOneHasBegun) {
+  struct Case {
+    const char* name;
+    size_t window;
+    size_t weight;   // of every result
+    size_t expected;  // items the consumer works out while item 0 is in progress
+  };
+  const std::vector<Case> cases = {
+      {"window of two", 2, 0, 2},
+      {"window of four", 4, 0, 4},
+      {"results of 10 under a budget of 15: two", 8, 10, 2},
+      {"a result heavier than the budget: one", 8, 100, 1},
+  };
+  for (const Case& c : cases) {
+    std::printf("  %s\n", c.name);
+    SCOPED_TRACE(c.name);
+    const std::thread::id consumer = std::this_thread::get_id();
+    std::atomic<size_t> byConsumer{0};
+    std::atomic<bool> begun0{false};
+    std::atomic<size_t> seenByItem0{0};
+    std::vector<size_t> got;
+    {
+      WorkAhead<size_t> ahead(
+          10, 1, c.window,
+          [&](size_t i) {
+            if (std::this_thread::get_id() == consumer) {
+              ++byConsumer;
+            } else if (i == 0) {
+              begun0 = true;
+              const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+              while (byConsumer.load() < c.expected && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::yield();
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time to overrun a bound
+              seenByItem0 = byConsumer.load();
+            }
+            return i;
+          },
+          [&c](const size_t&) { return c.weight; }, 15);
+      while (!begun0.load()) std::this_thread::yield();
+      for (size_t i = 0; i < 10; ++i) got.push_back(ahead.Take(i).value_or(i));
+    }
+    EXPECT_EQ(seenByItem0.load(), c.expected);
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], i);
+  }
+}
