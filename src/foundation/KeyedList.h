@@ -11,13 +11,15 @@
 // (so that replacing one entry again and again takes no more room).
 //
 // Every operation that finds is given keyOf: the lookup key of an entry, which must be the key
-// the entry was stored under.
+// the entry was stored under. keyOf may also take an entry and a key and say whether that is the
+// entry's key: going through the entries then makes no key where it can tell without one.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -124,8 +126,16 @@ class KeyedList {
     }
     const Entry* const first = slots_;
     const Entry* const end = first + SlotCount();
-    const Entry* const at = std::find_if(first, end, [&](const Entry& entry) { return keyOf(entry) == key; });
+    const Entry* const at = std::find_if(first, end, [&](const Entry& entry) { return HasKey(keyOf, entry, key); });
     return at == end ? kNone : static_cast<size_t>(at - first);
+  }
+  template <class KeyOf>
+  static bool HasKey(const KeyOf& keyOf, const Entry& entry, const std::string& key) {
+    if constexpr (std::is_invocable_r_v<bool, const KeyOf&, const Entry&, const std::string&>) {
+      return keyOf(entry, key);
+    } else {
+      return keyOf(entry) == key;
+    }
   }
   // Without an index the slots are closed up at once; with one the slot stays empty.
   void Drop(size_t at) {

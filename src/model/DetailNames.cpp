@@ -1,5 +1,7 @@
 #include "model/DetailNames.h"
 
+#include <algorithm>
+
 #include "foundation/VbText.h"
 
 namespace tessary::inline model {
@@ -61,6 +63,15 @@ bool IsDynamicSqlName(std::string_view name) {
 }
 
 std::string NameLookupKey(std::string_view name) { return vb::LCase(CleanName(name)); }
+
+// A name without brackets, apostrophes or outer blanks is its own cleaned name, so its key is its
+// lower case, compared letter by letter; any other name is cleaned.
+bool IsNameLookupKey(std::string_view name, std::string_view key) {
+  const bool clean = name.find_first_of("[]'") == std::string_view::npos && !name.starts_with(' ') && !name.ends_with(' ');
+  if (!clean) return NameLookupKey(name) == key;
+  return name.size() == key.size() &&
+         std::equal(name.begin(), name.end(), key.begin(), [](char n, char k) { return vb::LowerAscii(n) == k; });
+}
 
 std::string OtherOwnerForm(const std::string& cleanedName) {
   if (vb::EqualsNoCase(vb::Left(cleanedName, 4), "dbo.")) return vb::Mid(cleanedName, 5);

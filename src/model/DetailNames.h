@@ -18,6 +18,8 @@ namespace tessary::inline model {
 std::string CleanName(std::string_view name);
 // The case-insensitive lookup key of a cleaned name.
 std::string NameLookupKey(std::string_view name);
+// Whether key is NameLookupKey(name); for most names it tells without making the key.
+bool IsNameLookupKey(std::string_view name, std::string_view key);
 // Tries the name with "dbo." added, or removed when it has it (the owner fallback).
 std::string OtherOwnerForm(const std::string& cleanedName);
 
@@ -101,6 +103,9 @@ class NamedDetails : public KeyedRecords<T> {
 
  protected:
   std::string LookupKeyOf(const T& record) const override { return NameLookupKey(CollectionKeyOf(record)); }
+  bool HasLookupKey(const T& record, const std::string& lookupKey) const override {
+    return IsNameLookupKey(CollectionKeyOf(record), lookupKey);
+  }
   // A new record under the cleaned name, replacing one with the same key.
   Ptr AddKeyed(const std::string& name) {
     auto record = std::make_shared<T>();

@@ -30,6 +30,10 @@ class KeyedRecords {
  protected:
   // The lookup key a record is stored under, made from the record.
   virtual std::string LookupKeyOf(const T& record) const = 0;
+  // Whether lookupKey is the record's; a collection may tell without making the record's key.
+  virtual bool HasLookupKey(const T& record, const std::string& lookupKey) const {
+    return LookupKeyOf(record) == lookupKey;
+  }
 
   Ptr Find(const std::string& lookupKey) const {
     const auto* at = items_.Find(lookupKey, KeyOfRecord());
@@ -45,7 +49,12 @@ class KeyedRecords {
 
  private:
   auto KeyOfRecord() const {
-    return [this](const Ptr& record) { return LookupKeyOf(*record); };
+    struct KeyOf {
+      const KeyedRecords* records;
+      std::string operator()(const Ptr& record) const { return records->LookupKeyOf(*record); }
+      bool operator()(const Ptr& record, const std::string& key) const { return records->HasLookupKey(*record, key); }
+    };
+    return KeyOf{this};
   }
 
   Sequence items_;

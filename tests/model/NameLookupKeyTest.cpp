@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/ScriptReader.h"
+#include "foundation/Regex.h"
+#include "foundation/VbText.h"
+#include "model/DetailNames.h"
+#include "support/Corpus.h"
+
+using namespace tessary;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The keys a name is tried against: its own, its own in other cases and lengths, the name as it
+// stands, and the key of the name before it (the likeliest near miss in a list).
+std::vector<std::string> ProbeKeys(const std::string& name, const std::string& before) {
+  const std::string key = NameLookupKey(name);
+  std::vector<std::string> keys = {key, vb::UCase(key), name, vb::LCase(name), key + "x", NameLookupKey(before)};
+  if (!key.empty()) keys.push_back(key.substr(0, key.size() - 1));
+  return keys;
+}
+
+// Counts, and reports, the probes where IsNameLookupKey says other than comparing the made keys.
+int Disagreements(const std::string& name, const std::string& before) {
+  int wrong = 0;
+  for (const std::string& key : ProbeKeys(name, before)) {
+    const bool made = NameLookupKey(name) == key;
+    if (IsNameLookupKey(name, key) != made) {
+      ADD_FAILURE() << "name [" << name << "] key [" << key << "]: the made keys say " << made;
+      ++wrong;
+    }
+  }
+  return wrong;
+}
+
+}  // namespace
+
+TEST(NameLookupKey, TellingAKeyAgreesWithMakingIt) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "GetOrders"},
+      {"mixed case", "dbo.GetOrders"},
+      {"brackets", "[dbo].[Get Orders]"},
+      {"escaped bracket", "[a]]b]"},
+      {"a stray closing bracket", "dbo]x"},
+      {"quoted whole", "'dbo.GetOrders'"},
+      {"N-quoted whole", "N'GetOrders'"},
+      {"quoted part", "dbo.'Order'"},
+      {"apostrophe inside", "[it's]"},
+      {"apostrophe in a plain name", "it's"},
+      {"outer blanks", "  dbo.Orders "},
+      {"blanks inside brackets at the ends", "[ x ]"},
+      {"blank after a dot", "dbo. Orders"},
+      {"dots only", ".."},
+      {"empty", ""},
+      {"one blank", " "},
+      {"tab at the end", "Orders\t"},
+      {"non-ASCII", "dbo.Bestellungen\xc3\x9c"},
+      {"non-ASCII in brackets", "[\xc3\x84nderung]"},
+      {"temporary table", "#Work"},
+      {"dynamic SQL entry", "Dynamic SQL #2"},
+  };
+  std::string before = "dbo.getorders";
+  for (const Case& c : cases) {
+    std::printf("  %s\n", c.name);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Disagreements(c.text, before), 0);
+    before = c.text;
+  }
+}
+
+// Every name-like text of the corpus: bracketed, quoted and plain parts joined by dots (blanks
+// around the dots kept), alone and with blanks around it.
+TEST(NameLookupKeyCorpus, TellingAKeyAgreesWithMakingItForEveryNameInTheCorpus) {
+  TESSARY_REQUIRE_CORPUS();
+  const std::string part = R"((\[[^\]\r\n]*\]|N?'[^'\r\n]*'|[^\s.\[\]'(),;=]+))";
+  const RegExp& names = Regex(part + R"((\s*\.\s*)" + part + ")*");
+  std::set<std::string> seen;
+  std::string before;
+  int wrong = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(test::CorpusFolder())) {
+    if (!entry.is_regular_file() || vb::LCase(entry.path().extension().string()) != ".sql") continue;
+    for (const auto& m : names.Execute(ReadScriptFile(entry.path().string()))) {
+      if (!seen.insert(m.Value).second) continue;
+      for (const std::string& name : {m.Value, " " + m.Value + "  "}) wrong += Disagreements(name, before);
+      before = m.Value;
+      if (wrong > 20) FAIL() << "too many disagreements to list";
+    }
+  }
+  EXPECT_GT(seen.size(), 10000u);
+  std::printf("  %zu distinct names\n", seen.size());
+}
