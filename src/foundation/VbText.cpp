@@ -78,7 +78,11 @@ std::string RTrim(std::string_view s) {
   return p == std::string_view::npos ? std::string() : std::string(s.substr(0, p + 1));
 }
 
-std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+std::string Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
 
 std::string LCase(std::string_view s) {
   std::string r(s);

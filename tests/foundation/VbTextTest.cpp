@@ -28,6 +28,28 @@ TEST(VbText, ClampsOutOfRangeArguments) {
   EXPECT_EQ(vb::Trim("\t a \r\n "), "\t a \r\n");
 }
 
+TEST(VbText, TrimDropsTheSpacesAtBothEndsOnly) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* trimmed;
+  };
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"one space", " ", ""},
+      {"spaces only", "    ", ""},
+      {"nothing to drop", "a", "a"},
+      {"one character after spaces", "   a", "a"},
+      {"one character before spaces", "a   ", "a"},
+      {"inner spaces stay", "  a  b ", "a  b"},
+      {"tabs and line breaks stay", "\t a \r\n ", "\t a \r\n"},
+  };
+  for (const Case& c : cases) {
+    std::printf("  %s\n", c.name);
+    EXPECT_EQ(vb::Trim(c.text), c.trimmed) << c.name;
+  }
+}
+
 TEST(Regex, MatchesCarryZeroBasedIndexAndSubMatches) {
   const auto m = Regex(R"(\b(create|alter)\s+proc)").Execute("x CREATE  proc a; alter proc b");
   ASSERT_EQ(m.size(), 2u);
