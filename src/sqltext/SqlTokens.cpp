@@ -20,6 +20,10 @@ constexpr std::array<bool, 256> kWordChars = [] {
   return word;
 }();
 
+// The corpus holds a token about every ten bytes, comments included; guessing one every eight
+// makes the lists large enough for most texts at once, and not much larger than needed.
+constexpr size_t kBytesPerTokenGuess = 8;
+
 bool IsWordChar(unsigned char c) { return kWordChars[c]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -122,15 +126,16 @@ void ForEachToken(std::string_view text, Visit visit) {
 
 SqlTokens::SqlTokens(std::string_view text) : text_(text) {
   if (text.size() > UINT32_MAX) throw std::length_error("a text of 4 GiB or more cannot be read as SQL");
-  // Counted first, so that the list is made once at its size instead of growing by copies.
-  size_t count = 0;
-  ForEachToken(text, [&count](size_t, size_t, TokenKind) { ++count; });
-  spans_.reserve(count);
-  kinds_.reserve(count);
+  // One pass into lists that grow from a guess at their size, then fitted to what they hold:
+  // copying the places as a list grows costs far less than a second pass that counts them.
+  spans_.reserve(text.size() / kBytesPerTokenGuess);
+  kinds_.reserve(text.size() / kBytesPerTokenGuess);
   ForEachToken(text, [this](size_t start, size_t end, TokenKind kind) {
     spans_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end - start)});
     kinds_.push_back(kind);
   });
+  spans_.shrink_to_fit();
+  kinds_.shrink_to_fit();
 }
 
 void SqlTokens::ReadFrom(std::string_view text) {
