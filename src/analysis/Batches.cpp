@@ -375,19 +375,34 @@ std::string HideQuotesInComments(AnalysisProgress& progress, const std::string& 
   });
 }
 
+namespace {
+// The first tab or first byte of a no-break space at or after `from`, or the text's end.
+size_t RunEnd(std::string_view text, size_t from) {
+  while (from < text.size() && text[from] != '\t' && text[from] != kNoBreakSpace[0]) ++from;
+  return from;
+}
+}  // namespace
+
 std::string PrepareSourceText(const std::string& text, int32_t tabSize) {
   // One pass into one string: a large script is not copied once per replacement.
   const std::string tab = vb::Space(tabSize);
   std::string out = " \r\n";
   out.reserve(out.size() + text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
+  size_t i = 0;
+  while (i < text.size()) {
+    // The text up to the next tab or possible no-break space goes across as it stands.
+    const size_t mark = RunEnd(text, i);
+    out.append(text, i, mark - i);
+    i = mark;
+    if (i == text.size()) break;
     if (text[i] == '\t') {
       out += tab;
+      ++i;
     } else if (text.compare(i, kNoBreakSpace.size(), kNoBreakSpace) == 0) {
       out += ' ';
-      i += kNoBreakSpace.size() - 1;
+      i += kNoBreakSpace.size();
     } else {
-      out += text[i];
+      out += text[i++];
     }
   }
   return out;

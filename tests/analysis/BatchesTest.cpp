@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/Batches.h"
@@ -136,6 +139,47 @@ TEST(Batches, BlockCommentsAroundGoLines) {
 TEST(Batches, PrepareSourceTextExpandsTabs) {
   EXPECT_EQ(PrepareSourceText("a\tb", 4), " \r\na    b");
   EXPECT_EQ(PrepareSourceText("\t", 1), " \r\n ");
+}
+
+namespace {
+// The preparation as two plain replacements: tabs, then no-break spaces.
+std::string PreparedByReplacing(const std::string& text, int32_t tabSize) {
+  return " \r\n" + vb::Replace(vb::Replace(text, "\t", vb::Space(tabSize)), kNoBreakSpace, " ");
+}
+}  // namespace
+
+TEST(Batches, PrepareSourceTextIsTheReplacementsOfTabsAndNoBreakSpaces) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"empty", ""},
+      {"nothing to replace", "select 1"},
+      {"tabs at both ends and together", "\tselect\t\t1\t"},
+      {"no-break spaces", "a\xC2\xA0" "b\xC2\xA0"},
+      {"lead byte of another character", "\xC2\xA9 2026 \xC3\xA9t\xC3\xA9"},
+      {"lead byte at the very end", "abc\xC2"},
+      {"lead byte doubled before a no-break space", "\xC2\xC2\xA0x"},
+      {"tab between the two bytes", "\xC2\t\xA0"},
+      {"line ends stay", "a\r\n\tb\n"},
+  };
+  for (const Case& c : cases) {
+    std::printf("  %s\n", c.name);
+    for (int32_t tabSize : {1, 4}) EXPECT_EQ(PrepareSourceText(c.text, tabSize), PreparedByReplacing(c.text, tabSize)) << c.name;
+  }
+}
+
+TEST(Batches, PrepareSourceTextIsTheReplacementsOnEveryCorpusScript) {
+  TESSARY_REQUIRE_CORPUS();
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(CorpusFolder())) {
+    if (!entry.is_regular_file() || vb::LCase(entry.path().extension().string()) != ".sql") continue;
+    const std::string text = ReadScriptFile(entry.path().string());
+    ASSERT_TRUE(PrepareSourceText(text, 4) == PreparedByReplacing(text, 4)) << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 100u);
 }
 
 TEST(HideQuotesInComments, HidesMarksInsideStringsAndComments) {
