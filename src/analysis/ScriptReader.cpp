@@ -96,8 +96,23 @@ Utf16Order Utf16ByNulBytes(std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+// The first byte at or after `from` that is not ASCII, or a position at most seven bytes before
+// it: the text is read eight bytes at a time while they are all ASCII.
+size_t PastAsciiWords(std::string_view bytes, size_t from) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  uint64_t word;
+  while (from + sizeof word <= bytes.size()) {
+    std::memcpy(&word, bytes.data() + from, sizeof word);
+    if (word & kHighBits) break;
+    from += sizeof word;
+  }
+  return from;
+}
+}  // namespace
+
 bool IsValidUtf8(std::string_view bytes) {
-  size_t i = 0;
+  size_t i = PastAsciiWords(bytes, 0);
   while (i < bytes.size()) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80) {
@@ -122,7 +137,7 @@ bool IsValidUtf8(std::string_view bytes) {
       cp = (cp << 6) | (cc & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += extra + 1;
+    i = PastAsciiWords(bytes, i + extra + 1);
   }
   return true;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/ScriptReader.h"
 
@@ -65,5 +69,34 @@ TEST(ScriptReader, FailuresAreReportedNotTruncated) {
     FAIL() << "a failed read must fail";
   } catch (const TessaryError& e) {
     EXPECT_NE(e.Description.find("] failed after 0 bytes"), std::string::npos) << e.Description;
+  }
+}
+
+// Long runs of ASCII are read several bytes at a time: a character, valid or broken, is found at
+// every place in and around such a run, at the start, middle and end of the text.
+TEST(ScriptReader, EveryCharacterOfAnAsciiTextIsCheckedWhereverItStands) {
+  struct Case {
+    const char* what;
+    std::string character;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {"two-byte character", "\xC3\xA9", true},
+      {"four-byte character", "\xF0\x9F\x98\x80", true},
+      {"lone continuation byte", "\x80", false},
+      {"truncated three-byte character", "\xE2\x82", false},
+      {"encoded surrogate", "\xED\xA0\x80", false},
+      {"byte that starts nothing", "\xFF", false},
+  };
+  for (const Case& c : cases) {
+    std::printf("  %s\n", c.what);
+    for (size_t length : {0u, 7u, 8u, 9u, 16u, 23u}) {
+      for (size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'a');
+        text.insert(at, c.character);
+        EXPECT_EQ(IsValidUtf8(text), c.valid) << c.what << " at " << at << " of " << length;
+        EXPECT_EQ(IsValidUtf8(text + text), c.valid) << c.what << " twice, at " << at << " of " << length;
+      }
+    }
   }
 }
