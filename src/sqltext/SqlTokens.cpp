@@ -143,11 +143,6 @@ void SqlTokens::ReadFrom(std::string_view text) {
   text_ = text;
 }
 
-SqlToken SqlTokens::operator[](size_t i) const {
-  const Span span = spans_[i];
-  return {kinds_[i], text_.substr(span.Offset, span.Length), span.Offset};
-}
-
 bool SqlToken::Is(std::string_view keyword) const { return Kind == TokenKind::Word && vb::EqualsNoCase(Text, keyword); }
 
 std::string SqlToken::Unquoted() const {

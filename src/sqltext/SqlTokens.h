@@ -33,7 +33,11 @@ class SqlTokens {
  public:
   explicit SqlTokens(std::string_view text);
   size_t size() const { return spans_.size(); }
-  SqlToken operator[](size_t i) const;
+  // Defined here, as it is asked for in every loop over the tokens.
+  SqlToken operator[](size_t i) const {
+    const Span span = spans_[i];
+    return {kinds_[i], text_.substr(span.Offset, span.Length), span.Offset};
+  }
   // The tokens read from here on from text, which holds what the text they were made from held
   // (a copy of it, or the text where it stands now); a text of another length is refused.
   void ReadFrom(std::string_view text);
