@@ -67,7 +67,8 @@ std::string NameLookupKey(std::string_view name) { return vb::LCase(CleanName(na
 // A name without brackets, apostrophes or outer blanks is its own cleaned name, so its key is its
 // lower case, compared letter by letter; any other name is cleaned.
 bool IsNameLookupKey(std::string_view name, std::string_view key) {
-  const bool clean = name.find_first_of("[]'") == std::string_view::npos && !name.starts_with(' ') && !name.ends_with(' ');
+  const bool clean =
+      name.find_first_of("[]'") == std::string_view::npos && !name.starts_with(' ') && !name.ends_with(' ');
   if (!clean) return NameLookupKey(name) == key;
   return name.size() == key.size() &&
          std::equal(name.begin(), name.end(), key.begin(), [](char n, char k) { return vb::LowerAscii(n) == k; });

@@ -157,7 +157,9 @@ TEST(Batches, PrepareSourceTextIsTheReplacementsOfTabsAndNoBreakSpaces) {
       {"empty", ""},
       {"nothing to replace", "select 1"},
       {"tabs at both ends and together", "\tselect\t\t1\t"},
-      {"no-break spaces", "a\xC2\xA0" "b\xC2\xA0"},
+      {"no-break spaces",
+       "a\xC2\xA0"
+       "b\xC2\xA0"},
       {"lead byte of another character", "\xC2\xA9 2026 \xC3\xA9t\xC3\xA9"},
       {"lead byte at the very end", "abc\xC2"},
       {"lead byte doubled before a no-break space", "\xC2\xC2\xA0x"},
@@ -166,7 +168,8 @@ TEST(Batches, PrepareSourceTextIsTheReplacementsOfTabsAndNoBreakSpaces) {
   };
   for (const Case& c : cases) {
     std::printf("  %s\n", c.name);
-    for (int32_t tabSize : {1, 4}) EXPECT_EQ(PrepareSourceText(c.text, tabSize), PreparedByReplacing(c.text, tabSize)) << c.name;
+    for (int32_t tabSize : {1, 4})
+      EXPECT_EQ(PrepareSourceText(c.text, tabSize), PreparedByReplacing(c.text, tabSize)) << c.name;
   }
 }
 

@@ -81,12 +81,9 @@ TEST(ScriptReader, EveryCharacterOfAnAsciiTextIsCheckedWhereverItStands) {
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"two-byte character", "\xC3\xA9", true},
-      {"four-byte character", "\xF0\x9F\x98\x80", true},
-      {"lone continuation byte", "\x80", false},
-      {"truncated three-byte character", "\xE2\x82", false},
-      {"encoded surrogate", "\xED\xA0\x80", false},
-      {"byte that starts nothing", "\xFF", false},
+      {"two-byte character", "\xC3\xA9", true},     {"four-byte character", "\xF0\x9F\x98\x80", true},
+      {"lone continuation byte", "\x80", false},    {"truncated three-byte character", "\xE2\x82", false},
+      {"encoded surrogate", "\xED\xA0\x80", false}, {"byte that starts nothing", "\xFF", false},
   };
   for (const Case& c : cases) {
     std::printf("  %s\n", c.what);

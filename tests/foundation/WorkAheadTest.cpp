@@ -150,7 +150,7 @@ TEST(WorkAhead, AWaitingConsumerWorksOutTheItemsNoOneHasBegun) {
   struct Case {
     const char* name;
     size_t window;
-    size_t weight;   // of every result
+    size_t weight;    // of every result
     size_t expected;  // items the consumer works out while item 0 is in progress
   };
   const std::vector<Case> cases = {
