@@ -11,14 +11,15 @@
 
 namespace tessary::inline model {
 
-template <class T>
+// Keyed is the collection itself, which makes the lookup key of a record with
+// `std::string LookupKeyOf(const T&) const` (reached without a virtual call, so that a collection,
+// made for every procedure, holds no pointer to a table of functions).
+template <class T, class Keyed>
 class KeyedRecords {
  public:
   using Ptr = std::shared_ptr<T>;
   using Sequence = KeyedList<Ptr>;
 
-  KeyedRecords() = default;
-  virtual ~KeyedRecords() = default;
   // A copy would share every record with the original; nothing needs one.
   KeyedRecords(const KeyedRecords&) = delete;
   KeyedRecords& operator=(const KeyedRecords&) = delete;
@@ -28,8 +29,8 @@ class KeyedRecords {
   typename Sequence::const_iterator end() const { return items_.end(); }
 
  protected:
-  // The lookup key a record is stored under, made from the record.
-  virtual std::string LookupKeyOf(const T& record) const = 0;
+  KeyedRecords() = default;
+  ~KeyedRecords() = default;  // never destroyed as the base alone
 
   Ptr Find(const std::string& lookupKey) const {
     const auto* at = items_.Find(lookupKey, KeyOfRecord());
@@ -44,6 +45,8 @@ class KeyedRecords {
   void Clear() { items_.Clear(); }
 
  private:
+  // The lookup key a record is stored under, made from the record.
+  std::string LookupKeyOf(const T& record) const { return static_cast<const Keyed&>(*this).LookupKeyOf(record); }
   auto KeyOfRecord() const {
     return [this](const Ptr& record) { return LookupKeyOf(*record); };
   }
