@@ -1,6 +1,10 @@
 // The whole analysis of one script: the bytes are decoded as a script file is, prepared, cut into
-// batches and analysed into a catalogue, whose JSON form is then made. The first byte picks the
-// options, so that the option-dependent paths are reached too.
+// batches and analysed into a catalogue, whose JSON is then written both ways: the text streamed
+// one item at a time must be the document value's dump. The first byte picks the options, so that
+// the option-dependent paths are reached too.
+#include <cstdlib>
+#include <sstream>
+
 #include "FuzzSupport.h"
 #include "analysis/ScriptReader.h"
 #include "analysis/SourceFile.h"
@@ -28,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Analysis analysis(options, configuration, support.Colours, catalogue, SilentHost(), progress);
   analysis.Input = {"fuzz.sql", "fuzz.sql"};
   ProcessScript(analysis, DecodeScript(fuzz::Text(data + 1, size - 1)));
-  // As the command line writes it: a character that is not UTF-8 comes out as U+FFFD.
-  (void)CatalogueToJson(catalogue, options.IncludeSource).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::ostringstream streamed;
+  WriteCatalogueJson(streamed, catalogue, options.IncludeSource);
+  // A character that is not UTF-8 comes out as U+FFFD in both.
+  const std::string dumped =
+      CatalogueToJson(catalogue, options.IncludeSource).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (streamed.view() != dumped) std::abort();
   return 0;
 }

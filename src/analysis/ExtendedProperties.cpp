@@ -139,7 +139,7 @@ void DescribeParameter(ProcDetail& proc, const std::string& procName, const std:
     return;
   }
   const auto param = proc.ParameterDetails->Item(parameter);
-  if (param->Description.empty()) param->Description = description;
+  if (param->Description().empty()) param->SetDescription(description);
 }
 
 // The kind of object a level-1 type names, for the kinds besides procedures.
@@ -175,7 +175,8 @@ void DescribeObject(ObjectDetails& objects, ObjectKind kind, const std::string& 
   } else if (type == "column") {
     if (ColumnDetail* column = object->FindColumn(level2Name)) Fill(column->Description, description);
   } else if (type == "parameter" && object->Parameters->Exists(level2Name)) {
-    Fill(object->Parameters->Item(level2Name)->Description, description);
+    const auto param = object->Parameters->Item(level2Name);
+    if (param->Description().empty()) param->SetDescription(description);
   } else if (type == "trigger") {
     const std::string schema = vb::InStr(name, ".") ? vb::Left(name, vb::InStr(name, ".")) : "";
     if (const ObjectDetailPtr trigger = objects.Find(ObjectKind::Trigger, schema + level2Name))

@@ -470,7 +470,7 @@ void ReadParameter(Reader r, ParameterDetails& params, const BatchLines& lines) 
     if (r.AcceptSymbol('=')) {
       const size_t first = r.Position();
       while (!r.AtEnd() && !IsAny(r.Peek(), {"readonly", "output", "out"})) r.Skip();
-      param->DefaultValue = r.Text(first, r.Position());
+      param->SetDefaultValue(r.Text(first, r.Position()));
       param->Required = false;
     } else if (r.Accept("output") || r.Accept("out")) {
       param->Output = true;

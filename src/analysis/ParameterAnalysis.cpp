@@ -131,7 +131,7 @@ void AddParsed(ParameterDetails& params, const std::string& declaration, std::st
   const auto parameter = params.Add(name, "");
   parameter->Name = name;
   parameter->DataType = type;
-  parameter->DefaultValue = value;
+  parameter->SetDefaultValue(value);
   parameter->Output = output;
   parameter->Required = value.empty();
 }
@@ -217,7 +217,7 @@ void AddParameterHelp(ParameterDetails& params, const Attributes& descriptions, 
   WithPrefix("ParameterDetails::AddHelp::", [&] {
     for (const auto& entry : descriptions) {
       if (params.Exists(entry->Key)) {
-        params.Item(entry->Key)->Description = entry->Value;
+        params.Item(entry->Key)->SetDescription(entry->Value);
       } else if (override) {
         const auto parameter = params.Add(entry->Key, entry->Value);
         parameter->Name = parameter->Name.Key();

@@ -1,10 +1,11 @@
 #pragma once
 // A text that is empty in most records: one pointer, and no block of its own until a text is
-// written (an empty text written frees it).
+// written (an empty text written, or an edit that empties it, frees it).
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tessary::inline foundation {
 
@@ -24,19 +25,22 @@ class SparseText {
   }
 
   SparseText& operator+=(std::string_view more) {
-    if (!more.empty()) Edit() += more;
+    if (!more.empty()) Edit([&](std::string& text) { text += more; });
     return *this;
   }
-  // The text to change in place (a block is made while there is none).
-  std::string& Edit() {
+  // Changes the text in place (change is given the text; a block is made while there is none and
+  // let go when the change leaves the text empty).
+  template <class Change>
+  void Edit(Change&& change) {
     if (!text_) text_ = std::make_unique<std::string>();
-    return *text_;
+    std::forward<Change>(change)(*text_);
+    if (text_->empty()) text_.reset();
   }
 
   const std::string& str() const { return text_ ? *text_ : Empty(); }
   operator const std::string&() const { return str(); }  // NOLINT: reads as a string
   operator std::string_view() const { return str(); }     // NOLINT: reads as a string
-  bool empty() const { return !text_ || text_->empty(); }
+  bool empty() const { return !text_; }
   void clear() { text_.reset(); }
 
   friend bool operator==(const SparseText& a, const SparseText& b) { return a.str() == b.str(); }
@@ -51,7 +55,7 @@ class SparseText {
     static const std::string empty;
     return empty;
   }
-  std::unique_ptr<std::string> text_;  // null while empty
+  std::unique_ptr<std::string> text_;  // null while empty; never holds an empty text
 };
 
 }  // namespace tessary::foundation

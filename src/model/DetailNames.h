@@ -85,9 +85,9 @@ void SetCollectionKey(T& record, std::string key) {
 // The shape the parameter, error and link lists share: records with a collection key, looked up
 // by cleaned name, and a flag that tells whether anything was added or removed.
 template <class T>
-class NamedDetails : public KeyedRecords<T> {
+class NamedDetails : public KeyedRecords<T, NamedDetails<T>> {
  public:
-  using typename KeyedRecords<T>::Ptr;
+  using typename KeyedRecords<T, NamedDetails<T>>::Ptr;
 
   // The stored record, or a new empty record that is not stored.
   Ptr Item(const std::string& name) const {
@@ -102,8 +102,9 @@ class NamedDetails : public KeyedRecords<T> {
   bool ContentsChanged() const { return contentsChanged_; }
 
  protected:
-  std::string LookupKeyOf(const T& record) const override { return NameLookupKey(CollectionKeyOf(record)); }
-  bool HasLookupKey(const T& record, const std::string& lookupKey) const override {
+  friend class KeyedRecords<T, NamedDetails<T>>;
+  std::string LookupKeyOf(const T& record) const { return NameLookupKey(CollectionKeyOf(record)); }
+  bool HasLookupKey(const T& record, const std::string& lookupKey) const {
     return IsNameLookupKey(CollectionKeyOf(record), lookupKey);
   }
   // A new record under the cleaned name, replacing one with the same key.

@@ -11,14 +11,17 @@
 
 namespace tessary::inline model {
 
-template <class T>
+// Keyed is the collection itself, which makes the lookup key of a record with
+// `std::string LookupKeyOf(const T&) const` and may tell whether a record has a lookup key without
+// making it, with `bool HasLookupKey(const T&, const std::string&) const` (both reached without a
+// virtual call, so that a collection, made for every procedure, holds no pointer to a table of
+// functions).
+template <class T, class Keyed>
 class KeyedRecords {
  public:
   using Ptr = std::shared_ptr<T>;
   using Sequence = KeyedList<Ptr>;
 
-  KeyedRecords() = default;
-  virtual ~KeyedRecords() = default;
   // A copy would share every record with the original; nothing needs one.
   KeyedRecords(const KeyedRecords&) = delete;
   KeyedRecords& operator=(const KeyedRecords&) = delete;
@@ -28,12 +31,8 @@ class KeyedRecords {
   typename Sequence::const_iterator end() const { return items_.end(); }
 
  protected:
-  // The lookup key a record is stored under, made from the record.
-  virtual std::string LookupKeyOf(const T& record) const = 0;
-  // Whether lookupKey is the record's; a collection may tell without making the record's key.
-  virtual bool HasLookupKey(const T& record, const std::string& lookupKey) const {
-    return LookupKeyOf(record) == lookupKey;
-  }
+  KeyedRecords() = default;
+  ~KeyedRecords() = default;  // never destroyed as the base alone
 
   Ptr Find(const std::string& lookupKey) const {
     const auto* at = items_.Find(lookupKey, KeyOfRecord());
@@ -48,11 +47,22 @@ class KeyedRecords {
   void Clear() { items_.Clear(); }
 
  private:
+  // The lookup key a record is stored under, made from the record.
+  std::string LookupKeyOf(const T& record) const { return static_cast<const Keyed&>(*this).LookupKeyOf(record); }
+  // Whether lookupKey is the record's: the collection may tell without making the record's key.
+  bool RecordHasKey(const T& record, const std::string& lookupKey) const {
+    const auto& keyed = static_cast<const Keyed&>(*this);
+    if constexpr (requires { keyed.HasLookupKey(record, lookupKey); }) {
+      return keyed.HasLookupKey(record, lookupKey);
+    } else {
+      return LookupKeyOf(record) == lookupKey;
+    }
+  }
   auto KeyOfRecord() const {
     struct KeyOf {
       const KeyedRecords* records;
       std::string operator()(const Ptr& record) const { return records->LookupKeyOf(*record); }
-      bool operator()(const Ptr& record, const std::string& key) const { return records->HasLookupKey(*record, key); }
+      bool operator()(const Ptr& record, const std::string& key) const { return records->RecordHasKey(*record, key); }
     };
     return KeyOf{this};
   }

@@ -1,14 +1,48 @@
 #include "model/LinkDetails.h"
 
+#include <utility>
 #include <vector>
 
 #include "foundation/ErrorHandler.h"
 
 namespace tessary::inline model {
 
+LinkKey& LinkKey::operator=(const LinkKey& other) {
+  if (this == &other) return *this;
+  *this = other.str();
+  SetLinkable(other.Linkable());
+  return *this;
+}
+
+LinkKey& LinkKey::operator=(LinkKey&& other) noexcept {
+  if (this != &other) {
+    delete Text();
+    bits_ = std::exchange(other.bits_, 0);
+  }
+  return *this;
+}
+
+LinkKey& LinkKey::operator=(std::string text) {
+  const std::uintptr_t flag = bits_ & kNotLinkable;
+  if (std::string* held = Text(); held && !text.empty()) {
+    *held = std::move(text);
+    return *this;
+  }
+  delete Text();
+  bits_ = flag;
+  if (!text.empty()) bits_ |= reinterpret_cast<std::uintptr_t>(new std::string(std::move(text)));  // NOLINT
+  return *this;
+}
+
+const std::string& LinkKey::str() const {
+  static const std::string empty;
+  const std::string* text = Text();
+  return text ? *text : empty;
+}
+
 std::string LinkDetail::HRef() const {
   const std::string name = HtmlEscape(Name);
-  if (Linkable && !IndexKey.empty()) return "<a class='clsLink' href=\"" + HTMLFileName() + "\">" + name + "</a>";
+  if (HasPage()) return "<a class='clsLink' href=\"" + HTMLFileName() + "\">" + name + "</a>";
   return name;
 }
 

@@ -4,6 +4,32 @@
 
 namespace tessary::inline model {
 
+const std::string& ParameterTexts::Empty() {
+  static const std::string empty;
+  return empty;
+}
+
+ParameterTexts::Texts& ParameterTexts::Edit() {
+  if (!texts_) texts_ = std::make_unique<Texts>();
+  return *texts_;
+}
+
+void ParameterTexts::ReleaseWhenEmpty() {
+  if (texts_ && texts_->defaultValue.empty() && texts_->description.empty()) texts_.reset();
+}
+
+void ParameterTexts::SetDefaultValue(std::string text) {
+  if (text.empty() && !texts_) return;
+  Edit().defaultValue = std::move(text);
+  ReleaseWhenEmpty();
+}
+
+void ParameterTexts::SetDescription(std::string text) {
+  if (text.empty() && !texts_) return;
+  Edit().description = std::move(text);
+  ReleaseWhenEmpty();
+}
+
 namespace {
 
 std::string FlagCell(bool value) {
@@ -12,8 +38,8 @@ std::string FlagCell(bool value) {
 }
 
 std::string DescriptionCell(const ParameterDetail& p) {
-  if (!p.DefaultValue.empty()) return " (Default: " + HtmlEscape(p.DefaultValue) + ") <br> " + p.Description;
-  return p.Description.empty() ? "&nbsp;" : p.Description.str();
+  if (!p.DefaultValue().empty()) return " (Default: " + HtmlEscape(p.DefaultValue()) + ") <br> " + p.Description();
+  return p.Description().empty() ? "&nbsp;" : p.Description();
 }
 
 void AppendSyntax(std::string& syntax, const std::string& name, bool optional) {
@@ -43,7 +69,7 @@ std::string TableHead(bool showRequired, bool showOutput, const std::string& col
 
 ParameterDetailPtr ParameterDetails::Add(const std::string& name, const std::string& description) {
   auto record = AddKeyed(name);
-  record->Description = CleanName(description);
+  record->SetDescription(CleanName(description));
   return record;
 }
 

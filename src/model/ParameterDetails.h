@@ -3,21 +3,58 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/SparseText.h"
 #include "model/DetailNames.h"
 
 namespace tessary::inline model {
 
+// A parameter's default value and description, both empty in most records: one pointer, and a
+// block only while either is written. The default (short where there is one) is held in the
+// block; the rarer description is a sparse text of its own.
+class ParameterTexts {
+ public:
+  ParameterTexts() = default;
+  ParameterTexts(const ParameterTexts& other)
+      : texts_(other.texts_ ? std::make_unique<Texts>(*other.texts_) : nullptr) {}
+  ParameterTexts(ParameterTexts&&) noexcept = default;
+  ParameterTexts& operator=(const ParameterTexts& other) { return *this = ParameterTexts(other); }
+  ParameterTexts& operator=(ParameterTexts&&) noexcept = default;
+
+  const std::string& DefaultValue() const { return texts_ ? texts_->defaultValue : Empty(); }
+  const std::string& Description() const { return texts_ ? texts_->description.str() : Empty(); }
+  void SetDefaultValue(std::string text);
+  void SetDescription(std::string text);
+
+ private:
+  struct Texts {
+    std::string defaultValue;
+    SparseText description;
+  };
+  static const std::string& Empty();
+  Texts& Edit();
+  void ReleaseWhenEmpty();
+  std::unique_ptr<Texts> texts_;  // null while both are empty
+};
+
 class ParameterDetail {
  public:
   DetailName Name;           // without the leading "@"; its key is the cleaned name
-  SparseText Description;    // from tags or extended properties (HTML, written as it is)
   std::string DataType;      // as written, e.g. varchar(20)
-  SparseText DefaultValue;   // as written; empty when none
   bool Required = false;     // no default value
   bool Output = false;
   int32_t Line = 0;  // the line of its declaration in the procedure's source file; 0 when not known
+
+  // From tags or extended properties (HTML, written as it is).
+  const std::string& Description() const { return texts_.Description(); }
+  void SetDescription(std::string text) { texts_.SetDescription(std::move(text)); }
+  // As written; empty when none.
+  const std::string& DefaultValue() const { return texts_.DefaultValue(); }
+  void SetDefaultValue(std::string text) { texts_.SetDefaultValue(std::move(text)); }
+
+ private:
+  ParameterTexts texts_;
 };
 using ParameterDetailPtr = std::shared_ptr<ParameterDetail>;
 

@@ -92,7 +92,7 @@ using ProcDetailPtr = std::shared_ptr<ProcDetail>;
 // Records in the order made; a later definition of a procedure replaces the earlier one, moves to
 // the end and takes a new order number, so page names stay unique within a run. The new record
 // remembers where the definitions it replaced stood.
-class ProcDetails : public KeyedRecords<ProcDetail> {
+class ProcDetails : public KeyedRecords<ProcDetail, ProcDetails> {
  public:
   ProcDetailPtr Add(const std::string& name, const std::string& description);
   // The record, or a new empty record outside the catalogue. retry: also try the name with
@@ -111,7 +111,8 @@ class ProcDetails : public KeyedRecords<ProcDetail> {
   std::string KeyOf(const std::string& normalisedName) const;
 
  private:
-  std::string LookupKeyOf(const ProcDetail& record) const override;
+  friend class KeyedRecords<ProcDetail, ProcDetails>;
+  std::string LookupKeyOf(const ProcDetail& record) const;
   ProcDetailPtr Find(const std::string& name, bool retry) const;
   int32_t counter_ = 0;
   std::shared_ptr<const std::string> lastFilename_;

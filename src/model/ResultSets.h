@@ -50,7 +50,7 @@ class ResultSet {
 };
 using ResultSetPtr = std::shared_ptr<ResultSet>;
 
-class ResultSets : public KeyedRecords<ResultSet> {
+class ResultSets : public KeyedRecords<ResultSet, ResultSets> {
  public:
   // A new record under the trimmed key (replacing one held there) with the collection's case rule.
   ResultSetPtr Add(const std::string& key, const std::string& description);
@@ -68,7 +68,8 @@ class ResultSets : public KeyedRecords<ResultSet> {
   std::string HTMLString() const;
 
  private:
-  std::string LookupKeyOf(const ResultSet& record) const override;
+  friend class KeyedRecords<ResultSet, ResultSets>;
+  std::string LookupKeyOf(const ResultSet& record) const;
   bool caseSensitive_ = false;
 };
 using ResultSetsPtr = std::shared_ptr<ResultSets>;

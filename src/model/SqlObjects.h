@@ -146,7 +146,7 @@ using ObjectDetailPtr = std::shared_ptr<ObjectDetail>;
 
 // The objects of a run in the order made, keyed by kind and cleaned name; a later definition of
 // the same object (ALTER, or CREATE again) replaces the earlier one and inherits its Creates.
-class ObjectDetails : public KeyedRecords<ObjectDetail> {
+class ObjectDetails : public KeyedRecords<ObjectDetail, ObjectDetails> {
  public:
   ObjectDetailPtr Add(ObjectKind kind, const std::string& name);
   // The record or null. ownerFallback: also try the name with "dbo." added, or removed.
@@ -157,7 +157,8 @@ class ObjectDetails : public KeyedRecords<ObjectDetail> {
 
  private:
   static std::string Key(ObjectKind kind, const std::string& cleanedName);
-  std::string LookupKeyOf(const ObjectDetail& record) const override;
+  friend class KeyedRecords<ObjectDetail, ObjectDetails>;
+  std::string LookupKeyOf(const ObjectDetail& record) const;
   int32_t counter_ = 0;
 };
 

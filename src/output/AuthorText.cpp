@@ -14,6 +14,10 @@ void Sanitize(Text& text) {
   if (!text.empty()) text = SafeAuthorHtml(text);
 }
 
+void Sanitize(ParameterDetail& parameter) {
+  if (!parameter.Description().empty()) parameter.SetDescription(SafeAuthorHtml(parameter.Description()));
+}
+
 void SanitizeValues(Attributes& list) {
   for (const auto& item : list) Sanitize(item->Value);
 }
@@ -30,7 +34,7 @@ void SanitizeAuthorText(ProcDetails& procs) {
   for (const auto& proc : procs) {
     Sanitize(proc->Description);
     if (!proc->Extras().PageHeader.empty()) Sanitize(proc->EditExtras().PageHeader);
-    for (const auto& parameter : *proc->ParameterDetails) Sanitize(parameter->Description);
+    for (const auto& parameter : *proc->ParameterDetails) Sanitize(*parameter);
     SanitizeValues(proc->ReturnValues);
     SanitizeValues(proc->Execs);
     for (const auto& resultSet : *proc->ResultSets) {
@@ -43,7 +47,7 @@ void SanitizeAuthorText(ProcDetails& procs) {
 void SanitizeAuthorText(ObjectDetails& objects) {
   for (const auto& object : objects) {
     Sanitize(object->Description);
-    for (const auto& parameter : *object->Parameters) Sanitize(parameter->Description);
+    for (const auto& parameter : *object->Parameters) Sanitize(*parameter);
     for (auto& column : object->Columns) Sanitize(column.Description);
   }
 }

@@ -35,8 +35,6 @@ std::vector<LinkDetailPtr> ByName(const LinkDetails& links) {
   return sorted;
 }
 
-bool InCatalogue(const LinkDetail& link) { return link.Linkable && !link.IndexKey.empty(); }
-
 class CallGraphBuilder {
  public:
   explicit CallGraphBuilder(const ProcDetails& procs) : procs_(procs) {
@@ -83,7 +81,7 @@ class CallGraphBuilder {
     for (size_t i = 0; i < shown; ++i) {
       Agnode_t* neighbour = NodeFor(*first[i]);
       Connect(side, centre, neighbour);
-      if (!InCatalogue(*first[i]) || !procs_.Exists(first[i]->Name, true)) continue;
+      if (!first[i]->HasPage() || !procs_.Exists(first[i]->Name, true)) continue;
       const std::vector<LinkDetailPtr> second = ByName(Links(*procs_.Item(first[i]->Name, true), side));
       const size_t shownSecond = std::min<size_t>(second.size(), kCallGraphSecondLevel);
       for (size_t j = 0; j < shownSecond; ++j) Connect(side, neighbour, NodeFor(*second[j]));
@@ -99,7 +97,7 @@ class CallGraphBuilder {
   }
 
   Agnode_t* NodeFor(const LinkDetail& link) {
-    const bool catalogued = InCatalogue(link);
+    const bool catalogued = link.HasPage();
     const std::string key = catalogued ? link.HTMLFileName() : "outside:" + vb::LCase(link.Name);
     if (auto found = nodes_.find(key); found != nodes_.end()) return found->second;
     Agnode_t* node = NewNode(catalogued ? graph_ : Outside(), link.Name);

@@ -201,11 +201,11 @@ class InterfaceDiff {
       const ParameterDetail& o = *oldList.Item(nameOf(*p));
       if (TypeKey(o.DataType) != TypeKey(p->DataType))
         Add(ChangeKind::ParameterRetyped, subject, o.DataType, p->DataType);
-      if (o.DefaultValue.empty() && !p->DefaultValue.empty())
-        Add(ChangeKind::DefaultAdded, subject, {}, p->DefaultValue);
-      if (!o.DefaultValue.empty() && p->DefaultValue.empty()) Add(ChangeKind::DefaultDropped, subject, o.DefaultValue);
-      if (!o.DefaultValue.empty() && !p->DefaultValue.empty() && o.DefaultValue != p->DefaultValue)
-        Add(ChangeKind::DefaultChanged, subject, o.DefaultValue, p->DefaultValue);
+      if (o.DefaultValue().empty() && !p->DefaultValue().empty())
+        Add(ChangeKind::DefaultAdded, subject, {}, p->DefaultValue());
+      if (!o.DefaultValue().empty() && p->DefaultValue().empty()) Add(ChangeKind::DefaultDropped, subject, o.DefaultValue());
+      if (!o.DefaultValue().empty() && !p->DefaultValue().empty() && o.DefaultValue() != p->DefaultValue())
+        Add(ChangeKind::DefaultChanged, subject, o.DefaultValue(), p->DefaultValue());
       if (!o.Output && p->Output) Add(ChangeKind::OutputAdded, subject);
       if (o.Output && !p->Output) Add(ChangeKind::OutputDropped, subject);
     }

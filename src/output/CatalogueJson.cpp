@@ -53,8 +53,8 @@ template <class Out>
 void Parameters(Out& out, const ParameterDetails& params) {
   ArrayOf(out, params, [&](const ParameterDetail& p) {
     Text(out, "dataType", p.DataType);
-    Text(out, "defaultValue", p.DefaultValue);
-    Text(out, "description", p.Description);
+    Text(out, "defaultValue", p.DefaultValue());
+    Text(out, "description", p.Description());
     Field(out, "line", p.Line);
     Text(out, "name", p.Name);
     Field(out, "output", p.Output);

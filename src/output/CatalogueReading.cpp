@@ -62,10 +62,10 @@ void ReadParameters(const json& p, const std::string& where, ParameterDetails& p
     const std::string name = Text(e, "name", at);
     auto param = params.Add(name, "");
     param->Name = name;
-    param->Description = Text(e, "description", at);
+    param->SetDescription(Text(e, "description", at));
     param->DataType = Text(e, "dataType", at);
-    param->DefaultValue = Text(e, "defaultValue", at);
-    param->Required = e.contains("required") ? Flag(e, "required", at) : param->DefaultValue.empty();
+    param->SetDefaultValue(Text(e, "defaultValue", at));
+    param->Required = e.contains("required") ? Flag(e, "required", at) : param->DefaultValue().empty();
     param->Output = Flag(e, "output", at);
     param->Line = Number(e, "line", at);
   });

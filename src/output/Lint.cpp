@@ -150,8 +150,8 @@ class Checker {
 
   void Parameters(const Subject& at, const ParameterDetails& parameters) {
     for (const auto& param : parameters) {
-      Count(result_.DocumentationCoverage.Parameters, !Blank(param->Description));
-      if (Blank(param->Description))
+      Count(result_.DocumentationCoverage.Parameters, !Blank(param->Description()));
+      if (Blank(param->Description()))
         Add(LintRule::UndocumentedParameter, at, param->Line > 0 ? param->Line : at.Line,
             "parameter @" + param->Name + " of " + Called(at.Kind, at.Name) + " has no description");
     }

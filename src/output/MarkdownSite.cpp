@@ -60,9 +60,9 @@ std::string ParametersTable(const ProcDetail& p) {
   if (p.ParameterDetails->Count() == 0) return {};
   std::vector<std::vector<std::string>> rows;
   for (const auto& param : *p.ParameterDetails) {
-    std::string description = HtmlCell(param->Description);
-    if (!param->DefaultValue.empty())
-      description = "(Default: " + Cell(param->DefaultValue) + ")" + (description == " " ? "" : " " + description);
+    std::string description = HtmlCell(param->Description());
+    if (!param->DefaultValue().empty())
+      description = "(Default: " + Cell(param->DefaultValue()) + ")" + (description == " " ? "" : " " + description);
     rows.push_back(
         {"@" + Cell(param->Name), Cell(param->DataType), YesNo(param->Required), YesNo(param->Output), description});
   }
@@ -105,7 +105,7 @@ std::string LinksTable(const LinkDetails& links) {
   if (links.Count() == 0) return {};
   std::vector<std::vector<std::string>> rows;
   for (const auto& link : links) {
-    const std::string name = link->Linkable && !link->IndexKey.empty()
+    const std::string name = link->HasPage()
                                  ? MarkdownLink(Shown(link->Name), link->IndexKey + ".md")
                                  : Cell(link->Name);
     rows.push_back({name, HtmlCell(link->Description)});
@@ -118,7 +118,7 @@ std::string NamesTable(const LinkDetails& links, const std::vector<std::string>&
   LinkDetails all;
   for (const auto& link : links) *all.Add(link->Name, link->Description, link->IndexKey) = *link;
   for (const auto& name : names)
-    if (!links.Exists(name, true)) all.Add(name, "", "")->Linkable = false;
+    if (!links.Exists(name, true)) all.Add(name, "", "")->IndexKey.SetLinkable(false);
   return LinksTable(all);
 }
 
@@ -145,7 +145,7 @@ std::string FunctionParameters(const ObjectDetail& f) {
   if (f.Parameters->Count() == 0) return {};
   std::vector<std::vector<std::string>> rows;
   for (const auto& p : *f.Parameters)
-    rows.push_back({"@" + Cell(p->Name), Cell(p->DataType), Cell(p->DefaultValue), HtmlCell(p->Description)});
+    rows.push_back({"@" + Cell(p->Name), Cell(p->DataType), Cell(p->DefaultValue()), HtmlCell(p->Description())});
   return Table({"Parameter", "Data type", "Default", "Description"}, rows);
 }
 

@@ -89,7 +89,7 @@ std::string IndexesTable(const ObjectDetail& object) {
 std::string NamesWithLinks(const LinkDetails& links, const std::vector<std::string>& names, const char* title) {
   LinkDetails all;
   all.AddLinkDetails(links);
-  for (const auto& link : links) all.Item(link->Name)->IndexKey = link->IndexKey;
+  for (const auto& link : links) all.Item(link->Name)->IndexKey = link->IndexKey.str();
   for (const auto& name : names) {
     if (!links.Exists(name, true)) all.Add(name, "", "");
   }

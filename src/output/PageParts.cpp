@@ -68,9 +68,10 @@ void JoinMembers(Attributes& members, const std::string& group, const std::strin
   }
   // What Add would store: the records so far (already trimmed, and starting with CR LF) and the
   // new one, trimmed of trailing blanks.
-  std::string& records = members.Item(group)->Value.Edit();
-  records += record;
-  records.erase(records.find_last_not_of(' ') + 1);
+  members.Item(group)->Value.Edit([&](std::string& records) {
+    records += record;
+    records.erase(records.find_last_not_of(' ') + 1);
+  });
 }
 
 MemberIndex::MemberIndex(Attributes& members, bool caseSensitive) : members_(members), caseSensitive_(caseSensitive) {

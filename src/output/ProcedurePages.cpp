@@ -86,7 +86,7 @@ void LinkCalledProcedures(ProcDetails& procs) {
       const std::string name = RemoveBracketsAndApostrophes(exec->Key);
       std::string description = vb::Trim(exec->Value);
       if (!procs.Exists(name, true)) {
-        proc->CalledProcedures.Edit().Add(name, description, "")->Linkable = false;
+        proc->CalledProcedures.Edit().Add(name, description, "")->IndexKey.SetLinkable(false);
         continue;
       }
       const auto target = procs.Item(name, true);

@@ -105,9 +105,9 @@ TEST_F(DocumentationTagsTest, ParameterDescriptions) {
     SCOPED_TRACE(c.name);
     auto proc = Proc("dbo.GetOrder", c.override);
     AddHelp(*proc, c.comments);
-    EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, c.id);
+    EXPECT_EQ(proc->ParameterDetails->Item("id")->Description(), c.id);
     const bool hasExtra = proc->ParameterDetails->Exists("extra");
-    EXPECT_EQ(hasExtra ? proc->ParameterDetails->Item("extra")->Description.str() : "-", c.added);
+    EXPECT_EQ(hasExtra ? proc->ParameterDetails->Item("extra")->Description() : "-", c.added);
   }
 }
 

@@ -78,19 +78,19 @@ TEST_F(ExtendedPropertiesTest, ParameterDescription) {
       "execute sp_addextendedproperty @functname = N'MS_Description', N'The order id', N'user', N'dbo', "
       "N'procedure', N'GetOrder', N'parameter', N'@id'";
   Describe(code, "batch");
-  EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, "The order id");
+  EXPECT_EQ(proc->ParameterDetails->Item("id")->Description(), "The order id");
   EXPECT_EQ(proc->Description, "");
   EXPECT_EQ(proc->Source, "\r\nbatch");
 }
 
 TEST_F(ExtendedPropertiesTest, DescriptionsFromTagsStay) {
   proc->Description = "From ##BD.";
-  proc->ParameterDetails->Item("id")->Description = "From ##PD.";
+  proc->ParameterDetails->Item("id")->SetDescription("From ##PD.");
   Describe(kCall + "N'new', N'user', N'dbo', N'procedure', N'GetOrder' " + kCall +
                "N'new', N'user', N'dbo', N'procedure', N'GetOrder', N'parameter', N'id'",
            "batch");
   EXPECT_EQ(proc->Description, "From ##BD.");
-  EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, "From ##PD.");
+  EXPECT_EQ(proc->ParameterDetails->Item("id")->Description(), "From ##PD.");
   EXPECT_EQ(proc->Source, "\r\nbatch\r\nbatch");
 }
 
@@ -126,14 +126,14 @@ TEST_F(ExtendedPropertiesTest, CallsThatAddNothing) {
     Describe(c.code, "batch");
     EXPECT_TRUE(Logged(c.logLine)) << Log();
     EXPECT_EQ(proc->Description, "");
-    EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, "");
+    EXPECT_EQ(proc->ParameterDetails->Item("id")->Description(), "");
   }
 }
 
 TEST_F(ExtendedPropertiesTest, DefaultLevelNamesAreIgnored) {
   Describe(kCall + "N'Whole procedure', N'user', N'dbo', N'procedure', N'GetOrder', default, default", "batch");
   EXPECT_EQ(proc->Description, "Whole procedure");
-  EXPECT_EQ(proc->ParameterDetails->Item("id")->Description, "");
+  EXPECT_EQ(proc->ParameterDetails->Item("id")->Description(), "");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::string Summary(const ObjectDetail& o) {
   std::string params;
   for (const auto& p : *o.Parameters) {
     params += (params.empty() ? "" : ", ") + ("@" + p->Name + " " + p->DataType);
-    if (!p->DefaultValue.empty()) params += " = " + p->DefaultValue;
+    if (!p->DefaultValue().empty()) params += " = " + p->DefaultValue();
   }
   if (!params.empty()) s += " | params: " + params;
   std::string columns;
@@ -243,6 +243,6 @@ TEST(ObjectRecognition, DescriptionsFromTagsAndProperties) {
   const auto split = run.Catalogue.Objects.Find(ObjectKind::Function, "Split");
   ASSERT_TRUE(split);
   EXPECT_EQ(split->Description, "Splits a list.");
-  EXPECT_EQ(split->Parameters->Item("list")->Description, "Comma-separated.");
-  EXPECT_EQ(split->Parameters->Item("sep")->Description, "The separator");
+  EXPECT_EQ(split->Parameters->Item("list")->Description(), "Comma-separated.");
+  EXPECT_EQ(split->Parameters->Item("sep")->Description(), "The separator");
 }

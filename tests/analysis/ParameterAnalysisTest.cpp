@@ -27,7 +27,7 @@ std::vector<ExpectedParameter> Parsed(const std::string& text) {
   ParameterDetails params;
   ParseDetails(params, "dbo.Proc", text);
   std::vector<ExpectedParameter> out;
-  for (const auto& p : params) out.push_back({p->Name, p->DataType, p->DefaultValue, p->Output, p->Required});
+  for (const auto& p : params) out.push_back({p->Name, p->DataType, p->DefaultValue(), p->Output, p->Required});
   return out;
 }
 
@@ -151,8 +151,8 @@ std::unique_ptr<ParameterDetails> Described(const std::string& list,
 
 TEST(ParameterAnalysis, AddHelpDescribesDeclaredParametersOnly) {
   const auto params = Described("(@a int, @b int)", {{"a", "The first one"}, {"z", "Not declared"}}, false);
-  EXPECT_EQ(params->Item("a")->Description, "The first one");
-  EXPECT_EQ(params->Item("b")->Description, "");
+  EXPECT_EQ(params->Item("a")->Description(), "The first one");
+  EXPECT_EQ(params->Item("b")->Description(), "");
   EXPECT_FALSE(params->Exists("z"));
   EXPECT_EQ(params->Count(), 2);
 }
@@ -160,11 +160,11 @@ TEST(ParameterAnalysis, AddHelpDescribesDeclaredParametersOnly) {
 TEST(ParameterAnalysis, AddHelpInOverrideModeAddsUndeclaredParameters) {
   const auto params = Described("(@a int)", {{"a", "Declared"}, {"[z]", "Tag's own"}}, true);
   ASSERT_EQ(params->Count(), 2);
-  EXPECT_EQ(params->Item("a")->Description, "Declared");
+  EXPECT_EQ(params->Item("a")->Description(), "Declared");
   EXPECT_EQ(params->Item("a")->DataType, "int");
   const auto added = params->Item("z");
   EXPECT_EQ(added->Name, "z");
-  EXPECT_EQ(added->Description, "Tag's own");  // cleaned as a name
+  EXPECT_EQ(added->Description(), "Tag's own");  // cleaned as a name
   EXPECT_EQ(added->DataType, "");
   EXPECT_FALSE(added->Required);
   EXPECT_FALSE(added->Output);

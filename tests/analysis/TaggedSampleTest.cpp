@@ -51,8 +51,8 @@ TEST_F(TaggedSampleTest, LineCommentTags) {
   EXPECT_EQ(p.Extras().Example, "exec dbo.GetCustomer @CustomerId = 42");
   EXPECT_EQ(p.Extras().SeeAlso, ";dbo.ListCustomers;dbo.AddOrder");
   EXPECT_EQ(p.Extras().PageHeader, " Customers - single customer ");
-  EXPECT_EQ(p.ParameterDetails->Item("CustomerId")->Description, "The customer to read.");
-  EXPECT_EQ(p.ParameterDetails->Item("IncludeInactive")->Description, "When 1, an inactive customer is returned too.");
+  EXPECT_EQ(p.ParameterDetails->Item("CustomerId")->Description(), "The customer to read.");
+  EXPECT_EQ(p.ParameterDetails->Item("IncludeInactive")->Description(), "When 1, an inactive customer is returned too.");
   ASSERT_TRUE(p.ResultSets->Exists("1"));
   const auto rs = p.ResultSets->Item("1");
   EXPECT_EQ(rs->Description, "The customer row. ");
@@ -69,7 +69,7 @@ TEST_F(TaggedSampleTest, BlockCommentTags) {
             "<font color=blue>FROM</font> dbo.Customers <font color=blue>WHERE</font> Active = 1 "
             "<font color='teal'>-- active only</font></td></tr></table>");
   EXPECT_EQ(p.Extras().PageHeader, " Customers - lists ");
-  EXPECT_EQ(p.ParameterDetails->Item("Page")->Description, "The page to return, counted from 1. \r\n");
+  EXPECT_EQ(p.ParameterDetails->Item("Page")->Description(), "The page to return, counted from 1. \r\n");
   EXPECT_EQ(p.ResultSets->Item("1")->Columns->Item("CustomerId")->Value, "The customer's key.");
   ASSERT_TRUE(p.ResultSets->Exists("2"));
   EXPECT_EQ(p.ResultSets->Item("2")->Columns->Item("Total")->Value, "\r\nThe number of customers on all pages. \r\n");
@@ -91,7 +91,7 @@ TEST_F(TaggedSampleTest, OverrideTags) {
   EXPECT_TRUE(p.Transactional);
   EXPECT_TRUE(p.UsesCursors);
   EXPECT_TRUE(p.ChangesData);
-  EXPECT_EQ(p.ParameterDetails->Item("BatchSize")->Description, "Named by the tag only: added because of ##OV.");
+  EXPECT_EQ(p.ParameterDetails->Item("BatchSize")->Description(), "Named by the tag only: added because of ##OV.");
   EXPECT_EQ(p.ResultSets->Item("1")->Columns->Item("ArchivedCount")->Value, "How many orders were moved.");
   EXPECT_EQ(p.ReturnValues->Item("2")->Value, "Nothing to archive.");
   EXPECT_EQ(p.Execs->Item("dbo.LogAccess")->Value, "Logs every archived order.");
@@ -108,7 +108,7 @@ TEST_F(TaggedSampleTest, AppliesToMembers) {
 }
 
 TEST_F(TaggedSampleTest, ExtendedPropertiesFillOnlyWhatTagsLeftEmpty) {
-  EXPECT_EQ(Proc("dbo.AddOrder").ParameterDetails->Item("OrderId")->Description, "The new order's key.");
+  EXPECT_EQ(Proc("dbo.AddOrder").ParameterDetails->Item("OrderId")->Description(), "The new order's key.");
   EXPECT_EQ(Proc("dbo.CancelOrder").Description, "Cancels an order.");
   EXPECT_EQ(Proc("dbo.GetCustomer").Description.find("Reads one order"), std::string::npos);
 }

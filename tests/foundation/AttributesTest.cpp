@@ -364,7 +364,7 @@ TEST(Attributes, ValuesReadAsWrittenAndCopiesKeepTheirOwn) {
   Attributes copy = a;
   copy.Item("one")->Value = "";
   copy.Item("none")->Value += "added";
-  copy.Item("long")->Value.Edit().clear();
+  copy.Item("long")->Value.Edit([](std::string& text) { text.clear(); });
   EXPECT_EQ(a.Item("none")->Value, "");
   EXPECT_EQ(a.Item("one")->Value, "text");
   EXPECT_EQ(a.Item("long")->Value, std::string(40, 'v'));

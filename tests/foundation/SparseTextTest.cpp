@@ -26,6 +26,8 @@ TEST(SparseText, ReadsAsTheTextLastWrittenAndEmptyAfterAnEmptyOne) {
       {"edited in place from nothing", {"~ab"}, "ab"},
       {"edited in place to empty", {"ab", "~"}, ""},
       {"edited to empty, then appended to", {"ab", "~", "+c"}, "c"},
+      {"an edit leaving nothing as nothing", {"~"}, ""},
+      {"edited to empty, then edited again", {"ab", "~", "~d"}, "d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -33,7 +35,7 @@ TEST(SparseText, ReadsAsTheTextLastWrittenAndEmptyAfterAnEmptyOne) {
     // A write starting with + appends the rest; one starting with ~ sets the rest in place.
     for (const std::string& write : c.writes) {
       if (write.starts_with('+')) text += write.substr(1);
-      else if (write.starts_with('~')) text.Edit() = write.substr(1);
+      else if (write.starts_with('~')) text.Edit([&](std::string& held) { held = write.substr(1); });
       else text = write;
     }
     EXPECT_EQ(text.str(), c.expected);

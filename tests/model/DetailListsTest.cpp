@@ -13,7 +13,7 @@ ParameterDetailPtr AddParam(ParameterDetails& params, const std::string& name, c
   auto p = params.Add(name, description);
   p->Name = name;
   p->DataType = type;
-  p->DefaultValue = defaultValue;
+  p->SetDefaultValue(defaultValue);
   p->Required = defaultValue.empty();
   p->Output = output;
   return p;
@@ -68,7 +68,7 @@ TEST(LinkDetails, HRefLinksOnlyLinkableLinksWithAPage) {
     LinkDetail link;
     link.Name = "dbo.P<1>";
     link.IndexKey = c.indexKey;
-    link.Linkable = c.linkable;
+    link.IndexKey.SetLinkable(c.linkable);
     EXPECT_EQ(link.HRef(), c.href) << "index key [" << c.indexKey << "], "
                                    << (c.linkable ? "linkable" : "not linkable");
   }
@@ -77,14 +77,14 @@ TEST(LinkDetails, HRefLinksOnlyLinkableLinksWithAPage) {
 TEST(LinkDetails, CopyAddsLeaveIndexKeyAndChangedFlag) {
   LinkDetails source;
   auto s = source.Add("dbo.T", "d", "3_0");
-  s->Linkable = false;
+  s->IndexKey.SetLinkable(false);
   LinkDetails target;
   target.AddLinkDetails(source);
   target.AddLinkDetails(target);  // adding itself is harmless
   ASSERT_EQ(target.Count(), 1);
   auto copy = target.Item("dbo.T");
   EXPECT_EQ(copy->Description, "d");
-  EXPECT_FALSE(copy->Linkable);
+  EXPECT_FALSE(copy->IndexKey.Linkable());
   EXPECT_EQ(copy->IndexKey, "");
   EXPECT_FALSE(target.ContentsChanged());
   EXPECT_NE(copy, s);
@@ -115,11 +115,11 @@ TEST(ParameterDetails, MissingItemIsDetachedAndRepeatedNameMovesToEnd) {
   params.Add("[a]", "");
   params.Add("b", "");
   auto missing = params.Item("zz");
-  missing->Description = "changed";
+  missing->SetDescription("changed");
   EXPECT_FALSE(params.Exists("zz"));
   auto again = params.Add("A ", "it's");
   EXPECT_EQ(again->Name.Key(), "A");
-  EXPECT_EQ(again->Description, "it's");
+  EXPECT_EQ(again->Description(), "it's");
   std::vector<std::string> keys;
   for (const auto& p : params) keys.push_back(p->Name.Key());
   EXPECT_EQ(keys, (std::vector<std::string>{"b", "A"}));

@@ -15,7 +15,7 @@ TEST(AuthorText, EveryTextAPageShowsAsHtmlIsSanitised) {
   ProcDetails procs;
   auto proc = procs.Add("dbo.P", kHostile);
   proc->EditExtras().PageHeader = kHostile;
-  proc->ParameterDetails->Add("a", "")->Description = kHostile;
+  proc->ParameterDetails->Add("a", "")->SetDescription(kHostile);
   proc->ReturnValues.Edit().Add("0", kHostile);
   proc->Execs.Edit().Add("dbo.Q", kHostile);
   auto rs = proc->ResultSets->Add("1", "");
@@ -24,7 +24,7 @@ TEST(AuthorText, EveryTextAPageShowsAsHtmlIsSanitised) {
   SanitizeAuthorText(procs);
   EXPECT_EQ(proc->Description, kSafe);
   EXPECT_EQ(proc->Extras().PageHeader, kSafe);
-  EXPECT_EQ(proc->ParameterDetails->Item("a")->Description, kSafe);
+  EXPECT_EQ(proc->ParameterDetails->Item("a")->Description(), kSafe);
   EXPECT_EQ(proc->ReturnValues->Item("0")->Value, kSafe);
   EXPECT_EQ(proc->Execs->Item("dbo.Q")->Value, kSafe);
   EXPECT_EQ(rs->Description, kSafe);
@@ -36,9 +36,9 @@ TEST(AuthorText, SharedListsAndEmptyTextsStayAsTheyShouldBe) {
   auto first = procs.Add("dbo.A", "");
   auto second = procs.Add("dbo.B", "");
   second->ParameterDetails = first->ParameterDetails;  // one batch, two procedures
-  first->ParameterDetails->Add("p", "")->Description = "a &amp; b";
+  first->ParameterDetails->Add("p", "")->SetDescription("a &amp; b");
   SanitizeAuthorText(procs);
-  EXPECT_EQ(first->ParameterDetails->Item("p")->Description, "a &amp; b");
+  EXPECT_EQ(first->ParameterDetails->Item("p")->Description(), "a &amp; b");
   EXPECT_EQ(first->Description, "");
 }
 

@@ -25,7 +25,7 @@ ProcDetailsPtr Fixture() {
   id->Line = 42;
   auto status = get->ParameterDetails->Add("status", "");
   status->Name = "status";
-  status->Description = "The status";
+  status->SetDescription("The status");
   get->ResultSets->Add("1", "")->Columns->Add("Total", "");
   get->ReturnValues.Edit().Add("1", "");
   get->EditExtras().SeeAlso = ";dbo.Documented;dbo.Missing";

@@ -57,8 +57,8 @@ void Build(Site& site) {
   auto mode = get->ParameterDetails->Add("mode_*x", "");
   mode->Name = "mode_*x";
   mode->DataType = "varchar(10)";
-  mode->DefaultValue = "'a|b'";
-  mode->Description = "The mode";
+  mode->SetDefaultValue("'a|b'");
+  mode->SetDescription("The mode");
   auto rs = get->ResultSets->Add("1", "");
   rs->Columns->Add("Total", "Sum");
   rs->DataSources->Add("dbo.Orders", "", "");

@@ -47,7 +47,7 @@ void AddParameter(ProcDetail& proc, const std::string& name, const std::string& 
   auto p = proc.ParameterDetails->Add(name, description);
   p->Name = name;
   p->DataType = type;
-  p->DefaultValue = def;
+  p->SetDefaultValue(def);
   p->Required = def.empty();
   p->Output = output;
 }

@@ -115,7 +115,7 @@ TEST(ProcedurePage, CalledAndCallingProceduresLinkOncePerName) {
   EXPECT_EQ(called->Description, "Own description of B");
   EXPECT_EQ(called->IndexKey, "2_0");
   const auto outside = a->CalledProcedures->Item("dbo.Elsewhere");
-  EXPECT_FALSE(outside->Linkable);
+  EXPECT_FALSE(outside->IndexKey.Linkable());
   EXPECT_EQ(outside->Description, "from its tag");
   ASSERT_EQ(b->CallingProcedures->Count(), 1);
   EXPECT_EQ(b->CallingProcedures->Item("dbo.A")->IndexKey, "1_0");
