@@ -228,7 +228,9 @@ std::string TargetedExample(UserInterface& host, const std::string& target, cons
   return std::string(TrimLineBreaks(e));
 }
 
-void AppendTrimmed(std::string& field, const std::string& more) {
+// Field: a std::string or a SparseText.
+template <class Text>
+void AppendTrimmed(Text& field, const std::string& more) {
   if (!more.empty()) field = vb::Trim(field + " " + more);
 }
 

@@ -41,7 +41,7 @@ struct ProcExtras {
 class ProcDetail {
  public:
   std::string Name;
-  std::string Description;  // HTML from tags or extended properties
+  SparseText Description;  // HTML from tags or extended properties
   SparseText Source;        // the creating batch (hidden marks in place), when sources are included
   int32_t SourceLine = 0;  // the line of its CREATE or ALTER in SourceFilename(); 0 when not known
   int32_t IconIndex = 0;

@@ -110,7 +110,7 @@ TEST_F(TaggedSampleTest, AppliesToMembers) {
 TEST_F(TaggedSampleTest, ExtendedPropertiesFillOnlyWhatTagsLeftEmpty) {
   EXPECT_EQ(Proc("dbo.AddOrder").ParameterDetails->Item("OrderId")->Description(), "The new order's key.");
   EXPECT_EQ(Proc("dbo.CancelOrder").Description, "Cancels an order.");
-  EXPECT_EQ(Proc("dbo.GetCustomer").Description.find("Reads one order"), std::string::npos);
+  EXPECT_EQ(Proc("dbo.GetCustomer").Description.str().find("Reads one order"), std::string::npos);
 }
 
 }  // namespace
