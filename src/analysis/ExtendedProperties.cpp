@@ -124,6 +124,17 @@ ProcDetailPtr DescribedProcedure(ProcDetails& procs, const std::string& type, co
   return proc;
 }
 
+// A description already given (by a tag, or an earlier property) is kept. Text: a plain or a
+// sparse text.
+template <class Text>
+void Fill(Text& description, const std::string& text) {
+  if (description.empty()) description = text;
+}
+
+void Fill(ParameterDetail& parameter, const std::string& text) {
+  if (parameter.Description().empty()) parameter.SetDescription(text);
+}
+
 void DescribeParameter(ProcDetail& proc, const std::string& procName, const std::string& type,
                        const std::string& parameter, const std::string& description) {
   if (vb::LCase(type) != "parameter") {
@@ -138,8 +149,7 @@ void DescribeParameter(ProcDetail& proc, const std::string& procName, const std:
              LogAlways);
     return;
   }
-  const auto param = proc.ParameterDetails->Item(parameter);
-  if (param->Description().empty()) param->SetDescription(description);
+  Fill(*proc.ParameterDetails->Item(parameter), description);
 }
 
 // The kind of object a level-1 type names, for the kinds besides procedures.
@@ -150,12 +160,6 @@ std::optional<ObjectKind> DescribedKind(const std::string& level1Type) {
   if (type == "function") return ObjectKind::Function;
   if (type == "type") return ObjectKind::TableType;
   return std::nullopt;
-}
-
-// A plain or a sparse text (a parameter's description).
-template <class Text>
-void Fill(Text& description, const std::string& text) {
-  if (description.empty()) description = text;
 }
 
 // A table, view, function or table type, or (level 2) its column, parameter or trigger.
@@ -175,8 +179,7 @@ void DescribeObject(ObjectDetails& objects, ObjectKind kind, const std::string& 
   } else if (type == "column") {
     if (ColumnDetail* column = object->FindColumn(level2Name)) Fill(column->Description, description);
   } else if (type == "parameter" && object->Parameters->Exists(level2Name)) {
-    const auto param = object->Parameters->Item(level2Name);
-    if (param->Description().empty()) param->SetDescription(description);
+    Fill(*object->Parameters->Item(level2Name), description);
   } else if (type == "trigger") {
     const std::string schema = vb::InStr(name, ".") ? vb::Left(name, vb::InStr(name, ".")) : "";
     if (const ObjectDetailPtr trigger = objects.Find(ObjectKind::Trigger, schema + level2Name))

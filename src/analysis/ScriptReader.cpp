@@ -94,9 +94,6 @@ Utf16Order Utf16ByNulBytes(std::string_view bytes) {
   return Utf16Order::None;
 }
 
-}  // namespace
-
-namespace {
 // The first byte at or after `from` that is not ASCII, or a position at most seven bytes before
 // it: the text is read eight bytes at a time while they are all ASCII.
 size_t PastAsciiWords(std::string_view bytes, size_t from) {
