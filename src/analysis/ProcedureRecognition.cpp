@@ -1,6 +1,8 @@
 #include "analysis/ProcedureRecognition.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -83,22 +85,34 @@ void CheckNatureAndReturnValues(BatchState& batch, const std::string& body) {
   if (!batch.CurrentOverride) CheckReturnValues(batch, natureText);
 }
 
+// What reading a procedure part works with: the batch's state, the host and progress it reports
+// to, the override mode, and the file and batch its reports name.
+struct PartReading {
+  BatchState& Batch;
+  UserInterface& Host;
+  AnalysisProgress& Progress;
+  bool OverrideMode;
+  const std::string& FileName;
+  int32_t BatchNumber;
+};
+
 // The analyses of the body; in override mode the nature comes from the tags alone.
-std::string AnalyseBody(Analysis& analysis, std::string body, const std::string& source, const std::string& comments) {
-  BatchState& batch = analysis.Batch;
-  batch.CurrentOverride = IsOverridden(analysis.Options.OverrideMode, source);
+std::string AnalyseBody(const PartReading& reading, std::string body, const std::string& source,
+                        const std::string& comments) {
+  BatchState& batch = reading.Batch;
+  batch.CurrentOverride = IsOverridden(reading.OverrideMode, source);
   CheckNatureAndReturnValues(batch, body);
   if (batch.CurrentOverride) {
     CheckOverrideNature(batch, comments);
     return body;
   }
-  body = AdjustInsertSelect(batch, analysis.Host, ConcatenateStrings(std::move(body)));
+  body = AdjustInsertSelect(batch, reading.Host, ConcatenateStrings(std::move(body)));
   if ((batch.UsesExecuteSql || batch.ExecutesDynamicSql) && !(batch.ChangesData && batch.UsesTempTables)) {
     CheckModifiesData(batch, body);
-    body = AdjustInsertSelect(batch, analysis.Host, body);
+    body = AdjustInsertSelect(batch, reading.Host, body);
   }
-  CheckResultSets(batch, analysis.Host, body,
-                  "file [" + analysis.Input.Name + "], batch [" + std::to_string(analysis.BatchNumber) + "]");
+  CheckResultSets(batch, reading.Host, body,
+                  "file [" + reading.FileName + "], batch [" + std::to_string(reading.BatchNumber) + "]");
   return body;
 }
 
@@ -110,29 +124,28 @@ bool HasOutputParameter(const ParameterDetails& params) {
 }
 
 // The record takes the batch's collections themselves, so procedures of one batch share them.
-ProcDetailPtr Record(Analysis& analysis, const std::string& name, const ParameterDetailsPtr& params,
-                     const std::string& body, const std::string& source, const std::string& comments, int32_t line) {
-  const BatchState& batch = analysis.Batch;
-  ProcDetailPtr p = analysis.Catalogue.Procs.Add(name, "");
-  p->SourceLine = line;
+void Record(Analysis& analysis, const BatchState& batch, const ProcedureRead& read, const std::string& source,
+            const std::string& comments) {
+  ProcDetailPtr p = analysis.Catalogue.Procs.Add(read.Name, "");
+  p->SourceLine = read.Line;
   p->Override = batch.CurrentOverride;
   p->ChangesData = batch.ChangesData;
   p->Execs = batch.CurrentExecs;
   p->Executes = batch.Executes;
-  p->ParameterDetails = params;
+  p->ParameterDetails = read.Params;
   p->ReturnValues = batch.CurrentReturnValues;
   p->Transactional = batch.Transactional;
   p->UsesCursors = batch.UsesCursors;
   p->UsesTempTables = batch.UsesTempTables;
-  if (batch.CurrentResultSets->Count() == 0 && HasOutputParameter(*params)) p->OutputParameter = true;
+  if (read.OutputParameter) p->OutputParameter = true;
   if (analysis.Options.IncludeSource) p->Source = source;
   p->SetSourceFilename(analysis.Catalogue.Procs.SharedFilename(analysis.Input.Name));
   p->ResultSets = batch.CurrentResultSets;
   AddHelp(analysis.Host, analysis.Colours, *p, comments);
   p->SetExtraText(&ProcExtras::PageHeader,
                   GetPageHeaderHelp(analysis.Colours, analysis.Configuration.ProjectPageHeader, comments));
-  if (analysis.Options.IncludeRaiseErrors) ProcessSystemMessage(p->RaiseErrors.Edit(), name, body);
-  return p;
+  if (analysis.Options.IncludeRaiseErrors) ProcessSystemMessage(p->RaiseErrors.Edit(), read.Name, read.Body);
+  p->SetExtraText(&ProcExtras::ExternalName, read.ExternalName);
 }
 
 // A piece "present" at p: after nothing but blanks. Moves p past it when found.
@@ -255,54 +268,85 @@ std::string AdjustInsertSelect(const BatchState& batch, UserInterface& host, con
       });
 }
 
+namespace {
+
+// ProcessProcedure's reading of each statement of a part, which depends on the part alone; `read`
+// gets each statement where its record is to be made.
+void ReadProcedures(const PartReading& reading, const std::string& code, const std::string& source,
+                    const std::string& comments, int32_t firstLine, const ProcedurePositions* madeAhead,
+                    const std::function<void(ProcedureRead)>& read) {
+  BatchState& batch = reading.Batch;
+  std::vector<RegexMatch> matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
+  // Help text that PRINT or RAISERROR shows defines nothing.
+  std::erase_if(matches,
+                [&code](const RegexMatch& m) { return IsInPrintedString(code, static_cast<size_t>(m.FirstIndex)); });
+  if (matches.empty()) {
+    WriteLog("Process procedure called but no procedures found.  File: " + reading.FileName, LogAlways);
+    return;
+  }
+  std::optional<ProcedurePositions> madeHere;
+  const ProcedurePositions& positions = madeAhead ? *madeAhead : madeHere.emplace(source, firstLine);
+  size_t ordinal = 0;
+  for (const auto& m : matches) {
+    const size_t statement = ordinal++;
+    auto params = std::make_shared<ParameterDetails>();
+    // The body ends where the next CREATE or ALTER PROCEDURE of the batch begins.
+    const int32_t end = statement + 1 < matches.size() ? matches[statement + 1].FirstIndex : vb::Len(code);
+    const int32_t from = m.FirstIndex + m.Length;
+    std::string rest = vb::LTrim(vb::Mid(code, from + 1, end - from));
+    std::string formatted;
+    const std::string identifier = GetIdentifer(rest, "Stored procedure", formatted);
+    // A view: the rest of a long procedure is not copied again for its name's sake.
+    std::string_view afterName = std::string_view(rest).substr(std::min(formatted.size(), rest.size()));
+    afterName.remove_prefix(std::min(afterName.find_first_not_of(' '), afterName.size()));
+    batch.CurrentProcedure = identifier;
+    StripDelimiters(batch.CurrentProcedure, false, true);
+    WriteLog("Found stored procedure named [" + batch.CurrentProcedure + "] in file [" + reading.FileName + "]",
+             LogProcedures);
+    std::string name = NameBeforeParameterList(identifier, batch.CurrentProcedure);
+    ExternalBody external = FindExternalBody(afterName);
+    ParseProcedureParameters(*params, name, afterName.substr(0, external.At));
+    if (name.empty()) continue;
+    positions.SetParameterLines(statement, *params);
+    batch.CurrentProcedure = name;
+    reading.Progress.CurrentProc(name);
+    reading.Host.Yield();
+    std::string body = AnalyseBody(reading, std::move(rest), source, comments);
+    const bool output = batch.CurrentResultSets->Count() == 0 && HasOutputParameter(*params);
+    read({std::move(name), std::move(params), std::move(body), std::move(external.Name),
+          positions.StatementLine(statement), output});
+  }
+}
+
+// ProcessProcedure with the part read ahead, or null to read it here.
 void ProcessProcedure(Analysis& analysis, const std::string& code, const std::string& source,
-                      const std::string& comments, int32_t firstLine, const ProcedurePositions* madeAhead) {
-  BatchState& batch = analysis.Batch;
+                      const std::string& comments, int32_t firstLine, const ProcedurePositions* madeAhead,
+                      PartRead* ahead) {
   WithPrefix(
-      "HTMLGenerator::ProcessProcedure::$", [&] { return "$ Procedure: " + batch.CurrentProcedure; },
+      "HTMLGenerator::ProcessProcedure::$", [&] { return "$ Procedure: " + analysis.Batch.CurrentProcedure; },
       [&] {
-        std::vector<RegexMatch> matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
-        // Help text that PRINT or RAISERROR shows defines nothing.
-        std::erase_if(matches, [&code](const RegexMatch& m) {
-          return IsInPrintedString(code, static_cast<size_t>(m.FirstIndex));
-        });
-        if (matches.empty()) {
-          WriteLog("Process procedure called but no procedures found.  File: " + analysis.Input.Name, LogAlways);
+        if (!ahead) {
+          const PartReading reading{analysis.Batch,      analysis.Host,
+                                    analysis.Progress,   analysis.Options.OverrideMode,
+                                    analysis.Input.Name, analysis.BatchNumber};
+          ReadProcedures(reading, code, source, comments, firstLine, madeAhead,
+                         [&](const ProcedureRead& read) { Record(analysis, analysis.Batch, read, source, comments); });
           return;
         }
-        std::optional<ProcedurePositions> madeHere;
-        const ProcedurePositions& positions = madeAhead ? *madeAhead : madeHere.emplace(source, firstLine);
-        size_t ordinal = 0;
-        for (const auto& m : matches) {
-          const size_t statement = ordinal++;
-          auto params = std::make_shared<ParameterDetails>();
-          // The body ends where the next CREATE or ALTER PROCEDURE of the batch begins.
-          const int32_t end = statement + 1 < matches.size() ? matches[statement + 1].FirstIndex : vb::Len(code);
-          const int32_t from = m.FirstIndex + m.Length;
-          std::string rest = vb::LTrim(vb::Mid(code, from + 1, end - from));
-          std::string formatted;
-          const std::string identifier = GetIdentifer(rest, "Stored procedure", formatted);
-          // A view: the rest of a long procedure is not copied again for its name's sake.
-          std::string_view afterName = std::string_view(rest).substr(std::min(formatted.size(), rest.size()));
-          afterName.remove_prefix(std::min(afterName.find_first_not_of(' '), afterName.size()));
-          batch.CurrentProcedure = identifier;
-          StripDelimiters(batch.CurrentProcedure, false, true);
-          WriteLog(
-              "Found stored procedure named [" + batch.CurrentProcedure + "] in file [" + analysis.Input.Name + "]",
-              LogProcedures);
-          const std::string name = NameBeforeParameterList(identifier, batch.CurrentProcedure);
-          const ExternalBody external = FindExternalBody(afterName);
-          ParseProcedureParameters(*params, name, afterName.substr(0, external.At));
-          if (name.empty()) continue;
-          positions.SetParameterLines(statement, *params);
-          batch.CurrentProcedure = name;
-          analysis.Progress.CurrentProc(name);
-          analysis.Host.Yield();
-          const std::string body = AnalyseBody(analysis, std::move(rest), source, comments);
-          Record(analysis, name, params, body, source, comments, positions.StatementLine(statement))
-              ->SetExtraText(&ProcExtras::ExternalName, external.Name);
-        }
+        // The reports are made again, and each record made in its place with the state it took.
+        ahead->Reports->Replay(analysis.Host, analysis.Progress, [&](size_t k) {
+          analysis.Batch = std::move(ahead->Statements[k].State);
+          Record(analysis, analysis.Batch, ahead->Statements[k].Read, source, comments);
+        });
+        analysis.Batch = std::move(ahead->After);
       });
+}
+
+}  // namespace
+
+void ProcessProcedure(Analysis& analysis, const std::string& code, const std::string& source,
+                      const std::string& comments, int32_t firstLine, const ProcedurePositions* madeAhead) {
+  ProcessProcedure(analysis, code, source, comments, firstLine, madeAhead, nullptr);
 }
 
 namespace {
@@ -411,17 +455,57 @@ bool ReadsProperties(const RunOptions& options, std::string_view batchText) {
   return options.UseExtendedProperties && IsEMDescriptionBatch(batchText);
 }
 
+// What was made ahead of a procedure part; each is null where it is to be made in the part's turn.
+struct PartAhead {
+  std::optional<SeparatedText>* Separated = nullptr;
+  const ProcedurePositions* Positions = nullptr;
+  PartRead* Read = nullptr;
+};
+
 // One procedure's part of a batch: its own text, comments and state, so that a batch of N
 // procedures is analysed in N parts rather than N times whole. Returns the part separated.
 SeparatedText ProcessProcedurePart(Analysis& analysis, const std::string& part, int32_t firstLine,
-                                   std::optional<SeparatedText>* ahead, const ProcedurePositions* positions) {
-  SeparatedText separated = SeparatedNow(analysis.Host, part, ahead);
-  ProcessProcedure(analysis, separated.code, part, separated.comments, firstLine, positions);
+                                   const PartAhead& ahead) {
+  SeparatedText separated = SeparatedNow(analysis.Host, part, ahead.Separated);
+  ProcessProcedure(analysis, separated.code, part, separated.comments, firstLine, ahead.Positions, ahead.Read);
   if (!analysis.Batch.CurrentProcedure.empty()) {
     AddAppliesToHelp(analysis.Host, analysis.Configuration.AppliesToDescriptions, analysis.Catalogue,
                      separated.comments, analysis.Batch.CurrentProcedure);
   }
   return separated;
+}
+
+// About the bytes a part read ahead holds until its turn, besides the result sets it found.
+size_t ReadBytes(const PartRead& read) {
+  size_t bytes = read.Reports->Bytes();
+  for (const PartRead::Statement& statement : read.Statements) bytes += statement.Read.Body.size();
+  return bytes;
+}
+
+// A part's procedures read for its turn; none when reading fails (the analysis meets it then).
+std::optional<PartRead> ReadAhead(const BatchPlace& place, std::string_view part, int32_t firstLine,
+                                  const SeparatedText& separated, const ProcedurePositions& positions) {
+  try {
+    PartRead made;
+    BatchState batch(place.Options.CaseSensitive);
+    {
+      LogRecording log;
+      made.Reports = std::make_unique<RecordedReports>(log);
+      RecordedReports& reports = *made.Reports;
+      const PartReading reading{batch, reports, reports, place.Options.OverrideMode, place.FileName, place.Number};
+      ReadProcedures(reading, separated.code, std::string(part), separated.comments, firstLine, &positions,
+                     [&](ProcedureRead read) {
+                       if (!place.Options.IncludeRaiseErrors) read.Body = std::string();
+                       made.Statements.push_back({std::move(read), batch});
+                       reports.Mark();
+                     });
+      reports.KeepLog(log.Take());
+    }
+    made.After = std::move(batch);
+    return made;
+  } catch (...) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -434,7 +518,8 @@ BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText) {
   return plan;
 }
 
-void SeparateAhead(std::string_view batchText, int32_t firstLine, bool extras, BatchPlan& plan) {
+void SeparateAhead(const BatchPlace& place, std::string_view batchText, int32_t firstLine, bool extras,
+                   BatchPlan& plan) {
   if (extras && plan.ReadsObjects) plan.Objects.emplace(batchText);
   if (!plan.Starts.empty()) {
     const LineIndex lines(batchText);
@@ -444,9 +529,20 @@ void SeparateAhead(std::string_view batchText, int32_t firstLine, bool extras, B
       plan.Parts.push_back(SeparatedAhead(part));
       plan.PartLines.push_back(PartLine(lines, firstLine, from));
       plan.Positions.push_back(extras ? PositionsAhead(part, plan.PartLines.back()) : std::nullopt);
+      const bool readable = plan.Parts.back() && plan.Positions.back();
+      plan.Read.push_back(
+          readable ? ReadAhead(place, part, plan.PartLines.back(), *plan.Parts.back(), *plan.Positions.back())
+                   : std::nullopt);
     }
   }
   if ((plan.ReadsObjects || plan.ReadsProperties) && !PartIsWhole(plan)) plan.Whole = SeparatedAhead(batchText);
+}
+
+size_t ReadAheadBytes(const BatchPlan& plan) {
+  size_t bytes = 0;
+  for (const std::optional<PartRead>& read : plan.Read)
+    if (read) bytes += ReadBytes(*read);
+  return bytes;
 }
 
 void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firstLine, BatchPlan* ahead) {
@@ -465,13 +561,17 @@ void ProcessBatch(Analysis& analysis, const std::string& batchText, int32_t firs
         const bool madeAhead = i < plan.Parts.size();
         const int32_t partLine =
             madeAhead ? plan.PartLines[i] : PartLine(lines ? *lines : lines.emplace(batchText), firstLine, from);
-        std::optional<SeparatedText>* partAhead = madeAhead ? &plan.Parts[i] : nullptr;
-        const ProcedurePositions* positions = madeAhead && plan.Positions[i] ? &*plan.Positions[i] : nullptr;
+        PartAhead partAhead;
+        if (madeAhead) {
+          partAhead.Separated = &plan.Parts[i];
+          if (plan.Positions[i]) partAhead.Positions = &*plan.Positions[i];
+          if (plan.Read[i]) partAhead.Read = &*plan.Read[i];
+        }
         // A part that is the whole batch is read where it stands, not copied.
         if (to - from == batchText.size()) {
-          whole.Keep(ProcessProcedurePart(analysis, batchText, partLine, partAhead, positions));
+          whole.Keep(ProcessProcedurePart(analysis, batchText, partLine, partAhead));
         } else {
-          ProcessProcedurePart(analysis, batchText.substr(from, to - from), partLine, partAhead, positions);
+          ProcessProcedurePart(analysis, batchText.substr(from, to - from), partLine, partAhead);
         }
       }
     }

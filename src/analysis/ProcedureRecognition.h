@@ -3,12 +3,15 @@
 // the catalogue, with the analyses run in their fixed order.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/ObjectRecognition.h"
+#include "analysis/RecordedReports.h"
 #include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/UserInterface.h"
@@ -17,7 +20,6 @@
 namespace tessary::inline analysis {
 
 struct Analysis;
-struct BatchState;
 
 // what + " [file]." and the request to contact support with the details, then the question.
 std::string InternalErrorMessage(const std::string& what, const std::string& fileName, const std::string& details,
@@ -31,12 +33,44 @@ struct SeparatedText {
   std::vector<size_t> yields;  // made ahead: the host's yields, each as the log lines before it
 };
 
+// One CREATE or ALTER PROCEDURE statement read from its part's text: what its record takes besides
+// the batch's state.
+struct ProcedureRead {
+  std::string Name;
+  ParameterDetailsPtr Params;
+  std::string Body;  // as analysed, for the raised errors
+  std::string ExternalName;
+  int32_t Line = 0;
+  bool OutputParameter = false;  // an OUTPUT parameter and no result set so far
+};
+
+// A procedure part read ahead on another thread, from a batch state of its own (a part begins with
+// the state emptied): each statement with the state its record took, the state after the last, and
+// the reports made, with a place marked where each record was made.
+struct PartRead {
+  struct Statement {
+    ProcedureRead Read;
+    BatchState State;
+  };
+  std::vector<Statement> Statements;
+  BatchState After;
+  std::unique_ptr<RecordedReports> Reports;
+};
+
+// The batch a plan is made for: the run's options, the file's name as reports give it and the
+// batch's number in the file.
+struct BatchPlace {
+  const RunOptions& Options;
+  const std::string& FileName;
+  int32_t Number;
+};
+
 // What the analysis of a batch reads that depends only on its text and the options: which readers
 // it has, where its procedures begin and, for a batch prepared ahead on another thread, the
 // separations of its procedure parts and of the whole (when a reader wants the whole and no part
-// is the whole), the file's line and the positions of each part, and what the object reader reads
-// of the text. A separation made ahead writes its log lines and yields to the run's host where the batch
-// would have separated.
+// is the whole), the file's line and the positions of each part, what the object reader reads of
+// the text, and each part's procedures read. A separation made ahead writes its log lines and yields to the run's host
+// where the batch would have separated.
 struct BatchPlan {
   bool IsProcedure = false;
   bool ReadsObjects = false;
@@ -45,15 +79,20 @@ struct BatchPlan {
   std::vector<std::optional<SeparatedText>> Parts;
   std::vector<int32_t> PartLines;  // the file's line on which each part begins
   std::vector<std::optional<ProcedurePositions>> Positions;
+  std::vector<std::optional<PartRead>> Read;
   std::optional<SeparatedText> Whole;
   std::optional<ObjectsPlan> Objects;
 };
 // batchText: the batch where it stays until the plan is used (the objects' tokens are views into it).
 BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText);
-// Fills the plan's separations and, when `extras`, what the object reader reads of the text and the
-// parts' positions (else the batch's analysis makes them); one that fails is left to the batch's
-// analysis, which reports it. firstLine: the file's line on which the batch begins.
-void SeparateAhead(std::string_view batchText, int32_t firstLine, bool extras, BatchPlan& plan);
+// Fills the plan's separations and, when `extras`, what the object reader reads of the text, the
+// parts' positions and their procedures read (else the batch's analysis makes them); one that fails
+// is left to the batch's analysis, which reports it. firstLine: the file's line on which the batch
+// begins.
+void SeparateAhead(const BatchPlace& place, std::string_view batchText, int32_t firstLine, bool extras,
+                   BatchPlan& plan);
+// About the bytes the parts read ahead hold until their turn.
+size_t ReadAheadBytes(const BatchPlan& plan);
 
 // Analyses one batch; a failure is reported to the user, who chooses to go on with the next batch.
 // firstLine: the file's line on which the batch begins (its records' lines count from there);

@@ -149,34 +149,6 @@ void ProcessScript(Analysis& analysis, std::string sourceText) {
   }
 }
 
-void RecordedReports::Add(std::function<void(UserInterface&, AnalysisProgress&)> tell) {
-  reports_.push_back({log_->Count(), std::move(tell)});
-}
-
-MsgResult RecordedReports::Message(const std::string& text, const std::string& title, MsgButtons buttons,
-                                   MsgIcon icon) {
-  Add([=](UserInterface& host, AnalysisProgress&) { host.Message(text, title, buttons, icon); });
-  return MsgResult::OK;
-}
-
-void RecordedReports::Yield() {
-  Add([](UserInterface& host, AnalysisProgress&) { host.Yield(); });
-}
-
-void RecordedReports::FilePercentage(int32_t percent) {
-  Add([percent](UserInterface&, AnalysisProgress& progress) { progress.FilePercentage(percent); });
-}
-
-void RecordedReports::Status(const std::string& text) {
-  Add([text](UserInterface&, AnalysisProgress& progress) { progress.Status(text); });
-}
-
-void RecordedReports::Replay(UserInterface& host, AnalysisProgress& progress) const {
-  std::vector<size_t> before;
-  for (const Report& report : reports_) before.push_back(report.LinesBefore);
-  WriteLogAgain(lines_, before, [&](size_t k) { reports_[k].Tell(host, progress); });
-}
-
 size_t SeparatedBytes(const std::optional<SeparatedText>& separated) {
   return separated ? separated->code.size() + separated->comments.size() : 0;
 }
@@ -187,18 +159,19 @@ size_t ExtraBytes(const BatchPlan& plan) {
   // A part's positions hold its text lower-cased, about the size of its separation.
   for (size_t i = 0; i < plan.Positions.size(); ++i)
     if (plan.Positions[i]) bytes += SeparatedBytes(plan.Parts[i]);
-  return bytes;
+  return bytes + ReadAheadBytes(plan);
 }
 
 // The plan of each batch with its separations. Their log lines and yields stay with the
 // separations, to be made where the batches are analysed.
-void PlanBatches(const RunOptions& options, ScriptStart& start) {
+void PlanBatches(const RunOptions& options, const SourceFile& file, ScriptStart& start) {
   const LogRecording keptBySeparations(LogRecording::Mode::Hold);
   size_t extras = 0;
   for (const Batch& batch : start.Parts) {
     try {
       BatchPlan plan = PlanBatch(options, batch.Text);
-      SeparateAhead(batch.Text, FirstLine(start, batch), extras < kExtrasAheadPerFile, plan);
+      const BatchPlace place{options, file.Name, static_cast<int32_t>(start.Plans.size()) + 1};
+      SeparateAhead(place, batch.Text, FirstLine(start, batch), extras < kExtrasAheadPerFile, plan);
       extras += ExtraBytes(plan);
       start.Plans.emplace_back(std::move(plan));
     } catch (...) {
@@ -226,7 +199,7 @@ std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunO
     }
     reports.KeepLog(log.Take());
   }
-  if (prepared->Readable && !prepared->Failure) PlanBatches(options, prepared->Start);
+  if (prepared->Readable && !prepared->Failure) PlanBatches(options, file, prepared->Start);
   return prepared;
 }
 

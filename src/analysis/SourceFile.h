@@ -11,6 +11,7 @@
 #include "analysis/Analysis.h"
 #include "analysis/Batches.h"
 #include "analysis/ProcedureRecognition.h"
+#include "analysis/RecordedReports.h"
 #include "analysis/SourcePositions.h"
 #include "foundation/ErrorHandler.h"
 
@@ -21,34 +22,6 @@ namespace tessary::inline analysis {
 void ProcessFile(Analysis& analysis, const SourceFile& file);
 // The same for a script's text already read and decoded (UTF-8), for analysis.Input.
 void ProcessScript(Analysis& analysis, std::string sourceText);
-
-// What the host and the progress were told, with the run-log lines written between, kept to be
-// told again in the same order on another thread. Messages are answered OK.
-class RecordedReports : public UserInterface, public AnalysisProgress {
- public:
-  explicit RecordedReports(const LogRecording& log) : log_(&log) {}
-  MsgResult Message(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) override;
-  void Yield() override;
-  void FilePercentage(int32_t percent) override;
-  void Status(const std::string& text) override;
-  // The log lines the recording holds, taken when the work is done.
-  void KeepLog(std::vector<LogRecording::Line> lines) {
-    lines_ = std::move(lines);
-    log_ = nullptr;
-  }
-  void Replay(UserInterface& host, AnalysisProgress& progress) const;
-
- private:
-  struct Report {
-    size_t LinesBefore;  // the log lines written before it
-    std::function<void(UserInterface&, AnalysisProgress&)> Tell;
-  };
-  void Add(std::function<void(UserInterface&, AnalysisProgress&)> tell);
-
-  const LogRecording* log_;
-  std::vector<Report> reports_;
-  std::vector<LogRecording::Line> lines_;
-};
 
 // A script read and prepared up to its first batch: the text, its batches and its lines.
 struct ScriptStart {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -384,6 +385,7 @@ FileOutcome Analyse(const MemoryScripts& scripts, const std::string& path, bool 
   host.Answers = {MsgResult::Yes};
   RunOptions options;
   options.IncludeSource = true;
+  options.IncludeRaiseErrors = true;
   options.TabSize = 4;
   options.UseExtendedProperties = true;
   options.Objects = ObjectKindSet::All();
@@ -432,6 +434,10 @@ TEST(ProcessFile, AFilePreparedAheadIsReportedAndAnalysedAsIfReadInItsTurn) {
       {"an empty script", "/mem/empty.sql"},
       {"two procedures in one batch, a table, an index and descriptions", "/mem/mixed.sql"},
       {"what procedures read, change and call, in every form of their statement", "/mem/refs.sql"},
+      {"tags, an OUTPUT parameter and a procedure created in a string", "/mem/inner.sql"},
+      {"raised errors, data changes, cursors and return values", "/mem/nature.sql"},
+      {"a select list past the column limit: the user is warned", "/mem/wide.sql"},
+      {"a statement without a name, whose objects are read after it", "/mem/noname.sql"},
   };
   MemoryScripts scripts;
   scripts.Texts["/mem/two.sql"] =
@@ -455,8 +461,26 @@ TEST(ProcessFile, AFilePreparedAheadIsReportedAndAnalysedAsIfReadInItsTurn) {
       "CREATE FUNCTION dbo.F() RETURNS int AS BEGIN RETURN (SELECT 1 FROM dbo.S) END\r\nGO\r\n"
       "CREATE PROCEDURE dbo.R3(@b int) AS SELECT dbo.F() FROM dbo.W\r\n"
       "CREATE PROCEDURE dbo.R4 AS UPDATE dbo.W SET a = 1; SELECT * FROM dbo.X\r\nGO\r\n";
+  // dbo.O has an OUTPUT parameter and no result set; the procedure its string creates is a part of
+  // its own, with a result set. Each record reads the tags (the host is yielded to) after the
+  // reports of reading its statement.
+  scripts.Texts["/mem/inner.sql"] =
+      "-- ##PD o the count\r\n-- ##BD Sets o.\r\nCREATE PROCEDURE dbo.O @o int OUTPUT AS SET @o = 1;\r\n"
+      "EXEC('CREATE PROCEDURE dbo.Inner AS SELECT 1 AS x')\r\nGO\r\n"
+      "CREATE PROCEDURE dbo.After AS SELECT 2 AS y\r\nGO\r\n";
+  scripts.Texts["/mem/nature.sql"] =
+      "CREATE PROCEDURE dbo.E @id int AS\r\nBEGIN TRAN\r\nDECLARE c CURSOR FOR SELECT a FROM dbo.T\r\n"
+      "INSERT INTO #t SELECT a FROM dbo.T\r\nIF @id < 0 RAISERROR(50001, 16, 1)\r\n"
+      "IF @id = 0 RETURN 5\r\nCOMMIT\r\nGO\r\n";
+  std::string columns;
+  for (int i = 0; i < 4097; ++i) columns += (i ? ", c" : "c") + std::to_string(i);
+  scripts.Texts["/mem/wide.sql"] =
+      "CREATE PROCEDURE dbo.Wide AS\r\nSELECT b FROM u\r\nSELECT " + columns + " FROM w\r\nSELECT c FROM v\r\nGO\r\n";
+  scripts.Texts["/mem/noname.sql"] =
+      "-- ##AT Reports\r\nCREATE PROCEDURE (@a int) AS SELECT a FROM dbo.T; UPDATE dbo.U SET b = 1\r\nGO\r\n";
   scripts.Problems["/mem/fifo.sql"] = "The file [/mem/fifo.sql] is not a regular file; it is skipped.";
   for (const Case& c : cases) {
+    std::cout << "case: " << c.name << "\n";
     SCOPED_TRACE(c.name);
     const LogCapture log;
     const FileOutcome inTurn = Analyse(scripts, c.path, false);
