@@ -13,9 +13,19 @@ std::string_view Unquoted(std::string_view s) {
   if (s.size() >= 2 && s.front() == '\'' && s.back() == '\'') s = s.substr(1, s.size() - 2);
   return s;
 }
+
+// Nothing in a name without brackets, apostrophes and outer blanks is dropped by cleaning, and
+// most names come that way.
+bool NeedsNoCleaning(std::string_view name) {
+  if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) return false;
+  for (const char c : name)
+    if (c == '[' || c == ']' || c == '\'') return false;
+  return true;
+}
 }  // namespace
 
 std::string CleanName(std::string_view untrimmed) {
+  if (NeedsNoCleaning(untrimmed)) return std::string(untrimmed);
   const std::string trimmed = vb::Trim(untrimmed);
   const std::string_view name = Unquoted(trimmed);
   std::string kept, part;
@@ -120,4 +130,4 @@ void DetailName::SetKey(std::string key) {
   }
 }
 
-}  // namespace tessary::model
+}  // namespace tessary::inline model
