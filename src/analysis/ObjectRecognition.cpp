@@ -161,11 +161,11 @@ std::vector<std::string> ReadCommonTableExpressions(Reader& r) {
 // Lines of the file: the batch's own lines counted from the line it begins on.
 class BatchLines {
  public:
-  BatchLines(std::string_view batch, int32_t firstLine) : index_(batch), first_(firstLine) {}
+  BatchLines(const LineIndex& index, int32_t firstLine) : index_(index), first_(firstLine) {}
   int32_t LineAt(size_t offset) const { return index_.LineAt(offset) + first_ - 1; }
 
  private:
-  LineIndex index_;
+  const LineIndex& index_;
   int32_t first_;
 };
 
@@ -710,16 +710,16 @@ struct BatchObjects {
   ObjectsPlan* ahead;  // or null
 };
 
-// FindReferences over [from, to) for the statement at `at`, taken from the plan when it was found
-// there ahead.
-BodyReferences BodyReferencesOf(BatchObjects& batch, size_t at, size_t from, size_t to) {
+// FindReferences from `from` to the end of the module that the statement at `at` begins, taken
+// from the plan when it was found there ahead (the plan's tokens are these, so its end is this one).
+BodyReferences BodyReferencesOf(BatchObjects& batch, size_t at, size_t from) {
   if (batch.ahead) {
     auto& bodies = batch.ahead->Bodies;
     const auto it = std::lower_bound(bodies.begin(), bodies.end(), at,
                                      [](const ObjectsPlan::Body& body, size_t a) { return body.At < a; });
-    if (it != bodies.end() && it->At == at && it->From == from && it->To == to) return std::move(it->Found);
+    if (it != bodies.end() && it->At == at && it->From == from) return std::move(it->Found);
   }
-  return FindReferences(batch.tokens, from, to);
+  return FindReferences(batch.tokens, from, ModuleEnd(batch.tokens, at));
 }
 
 // plainCreate: the statement is a CREATE (not ALTER nor CREATE OR ALTER), which lint holds
@@ -823,7 +823,7 @@ void ProcedureReferences(BatchObjects& batch, Reader& r, size_t at) {
   const std::string name = r.Name();
   ProcDetails& procs = batch.analysis.Catalogue.Procs;
   if (name.empty() || !procs.Exists(name)) return;
-  const BodyReferences refs = BodyReferencesOf(batch, at, r.Position(), ModuleEnd(batch.tokens, at));
+  const BodyReferences refs = BodyReferencesOf(batch, at, r.Position());
   const ProcDetailPtr proc = procs.Item(name);
   proc->Reads = refs.Reads;
   proc->Changes = refs.Changes;
@@ -896,7 +896,7 @@ void AddTags(BatchObjects& batch, const std::string& comments) {
 
 }  // namespace
 
-ObjectsPlan::ObjectsPlan(std::string_view batchText) : Tokens(batchText) {
+ObjectsPlan::ObjectsPlan(std::string_view batchText) : Tokens(batchText), Lines(batchText) {
   // The statements ReadStatement takes for a procedure's, read the same way.
   for (size_t at = 0; at < Tokens.size(); ++at) {
     Reader r(Tokens, at, Tokens.size());
@@ -907,8 +907,7 @@ ObjectsPlan::ObjectsPlan(std::string_view batchText) : Tokens(batchText) {
     if (!r.Accept("proc") && !r.Accept("procedure")) continue;
     if (r.Name().empty()) continue;
     const size_t from = r.Position();
-    const size_t to = ModuleEnd(Tokens, at);
-    Bodies.push_back({at, from, to, FindReferences(Tokens, from, to)});
+    Bodies.push_back({at, from, FindReferences(Tokens, from, ModuleEnd(Tokens, at))});
   }
 }
 
@@ -920,7 +919,8 @@ void ProcessObjects(Analysis& analysis, const std::string& batchText, const std:
         std::optional<Tokens> madeHere;
         if (ahead) ahead->Tokens.ReadFrom(batchText);  // not the text the plan was made from, which may be gone
         const Tokens& tokens = ahead ? ahead->Tokens : madeHere.emplace(batchText);
-        const BatchLines lines(batchText, firstLine);
+        std::optional<LineIndex> linesHere;
+        const BatchLines lines(ahead ? ahead->Lines : linesHere.emplace(batchText), firstLine);
         BatchObjects batch{analysis, tokens, lines, batchText, {}, ahead};
         Reader r(tokens, 0, tokens.size());
         while (!r.AtEnd()) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/SourcePositions.h"
 #include "sqltext/SqlTokens.h"
 
 namespace tessary::inline analysis {
@@ -26,16 +27,18 @@ struct BodyReferences {
 bool IsObjectBatch(std::string_view text);
 BodyReferences FindReferences(const SqlTokens& tokens, size_t from, size_t to);
 
-// What the object reader reads that depends only on the batch's text, worked out ahead: its tokens
-// and, for each CREATE or ALTER PROCEDURE statement (at: its first token), the references in the
-// tokens [From, To) that the reader will search for the procedure's body.
+// What the object reader reads that depends only on the batch's text, worked out ahead: its tokens,
+// its lines and, for each CREATE or ALTER PROCEDURE statement (at: its first token), the references
+// in the tokens from From to the end of its module that the reader will search for the procedure's
+// body.
 struct ObjectsPlan {
   struct Body {
-    size_t At, From, To;
+    size_t At, From;
     BodyReferences Found;
   };
   explicit ObjectsPlan(std::string_view batchText);
   SqlTokens Tokens;          // places in the batch's text; ProcessObjects reads them from its own
+  LineIndex Lines;           // of the batch's text
   std::vector<Body> Bodies;  // in the order of At
 };
 

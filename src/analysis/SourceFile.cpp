@@ -155,7 +155,9 @@ size_t SeparatedBytes(const std::optional<SeparatedText>& separated) {
 
 // About the bytes of the tokens and positions a plan holds.
 size_t ExtraBytes(const BatchPlan& plan) {
-  size_t bytes = plan.Objects ? plan.Objects->Tokens.size() * (2 * sizeof(uint32_t) + sizeof(TokenKind)) : 0;
+  size_t bytes = plan.Objects ? plan.Objects->Tokens.size() * (2 * sizeof(uint32_t) + sizeof(TokenKind)) +
+                                    plan.Objects->Lines.Bytes()
+                              : 0;
   // A part's positions hold its text lower-cased, about the size of its separation.
   for (size_t i = 0; i < plan.Positions.size(); ++i)
     if (plan.Positions[i]) bytes += SeparatedBytes(plan.Parts[i]);

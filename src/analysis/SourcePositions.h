@@ -20,6 +20,7 @@ class LineIndex {
   explicit LineIndex(std::string_view text);
   // The 1-based line of the 0-based offset; an offset past the end is on the last line.
   int32_t LineAt(size_t offset) const;
+  size_t Bytes() const { return lineStarts_.size() * sizeof(uint32_t); }
 
  private:
   std::vector<uint32_t> lineStarts_;  // 0-based offsets of the second line on
