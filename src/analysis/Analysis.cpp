@@ -7,7 +7,7 @@ namespace tessary::inline analysis {
 void BatchState::Reset(bool caseSensitive) {
   CurrentProcedure.clear();
   CurrentOverride = false;
-  CurrentResultSets = std::make_shared<ResultSets>();
+  CurrentResultSets = ResultSetsPtr();
   CurrentResultSets->SetCaseSensitive(caseSensitive);
   CurrentReturnValues = CasedAttributes(CaseRule{caseSensitive});
   CurrentExecs = CasedAttributes(CaseRule{caseSensitive});

@@ -289,7 +289,7 @@ void ReadProcedures(const PartReading& reading, const std::string& code, const s
   size_t ordinal = 0;
   for (const auto& m : matches) {
     const size_t statement = ordinal++;
-    auto params = std::make_shared<ParameterDetails>();
+    ParameterDetailsPtr params;
     // The body ends where the next CREATE or ALTER PROCEDURE of the batch begins.
     const int32_t end = statement + 1 < matches.size() ? matches[statement + 1].FirstIndex : vb::Len(code);
     const int32_t from = m.FirstIndex + m.Length;

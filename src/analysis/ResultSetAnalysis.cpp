@@ -96,7 +96,6 @@ void CheckResultSets(BatchState& batch, UserInterface& host, const std::string& 
   WithPrefix(
       "HTMLGenerator::CheckResultSets::$", [&] { return "$ Procedure: " + batch.CurrentProcedure; },
       [&] {
-        if (!batch.CurrentResultSets) batch.CurrentResultSets = std::make_shared<ResultSets>();
         ResultSets& sets = *batch.CurrentResultSets;
         ApostropheCounter apostrophes(text);
         for (const size_t start : FindResultSetStatements(text, batch.UsesCursors, batch.UsesExecuteSql)) {

@@ -12,7 +12,7 @@ namespace tessary::inline analysis {
 struct BatchState;
 
 // text: the procedure's prepared statement text, CR LF pairs already replaced by blanks.
-// Adds the result sets found to the batch's CurrentResultSets (made when missing), keyed "1",
+// Adds the result sets found to the batch's CurrentResultSets, keyed "1",
 // "2", ...; the host is yielded to between statements. A statement nested deeper than the
 // reader's bound, or with more columns than a select list may have, gives no result set: the host
 // is warned and the log says where (place: "file [orders.sql], batch [3]").

@@ -83,6 +83,4 @@ class Attributes {
   bool contentsChanged_ = false;
 };
 
-using AttributesPtr = std::shared_ptr<Attributes>;
-
 }  // namespace tessary::foundation

@@ -5,8 +5,8 @@
 // list is two words: a record holds several lists, most of them short). Most lists hold a handful of entries
 // (a procedure's parameters, a result set's columns), so up to kLinearLimit entries a key is found
 // by going through the entries and making each one's key, and the list holds no keys at all; past
-// kLinearLimit entries it indexes them in a hash table, so that a catalogue of many thousand
-// records is still looked up in constant time. There a dropped entry leaves an empty slot until
+// kLinearLimit entries it indexes them by their keys' hashes (SlotIndex, which holds no keys
+// either), so that a catalogue of many thousand records is still looked up in constant time. There a dropped entry leaves an empty slot until
 // the empty slots outnumber the entries, when the array is closed up and the index made again
 // (so that replacing one entry again and again takes no more room).
 //
@@ -21,8 +21,9 @@
 #include <new>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
+
+#include "foundation/SlotIndex.h"
 
 namespace tessary::inline foundation {
 
@@ -96,9 +97,10 @@ class KeyedList {
   // Appends the entry under key, dropping the one stored under it before.
   template <class KeyOf>
   void Put(const std::string& key, Entry entry, const KeyOf& keyOf) {
-    Drop(Locate(key, keyOf));
+    const size_t was = Locate(key, keyOf);
+    Drop(was);
     Append(std::move(entry));
-    if (index_) (*index_)[key] = SlotCount() - 1;
+    if (index_) index_->Place(SlotIndex::HashOf(key), was, SlotCount() - 1);
     if (index_ ? SlotCount() > 2 * index_->size() : SlotCount() > kLinearLimit) Reindex(keyOf);
   }
   template <class KeyOf>
@@ -107,7 +109,7 @@ class KeyedList {
     if (at == kNone) return;
     Drop(at);
     if (!index_) return;
-    index_->erase(key);
+    index_->Remove(SlotIndex::HashOf(key), at);
     if (SlotCount() > 2 * index_->size()) Reindex(keyOf);
   }
   void Clear() {
@@ -116,13 +118,12 @@ class KeyedList {
   }
 
  private:
-  static constexpr size_t kNone = static_cast<size_t>(-1);  // no slot; as an iterator's slot, the end
+  static constexpr size_t kNone = SlotIndex::kNone;  // no slot; as an iterator's slot, the end
 
   template <class KeyOf>
   size_t Locate(const std::string& key, const KeyOf& keyOf) const {
     if (index_) {
-      const auto at = index_->find(key);
-      return at == index_->end() ? kNone : at->second;
+      return index_->Find(SlotIndex::HashOf(key), [&](size_t at) { return HasKey(keyOf, slots_[at], key); });
     }
     const Entry* const first = slots_;
     const Entry* const end = first + SlotCount();
@@ -137,7 +138,8 @@ class KeyedList {
       return keyOf(entry) == key;
     }
   }
-  // Without an index the slots are closed up at once; with one the slot stays empty.
+  // Without an index the slots are closed up at once; with one the slot stays empty (and the
+  // caller moves or removes its index cell).
   void Drop(size_t at) {
     if (at == kNone) return;
     if (index_) {
@@ -153,8 +155,8 @@ class KeyedList {
   void Reindex(const KeyOf& keyOf) {
     Entry* const end = slots_ + SlotCount();
     ShrinkTo(static_cast<size_t>(std::remove(slots_, end, nullptr) - slots_));
-    index_ = std::make_unique<std::unordered_map<std::string, size_t>>();
-    for (size_t at = 0; at < SlotCount(); ++at) (*index_)[keyOf(slots_[at])] = at;
+    index_ = std::make_unique<SlotIndex>();
+    for (size_t at = 0; at < SlotCount(); ++at) index_->Place(SlotIndex::HashOf(keyOf(slots_[at])), kNone, at);
   }
 
   // The slots' block: this header, then capacity slots of which the first size are made.
@@ -193,7 +195,7 @@ class KeyedList {
   }
 
   Entry* slots_ = nullptr;  // after the block's header; null until the first entry
-  std::unique_ptr<std::unordered_map<std::string, size_t>> index_;  // once past kLinearLimit entries
+  std::unique_ptr<SlotIndex> index_;  // once past kLinearLimit entries
 };
 
 }  // namespace tessary::foundation

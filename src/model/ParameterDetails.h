@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/Shared.h"
 #include "foundation/SparseText.h"
 #include "model/DetailNames.h"
 
@@ -78,6 +79,6 @@ class ParameterDetails : public NamedDetails<ParameterDetail> {
   std::string Layout(std::string& syntax, bool flags, const std::string& section, const std::string& intro,
                      const std::string& column, const std::string& errorPrefix) const;
 };
-using ParameterDetailsPtr = std::shared_ptr<ParameterDetails>;
+using ParameterDetailsPtr = Shared<ParameterDetails>;
 
 }  // namespace tessary::model

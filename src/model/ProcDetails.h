@@ -54,9 +54,9 @@ class ProcDetail {
   bool UsesTempTables = false;
   bool Executes = false;
   bool OutputParameter = false;
-  ParameterDetailsPtr ParameterDetails = std::make_shared<tessary::ParameterDetails>();
+  ParameterDetailsPtr ParameterDetails;
   CasedAttributes ReturnValues;
-  ResultSetsPtr ResultSets = std::make_shared<tessary::ResultSets>();
+  ResultSetsPtr ResultSets;
   OnDemand<ErrorDetails> RaiseErrors;
   CasedAttributes Execs;
   OnDemand<LinkDetails> CalledProcedures;

@@ -59,8 +59,6 @@ std::string ResultSetNumber::str() const {
   return text_ ? *text_ : std::string();
 }
 
-ResultSet::ResultSet() : Columns(std::make_shared<Attributes>()), DataSources(std::make_shared<LinkDetails>()) {}
-
 void ResultSet::SetCaseSensitive(bool value) {
   caseSensitive_ = value;
   Columns->SetCaseSensitive(value);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Attributes.h"
+#include "foundation/Shared.h"
 #include "foundation/SparseText.h"
 #include "model/KeyedRecords.h"
 #include "model/LinkDetails.h"
@@ -32,13 +33,12 @@ class ResultSetNumber {
 
 class ResultSet {
  public:
-  ResultSet();
   ResultSetNumber Key;      // "1", "2", ... within its procedure
   SparseText Description;   // from ##RSD tags (HTML)
-  // Column name -> description (from ##RS tags). Never null; may be shared with another record.
-  AttributesPtr Columns;
-  // The tables and views it reads. Never null; may be shared with another record.
-  LinkDetailsPtr DataSources;
+  // Column name -> description (from ##RS tags). May be shared with another record.
+  Shared<Attributes> Columns;
+  // The tables and views it reads. May be shared with another record.
+  Shared<LinkDetails> DataSources;
   SparseText InsertedTable;  // the target of SELECT ... INTO
   bool SilentMode = false;    // leaves the analysis's warning lines out
 
@@ -72,6 +72,6 @@ class ResultSets : public KeyedRecords<ResultSet, ResultSets> {
   std::string LookupKeyOf(const ResultSet& record) const;
   bool caseSensitive_ = false;
 };
-using ResultSetsPtr = std::shared_ptr<ResultSets>;
+using ResultSetsPtr = Shared<ResultSets>;
 
 }  // namespace tessary::model

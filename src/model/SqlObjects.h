@@ -107,7 +107,7 @@ class ObjectDetail {
   std::string Subtype;     // functions: "Scalar", "Inline table-valued", "Multi-statement table-valued", "CLR"
   std::string ReturnType;  // scalar functions; the table variable of a multi-statement function
   std::string ExternalName;  // CLR: Assembly.Class.Method
-  ParameterDetailsPtr Parameters = std::make_shared<ParameterDetails>();
+  ParameterDetailsPtr Parameters;
   std::vector<ColumnDetail> Columns;
   std::vector<KeyDetail> Keys;
   std::vector<IndexDetail> Indexes;

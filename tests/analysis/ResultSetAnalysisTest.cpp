@@ -38,7 +38,6 @@ TEST_P(ProcedureCases, FindsTheResultSets) {
   batch.UsesCursors = c.usesCursors;
   batch.UsesExecuteSql = c.usesExecuteSql;
   CheckResultSets(batch, SilentHost(), c.body);
-  ASSERT_TRUE(batch.CurrentResultSets);
   ASSERT_EQ(batch.CurrentResultSets->Count(), static_cast<int32_t>(c.sets.size()));
   size_t i = 0;
   for (const auto& rs : *batch.CurrentResultSets) {
@@ -79,7 +78,6 @@ TEST(ResultSetSearch, NumbersFollowTheSetsAlreadyHeld) {
   // Two procedures in one batch share the batch's collection.
   LogCapture log;
   BatchState batch;
-  batch.CurrentResultSets = std::make_shared<ResultSets>();
   batch.CurrentResultSets->Add("1", "");
   CheckResultSets(batch, SilentHost(), "dbo.Q AS SELECT a FROM t");
   ASSERT_EQ(batch.CurrentResultSets->Count(), 2);

@@ -109,7 +109,6 @@ TEST_F(ResultSetCorpusTest, EveryProcedureIsReadWithoutFailure) {
     batch.UsesCursors = p.UsesCursors;
     batch.UsesExecuteSql = p.UsesExecuteSql;
     EXPECT_NO_THROW(CheckResultSets(batch, SilentHost(), p.Body)) << p.Name;
-    ASSERT_TRUE(batch.CurrentResultSets) << p.Name;
     int32_t key = 0;
     for (const auto& rs : *batch.CurrentResultSets) EXPECT_EQ(rs->Key.str(), std::to_string(++key)) << p.Name;
     resultSets += batch.CurrentResultSets->Count();

@@ -122,7 +122,7 @@ TEST(ProcDetails, NewRecordStartsEmptyAndSharesStoredCollections) {
   auto b = procs.Add("b", "");
   EXPECT_FALSE(a->ChangesData || a->Override || a->OutputParameter);
   EXPECT_EQ(a->IconIndex, 0);
-  auto shared = std::make_shared<ResultSets>();
+  ResultSetsPtr shared;
   a->ResultSets = shared;
   b->ResultSets = shared;
   shared->Add("1", "");
