@@ -99,10 +99,10 @@ size_t TokenEnd(std::string_view text, size_t at, TokenKind kind) {
   return at + 1;
 }
 
-// Calls visit(start, end, kind) for every token of the text, in order.
+// Calls visit(start, end, kind) for every token of the text from `i` on, in order, until visit
+// answers false; returns where the tokens after the last visited are looked for.
 template <class Visit>
-void ForEachToken(std::string_view text, Visit visit) {
-  size_t i = 0;
+size_t ForEachToken(std::string_view text, size_t i, Visit visit) {
   while (i < text.size()) {
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -115,25 +115,39 @@ void ForEachToken(std::string_view text, Visit visit) {
       i = BlockCommentEnd(text, i);
     } else {
       const TokenKind kind = KindAt(text, i);
-      const size_t end = TokenEnd(text, i, kind);
-      visit(i, end, kind);
-      i = end;
+      const size_t start = i;
+      i = TokenEnd(text, i, kind);
+      if (!visit(start, i, kind)) break;
     }
   }
+  return i;
 }
 
 }  // namespace
 
 SqlTokens::SqlTokens(std::string_view text) : text_(text) {
   if (text.size() > UINT32_MAX) throw std::length_error("a text of 4 GiB or more cannot be read as SQL");
-  // One pass into lists that grow from a guess at their size, then fitted to what they hold:
-  // copying the places as a list grows costs far less than a second pass that counts them.
+  // One pass into lists sized by a guess, which most texts stay within. A text denser than the
+  // guess (a long line of short tokens) has the rest of its tokens counted, so that the lists grow
+  // once to their size instead of doubling, which could hold three times the places at once.
   spans_.reserve(text.size() / kBytesPerTokenGuess);
   kinds_.reserve(text.size() / kBytesPerTokenGuess);
-  ForEachToken(text, [this](size_t start, size_t end, TokenKind kind) {
+  const auto addUntilFull = [this](size_t start, size_t end, TokenKind kind) {
     spans_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end - start)});
     kinds_.push_back(kind);
-  });
+    return spans_.size() < spans_.capacity();
+  };
+  const size_t rest = ForEachToken(text, 0, addUntilFull);
+  if (rest < text.size()) {
+    size_t more = 0;
+    ForEachToken(text, rest, [&more](size_t, size_t, TokenKind) {
+      ++more;
+      return true;
+    });
+    spans_.reserve(spans_.size() + more);
+    kinds_.reserve(kinds_.size() + more);
+    ForEachToken(text, rest, addUntilFull);
+  }
   spans_.shrink_to_fit();
   kinds_.shrink_to_fit();
 }

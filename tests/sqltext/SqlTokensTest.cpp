@@ -69,6 +69,35 @@ TEST(SqlTokens, TextOfARangeJoinsWhatWasApartWithOneBlank) {
   EXPECT_EQ(TokensText(tokens, 2, 4), "a>0");
 }
 
+// A text with more tokens than its length suggests is read in two goes; blanks added at its end
+// give no token but room enough to read it in one, so both must show the same tokens.
+TEST(SqlTokens, ADenseTextGivesTheTokensItGivesWithRoomToSpare) {
+  const auto repeated = [](const std::string& piece, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"one symbol", ","},
+      {"a few symbols", ",;("},
+      {"a long run of symbols", repeated(",", 1000)},
+      {"short names between commas", "select " + repeated("a,", 700) + "b from t"},
+      {"a comment across the guess", repeated("a,", 40) + "/* x,y,z */" + repeated("b;", 40)},
+      {"strings and brackets", repeated("'x',[y],", 300)},
+      {"variables and numbers", repeated("@a=1+", 300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> tokens = ShownTokens(c.text);
+    EXPECT_FALSE(tokens.empty());
+    EXPECT_EQ(tokens, ShownTokens(c.text + std::string(8 * c.text.size(), ' ')));
+  }
+}
+
 // Tokens made ahead are read from the text their user holds: the text they were made from may
 // have changed or gone since.
 TEST(SqlTokens, TokensReadFromACopyOfTheirTextShowTheCopy) {
