@@ -11,7 +11,6 @@
 #include "output/DiffReport.h"
 #include "output/LintReport.h"
 #include "output/MarkdownSite.h"
-#include "output/ObjectLinks.h"
 #include "output/ProcedurePages.h"
 #include "run/RunDriver.h"
 
@@ -205,8 +204,7 @@ int RunMarkdownBuild(const CliOptions& options, std::ostream& err) {
   return RunProject(options, false, err, [&](RunState& state, const Project& project, const RunSummary& run) {
     if (const std::string problem = PrepareOutputFolder(project.OutputFolder); !problem.empty())
       return Fail(err, problem);
-    LinkCalledProcedures(state.Catalogue.Procs);
-    LinkObjects(state.Catalogue);
+    LinkCatalogue(state.Catalogue, run.Request.Jobs);
     ValidateSeeAlso(state.Catalogue.Procs);
     const auto files = MarkdownSite(
         {OutputNamesFor(run.Request.OutputFileName).ProjectName, state.Configuration.Overview, &state.Catalogue.Procs,

@@ -9,7 +9,6 @@
 #include "foundation/Registry.h"
 #include "output/CatalogueJson.h"
 #include "output/Compilation.h"
-#include "output/ObjectLinks.h"
 #include "output/ProcedurePages.h"
 
 namespace tessary::cli {
@@ -115,8 +114,7 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& err, c
 int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, std::ostream& err) {
   return RunProject(options, writeOutput, err, [&](RunState& state, const Project&, const RunSummary& run) {
     if (!writeOutput) {
-      LinkCalledProcedures(state.Catalogue.Procs);
-      LinkObjects(state.Catalogue);
+      LinkCatalogue(state.Catalogue, run.Request.Jobs);
       WriteCatalogueJson(out, state.Catalogue, run.Request.Options.IncludeSource);
       out << "\n";
     } else if (!options.Quiet) {

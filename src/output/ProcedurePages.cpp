@@ -1,5 +1,8 @@
 #include "output/ProcedurePages.h"
 
+#include <exception>
+#include <future>
+
 #include "foundation/ErrorHandler.h"
 #include "foundation/Rounding.h"
 #include "foundation/VbText.h"
@@ -95,6 +98,23 @@ void LinkCalledProcedures(ProcDetails& procs) {
       proc->CalledProcedures.Edit().Add(target->Name, description, target->IndexKeyString());
     }
   }
+}
+
+void LinkCatalogue(Catalogue& catalogue, int32_t jobs) {
+  if (jobs < 2) {
+    LinkCalledProcedures(catalogue.Procs);
+    LinkObjects(catalogue);
+    return;
+  }
+  std::future<void> called = std::async(std::launch::async, [&catalogue] { LinkCalledProcedures(catalogue.Procs); });
+  std::exception_ptr objectsFailure;
+  try {
+    LinkObjects(catalogue);
+  } catch (...) {
+    objectsFailure = std::current_exception();
+  }
+  called.get();  // its failure first, as when it runs first
+  if (objectsFailure) std::rethrow_exception(objectsFailure);
 }
 
 std::string GetObjectTypeLabel(const std::string& type) {
@@ -276,8 +296,7 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
                 UserInterface& host, std::string& current, int32_t written, int32_t total) {
   WithPrefix("HTMLGenerator::WriteProcs::", [&] {
     if (catalogue.Procs.Count() + catalogue.Objects.Count() > 0) progress.ShowFileProgress(true);
-    LinkCalledProcedures(catalogue.Procs);
-    LinkObjects(catalogue);
+    LinkCatalogue(catalogue, 1);
     PageMembers members{{lists.CategoryMembers, setup.Options.CaseSensitive},
                         {catalogue.AppliesToMembers, setup.Options.CaseSensitive}};
     for (const auto& proc : catalogue.Procs) {

@@ -26,6 +26,10 @@ class OutputProgress {
 // The link pass: each EXEC of a catalogued procedure becomes a called link on the caller and a
 // calling link on the callee (also what `tessary analyze` reports).
 void LinkCalledProcedures(ProcDetails& procs);
+// Both link passes (the called procedures, then LinkObjects). With more than one job the two run
+// side by side: they write different links of a record and neither reads what the other writes.
+// A failure is passed on as it would be one pass after the other.
+void LinkCatalogue(Catalogue& catalogue, int32_t jobs);
 // Resolves every record's "##SA" names against the catalogue into its SeeAlsoList.
 void ValidateSeeAlso(ProcDetails& procs);
 // The page stage: links the catalogue's procedures and their see-also names, writes every

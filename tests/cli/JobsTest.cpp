@@ -132,6 +132,8 @@ TEST_F(Jobs, AnalysingAndBuildingAFolderGiveTheSameWithAnyNumberOfJobs) {
          args.insert(args.end(), {"--classic", "--no-site"});
          return args;
        }()},
+      {"build of the markdown site", {"build", "--format", "markdown", "--source", "src", "--recurse", "--all",
+                                      "--output", "out", "--raiserror", "--extended-properties"}},
       {"analyze, stopping at the first failure",
        [] {
          std::vector<std::string> args = kAnalyze;
