@@ -36,14 +36,26 @@ class RecordedReports : public UserInterface, public AnalysisProgress {
   size_t Bytes() const;
 
  private:
-  struct Report {
-    size_t LinesBefore;                                           // the log lines written before it
-    std::function<void(UserInterface&, AnalysisProgress&)> Tell;  // empty for a place marked
+  // One report as a plain record: what was told and its words, so that a long run of yields and
+  // percentages costs no more than its records to keep and to tell again.
+  enum class Kind : uint8_t { Message, Yield, FilePercentage, Status, CurrentProc, Mark };
+  struct Asked {  // a message's parts beside its text
+    std::string Title;
+    MsgButtons Buttons;
+    MsgIcon Icon;
   };
-  void Add(std::function<void(UserInterface&, AnalysisProgress&)> tell);
+  struct Report {
+    size_t LinesBefore;  // the log lines written before it
+    Kind What;
+    int32_t Percent = 0;
+    std::string Text;  // a message's text, a status, a procedure's name
+  };
+  void Add(Kind what, int32_t percent = 0, std::string text = {});
+  void Tell(const Report& report, UserInterface& host, AnalysisProgress& progress, size_t& asked) const;
 
   const LogRecording* log_;
   std::vector<Report> reports_;
+  std::vector<Asked> asked_;  // each message's parts, in the order of the messages
   std::vector<LogRecording::Line> lines_;
 };
 
