@@ -276,10 +276,11 @@ void ReadProcedures(const PartReading& reading, const std::string& code, const s
                     const std::string& comments, int32_t firstLine, const ProcedurePositions* madeAhead,
                     const std::function<void(ProcedureRead)>& read) {
   BatchState& batch = reading.Batch;
-  std::vector<RegexMatch> matches = Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code);
+  std::vector<RegexMatch> matches;
   // Help text that PRINT or RAISERROR shows defines nothing.
-  std::erase_if(matches,
-                [&code](const RegexMatch& m) { return IsInPrintedString(code, static_cast<size_t>(m.FirstIndex)); });
+  PrintedStrings printed(code);
+  for (RegexMatch& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b\s*(as\s+)*)").Execute(code))
+    if (!printed.Contain(static_cast<size_t>(m.FirstIndex))) matches.push_back(std::move(m));
   if (matches.empty()) {
     WriteLog("Process procedure called but no procedures found.  File: " + reading.FileName, LogAlways);
     return;

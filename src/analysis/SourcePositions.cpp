@@ -98,9 +98,9 @@ namespace {
 
 std::vector<size_t> StatementOffsets(const std::string& code) {
   std::vector<size_t> offsets;
+  PrintedStrings printed(code);
   for (const auto& m : Regex(R"((\bcreate|\balter)\s+proc(edure)?\b)").Execute(code))
-    if (!IsInPrintedString(code, static_cast<size_t>(m.FirstIndex)))
-      offsets.push_back(static_cast<size_t>(m.FirstIndex));
+    if (!printed.Contain(static_cast<size_t>(m.FirstIndex))) offsets.push_back(static_cast<size_t>(m.FirstIndex));
   return offsets;
 }
 

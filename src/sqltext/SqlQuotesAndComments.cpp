@@ -217,22 +217,6 @@ bool IsInString(std::string_view text) {
 
 namespace {
 
-// The offset of the apostrophe that opens the string literal around at, or npos outside strings.
-size_t OpeningApostrophe(std::string_view code, size_t at) {
-  char close = 0;  // the mark that ends what is being read: ' ] or "
-  size_t open = std::string_view::npos, closedAt = std::string_view::npos;
-  for (size_t i = 0; i < at && i < code.size(); ++i) {
-    const char c = code[i];
-    if (close) {
-      if (c == close) close = 0, closedAt = i;
-    } else if (c == '\'' || c == '[' || c == '"') {
-      close = c == '[' ? ']' : c;
-      if (closedAt + 1 != i || c == '[') open = i;  // a doubled mark goes on with the same string
-    }
-  }
-  return close == '\'' ? open : std::string_view::npos;
-}
-
 // The word that ends at end of text (after blanks), lower-cased.
 std::string WordBefore(std::string_view text, size_t end) {
   while (end > 0 && vb::IsSpace(text[end - 1])) --end;
@@ -243,14 +227,30 @@ std::string WordBefore(std::string_view text, size_t end) {
 
 }  // namespace
 
-bool IsInPrintedString(std::string_view code, size_t at) {
-  size_t open = OpeningApostrophe(code, at);
+bool IsInPrintedString(std::string_view code, size_t at) { return PrintedStrings(code).Contain(at); }
+
+size_t PrintedStrings::OpeningApostrophe(size_t at) {
+  if (at < read_) *this = PrintedStrings(code_);
+  for (; read_ < at && read_ < code_.size(); ++read_) {
+    const char c = code_[read_];
+    if (close_) {
+      if (c == close_) close_ = 0, closedAt_ = read_;
+    } else if (c == '\'' || c == '[' || c == '"') {
+      close_ = c == '[' ? ']' : c;
+      if (closedAt_ + 1 != read_ || c == '[') open_ = read_;  // a doubled mark goes on with the same string
+    }
+  }
+  return close_ == '\'' ? open_ : std::string_view::npos;
+}
+
+bool PrintedStrings::Contain(size_t at) {
+  size_t open = OpeningApostrophe(at);
   if (open == std::string_view::npos) return false;
-  if (open > 0 && (code[open - 1] == 'N' || code[open - 1] == 'n')) --open;
-  if (WordBefore(code, open) == "print") return true;
+  if (open > 0 && (code_[open - 1] == 'N' || code_[open - 1] == 'n')) --open;
+  if (WordBefore(code_, open) == "print") return true;
   size_t paren = open;
-  while (paren > 0 && vb::IsSpace(code[paren - 1])) --paren;
-  return paren > 0 && code[paren - 1] == '(' && WordBefore(code, paren - 1) == "raiserror";
+  while (paren > 0 && vb::IsSpace(code_[paren - 1])) --paren;
+  return paren > 0 && code_[paren - 1] == '(' && WordBefore(code_, paren - 1) == "raiserror";
 }
 
 bool IsInSingleLineComment(std::string_view text) {

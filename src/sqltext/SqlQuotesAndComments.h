@@ -42,6 +42,24 @@ bool IsInString(std::string_view text);
 // True when position at of code (comments removed) lies inside a string literal that PRINT or
 // RAISERROR shows: text for a reader, which runs nothing. [...] and "..." are names, not strings.
 bool IsInPrintedString(std::string_view code, size_t at);
+
+// IsInPrintedString for many positions of one code: asked in increasing order, the code is read
+// once up to each position, not again from its start for each (a batch of thousands of
+// procedures asks at each of their statements). A position before the last asked reads again.
+class PrintedStrings {
+ public:
+  explicit PrintedStrings(std::string_view code) : code_(code) {}
+  bool Contain(size_t at);
+
+ private:
+  // The offset of the apostrophe that opens the string literal around at, or npos outside strings.
+  size_t OpeningApostrophe(size_t at);
+
+  std::string_view code_;
+  size_t read_ = 0;  // the code before it is read
+  char close_ = 0;   // the mark that ends what is being read: ' ] or "
+  size_t open_ = std::string_view::npos, closedAt_ = std::string_view::npos;
+};
 // True when the last "--" of text comes after its last line feed. Strings are not considered.
 bool IsInSingleLineComment(std::string_view text);
 // True when position lies between a kRegionCommentStart and the next kRegionCommentEnd.

@@ -109,6 +109,25 @@ TEST(ToolkitQuotes, IsInPrintedString) {
   }
 }
 
+// Positions asked of one code in increasing order are answered as each would be on its own, and
+// a position before the last asked reads the code again.
+TEST(ToolkitQuotes, PrintedStringsAskedInOrderAnswerAsEachAlone) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"print then code", "PRINT 'CREATE PROCEDURE a' CREATE PROCEDURE b AS SELECT 'x'"},
+      {"doubled marks", "PRINT N'it''s '' done' + 'more' RAISERROR('x''y', 16, 1) SELECT 1"},
+      {"names that hold marks", "SELECT [a'b], \"c'd\" PRINT '[not a name' SELECT ']'"},
+      {"raiserror with blanks", "RAISERROR  (  'create proc p', 10, 1); EXEC('create proc q')"},
+      {"unclosed string", "SELECT 1 PRINT 'never closed CREATE PROCEDURE p"},
+      {"a mark first", "'x' PRINT 'y'"},
+  };
+  for (const auto& [name, code] : cases) {
+    SCOPED_TRACE(name);
+    PrintedStrings printed(code);
+    for (size_t at = 0; at <= code.size() + 1; ++at) EXPECT_EQ(printed.Contain(at), IsInPrintedString(code, at)) << at;
+    for (size_t at = code.size(); at-- > 0;) EXPECT_EQ(printed.Contain(at), IsInPrintedString(code, at)) << at;
+  }
+}
+
 TEST(ToolkitQuotes, IsInSingleLineComment) {
   const std::vector<std::pair<std::string, bool>> cases = {
       {"a -- b", true}, {"a -- b\nc", false}, {"a\n-- b", true}, {"abc", false},

@@ -95,7 +95,7 @@ const std::vector<HostileInput>& HostileInputs() {
        "analyze", 4000, OpenComment, OneMore},
       {"open-string", "a procedure whose string is never closed, then one small procedure per batch (units)", "analyze",
        4000, OpenString, OneMore},
-      {"procs-without-go", "one-line procedures (units) with no GO between them", "analyze", 25, ProceduresWithoutGo,
+      {"procs-without-go", "one-line procedures (units) with no GO between them", "analyze", 1000, ProceduresWithoutGo,
        Same},
       {"long-line", "one line: a select list of (units) columns", "analyze", 162500, LongLine, One},
       {"go-lines", "(units) GO lines and nothing else", "analyze", 62500, GoLines, None},
