@@ -49,6 +49,10 @@ size_t HeldBytes(const PreparedFile& prepared);
 // The prepared files waiting for their turn hold about this many bytes at most before the helpers
 // wait, besides the files they are preparing: a run of large files is not all held at once.
 inline constexpr size_t kPreparedBytesAhead = size_t{64} << 20;
+// Each helper prepares at most this many files beyond the one being analysed. Room enough that
+// while one large file is prepared (or analysed) the other thread goes on with the small files
+// after it: with two, both threads waited for each other about a tenth of a corpus run.
+inline constexpr size_t kFilesAheadPerHelper = 8;
 // A prepared file's batches get tokens and positions made ahead until these hold about this many
 // bytes; the batches after that make their own in their turn, so a large script is not held
 // tokenised whole besides the one being analysed.

@@ -347,7 +347,7 @@ void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
     const ScriptFiles& scripts = analysis_->Scripts;
     const RunOptions& options = run_->Options;
     ahead.emplace(
-        request.Files.size(), helpers, 2 * static_cast<size_t>(helpers),
+        request.Files.size(), helpers, kFilesAheadPerHelper * static_cast<size_t>(helpers),
         [&request, &scripts, &options](size_t i) {
           return PrepareFile(scripts, options, InputFile(request, request.Files[i]));
         },
