@@ -1,10 +1,14 @@
 #include "foundation/ErrorHandler.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include "foundation/FileLocations.h"
@@ -24,14 +28,61 @@ constexpr size_t kMaxLogMessage = 2000;
 
 void RotateIfFull();
 
-void AppendLine(const std::string& line) {
-  std::ofstream out(g_logPath, std::ios::app | std::ios::binary);
-  if (!out) return;
-  out << line << "\r\n";
-  out.close();
-  g_logBytes += line.size() + 2;
+// The log stays open between lines (kept from child processes), each line one unbuffered write.
+// The file opened is known by its identity, so that a log another process removed or turned over
+// is not written into: the next line opens the file at the path again.
+struct OpenLog {
+  int fd = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+OpenLog g_log;
+
+void CloseLog() {
+  if (g_log.fd >= 0) ::close(g_log.fd);
+  g_log = {};
+}
+
+// Whether the log is open at its path: the file open before if the path still names it, else the
+// one there now (made if there is none; its size is then the size seen).
+bool OpenAtPath() {
+  struct stat atPath {};
+  if (g_log.fd >= 0 && ::stat(g_logPath.c_str(), &atPath) == 0 && atPath.st_dev == g_log.device &&
+      atPath.st_ino == g_log.inode)
+    return true;
+  CloseLog();
+  const int fd = ::open(g_logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) {
+    ::close(fd);
+    return false;
+  }
+  g_log = {fd, opened.st_dev, opened.st_ino};
+  g_logBytes = static_cast<std::uintmax_t>(opened.st_size);
+  return true;
+}
+
+void AppendLine(std::string line) {
+  if (!OpenAtPath()) return;
+  line += "\r\n";
+  for (size_t done = 0; done < line.size();) {
+    const ssize_t wrote = ::write(g_log.fd, line.data() + done, line.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    done += static_cast<size_t>(wrote);
+  }
+  g_logBytes += line.size();
   RotateIfFull();
 }
+
+// Closes the log as the process ends.
+struct LogCloser {
+  ~LogCloser() {
+    std::lock_guard<std::mutex> guard(g_logLock);
+    CloseLog();
+  }
+} g_logCloser;
 
 // Past the limit the log becomes "<log>.1" (replacing the one before) and a new one starts, at the
 // first write of a process as during a run, so that one run cannot grow it without bound.

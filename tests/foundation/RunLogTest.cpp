@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -23,10 +25,18 @@ class RunLog : public ::testing::Test {
     SetErrorLevel(0);
   }
   void TearDown() override { SetErrorLevel(0); }
-  std::vector<std::string> Lines() const {
-    auto lines = vb::Split(test::ReadFile(path_), "\r\n");
+  std::vector<std::string> Lines() const { return LinesOf(path_); }
+  static std::vector<std::string> LinesOf(const std::string& path) {
+    auto lines = vb::Split(test::ReadFile(path), "\r\n");
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
+  }
+  // The messages of a log file's lines (none when there is no file).
+  static std::vector<std::string> MessagesOf(const std::string& path) {
+    std::vector<std::string> messages;
+    if (std::filesystem::exists(path))
+      for (const auto& line : LinesOf(path)) messages.push_back(Message(line));
+    return messages;
   }
   // The text after the timestamp; fails when the stamp or its separator is malformed.
   static std::string Message(const std::string& line) {
@@ -134,6 +144,68 @@ TEST_F(RunLog, OnlyTheFirstWriteTestsTheSize) {
   test::WriteFile(path_, std::string(4096001, 'x'));
   WriteLog("later", 0);
   EXPECT_GT(test::ReadFile(path_).size(), 4096001u);
+}
+
+// The log is written where its path names now: a file removed, turned over or replaced by another
+// process, or another path set, between two lines.
+TEST_F(RunLog, EachLineGoesToTheFileAtThePathNow) {
+  const std::string turnedOver = path_ + ".1", other = (dir_ / "Other.log").string();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> atPath, turnedOver, other;  // the messages each file holds after
+  };
+  const std::vector<Case> cases = {
+      {"removed", [&] { std::filesystem::remove(path_); }, {"second"}, {}, {}},
+      {"turned over by another process",
+       [&] { std::filesystem::rename(path_, turnedOver); },
+       {"second"},
+       {"first"},
+       {}},
+      {"replaced by another process",
+       [&] {
+         test::WriteFile(other, LogTimestamp() + ", written elsewhere\r\n");
+         std::filesystem::rename(other, path_);
+       },
+       {"written elsewhere", "second"},
+       {},
+       {}},
+      {"another path set", [&] { SetLogFilePath(other); }, {"first"}, {}, {"second"}},
+      {"nothing changed", [] {}, {"first", "second"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& file : {path_, turnedOver, other}) std::filesystem::remove(file);
+    SetLogFilePath(path_);
+    WriteLog("first", LogAlways);
+    c.change();
+    WriteLog("second", LogAlways);
+    EXPECT_EQ(MessagesOf(path_), c.atPath);
+    EXPECT_EQ(MessagesOf(turnedOver), c.turnedOver);
+    EXPECT_EQ(MessagesOf(other), c.other);
+  }
+}
+
+// The programs the run starts (the help compiler, dot) do not inherit the open log.
+TEST_F(RunLog, AChildProcessDoesNotHoldTheLog) {
+  WriteLog("kept open", LogAlways);
+  const auto openFiles = [](const std::string& listing) {
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(listing)) {
+      std::error_code ec;
+      names += std::filesystem::read_symlink(entry.path(), ec).string() + "\n";
+    }
+    return names;
+  };
+  ASSERT_NE(openFiles("/proc/self/fd").find(path_ + "\n"), std::string::npos) << "the log is open here";
+  FILE* child = ::popen("ls -l /proc/self/fd/", "r");
+  ASSERT_NE(child, nullptr);
+  std::string listing;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, child)) > 0;) listing.append(buffer, got);
+  ::pclose(child);
+  EXPECT_NE(listing.find("/proc/"), std::string::npos) << listing;  // the child listed its own files
+  EXPECT_EQ(listing.find(path_), std::string::npos) << listing;
 }
 
 // Without a path of its own the log is the program's, in the user's state folder, which the first
