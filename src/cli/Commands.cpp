@@ -114,8 +114,7 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& err, c
 int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, std::ostream& err) {
   return RunProject(options, writeOutput, err, [&](RunState& state, const Project&, const RunSummary& run) {
     if (!writeOutput) {
-      LinkCatalogue(state.Catalogue, run.Request.Jobs);
-      WriteCatalogueJson(out, state.Catalogue, run.Request.Options.IncludeSource);
+      LinkAndWriteCatalogueJson(out, state.Catalogue, run.Request.Options.IncludeSource, run.Request.Jobs);
       out << "\n";
     } else if (!options.Quiet) {
       ReportWritten(

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <ostream>
+#include <ranges>
+#include <sstream>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
 
+#include "foundation/SideBySide.h"
+#include "output/ObjectLinks.h"
+#include "output/ProcedurePages.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary::inline output {
@@ -23,12 +29,14 @@ std::string Shown(const std::string& text) { return RestoreHiddenMarks(text); }
 // Out: Key(name), Value(text | number | bool), Object(fill), Array(fill): a value goes after the
 // key before it, or at the end of the array being filled.
 
-// One JSON object per item, in collection order.
+// One JSON object per item, in collection order: the members of an array.
+template <class Out, class Items, class Write>
+void ObjectsOf(Out& out, const Items& items, Write write) {
+  for (const auto& item : items) out.Object([&] { write(*item); });
+}
 template <class Out, class Items, class Write>
 void ArrayOf(Out& out, const Items& items, Write write) {
-  out.Array([&] {
-    for (const auto& item : items) out.Object([&] { write(*item); });
-  });
+  out.Array([&] { ObjectsOf(out, items, write); });
 }
 
 template <class Out>
@@ -279,6 +287,15 @@ class JsonTree {
 class JsonText {
  public:
   explicit JsonText(std::ostream& out) : out_(out) {}
+  // A part of a document: the text goes on inside the levels that the parts before opened (outermost
+  // first), each an array or an object, with a member written in it or not.
+  struct Opened {
+    bool array;
+    bool any;
+  };
+  JsonText(std::ostream& out, std::initializer_list<Opened> opened) : out_(out) {
+    for (const Opened& level : opened) levels_.push_back(Level{level.array, level.any, {}});
+  }
   void Key(std::string_view key) {
     Level& level = levels_.back();
     if (level.any && key <= level.lastKey)
@@ -304,11 +321,32 @@ class JsonText {
   }
   template <class Fill>
   void Object(Fill fill) {
-    Open(false, fill);
+    Enter(false);
+    fill();
+    Close();
   }
   template <class Fill>
   void Array(Fill fill) {
-    Open(true, fill);
+    Enter(true);
+    fill();
+    Close();
+  }
+  // An array or object opened here and closed by a later part, or opened by an earlier part and
+  // closed here.
+  void Enter(bool array) {
+    Element();
+    levels_.push_back(Level{array, false, {}});
+  }
+  void Close() {
+    const bool array = levels_.back().array, any = levels_.back().any;
+    levels_.pop_back();
+    if (!any) {
+      buffer_ += array ? "[]" : "{}";
+      return;
+    }
+    buffer_ += '\n';
+    buffer_.append(2 * levels_.size(), ' ');
+    buffer_ += array ? ']' : '}';
   }
   void Flush() {
     out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
@@ -334,21 +372,6 @@ class JsonText {
   void Element() {
     if (!levels_.empty() && levels_.back().array) Member(levels_.back());
   }
-  template <class Fill>
-  void Open(bool array, Fill fill) {
-    Element();
-    levels_.push_back(Level{array, false, {}});
-    fill();
-    const bool any = levels_.back().any;
-    levels_.pop_back();
-    if (!any) {
-      buffer_ += array ? "[]" : "{}";
-      return;
-    }
-    buffer_ += '\n';
-    buffer_.append(2 * levels_.size(), ' ');
-    buffer_ += array ? ']' : '}';
-  }
   // Text of printable ASCII but quotes and backslashes is written as it stands; the library
   // escapes the rest (control characters, and bytes that are not UTF-8 replaced).
   void String(std::string_view text) {
@@ -370,25 +393,39 @@ class JsonText {
   std::vector<Level> levels_;
 };
 
-// The lists of the document in the order of their names: procedures, then each kind of object.
-template <class Out>
-void Document(Out& out, const Catalogue& catalogue, bool includeSource) {
+// The kinds whose lists the document holds, in the order of the lists' names.
+std::vector<ObjectKind> KindsByArrayName() {
   std::vector<ObjectKind> kinds(std::begin(kObjectKinds), std::end(kObjectKinds));
   std::sort(kinds.begin(), kinds.end(), [](ObjectKind a, ObjectKind b) {
     return std::string_view(ObjectArrayName(a)) < std::string_view(ObjectArrayName(b));
   });
-  out.Object([&] {
-    for (ObjectKind kind : kinds) {
-      out.Key(ObjectArrayName(kind));
-      if (kind == ObjectKind::Procedure) {
-        ArrayOf(out, catalogue.Procs, [&](const ProcDetail& p) { Procedure(out, p, includeSource); });
-        continue;
-      }
-      out.Array([&] {
-        for (const auto& object : catalogue.Objects)
-          if (object->Kind == kind) out.Object([&] { Object(out, *object, includeSource); });
-      });
+  return kinds;
+}
+
+template <class Out, class Procs>
+void ProcedureObjects(Out& out, const Procs& procs, bool includeSource) {
+  ObjectsOf(out, procs, [&](const ProcDetail& p) { Procedure(out, p, includeSource); });
+}
+
+// The list of a kind at its name.
+template <class Out>
+void ListOf(Out& out, const Catalogue& catalogue, ObjectKind kind, bool includeSource) {
+  out.Key(ObjectArrayName(kind));
+  out.Array([&] {
+    if (kind == ObjectKind::Procedure) {
+      ProcedureObjects(out, catalogue.Procs, includeSource);
+      return;
     }
+    for (const auto& object : catalogue.Objects)
+      if (object->Kind == kind) out.Object([&] { Object(out, *object, includeSource); });
+  });
+}
+
+// The lists of the document in the order of their names: procedures, then each kind of object.
+template <class Out>
+void Document(Out& out, const Catalogue& catalogue, bool includeSource) {
+  out.Object([&] {
+    for (ObjectKind kind : KindsByArrayName()) ListOf(out, catalogue, kind, includeSource);
   });
 }
 
@@ -415,8 +452,8 @@ const char* ObjectArrayName(ObjectKind kind) {
 nlohmann::json CatalogueToJson(const ProcDetails& procs, bool includeSource) {
   JsonTree tree;
   tree.Object([&] {
-    tree.Key("procedures");
-    ArrayOf(tree, procs, [&](const ProcDetail& p) { Procedure(tree, p, includeSource); });
+    tree.Key(ObjectArrayName(ObjectKind::Procedure));
+    tree.Array([&] { ProcedureObjects(tree, procs, includeSource); });
   });
   return tree.Take();
 }
@@ -431,6 +468,49 @@ void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool incl
   JsonText text(out);
   Document(text, catalogue, includeSource);
   text.Flush();
+}
+
+// The document in parts, each made as soon as what it reads is linked: the lists before the
+// procedures' need only the object links, made beside the called-procedure links; then the
+// procedures' list in two halves side by side, the first written out while the second and the
+// lists after it are kept to follow it.
+void LinkAndWriteCatalogueJson(std::ostream& out, Catalogue& catalogue, bool includeSource, int32_t jobs) {
+  if (jobs < 2) {
+    LinkCatalogue(catalogue, jobs);
+    WriteCatalogueJson(out, catalogue, includeSource);
+    return;
+  }
+  const std::vector<ObjectKind> kinds = KindsByArrayName();
+  const auto procedures = std::find(kinds.begin(), kinds.end(), ObjectKind::Procedure);
+  std::ostringstream before, after;
+  RunSideBySide(
+      true, [&] { LinkCalledProcedures(catalogue.Procs); },
+      [&] {
+        LinkObjects(catalogue);
+        JsonText text(before, {{false, false}});
+        for (auto kind = kinds.begin(); kind != procedures; ++kind) ListOf(text, catalogue, *kind, includeSource);
+        text.Flush();
+      });
+  const auto middle = std::next(catalogue.Procs.begin(), static_cast<std::ptrdiff_t>(catalogue.Procs.Count() / 2));
+  RunSideBySide(
+      true,
+      [&] {
+        out << before.view();
+        JsonText text(out, {{false, procedures != kinds.begin()}});
+        text.Key(ObjectArrayName(ObjectKind::Procedure));
+        text.Enter(true);
+        ProcedureObjects(text, std::ranges::subrange(catalogue.Procs.begin(), middle), includeSource);
+        text.Flush();
+      },
+      [&] {
+        JsonText text(after, {{false, true}, {true, middle != catalogue.Procs.begin()}});
+        ProcedureObjects(text, std::ranges::subrange(middle, catalogue.Procs.end()), includeSource);
+        text.Close();
+        for (auto kind = procedures + 1; kind != kinds.end(); ++kind) ListOf(text, catalogue, *kind, includeSource);
+        text.Close();
+        text.Flush();
+      });
+  out << after.view();
 }
 
 }  // namespace tessary::output

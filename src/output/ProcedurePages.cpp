@@ -1,10 +1,8 @@
 #include "output/ProcedurePages.h"
 
-#include <exception>
-#include <future>
-
 #include "foundation/ErrorHandler.h"
 #include "foundation/Rounding.h"
+#include "foundation/SideBySide.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"
@@ -101,20 +99,8 @@ void LinkCalledProcedures(ProcDetails& procs) {
 }
 
 void LinkCatalogue(Catalogue& catalogue, int32_t jobs) {
-  if (jobs < 2) {
-    LinkCalledProcedures(catalogue.Procs);
-    LinkObjects(catalogue);
-    return;
-  }
-  std::future<void> called = std::async(std::launch::async, [&catalogue] { LinkCalledProcedures(catalogue.Procs); });
-  std::exception_ptr objectsFailure;
-  try {
-    LinkObjects(catalogue);
-  } catch (...) {
-    objectsFailure = std::current_exception();
-  }
-  called.get();  // its failure first, as when it runs first
-  if (objectsFailure) std::rethrow_exception(objectsFailure);
+  RunSideBySide(jobs >= 2, [&catalogue] { LinkCalledProcedures(catalogue.Procs); },
+                [&catalogue] { LinkObjects(catalogue); });
 }
 
 std::string GetObjectTypeLabel(const std::string& type) {

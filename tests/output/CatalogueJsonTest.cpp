@@ -6,6 +6,7 @@
 
 #include "model/ProcDetails.h"
 #include "output/CatalogueJson.h"
+#include "output/ProcedurePages.h"
 #include "sqltext/HiddenMarks.h"
 
 using namespace tessary;
@@ -181,5 +182,64 @@ TEST(CatalogueJson, WrittenDocumentIsTheDumpedDocument) {
     WriteCatalogueJson(written, catalogue, c.includeSource);
     EXPECT_EQ(written.str(),
               CatalogueToJson(catalogue, c.includeSource).dump(2, ' ', false, json::error_handler_t::replace));
+  }
+}
+
+namespace {
+
+// count procedures, each executing the next and the one before (so that calls cross from one half
+// of the list to the other), reading a table and calling a function; objects that link to them.
+void LinkedCatalogue(Catalogue& c, int count, bool withObjects) {
+  for (int i = 0; i < count; ++i) {
+    ProcDetail& p = *c.Procs.Add("dbo.P" + std::to_string(i), "");
+    p.Description = "procedure " + std::to_string(i);
+    p.Executes = true;
+    p.Execs.Edit().Add("dbo.P" + std::to_string((i + 1) % count), "");
+    p.Execs.Edit().Add("dbo.P" + std::to_string((i + count - 1) % count), "the one before");
+    p.Execs.Edit().Add("dbo.NotCatalogued", "");
+    p.Reads = std::vector<std::string>{"dbo.Orders"};
+    p.FunctionCalls = std::vector<std::string>{"dbo.Total"};
+  }
+  if (!withObjects) return;
+  c.Objects.Add(ObjectKind::Table, "dbo.Orders");
+  c.Objects.Add(ObjectKind::Function, "dbo.Total")->Reads = {"dbo.Orders"};
+  c.Objects.Add(ObjectKind::View, "dbo.Recent")->Reads = {"dbo.Orders", "dbo.Total"};
+  ObjectDetail& trigger = *c.Objects.Add(ObjectKind::Trigger, "dbo.OnOrders");
+  trigger.TriggerTarget = "dbo.Orders";
+  trigger.Calls = {"dbo.P0"};
+  c.Objects.Add(ObjectKind::TableType, "dbo.Lines");
+}
+
+}  // namespace
+
+// Linked and written on two threads, the document is the one linked and written on one: the
+// procedures' list made in halves, the other lists beside the links.
+TEST(CatalogueJson, MadeOnTwoThreadsTheDocumentIsTheOneMadeOnOne) {
+  struct Case {
+    const char* what;
+    int procedures;
+    bool withObjects, includeSource;
+  };
+  const std::vector<Case> cases = {
+      {"an empty catalogue", 0, false, false},
+      {"one procedure, no objects", 1, false, false},
+      {"objects and no procedures", 0, true, false},
+      {"one procedure and objects", 1, true, false},
+      {"two procedures calling each other across the halves", 2, true, true},
+      {"an odd number of procedures", 7, true, false},
+      {"many procedures", 40, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::cout << "case: " << c.what << "\n";
+    Catalogue oneThread, twoThreads;
+    LinkedCatalogue(oneThread, c.procedures, c.withObjects);
+    LinkedCatalogue(twoThreads, c.procedures, c.withObjects);
+    std::ostringstream expected, written;
+    LinkCatalogue(oneThread, 1);
+    WriteCatalogueJson(expected, oneThread, c.includeSource);
+    LinkAndWriteCatalogueJson(written, twoThreads, c.includeSource, 2);
+    EXPECT_EQ(written.str(), expected.str());
+    EXPECT_TRUE(json::accept(written.str())) << written.str();
   }
 }
