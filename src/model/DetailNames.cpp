@@ -72,7 +72,10 @@ bool IsDynamicSqlName(std::string_view name) {
          name.find_first_not_of("0123456789", kDynamicSql.size()) == std::string_view::npos;
 }
 
-std::string NameLookupKey(std::string_view name) { return vb::LCase(CleanName(name)); }
+// A name that needs no cleaning is its own cleaned name, so its key is made in one copy.
+std::string NameLookupKey(std::string_view name) {
+  return NeedsNoCleaning(name) ? vb::LCase(name) : vb::LCase(CleanName(name));
+}
 
 // A name without brackets, apostrophes or outer blanks is its own cleaned name, so its key is its
 // lower case, compared letter by letter; any other name is cleaned.

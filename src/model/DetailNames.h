@@ -109,9 +109,15 @@ class NamedDetails : public KeyedRecords<T, NamedDetails<T>> {
   }
   // A new record under the cleaned name, replacing one with the same key.
   Ptr AddKeyed(const std::string& name) {
+    std::string cleaned = CleanName(name);
+    const std::string key = NameLookupKey(cleaned);
+    return AddCleaned(std::move(cleaned), key);
+  }
+  // The same for a name cleaned already, given with its lookup key.
+  Ptr AddCleaned(std::string cleaned, const std::string& lookupKey) {
     auto record = std::make_shared<T>();
-    SetCollectionKey(*record, CleanName(name));
-    this->Store(record);
+    SetCollectionKey(*record, std::move(cleaned));
+    this->Store(record, lookupKey);
     contentsChanged_ = true;
     return record;
   }

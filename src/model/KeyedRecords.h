@@ -41,8 +41,10 @@ class KeyedRecords {
   // Stores the record under its lookup key.
   void Store(Ptr record) {
     const std::string lookupKey = LookupKeyOf(*record);
-    items_.Put(lookupKey, std::move(record), KeyOfRecord());
+    Store(std::move(record), lookupKey);
   }
+  // The same with the key made already: it must be the record's.
+  void Store(Ptr record, const std::string& lookupKey) { items_.Put(lookupKey, std::move(record), KeyOfRecord()); }
   void Erase(const std::string& lookupKey) { items_.Erase(lookupKey, KeyOfRecord()); }
   void Clear() { items_.Clear(); }
 

@@ -48,7 +48,11 @@ std::string LinkDetail::HRef() const {
 
 LinkDetailPtr LinkDetails::FindWithFallback(const std::string& name, bool ownerFallback) const {
   const std::string cleaned = CleanName(name);
-  LinkDetailPtr found = Find(NameLookupKey(cleaned));
+  return FindCleaned(cleaned, NameLookupKey(cleaned), ownerFallback);
+}
+
+LinkDetailPtr LinkDetails::FindCleaned(const std::string& cleaned, const std::string& key, bool ownerFallback) const {
+  LinkDetailPtr found = Find(key);
   if (!found && ownerFallback) found = Find(NameLookupKey(OtherOwnerForm(cleaned)));
   return found;
 }
@@ -63,11 +67,14 @@ bool LinkDetails::Exists(const std::string& name, bool ownerFallback) const {
 }
 
 LinkDetailPtr LinkDetails::Add(const std::string& name, const std::string& description, const std::string& indexKey) {
-  if (LinkDetailPtr existing = FindWithFallback(name, true)) {
+  // The name is cleaned and its key made once, for the lookups and the new link.
+  std::string cleaned = CleanName(name);
+  const std::string key = NameLookupKey(cleaned);
+  if (LinkDetailPtr existing = FindCleaned(cleaned, key, true)) {
     existing->Description = CleanName(description);
     return existing;
   }
-  auto link = AddKeyed(name);
+  auto link = AddCleaned(std::move(cleaned), key);
   link->Name = link->Name.Key();
   link->Description = description;
   link->IndexKey = indexKey;

@@ -79,6 +79,8 @@ class LinkDetails : public NamedDetails<LinkDetail> {
 
  private:
   LinkDetailPtr FindWithFallback(const std::string& name, bool ownerFallback) const;
+  // The same for a name cleaned already, given with its lookup key.
+  LinkDetailPtr FindCleaned(const std::string& cleaned, const std::string& key, bool ownerFallback) const;
 };
 using LinkDetailsPtr = std::shared_ptr<LinkDetails>;
 

@@ -52,7 +52,7 @@ ProcDetailPtr ProcDetails::Add(const std::string& name, const std::string& descr
       earlierDefinitions = earlier->Extras().EarlierDefinitions;
       earlierDefinitions.push_back({earlier->SourceFilename(), earlier->SourceLine});
     }
-    Store(record);
+    Store(record, key);
     return record;
   });
 }

@@ -99,6 +99,8 @@ class ProcDetails : public KeyedRecords<ProcDetail, ProcDetails> {
   // "dbo." added, or removed when it has it.
   ProcDetailPtr Item(const std::string& name, bool retry = false) const;
   bool Exists(const std::string& name, bool retry = false) const;
+  // The record, or null.
+  ProcDetailPtr Find(const std::string& name, bool retry) const;
   // The file name's text to share with the records of that file: the one given last when equal.
   std::shared_ptr<const std::string> SharedFilename(const std::string& name);
 
@@ -113,7 +115,6 @@ class ProcDetails : public KeyedRecords<ProcDetail, ProcDetails> {
  private:
   friend class KeyedRecords<ProcDetail, ProcDetails>;
   std::string LookupKeyOf(const ProcDetail& record) const;
-  ProcDetailPtr Find(const std::string& name, bool retry) const;
   int32_t counter_ = 0;
   std::shared_ptr<const std::string> lastFilename_;
 };

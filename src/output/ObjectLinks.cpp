@@ -74,8 +74,8 @@ void LinkObject(Catalogue& catalogue, ObjectDetail& object) {
   LinkUses(catalogue.Objects, self, object.Reads, object.Changes, *object.ReadLinks, *object.ChangeLinks);
   LinkTableTypes(catalogue.Objects, self, *object.Parameters, *object.ReadLinks);
   for (const auto& name : object.Calls) {
-    if (!catalogue.Procs.Exists(name, true)) continue;
-    const ProcDetailPtr proc = catalogue.Procs.Item(name, true);
+    const ProcDetailPtr proc = catalogue.Procs.Find(name, true);
+    if (!proc) continue;
     Link(*object.CallLinks, Of(*proc));
     if (object.Kind == ObjectKind::Trigger) Link(proc->CallingTriggers.Edit(), self);
   }

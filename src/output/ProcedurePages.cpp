@@ -86,11 +86,11 @@ void LinkCalledProcedures(ProcDetails& procs) {
     for (const auto& exec : *proc->Execs) {
       const std::string name = RemoveBracketsAndApostrophes(exec->Key);
       std::string description = vb::Trim(exec->Value);
-      if (!procs.Exists(name, true)) {
+      const auto target = procs.Find(name, true);
+      if (!target) {
         proc->CalledProcedures.Edit().Add(name, description, "")->IndexKey.SetLinkable(false);
         continue;
       }
-      const auto target = procs.Item(name, true);
       if (description.empty()) description = target->Description;
       target->CallingProcedures.Edit().Add(proc->Name, proc->Description, proc->IndexKeyString());
       proc->CalledProcedures.Edit().Add(target->Name, description, target->IndexKeyString());

@@ -37,6 +37,25 @@ TEST(LinkDetails, CleanedNameAndOwnerFallbackFindTheSameLink) {
   EXPECT_FALSE(plain.Exists("sales.GetOrders", true));
 }
 
+// A short list finds a link by going through the links, a long one by the keys' hashes: in both,
+// a link added under a name of any form is found by the other forms and not added twice.
+TEST(LinkDetails, ALinkIsFoundByEveryFormOfItsNameInShortAndLongLists) {
+  for (const int count : {3, 40}) {
+    SCOPED_TRACE(std::to_string(count) + " links");
+    LinkDetails links;
+    for (int i = 0; i < count; ++i) links.Add("[dbo].[Get Order " + std::to_string(i) + "]", "", std::to_string(i));
+    for (int i = 0; i < count; ++i) {
+      const std::string n = std::to_string(i);
+      SCOPED_TRACE("link " + n);
+      ASSERT_TRUE(links.Exists("DBO.get order " + n));
+      EXPECT_EQ(links.Item("dbo.Get Order " + n)->IndexKey, n);
+      EXPECT_EQ(links.Item("[Get Order " + n + "]", true)->IndexKey, n);
+      EXPECT_EQ(links.Add("  'dbo.Get Order " + n + "' ", "again", "")->IndexKey, n);
+    }
+    EXPECT_EQ(links.Count(), count);
+  }
+}
+
 TEST(LinkDetails, RepeatedAddKeepsPositionAndTakesCleanedDescription) {
   LinkDetails links;
   links.Add("a", "first", "1_0");

@@ -108,6 +108,14 @@ TEST(NameLookupKey, TellingAKeyAgreesWithMakingIt) {
   }
 }
 
+// The key is the lower case of the cleaned name, made in one step where the name needs no cleaning.
+TEST(NameLookupKey, IsTheLowerCaseOfTheCleanedName) {
+  for (const NameCase& c : kNames) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NameLookupKey(c.text), vb::LCase(CleanName(c.text)));
+  }
+}
+
 // Every name-like text of the corpus, alone and with blanks around it.
 TEST(NameLookupKeyCorpus, TellingAKeyAgreesWithMakingItForEveryNameInTheCorpus) {
   TESSARY_REQUIRE_CORPUS();
@@ -121,6 +129,20 @@ TEST(NameLookupKeyCorpus, TellingAKeyAgreesWithMakingItForEveryNameInTheCorpus) 
   EXPECT_LE(wrong, 20) << "too many disagreements to list";
   EXPECT_GT(count, 10000u);
   std::printf("  %zu distinct names\n", count);
+}
+
+TEST(NameLookupKeyCorpus, IsTheLowerCaseOfTheCleanedNameForEveryNameInTheCorpus) {
+  TESSARY_REQUIRE_CORPUS();
+  int wrong = 0;
+  ForEachCorpusName([&](const std::string& name) {
+    for (const std::string& text : {name, " " + name + "  "}) {
+      if (NameLookupKey(text) == vb::LCase(CleanName(text))) continue;
+      ADD_FAILURE() << "name [" << text << "]: the key is not the lower case of the cleaned name";
+      ++wrong;
+    }
+    return wrong <= 20;
+  });
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(CleanName, ANameIsCleanedAsWithBlanksAroundIt) {
