@@ -4,14 +4,14 @@
 
 namespace tessary::inline analysis {
 
-void RecordedReports::Add(Kind what, int32_t percent, std::string text) {
-  reports_.push_back({log_->Count(), what, percent, std::move(text)});
+void RecordedReports::Add(Kind what, int32_t percent, std::string text, std::unique_ptr<const Asked> parts) {
+  reports_.push_back({what, percent, std::move(text), std::move(parts)});
+  linesBefore_.push_back(log_->Count());
 }
 
 MsgResult RecordedReports::Message(const std::string& text, const std::string& title, MsgButtons buttons,
                                    MsgIcon icon) {
-  Add(Kind::Message, 0, text);
-  asked_.push_back({title, buttons, icon});
+  Add(Kind::Message, 0, text, std::make_unique<const Asked>(Asked{title, buttons, icon}));
   return MsgResult::OK;
 }
 
@@ -25,15 +25,12 @@ void RecordedReports::CurrentProc(const std::string& name) { Add(Kind::CurrentPr
 
 void RecordedReports::Mark() { Add(Kind::Mark); }
 
-// Tells one report other than a mark again; asked counts the messages told so far.
-void RecordedReports::Tell(const Report& report, UserInterface& host, AnalysisProgress& progress,
-                           size_t& asked) const {
+// Tells one report other than a mark again.
+void RecordedReports::Tell(const Report& report, UserInterface& host, AnalysisProgress& progress) const {
   switch (report.What) {
-    case Kind::Message: {
-      const Asked& parts = asked_[asked++];
-      host.Message(report.Text, parts.Title, parts.Buttons, parts.Icon);
+    case Kind::Message:
+      host.Message(report.Text, report.Parts->Title, report.Parts->Buttons, report.Parts->Icon);
       break;
-    }
     case Kind::Yield:
       host.Yield();
       break;
@@ -53,23 +50,19 @@ void RecordedReports::Tell(const Report& report, UserInterface& host, AnalysisPr
 
 void RecordedReports::Replay(UserInterface& host, AnalysisProgress& progress,
                              const std::function<void(size_t)>& mark) const {
-  std::vector<size_t> before;
-  before.reserve(reports_.size());
-  for (const Report& report : reports_) before.push_back(report.LinesBefore);
   size_t marks = 0;
-  size_t asked = 0;
-  WriteLogAgain(lines_, before, [&](size_t k) {
+  WriteLogAgain(lines_, linesBefore_, [&](size_t k) {
     if (reports_[k].What == Kind::Mark)
       mark(marks++);
     else
-      Tell(reports_[k], host, progress, asked);
+      Tell(reports_[k], host, progress);
   });
 }
 
 size_t RecordedReports::Bytes() const {
-  size_t bytes = reports_.size() * sizeof(Report) + asked_.size() * sizeof(Asked);
-  for (const Report& report : reports_) bytes += report.Text.size();
-  for (const Asked& parts : asked_) bytes += parts.Title.size();
+  size_t bytes = reports_.size() * (sizeof(Report) + sizeof(size_t));
+  for (const Report& report : reports_)
+    bytes += report.Text.size() + (report.Parts ? sizeof(Asked) + report.Parts->Title.size() : 0);
   for (const LogRecording::Line& line : lines_) bytes += sizeof line + line.Text.size();
   return bytes;
 }

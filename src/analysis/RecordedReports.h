@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,17 +46,17 @@ class RecordedReports : public UserInterface, public AnalysisProgress {
     MsgIcon Icon;
   };
   struct Report {
-    size_t LinesBefore;  // the log lines written before it
     Kind What;
     int32_t Percent = 0;
-    std::string Text;  // a message's text, a status, a procedure's name
+    std::string Text;                    // a message's text, a status, a procedure's name
+    std::unique_ptr<const Asked> Parts;  // a message's; the other reports go without
   };
-  void Add(Kind what, int32_t percent = 0, std::string text = {});
-  void Tell(const Report& report, UserInterface& host, AnalysisProgress& progress, size_t& asked) const;
+  void Add(Kind what, int32_t percent = 0, std::string text = {}, std::unique_ptr<const Asked> parts = {});
+  void Tell(const Report& report, UserInterface& host, AnalysisProgress& progress) const;
 
   const LogRecording* log_;
   std::vector<Report> reports_;
-  std::vector<Asked> asked_;  // each message's parts, in the order of the messages
+  std::vector<size_t> linesBefore_;  // of each report, the log lines written before it
   std::vector<LogRecording::Line> lines_;
 };
 

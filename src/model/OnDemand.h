@@ -3,9 +3,10 @@
 // have, what a procedure returns and executes): made on the first change, read as an empty
 // collection until then, so that a catalogue of many small records does not hold an empty
 // collection of each kind for each. The handle is one word: a record holds several.
-#include <atomic>
 #include <cstdint>
 #include <utility>
+
+#include "foundation/Shared.h"
 
 namespace tessary::inline model {
 
@@ -82,19 +83,16 @@ class OnDemand {
   }
 
  private:
-  struct Block {
-    T value;
-    std::atomic<uint32_t> holders{1};
-  };
+  using Block = CountedBlock<T>;
   static_assert(alignof(Block) >= Rule::kCodes, "a block's address must differ from every rule code");
 
   bool Made() const { return word_ >= Rule::kCodes; }
   Block* BlockOf() const { return reinterpret_cast<Block*>(word_); }
   void Hold() const {
-    if (Made()) BlockOf()->holders.fetch_add(1, std::memory_order_relaxed);
+    if (Made()) BlockOf()->Hold();
   }
   void Release() const {
-    if (Made() && BlockOf()->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete BlockOf();
+    if (Made()) BlockOf()->Release();
   }
 
   uintptr_t word_ = Rule{}.Code();
