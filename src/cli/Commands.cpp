@@ -114,7 +114,8 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& err, c
 int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, std::ostream& err) {
   return RunProject(options, writeOutput, err, [&](RunState& state, const Project&, const RunSummary& run) {
     if (!writeOutput) {
-      LinkAndWriteCatalogueJson(out, state.Catalogue, run.Request.Options.IncludeSource, run.Request.Jobs);
+      LinkCatalogue(state.Catalogue, run.Request.Jobs);
+      WriteCatalogueJson(out, state.Catalogue, run.Request.Options.IncludeSource, run.Request.Jobs);
       out << "\n";
     } else if (!options.Quiet) {
       ReportWritten(

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
+#include <optional>
 #include <ostream>
 #include <ranges>
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
-#include "foundation/SideBySide.h"
-#include "output/ObjectLinks.h"
-#include "output/ProcedurePages.h"
+#include "foundation/WorkAhead.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary::inline output {
@@ -429,6 +428,66 @@ void Document(Out& out, const Catalogue& catalogue, bool includeSource) {
   });
 }
 
+// The document cut into parts to be made apart and written in order: each list but the procedures'
+// whole, the procedures' list in runs of kProceduresAPart.
+class DocumentParts {
+ public:
+  DocumentParts(const Catalogue& catalogue, bool includeSource)
+      : catalogue_(catalogue), includeSource_(includeSource) {
+    for (ObjectKind kind : KindsByArrayName()) {
+      if (kind != ObjectKind::Procedure) {
+        parts_.push_back({kind, {}, {}});
+        continue;
+      }
+      auto from = catalogue.Procs.begin();
+      do {
+        auto to = from;
+        for (size_t n = 0; n < kProceduresAPart && to != catalogue.Procs.end(); ++n) ++to;
+        parts_.push_back({kind, from, to});
+        from = to;
+      } while (from != catalogue.Procs.end());
+    }
+  }
+  size_t Count() const { return parts_.size(); }
+
+  // Part i's text, going on from the text of the parts before it.
+  void Write(std::ostream& out, size_t i) const {
+    const Part& part = parts_[i];
+    const bool firstOfList = i == 0 || parts_[i - 1].kind != part.kind;
+    const bool lastOfList = i + 1 == parts_.size() || parts_[i + 1].kind != part.kind;
+    // A run of procedures after the first goes on inside their list, the other parts in the document.
+    JsonText text = firstOfList ? JsonText(out, {{false, i > 0}})
+                                : JsonText(out, {{false, true}, {true, part.from != catalogue_.Procs.begin()}});
+    if (part.kind != ObjectKind::Procedure) {
+      ListOf(text, catalogue_, part.kind, includeSource_);
+    } else {
+      if (firstOfList) {
+        text.Key(ObjectArrayName(ObjectKind::Procedure));
+        text.Enter(true);
+      }
+      ProcedureObjects(text, std::ranges::subrange(part.from, part.to), includeSource_);
+      if (lastOfList) text.Close();
+    }
+    if (i + 1 == parts_.size()) text.Close();
+    text.Flush();
+  }
+
+ private:
+  static constexpr size_t kProceduresAPart = 64;
+  using Procedures = decltype(std::declval<const ProcDetails&>().begin());
+  struct Part {
+    ObjectKind kind;
+    Procedures from, to;  // a run of the procedures' list
+  };
+  const Catalogue& catalogue_;
+  const bool includeSource_;
+  std::vector<Part> parts_;
+};
+
+// How far the helpers make parts ahead of the one writing them out.
+constexpr size_t kPartsAhead = 16;
+constexpr size_t kBytesAhead = 4 << 20;
+
 }  // namespace
 
 const char* ObjectArrayName(ObjectKind kind) {
@@ -470,47 +529,26 @@ void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool incl
   text.Flush();
 }
 
-// The document in parts, each made as soon as what it reads is linked: the lists before the
-// procedures' need only the object links, made beside the called-procedure links; then the
-// procedures' list in two halves side by side, the first written out while the second and the
-// lists after it are kept to follow it.
-void LinkAndWriteCatalogueJson(std::ostream& out, Catalogue& catalogue, bool includeSource, int32_t jobs) {
+void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool includeSource, int32_t jobs) {
   if (jobs < 2) {
-    LinkCatalogue(catalogue, jobs);
     WriteCatalogueJson(out, catalogue, includeSource);
     return;
   }
-  const std::vector<ObjectKind> kinds = KindsByArrayName();
-  const auto procedures = std::find(kinds.begin(), kinds.end(), ObjectKind::Procedure);
-  std::ostringstream before, after;
-  RunSideBySide(
-      true, [&] { LinkCalledProcedures(catalogue.Procs); },
-      [&] {
-        LinkObjects(catalogue);
-        JsonText text(before, {{false, false}});
-        for (auto kind = kinds.begin(); kind != procedures; ++kind) ListOf(text, catalogue, *kind, includeSource);
-        text.Flush();
-      });
-  const auto middle = std::next(catalogue.Procs.begin(), static_cast<std::ptrdiff_t>(catalogue.Procs.Count() / 2));
-  RunSideBySide(
-      true,
-      [&] {
-        out << before.view();
-        JsonText text(out, {{false, procedures != kinds.begin()}});
-        text.Key(ObjectArrayName(ObjectKind::Procedure));
-        text.Enter(true);
-        ProcedureObjects(text, std::ranges::subrange(catalogue.Procs.begin(), middle), includeSource);
-        text.Flush();
+  const DocumentParts parts(catalogue, includeSource);
+  WorkAhead<std::string> ahead(
+      parts.Count(), jobs - 1, kPartsAhead,
+      [&parts](size_t i) {
+        std::ostringstream text;
+        parts.Write(text, i);
+        return std::move(text).str();
       },
-      [&] {
-        JsonText text(after, {{false, true}, {true, middle != catalogue.Procs.begin()}});
-        ProcedureObjects(text, std::ranges::subrange(middle, catalogue.Procs.end()), includeSource);
-        text.Close();
-        for (auto kind = procedures + 1; kind != kinds.end(); ++kind) ListOf(text, catalogue, *kind, includeSource);
-        text.Close();
-        text.Flush();
-      });
-  out << after.view();
+      [](const std::string& text) { return text.size(); }, kBytesAhead);
+  for (size_t i = 0; i < parts.Count(); ++i) {
+    if (const std::optional<std::string> text = ahead.Take(i))
+      out << *text;
+    else
+      parts.Write(out, i);
+  }
 }
 
 }  // namespace tessary::output

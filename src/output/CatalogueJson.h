@@ -18,9 +18,8 @@ nlohmann::json CatalogueToJson(const Catalogue& catalogue, bool includeSource);
 // The document above as dump(2) writes it, one item in memory at a time: the whole document of a
 // large catalogue would take many times the memory of the catalogue itself.
 void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool includeSource);
-// Links the catalogue (LinkCatalogue) and writes the document above. With more than one job it is
-// made on two threads, the same text as made on one, and the second half of the procedures' list
-// and the lists after it are held until the first half is written.
-void LinkAndWriteCatalogueJson(std::ostream& out, Catalogue& catalogue, bool includeSource, int32_t jobs);
+// The same made on `jobs` threads, in parts that are written in order as they are made (the parts
+// made ahead of their turn are bounded in number and bytes).
+void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool includeSource, int32_t jobs);
 
 }  // namespace tessary::output

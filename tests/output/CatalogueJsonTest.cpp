@@ -187,8 +187,8 @@ TEST(CatalogueJson, WrittenDocumentIsTheDumpedDocument) {
 
 namespace {
 
-// count procedures, each executing the next and the one before (so that calls cross from one half
-// of the list to the other), reading a table and calling a function; objects that link to them.
+// count procedures, each executing the next and the one before, reading a table and calling a
+// function; objects that link to them.
 void LinkedCatalogue(Catalogue& c, int count, bool withObjects) {
   for (int i = 0; i < count; ++i) {
     ProcDetail& p = *c.Procs.Add("dbo.P" + std::to_string(i), "");
@@ -212,9 +212,9 @@ void LinkedCatalogue(Catalogue& c, int count, bool withObjects) {
 
 }  // namespace
 
-// Linked and written on two threads, the document is the one linked and written on one: the
-// procedures' list made in halves, the other lists beside the links.
-TEST(CatalogueJson, MadeOnTwoThreadsTheDocumentIsTheOneMadeOnOne) {
+// Made on several threads, in parts written in order, the document is the one made on one: the
+// procedures' list cut into runs (none, one, one full run, a run and one more, many runs).
+TEST(CatalogueJson, MadeOnSeveralThreadsTheDocumentIsTheOneMadeOnOne) {
   struct Case {
     const char* what;
     int procedures;
@@ -225,21 +225,25 @@ TEST(CatalogueJson, MadeOnTwoThreadsTheDocumentIsTheOneMadeOnOne) {
       {"one procedure, no objects", 1, false, false},
       {"objects and no procedures", 0, true, false},
       {"one procedure and objects", 1, true, false},
-      {"two procedures calling each other across the halves", 2, true, true},
-      {"an odd number of procedures", 7, true, false},
-      {"many procedures", 40, true, true},
+      {"a run of procedures less one", 63, true, true},
+      {"a run of procedures", 64, true, false},
+      {"a run of procedures and one more", 65, false, false},
+      {"many runs of procedures", 1000, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::cout << "case: " << c.what << "\n";
-    Catalogue oneThread, twoThreads;
-    LinkedCatalogue(oneThread, c.procedures, c.withObjects);
-    LinkedCatalogue(twoThreads, c.procedures, c.withObjects);
-    std::ostringstream expected, written;
-    LinkCatalogue(oneThread, 1);
-    WriteCatalogueJson(expected, oneThread, c.includeSource);
-    LinkAndWriteCatalogueJson(written, twoThreads, c.includeSource, 2);
-    EXPECT_EQ(written.str(), expected.str());
-    EXPECT_TRUE(json::accept(written.str())) << written.str();
+    Catalogue catalogue;
+    LinkedCatalogue(catalogue, c.procedures, c.withObjects);
+    LinkCatalogue(catalogue, 1);
+    std::ostringstream expected;
+    WriteCatalogueJson(expected, catalogue, c.includeSource);
+    for (const int jobs : {2, 3}) {
+      SCOPED_TRACE(std::to_string(jobs) + " jobs");
+      std::ostringstream written;
+      WriteCatalogueJson(written, catalogue, c.includeSource, jobs);
+      EXPECT_EQ(written.str(), expected.str());
+      EXPECT_TRUE(json::accept(written.str())) << written.str();
+    }
   }
 }
