@@ -158,6 +158,69 @@ TEST_F(Jobs, TheCorpusGivesTheSameWithOneAndWithTwoJobs) {
   ExpectTheSameWithJobs(kBuild, {"2"});
 }
 
+// A script of many batches of every kind the analysis reads: procedures with parameters, comments,
+// strings, result sets and calls, several procedures in one batch, tables with descriptions, and
+// batches that are only comments, or open a comment or a string that never closes.
+std::string ManyBatches(int count) {
+  std::string script;
+  for (int k = 0; k < count; ++k) {
+    const std::string n = std::to_string(k);
+    switch (k % 6) {
+      case 0:
+        script += "CREATE TABLE dbo.T" + n + " (Id int NOT NULL, Name varchar(20) -- the name\r\n)\r\n";
+        script += "EXEC sp_addextendedproperty 'MS_Description', 'Table " + n + "', 'SCHEMA', 'dbo', 'TABLE', 'T" +
+                  n + "'\r\n";
+        break;
+      case 1:
+        script += "/* Procedure " + n + " */\r\nCREATE PROCEDURE dbo.P" + n +
+                  " @a int, -- the first\r\n  @b varchar(10) = 'x'\r\nAS\r\nSELECT Id, Name FROM dbo.T" +
+                  std::to_string(k - 1) + " WHERE Name = '/* no' + @b\r\nEXEC dbo.P" + std::to_string(k > 6 ? k - 6 : 1) +
+                  " 1\r\nRAISERROR('Failed %d', 16, 1, @a)\r\n";
+        break;
+      case 2:
+        script += "CREATE PROC dbo.Q" + n + " AS SELECT 1 AS One\r\n--comment GO\r\nALTER PROCEDURE dbo.R" + n +
+                  "\r\nAS\r\nINSERT INTO dbo.T0 (Id) SELECT Id FROM dbo.T0\r\n";
+        break;
+      case 3:
+        script += "-- only a comment " + n + "\r\n/* and\r\nanother */\r\n";
+        break;
+      case 4:
+        script += "CREATE VIEW dbo.V" + n + " AS SELECT Id FROM dbo.T0\r\n";
+        break;
+      default:
+        script += "CREATE FUNCTION dbo.F" + n + " (@x int) RETURNS int AS BEGIN RETURN @x END\r\n";
+    }
+    script += "GO\r\n";
+  }
+  return script + "CREATE PROCEDURE dbo.Last AS SELECT 'never closed\r\nGO\r\n/* open\r\n";
+}
+
+TEST_F(Jobs, OneScriptOfManyBatchesGivesTheSameWithAnyNumberOfJobs) {
+  fs::remove_all(dir_ / "src");
+  fs::create_directories(dir_ / "src");
+  WriteFile(dir_ / "src" / "many.sql", ManyBatches(600));
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  for (const Case& c : {Case{"analyze", kAnalyze}, Case{"build", kBuild}}) {
+    std::cout << "case: " << c.name << "\n";
+    SCOPED_TRACE(c.name);
+    ExpectTheSameWithJobs(c.args, {"2", "3", "16"});
+  }
+}
+
+TEST_F(Jobs, TheCorpusLargestScriptAloneGivesTheSameWithOneAndWithTwoJobs) {
+  TESSARY_REQUIRE_CORPUS();
+  fs::remove_all(dir_ / "src");
+  fs::create_directories(dir_ / "src");
+  fs::copy(CorpusFolder() / "first-responder-kit" / "Install-All-Scripts.sql", dir_ / "src");
+  std::cout << "case: analyze of one script\n";
+  ExpectTheSameWithJobs(kAnalyze, {"2", "3"});
+  std::cout << "case: build of one script\n";
+  ExpectTheSameWithJobs(kBuild, {"2"});
+}
+
 TEST_F(Jobs, ANumberOfJobsThatIsNoPositiveNumberIsAUsageError) {
   for (const char* jobs : {"0", "-1", "two", "1.5", ""}) {
     std::cout << "case: --jobs '" << jobs << "'\n";
