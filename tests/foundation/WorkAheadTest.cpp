@@ -23,9 +23,11 @@ using Stepped = WorkAhead<size_t, std::string>;
 std::string StepName(size_t item, size_t step) { return std::to_string(item) + "." + std::to_string(step); }
 
 // The count once it has reached `count` and had a while to go past it (the pause only gives work
-// that ignored a bound the time to show it).
+// that ignored a bound the time to show it). A count that never comes is given up after a while,
+// and shows the fault.
 int Settled(const std::atomic<int>& done, int count) {
-  while (done.load() < count) std::this_thread::yield();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (done.load() < count && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return done.load();
 }
@@ -366,8 +368,9 @@ TEST(WorkAhead, AFailureOfAStepIsThrownWhereTheStepIsTaken) {
 }
 
 // While the only helper is held up by item 1, the consumer reaches item 0's step 2, which no one
-// has begun: it gets none, does the step itself, and no helper does it after. Item 1's work waits
-// for the consumer there (it gives up after a while, and the outcome then shows the fault).
+// has begun: it gets none, does the step itself, and the helper, set free, goes on with step 3, not
+// step 2. Item 1's work waits for the consumer there, and the consumer for the helper's next step
+// (each gives up after a while, and the outcome then shows the fault).
 TEST(WorkAhead, AConsumerThatCatchesUpDoesTheStepsNoOneHasBegun) {
   std::atomic<bool> helperAtItem1{false};
   std::atomic<bool> consumerAtStep2{false};
@@ -402,12 +405,18 @@ TEST(WorkAhead, AConsumerThatCatchesUpDoesTheStepsNoOneHasBegun) {
     EXPECT_EQ(ahead.TakeStep(1), std::optional<std::string>("0.1"));
     EXPECT_EQ(ahead.TakeStep(2), std::nullopt);
     consumerAtStep2 = true;
-    ahead.TakeStep(3);  // made by the helper or, if it has not begun it, by no one
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < giveUp) {
+      std::lock_guard<std::mutex> guard(runsLock);
+      if (runs.size() > 2) break;  // the helper has begun a third step
+    }
+    EXPECT_EQ(ahead.TakeStep(3), std::optional<std::string>("0.3"));
     EXPECT_EQ(ahead.Take(1), size_t{1});
   }
   EXPECT_EQ(runs["0.2"], 0) << "a helper worked out the step the consumer had taken over";
   EXPECT_EQ(runs["0.0"], 1);
   EXPECT_EQ(runs["0.1"], 1);
+  EXPECT_EQ(runs["0.3"], 1);
 }
 
 // Once the consumer is done with an item (Finish, or the end of the job), no one begins its further
