@@ -159,8 +159,9 @@ TEST_F(Jobs, TheCorpusGivesTheSameWithOneAndWithTwoJobs) {
 }
 
 // A script of many batches of every kind the analysis reads: procedures with parameters, comments,
-// strings, result sets and calls, several procedures in one batch, tables with descriptions, and
-// batches that are only comments, or open a comment or a string that never closes.
+// strings, result sets and calls, several procedures in one batch, tables with descriptions, a
+// result set too wide to read (reported with its batch's number), and batches that are
+// only comments, or open a comment or a string that never closes.
 std::string ManyBatches(int count) {
   std::string script;
   for (int k = 0; k < count; ++k) {
@@ -185,7 +186,13 @@ std::string ManyBatches(int count) {
         script += "-- only a comment " + n + "\r\n/* and\r\nanother */\r\n";
         break;
       case 4:
-        script += "CREATE VIEW dbo.V" + n + " AS SELECT Id FROM dbo.T0\r\n";
+        if (k % 100 == 4) {
+          script += "CREATE PROCEDURE dbo.Wide" + n + " AS SELECT 0 AS c0";
+          for (int c = 1; c <= 4096; ++c) script += ", 1 AS c" + std::to_string(c);
+          script += "\r\n";
+        } else {
+          script += "CREATE VIEW dbo.V" + n + " AS SELECT Id FROM dbo.T0\r\n";
+        }
         break;
       default:
         script += "CREATE FUNCTION dbo.F" + n + " (@x int) RETURNS int AS BEGIN RETURN @x END\r\n";
