@@ -47,7 +47,7 @@ class RecordedReports : public UserInterface, public AnalysisProgress {
   struct Report {
     size_t LinesBefore;  // the log lines written before it
     Kind What;
-    int32_t Percent = 0;
+    int32_t Percent = 0;  // a percentage, or the yields of a run
     std::string Text;  // a message's text, a status, a procedure's name
   };
   void Add(Kind what, int32_t percent = 0, std::string text = {});

@@ -165,7 +165,9 @@ size_t ExtraBytes(const BatchPlan& plan) {
 }
 
 size_t BatchCount(const PreparedFile& prepared) {
-  return prepared.Readable && !prepared.Failure ? static_cast<size_t>(prepared.Start.Parts.Count()) : 0;
+  if (!prepared.Readable || prepared.Failure) return 0;
+  const auto count = static_cast<size_t>(prepared.Start.Parts.Count());
+  return prepared.Start.Text.size() >= count * kSmallestBatchesPlannedAhead ? count : 0;
 }
 
 std::optional<BatchPlan> PlanAhead(const RunOptions& options, const PreparedFile& prepared, size_t batch) {
@@ -207,8 +209,9 @@ std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunO
 size_t HeldBytes(const PreparedFile& prepared) { return prepared.Start.Text.size(); }
 
 size_t PlanBytes(const std::optional<BatchPlan>& plan) {
-  if (!plan) return 0;
-  size_t bytes = SeparatedBytes(plan->Whole) + ExtraBytes(*plan);
+  // A plan of nothing still holds its place: a million empty batches are not all planned ahead.
+  if (!plan) return sizeof plan;
+  size_t bytes = sizeof plan + SeparatedBytes(plan->Whole) + ExtraBytes(*plan);
   for (const auto& part : plan->Parts) bytes += SeparatedBytes(part);
   return bytes;
 }

@@ -48,7 +48,8 @@ std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunO
                                           const SourceFile& file);
 // About the bytes a prepared file holds until its turn: its text.
 size_t HeldBytes(const PreparedFile& prepared);
-// The batches of a prepared file that are to be planned: none when it is not analysed.
+// The batches of a prepared file that are to be planned ahead: none when it is not analysed, or
+// when its batches are small.
 size_t BatchCount(const PreparedFile& prepared);
 // Batch j's plan with its separations, made on any thread while the batches before it are
 // analysed; none when making it failed. Its log lines and yields stay with the separations, to be
@@ -66,7 +67,10 @@ inline constexpr size_t kFilesAheadPerHelper = 8;
 // A prepared file's batches are planned ahead of the one being analysed while the plans waiting
 // hold less than about this many bytes, so a large script is not held separated and tokenised
 // whole besides the batch being analysed.
-inline constexpr size_t kPlansAheadPerFile = size_t{8} << 20;
+inline constexpr size_t kPlansAheadPerFile = size_t{1} << 20;
+// The batches of a file that are shorter than this on average are each planned in their turn:
+// planning them on another thread costs the two threads more in passing the plans than it saves.
+inline constexpr size_t kSmallestBatchesPlannedAhead = 1024;
 // ProcessFile for a file prepared ahead: its reports are made, then its batches analysed, in the
 // order and with the outcome ProcessFile would have.
 void ProcessFile(Analysis& analysis, PreparedFile& prepared);

@@ -12,7 +12,8 @@
 // whichever thread gets to them, in increasing order, and taken in order by the consumer once it
 // holds the result: the steps of the item taken last come first, then those of the next items
 // worked out, then the next items. The steps waiting of one item weigh at most the steps' budget
-// before their next one is begun; those of the items not yet taken count in the job's budget too.
+// before their next one is begun (and once they reach it, the helpers wait until half of it is
+// free); those of the items not yet taken count in the job's budget too.
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -102,8 +103,12 @@ class WorkAhead {
     auto outcome = std::move(item.doneSteps.at(j));
     item.doneSteps.erase(j);
     item.stepsHeld -= outcome.weight;
+    // Steps that reached their budget wait until half of it is free, not one step, so that small
+    // steps do not pass the work to and fro between the threads.
+    const bool roomAgain = item.stepsFull && item.stepsHeld < steps_.budget / 2 + steps_.budget % 2;
+    if (roomAgain) item.stepsFull = false;
     guard.unlock();
-    changed_.notify_all();
+    if (roomAgain) changed_.notify_all();
     if (auto* failure = std::get_if<std::exception_ptr>(&outcome.outcome)) std::rethrow_exception(*failure);
     return std::move(std::get<Step>(outcome.outcome));
   }
@@ -127,6 +132,7 @@ class WorkAhead {
     size_t nextStep = 0;  // the first step no one has begun
     size_t stepsInProgress = 0;
     size_t stepsHeld = 0;  // the weight of the steps in doneSteps
+    bool stepsFull = false;  // they reached the steps' budget and have not yet come down to half
     std::map<size_t, Done<Step>> doneSteps;
   };
   static constexpr size_t kNone = SIZE_MAX;
@@ -161,7 +167,7 @@ class WorkAhead {
   std::optional<Task> Begin() {
     for (auto& [i, item] : items_) {
       const bool taken = i == current_;
-      if (item.nextStep < item.steps && item.stepsHeld < steps_.budget && (taken || held_ < budget_)) {
+      if (item.nextStep < item.steps && !item.stepsFull && (taken || held_ < budget_)) {
         ++item.stepsInProgress;
         return Task{i, item.nextStep++};
       }
@@ -189,6 +195,7 @@ class WorkAhead {
       guard.lock();
       --item.stepsInProgress;
       item.stepsHeld += step.weight;
+      item.stepsFull = item.stepsFull || item.stepsHeld >= steps_.budget;
       if (task.item != current_) held_ += step.weight;
       item.doneSteps.emplace(task.step, std::move(step));
     }

@@ -299,8 +299,9 @@ TEST(WorkAhead, AHelperWorksOutTheStepsOfTheNearestItemFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"0", "0.0", "0.1", "1", "1.0", "1.1", "2", "2.0", "2.1"}));
 }
 
-// The steps waiting of one item stay within the steps' budget; those of an item not yet taken
-// count in the job's budget too, and no longer once it is taken.
+// The steps waiting of one item stay within the steps' budget, and once they reach it the helper
+// waits until half of it is free; the steps of an item not yet taken count in the job's budget
+// too, and no longer once it is taken.
 TEST(WorkAhead, HelpersWaitWhileTheStepsWaitingWeighTheirBudgets) {
   struct Case {
     const char* name;
@@ -309,12 +310,15 @@ TEST(WorkAhead, HelpersWaitWhileTheStepsWaitingWeighTheirBudgets) {
     size_t stepBudget;
     size_t budget;
     int beforeTake;  // items and steps worked out before the first item is taken
-    int afterStep;   // ... once item 0 and its step 0 are taken
+    size_t taken;    // steps of item 0 then taken
+    int after;       // items and steps worked out then
   };
   const std::vector<Case> cases = {
-      {"steps of 10 reach a step budget of 25; taking one makes room for one", 1, 10, 25, SIZE_MAX, 1 + 3, 1 + 4},
-      {"steps of an item not taken count in the job's budget of 25", 2, 10, SIZE_MAX, 25, 1 + 3, 1 + 5 + 1 + 3},
-      {"a step heavier than the step budget comes alone", 1, 100, 25, SIZE_MAX, 1 + 1, 1 + 2},
+      {"steps of 10 reach a step budget of 25; one taken leaves more than half held", 1, 10, 25, SIZE_MAX, 1 + 3, 1,
+       1 + 3},
+      {"steps of 10 reach a step budget of 25; two taken leave less than half", 1, 10, 25, SIZE_MAX, 1 + 3, 2, 1 + 5},
+      {"steps of an item not taken count in the job's budget of 25", 2, 10, SIZE_MAX, 25, 1 + 3, 1, 1 + 5 + 1 + 3},
+      {"a step heavier than the step budget comes alone", 1, 100, 25, SIZE_MAX, 1 + 1, 1, 1 + 2},
   };
   for (const Case& c : cases) {
     std::printf("  %s\n", c.name);
@@ -335,13 +339,14 @@ TEST(WorkAhead, HelpersWaitWhileTheStepsWaitingWeighTheirBudgets) {
          [&c](const std::string&) { return c.stepWeight; }, c.stepBudget});
     EXPECT_EQ(Settled(done, c.beforeTake), c.beforeTake);
     EXPECT_EQ(ahead.Take(0), size_t{0});
-    EXPECT_EQ(ahead.TakeStep(0), std::optional<std::string>("0.0"));
-    EXPECT_EQ(Settled(done, c.afterStep), c.afterStep);
+    for (size_t j = 0; j < c.taken; ++j) EXPECT_EQ(ahead.TakeStep(j), std::optional<std::string>(StepName(0, j)));
+    EXPECT_EQ(Settled(done, c.after), c.after);
     for (size_t i = 0; i < c.items; ++i) {
       if (i > 0) {
-        EXPECT_EQ(ahead.Take(i), size_t{i});
+        EXPECT_EQ(ahead.Take(i), i);
       }
-      for (size_t j = i == 0 ? 1 : 0; j < 5; ++j) EXPECT_EQ(ahead.TakeStep(j).value_or(StepName(i, j)), StepName(i, j));
+      for (size_t j = i == 0 ? c.taken : 0; j < 5; ++j)
+        EXPECT_EQ(ahead.TakeStep(j).value_or(StepName(i, j)), StepName(i, j));
     }
   }
 }
