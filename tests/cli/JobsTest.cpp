@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 
+#include "analysis/SourceFile.h"
 #include "cli/TessaryCommand.h"
 #include "support/Corpus.h"
 
@@ -166,6 +167,8 @@ std::string ManyBatches(int count) {
   std::string script;
   for (int k = 0; k < count; ++k) {
     const std::string n = std::to_string(k);
+    // Batches this long are planned ahead on any thread, not each in its turn.
+    script += "-- Batch " + n + " " + std::string(kSmallestBatchesPlannedAhead, '.') + "\r\n";
     switch (k % 6) {
       case 0:
         script += "CREATE TABLE dbo.T" + n + " (Id int NOT NULL, Name varchar(20) -- the name\r\n)\r\n";
