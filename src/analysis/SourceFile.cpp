@@ -175,6 +175,9 @@ std::optional<BatchPlan> PlanAhead(const RunOptions& options, const PreparedFile
   const ScriptStart& start = prepared.Start;
   try {
     const Batch part = start.Parts.At(batch);
+    // A plan outweighs its batch: one that would fill the budget alone is made in its turn, not
+    // held beside its analysis.
+    if (part.Text.size() > kPlansAheadPerFile) return std::nullopt;
     BatchPlan plan = PlanBatch(options, part.Text);
     const BatchPlace place{options, prepared.File.Name, static_cast<int32_t>(batch) + 1};
     SeparateAhead(place, part.Text, FirstLine(start, part), plan);

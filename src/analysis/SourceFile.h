@@ -66,7 +66,7 @@ inline constexpr size_t kPreparedBytesAhead = size_t{64} << 20;
 inline constexpr size_t kFilesAheadPerHelper = 8;
 // A prepared file's batches are planned ahead of the one being analysed while the plans waiting
 // hold less than about this many bytes, so a large script is not held separated and tokenised
-// whole besides the batch being analysed.
+// whole besides the batch being analysed; a batch longer than this is planned in its turn.
 inline constexpr size_t kPlansAheadPerFile = size_t{1} << 20;
 // The batches of a file that are shorter than this on average are each planned in their turn:
 // planning them on another thread costs the two threads more in passing the plans than it saves.
