@@ -131,7 +131,7 @@ class WorkAhead {
     size_t steps = 0;
     size_t nextStep = 0;  // the first step no one has begun
     size_t stepsInProgress = 0;
-    size_t stepsHeld = 0;  // the weight of the steps in doneSteps
+    size_t stepsHeld = 0;    // the weight of the steps in doneSteps
     bool stepsFull = false;  // they reached the steps' budget and have not yet come down to half
     std::map<size_t, Done<Step>> doneSteps;
   };
@@ -237,9 +237,9 @@ class WorkAhead {
   size_t held_ = 0;  // the weight of the results in items_ not taken, with their steps'
   std::mutex lock_;
   std::condition_variable changed_;
-  size_t next_ = 0;   // the first item no one has begun
-  size_t taken_ = 0;  // the items below it are the consumer's
-  size_t current_ = kNone;  // the item the consumer holds
+  size_t next_ = 0;               // the first item no one has begun
+  size_t taken_ = 0;              // the items below it are the consumer's
+  size_t current_ = kNone;        // the item the consumer holds
   std::map<size_t, Item> items_;  // worked out and not yet finished with
   bool stop_ = false;
   std::vector<std::thread> threads_;

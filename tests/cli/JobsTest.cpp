@@ -33,6 +33,12 @@ std::string WithoutTimestamps(const std::string& log) {
   return out;
 }
 
+// A run's arguments, named.
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
 class Jobs : public TessaryCommand {
  protected:
   void SetUp() override {
@@ -82,6 +88,15 @@ class Jobs : public TessaryCommand {
       }
     }
   }
+
+  // Each case run with one job and with 2, 3 and 16, compared.
+  void ExpectTheSameForEach(const std::vector<RunCase>& cases) {
+    for (const RunCase& c : cases) {
+      std::cout << "case: " << c.name << "\n";
+      SCOPED_TRACE(c.name);
+      ExpectTheSameWithJobs(c.args, {"2", "3", "16"});
+    }
+  }
 };
 
 // A folder of scripts whose analysis reads across files (descriptions, tables and their indexes
@@ -120,11 +135,7 @@ const std::vector<std::string> kBuild = {"build",
 TEST_F(Jobs, AnalysingAndBuildingAFolderGiveTheSameWithAnyNumberOfJobs) {
   fs::remove_all(dir_ / "src");
   MakeMixedFolder(dir_ / "src");
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-  };
-  const std::vector<Case> cases = {
+  ExpectTheSameForEach({
       {"analyze", kAnalyze},
       {"build", kBuild},
       {"build, classic pages without the site",
@@ -141,12 +152,7 @@ TEST_F(Jobs, AnalysingAndBuildingAFolderGiveTheSameWithAnyNumberOfJobs) {
          args.push_back("--stop-on-error");
          return args;
        }()},
-  };
-  for (const Case& c : cases) {
-    std::cout << "case: " << c.name << "\n";
-    SCOPED_TRACE(c.name);
-    ExpectTheSameWithJobs(c.args, {"2", "3", "16"});
-  }
+  });
 }
 
 TEST_F(Jobs, TheCorpusGivesTheSameWithOneAndWithTwoJobs) {
@@ -209,15 +215,7 @@ TEST_F(Jobs, OneScriptOfManyBatchesGivesTheSameWithAnyNumberOfJobs) {
   fs::remove_all(dir_ / "src");
   fs::create_directories(dir_ / "src");
   WriteFile(dir_ / "src" / "many.sql", ManyBatches(600));
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-  };
-  for (const Case& c : {Case{"analyze", kAnalyze}, Case{"build", kBuild}}) {
-    std::cout << "case: " << c.name << "\n";
-    SCOPED_TRACE(c.name);
-    ExpectTheSameWithJobs(c.args, {"2", "3", "16"});
-  }
+  ExpectTheSameForEach({{"analyze", kAnalyze}, {"build", kBuild}});
 }
 
 TEST_F(Jobs, TheCorpusLargestScriptAloneGivesTheSameWithOneAndWithTwoJobs) {
