@@ -31,6 +31,7 @@ class Batches {
   void Split(const std::string& text, const std::string& filePath);
   int32_t Count() const { return static_cast<int32_t>(spans_.size()); }
   void RemoveAll() { spans_.clear(); }
+  Batch At(size_t i) const;  // 0-based
 
   // The batches in order, each made when reached.
   class Iterator {
@@ -57,7 +58,6 @@ class Batches {
     uint32_t Offset;
     uint32_t Length;
   };
-  Batch At(size_t i) const;
   void Add(size_t offset, size_t length);
   void Status(const std::string& text) const;
   void Yield() const;

@@ -519,9 +519,8 @@ BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText) {
   return plan;
 }
 
-void SeparateAhead(const BatchPlace& place, std::string_view batchText, int32_t firstLine, bool extras,
-                   BatchPlan& plan) {
-  if (extras && plan.ReadsObjects) plan.Objects.emplace(batchText);
+void SeparateAhead(const BatchPlace& place, std::string_view batchText, int32_t firstLine, BatchPlan& plan) {
+  if (plan.ReadsObjects) plan.Objects.emplace(batchText);
   if (!plan.Starts.empty()) {
     const LineIndex lines(batchText);
     for (size_t i = 0; i < plan.Starts.size(); ++i) {
@@ -529,7 +528,7 @@ void SeparateAhead(const BatchPlace& place, std::string_view batchText, int32_t 
       const std::string_view part = batchText.substr(from, to - from);
       plan.Parts.push_back(SeparatedAhead(part));
       plan.PartLines.push_back(PartLine(lines, firstLine, from));
-      plan.Positions.push_back(extras ? PositionsAhead(part, plan.PartLines.back()) : std::nullopt);
+      plan.Positions.push_back(PositionsAhead(part, plan.PartLines.back()));
       const bool readable = plan.Parts.back() && plan.Positions.back();
       plan.Read.push_back(
           readable ? ReadAhead(place, part, plan.PartLines.back(), *plan.Parts.back(), *plan.Positions.back())

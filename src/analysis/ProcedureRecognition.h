@@ -85,12 +85,10 @@ struct BatchPlan {
 };
 // batchText: the batch where it stays until the plan is used (the objects' tokens are views into it).
 BatchPlan PlanBatch(const RunOptions& options, std::string_view batchText);
-// Fills the plan's separations and, when `extras`, what the object reader reads of the text, the
-// parts' positions and their procedures read (else the batch's analysis makes them); one that fails
-// is left to the batch's analysis, which reports it. firstLine: the file's line on which the batch
-// begins.
-void SeparateAhead(const BatchPlace& place, std::string_view batchText, int32_t firstLine, bool extras,
-                   BatchPlan& plan);
+// Fills the plan's separations, what the object reader reads of the text, the parts' positions and
+// their procedures read; one that fails is left to the batch's analysis, which reports it.
+// firstLine: the file's line on which the batch begins.
+void SeparateAhead(const BatchPlace& place, std::string_view batchText, int32_t firstLine, BatchPlan& plan);
 // About the bytes the parts read ahead hold until their turn.
 size_t ReadAheadBytes(const BatchPlan& plan);
 

@@ -15,7 +15,15 @@ MsgResult RecordedReports::Message(const std::string& text, const std::string& t
   return MsgResult::OK;
 }
 
-void RecordedReports::Yield() { Add(Kind::Yield); }
+// A run of yields with no log line between is kept as one report that counts them: splitting a
+// script of a million batches yields about as often.
+void RecordedReports::Yield() {
+  if (!reports_.empty() && reports_.back().What == Kind::Yield && linesBefore_.back() == log_->Count()) {
+    ++reports_.back().Percent;
+    return;
+  }
+  Add(Kind::Yield, 1);
+}
 
 void RecordedReports::FilePercentage(int32_t percent) { Add(Kind::FilePercentage, percent); }
 
@@ -32,7 +40,7 @@ void RecordedReports::Tell(const Report& report, UserInterface& host, AnalysisPr
       host.Message(report.Text, report.Parts->Title, report.Parts->Buttons, report.Parts->Icon);
       break;
     case Kind::Yield:
-      host.Yield();
+      for (int32_t k = 0; k < report.Percent; ++k) host.Yield();
       break;
     case Kind::FilePercentage:
       progress.FilePercentage(report.Percent);

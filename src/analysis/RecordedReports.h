@@ -47,7 +47,7 @@ class RecordedReports : public UserInterface, public AnalysisProgress {
   };
   struct Report {
     Kind What;
-    int32_t Percent = 0;
+    int32_t Percent = 0;                 // a percentage, or the yields of a run
     std::string Text;                    // a message's text, a status, a procedure's name
     std::unique_ptr<const Asked> Parts;  // a message's; the other reports go without
   };

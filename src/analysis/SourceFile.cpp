@@ -98,7 +98,7 @@ void StartScript(int32_t tabSize, UserInterface& host, AnalysisProgress& progres
 // own, so its line 2 is the file's line 1.
 int32_t FirstLine(const ScriptStart& start, const Batch& batch) { return start.Lines->LineAt(batch.Offset) - 1; }
 
-void AnalyseBatches(Analysis& analysis, ScriptStart& start) {
+void AnalyseBatches(Analysis& analysis, const ScriptStart& start, const TakePlan& plans = nullptr) {
   AnalysisProgress& progress = analysis.Progress;
   UserInterface& host = analysis.Host;
   const SourceFile& file = analysis.Input;
@@ -114,8 +114,8 @@ void AnalyseBatches(Analysis& analysis, ScriptStart& start) {
                  file.Path + "].",
              LogBatches);
     analysis.BatchNumber = done + 1;
-    std::optional<BatchPlan>* plan = start.Plans.empty() ? nullptr : &start.Plans[static_cast<size_t>(done)];
-    ProcessBatch(analysis, std::string(batch.Text), FirstLine(start, batch), plan && *plan ? &**plan : nullptr);
+    std::optional<BatchPlan> plan = plans ? plans(static_cast<size_t>(done)) : std::nullopt;
+    ProcessBatch(analysis, std::string(batch.Text), FirstLine(start, batch), plan ? &*plan : nullptr);
     status.After(analysis.Batch, progress);
     ++done;
   }
@@ -164,21 +164,26 @@ size_t ExtraBytes(const BatchPlan& plan) {
   return bytes + ReadAheadBytes(plan);
 }
 
-// The plan of each batch with its separations. Their log lines and yields stay with the
-// separations, to be made where the batches are analysed.
-void PlanBatches(const RunOptions& options, const SourceFile& file, ScriptStart& start) {
+size_t BatchCount(const PreparedFile& prepared) {
+  if (!prepared.Readable || prepared.Failure) return 0;
+  const auto count = static_cast<size_t>(prepared.Start.Parts.Count());
+  return prepared.Start.Text.size() >= count * kSmallestBatchesPlannedAhead ? count : 0;
+}
+
+std::optional<BatchPlan> PlanAhead(const RunOptions& options, const PreparedFile& prepared, size_t batch) {
   const LogRecording keptBySeparations(LogRecording::Mode::Hold);
-  size_t extras = 0;
-  for (const Batch& batch : start.Parts) {
-    try {
-      BatchPlan plan = PlanBatch(options, batch.Text);
-      const BatchPlace place{options, file.Name, static_cast<int32_t>(start.Plans.size()) + 1};
-      SeparateAhead(place, batch.Text, FirstLine(start, batch), extras < kExtrasAheadPerFile, plan);
-      extras += ExtraBytes(plan);
-      start.Plans.emplace_back(std::move(plan));
-    } catch (...) {
-      start.Plans.emplace_back();
-    }
+  const ScriptStart& start = prepared.Start;
+  try {
+    const Batch part = start.Parts.At(batch);
+    // A plan outweighs its batch: one that would fill the budget alone is made in its turn, not
+    // held beside its analysis.
+    if (part.Text.size() > kPlansAheadPerFile) return std::nullopt;
+    BatchPlan plan = PlanBatch(options, part.Text);
+    const BatchPlace place{options, prepared.File.Name, static_cast<int32_t>(batch) + 1};
+    SeparateAhead(place, part.Text, FirstLine(start, part), plan);
+    return plan;
+  } catch (...) {
+    return std::nullopt;
   }
 }
 
@@ -201,17 +206,16 @@ std::unique_ptr<PreparedFile> PrepareFile(const ScriptFiles& scripts, const RunO
     }
     reports.KeepLog(log.Take());
   }
-  if (prepared->Readable && !prepared->Failure) PlanBatches(options, file, prepared->Start);
   return prepared;
 }
 
-size_t HeldBytes(const PreparedFile& prepared) {
-  size_t bytes = prepared.Start.Text.size();
-  for (const std::optional<BatchPlan>& plan : prepared.Start.Plans) {
-    if (!plan) continue;
-    for (const auto& part : plan->Parts) bytes += SeparatedBytes(part);
-    bytes += SeparatedBytes(plan->Whole) + ExtraBytes(*plan);
-  }
+size_t HeldBytes(const PreparedFile& prepared) { return prepared.Start.Text.size(); }
+
+size_t PlanBytes(const std::optional<BatchPlan>& plan) {
+  // A plan of nothing still holds its place: a million empty batches are not all planned ahead.
+  if (!plan) return sizeof plan;
+  size_t bytes = sizeof plan + SeparatedBytes(plan->Whole) + ExtraBytes(*plan);
+  for (const auto& part : plan->Parts) bytes += SeparatedBytes(part);
   return bytes;
 }
 
@@ -224,7 +228,7 @@ void ProcessFile(Analysis& analysis, PreparedFile& prepared) {
   try {
     prepared.Reports->Replay(analysis.Host, analysis.Progress);
     if (prepared.Failure) std::rethrow_exception(prepared.Failure);
-    AnalyseBatches(analysis, prepared.Start);
+    AnalyseBatches(analysis, prepared.Start, prepared.Plans);
   } catch (...) {
     ReportFileFailure(analysis, prepared.File);
   }

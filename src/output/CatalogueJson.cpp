@@ -543,12 +543,7 @@ void WriteCatalogueJson(std::ostream& out, const Catalogue& catalogue, bool incl
         return std::move(text).str();
       },
       [](const std::string& text) { return text.size(); }, kBytesAhead);
-  for (size_t i = 0; i < parts.Count(); ++i) {
-    if (const std::optional<std::string> text = ahead.Take(i))
-      out << *text;
-    else
-      parts.Write(out, i);
-  }
+  for (size_t i = 0; i < parts.Count(); ++i) out << ahead.Take(i);
 }
 
 }  // namespace tessary::output

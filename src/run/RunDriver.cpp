@@ -337,21 +337,29 @@ void RunDriver::Prepare(const RunRequest& request) {
 }
 
 // With more than one job, helpers read and prepare the files ahead (a few at most) and plan and
-// separate their batches, while this thread analyses them in order.
+// separate their batches, the batches of the file being analysed first, while this thread analyses
+// them in order.
 void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
   const auto count = static_cast<int64_t>(request.Files.size());
   fileShare_ = FileShare(request.Files.size());
-  const int32_t helpers = static_cast<int32_t>(std::min<int64_t>(request.Jobs, count)) - 1;
-  std::optional<WorkAhead<std::unique_ptr<PreparedFile>>> ahead;
+  const int32_t helpers = count > 0 ? request.Jobs - 1 : 0;
+  using Ahead = WorkAhead<std::unique_ptr<PreparedFile>, std::optional<BatchPlan>>;
+  std::optional<Ahead> ahead;
   if (helpers > 0) {
     const ScriptFiles& scripts = analysis_->Scripts;
     const RunOptions& options = run_->Options;
+    Ahead::Steps batches{[](const std::unique_ptr<PreparedFile>& prepared) { return BatchCount(*prepared); },
+                         [&options](const std::unique_ptr<PreparedFile>& prepared, size_t batch) {
+                           return PlanAhead(options, *prepared, batch);
+                         },
+                         PlanBytes, kPlansAheadPerFile};
     ahead.emplace(
         request.Files.size(), helpers, kFilesAheadPerHelper * static_cast<size_t>(helpers),
         [&request, &scripts, &options](size_t i) {
           return PrepareFile(scripts, options, InputFile(request, request.Files[i]));
         },
-        [](const std::unique_ptr<PreparedFile>& prepared) { return HeldBytes(*prepared); }, kPreparedBytesAhead);
+        [](const std::unique_ptr<PreparedFile>& prepared) { return HeldBytes(*prepared); }, kPreparedBytesAhead,
+        std::move(batches));
   }
   for (int64_t i = 1; i <= count; ++i) {
     const int32_t base = RoundRatio(i * 100, count);
@@ -359,8 +367,10 @@ void RunDriver::InputPhase(const RunRequest& request, RunResult& result) {
     const SourceFile file = OpenInput(request, index);
     activity_ = "reading " + request.Files[index];
     host_.Yield();
-    std::unique_ptr<PreparedFile> prepared = ahead ? ahead->Take(index).value_or(nullptr) : nullptr;
-    stages_.ProcessFile(*analysis_, file, prepared.get());
+    PreparedFile* prepared = ahead ? ahead->Take(index).get() : nullptr;
+    if (prepared) prepared->Plans = [&ahead](size_t batch) { return ahead->TakeStep(batch).value_or(std::nullopt); };
+    stages_.ProcessFile(*analysis_, file, prepared);
+    if (ahead) ahead->Finish();
     ++result.FilesProcessed;
     if (abort_) {
       ahead.reset();

@@ -68,3 +68,38 @@ TEST(RecordedReports, ReplayTellsEachReportWithItsPartsBetweenTheLogLines) {
                            }));
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"first line", "second line"}));
 }
+
+// Runs of yields are kept as counts; told again, they come as many times as they were made, with
+// the log lines and other reports in between where they were.
+TEST(RecordedReports, RunsOfYieldsAreToldAgainAsOftenAsMadeBetweenTheLogLines) {
+  const test::LogCapture log;
+  RecordedReports reports = [&] {
+    LogRecording recording(LogRecording::Mode::Hold);
+    RecordedReports made(recording);
+    made.Yield();
+    made.Yield();
+    made.Yield();
+    WriteLog("first line", LogAlways);
+    made.Yield();
+    made.Status("halfway");
+    made.Yield();
+    made.Yield();
+    made.Message("a problem", "Tessary", MsgButtons::OK, MsgIcon::Exclamation);
+    WriteLog("second line", LogAlways);
+    made.KeepLog(recording.Take());
+    return made;
+  }();
+  Listener listener(log);
+  reports.Replay(listener, listener);
+  EXPECT_EQ(listener.told, (std::vector<std::string>{
+                               "yield after 0",
+                               "yield after 0",
+                               "yield after 0",
+                               "yield after 1",
+                               "status halfway after 1",
+                               "yield after 1",
+                               "yield after 1",
+                               "message a problem / Tessary / 0 / 2 after 1",
+                           }));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"first line", "second line"}));
+}

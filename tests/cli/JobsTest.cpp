@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 
+#include "analysis/SourceFile.h"
 #include "cli/TessaryCommand.h"
 #include "support/Corpus.h"
 
@@ -31,6 +32,12 @@ std::string WithoutTimestamps(const std::string& log) {
   }
   return out;
 }
+
+// A run's arguments, named.
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;
+};
 
 class Jobs : public TessaryCommand {
  protected:
@@ -81,6 +88,15 @@ class Jobs : public TessaryCommand {
       }
     }
   }
+
+  // Each case run with one job and with 2, 3 and 16, compared.
+  void ExpectTheSameForEach(const std::vector<RunCase>& cases) {
+    for (const RunCase& c : cases) {
+      std::cout << "case: " << c.name << "\n";
+      SCOPED_TRACE(c.name);
+      ExpectTheSameWithJobs(c.args, {"2", "3", "16"});
+    }
+  }
 };
 
 // A folder of scripts whose analysis reads across files (descriptions, tables and their indexes
@@ -119,11 +135,7 @@ const std::vector<std::string> kBuild = {"build",
 TEST_F(Jobs, AnalysingAndBuildingAFolderGiveTheSameWithAnyNumberOfJobs) {
   fs::remove_all(dir_ / "src");
   MakeMixedFolder(dir_ / "src");
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-  };
-  const std::vector<Case> cases = {
+  ExpectTheSameForEach({
       {"analyze", kAnalyze},
       {"build", kBuild},
       {"build, classic pages without the site",
@@ -140,12 +152,7 @@ TEST_F(Jobs, AnalysingAndBuildingAFolderGiveTheSameWithAnyNumberOfJobs) {
          args.push_back("--stop-on-error");
          return args;
        }()},
-  };
-  for (const Case& c : cases) {
-    std::cout << "case: " << c.name << "\n";
-    SCOPED_TRACE(c.name);
-    ExpectTheSameWithJobs(c.args, {"2", "3", "16"});
-  }
+  });
 }
 
 TEST_F(Jobs, TheCorpusGivesTheSameWithOneAndWithTwoJobs) {
@@ -155,6 +162,70 @@ TEST_F(Jobs, TheCorpusGivesTheSameWithOneAndWithTwoJobs) {
   std::cout << "case: analyze of the corpus\n";
   ExpectTheSameWithJobs(kAnalyze, {"2", "3"});
   std::cout << "case: build of the corpus\n";
+  ExpectTheSameWithJobs(kBuild, {"2"});
+}
+
+// A script of many batches of every kind the analysis reads: procedures with parameters, comments,
+// strings, result sets and calls, several procedures in one batch, tables with descriptions, a
+// result set too wide to read (reported with its batch's number), and batches that are
+// only comments, or open a comment or a string that never closes.
+std::string ManyBatches(int count) {
+  std::string script;
+  for (int k = 0; k < count; ++k) {
+    const std::string n = std::to_string(k);
+    // Batches this long are planned ahead on any thread, not each in its turn.
+    script += "-- Batch " + n + " " + std::string(kSmallestBatchesPlannedAhead, '.') + "\r\n";
+    switch (k % 6) {
+      case 0:
+        script += "CREATE TABLE dbo.T" + n + " (Id int NOT NULL, Name varchar(20) -- the name\r\n)\r\n";
+        script += "EXEC sp_addextendedproperty 'MS_Description', 'Table " + n + "', 'SCHEMA', 'dbo', 'TABLE', 'T" +
+                  n + "'\r\n";
+        break;
+      case 1:
+        script += "/* Procedure " + n + " */\r\nCREATE PROCEDURE dbo.P" + n +
+                  " @a int, -- the first\r\n  @b varchar(10) = 'x'\r\nAS\r\nSELECT Id, Name FROM dbo.T" +
+                  std::to_string(k - 1) + " WHERE Name = '/* no' + @b\r\nEXEC dbo.P" + std::to_string(k > 6 ? k - 6 : 1) +
+                  " 1\r\nRAISERROR('Failed %d', 16, 1, @a)\r\n";
+        break;
+      case 2:
+        script += "CREATE PROC dbo.Q" + n + " AS SELECT 1 AS One\r\n--comment GO\r\nALTER PROCEDURE dbo.R" + n +
+                  "\r\nAS\r\nINSERT INTO dbo.T0 (Id) SELECT Id FROM dbo.T0\r\n";
+        break;
+      case 3:
+        script += "-- only a comment " + n + "\r\n/* and\r\nanother */\r\n";
+        break;
+      case 4:
+        if (k % 100 == 4) {
+          script += "CREATE PROCEDURE dbo.Wide" + n + " AS SELECT 0 AS c0";
+          for (int c = 1; c <= 4096; ++c) script += ", 1 AS c" + std::to_string(c);
+          script += "\r\n";
+        } else {
+          script += "CREATE VIEW dbo.V" + n + " AS SELECT Id FROM dbo.T0\r\n";
+        }
+        break;
+      default:
+        script += "CREATE FUNCTION dbo.F" + n + " (@x int) RETURNS int AS BEGIN RETURN @x END\r\n";
+    }
+    script += "GO\r\n";
+  }
+  return script + "CREATE PROCEDURE dbo.Last AS SELECT 'never closed\r\nGO\r\n/* open\r\n";
+}
+
+TEST_F(Jobs, OneScriptOfManyBatchesGivesTheSameWithAnyNumberOfJobs) {
+  fs::remove_all(dir_ / "src");
+  fs::create_directories(dir_ / "src");
+  WriteFile(dir_ / "src" / "many.sql", ManyBatches(600));
+  ExpectTheSameForEach({{"analyze", kAnalyze}, {"build", kBuild}});
+}
+
+TEST_F(Jobs, TheCorpusLargestScriptAloneGivesTheSameWithOneAndWithTwoJobs) {
+  TESSARY_REQUIRE_CORPUS();
+  fs::remove_all(dir_ / "src");
+  fs::create_directories(dir_ / "src");
+  fs::copy(CorpusFolder() / "first-responder-kit" / "Install-All-Scripts.sql", dir_ / "src");
+  std::cout << "case: analyze of one script\n";
+  ExpectTheSameWithJobs(kAnalyze, {"2", "3"});
+  std::cout << "case: build of one script\n";
   ExpectTheSameWithJobs(kBuild, {"2"});
 }
 
