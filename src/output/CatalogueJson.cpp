@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <ostream>
 #include <ranges>
 #include <sstream>
