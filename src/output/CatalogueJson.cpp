@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <ostream>
-#include <ranges>
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
@@ -464,7 +463,7 @@ class DocumentParts {
         text.Key(ObjectArrayName(ObjectKind::Procedure));
         text.Enter(true);
       }
-      ProcedureObjects(text, std::ranges::subrange(part.from, part.to), includeSource_);
+      ProcedureObjects(text, Run{part.from, part.to}, includeSource_);
       if (lastOfList) text.Close();
     }
     if (i + 1 == parts_.size()) text.Close();
@@ -474,6 +473,12 @@ class DocumentParts {
  private:
   static constexpr size_t kProceduresAPart = 64;
   using Procedures = decltype(std::declval<const ProcDetails&>().begin());
+  // A run of the procedures' list, walked as a list is.
+  struct Run {
+    Procedures from, to;
+    Procedures begin() const { return from; }
+    Procedures end() const { return to; }
+  };
   struct Part {
     ObjectKind kind;
     Procedures from, to;  // a run of the procedures' list
