@@ -144,6 +144,28 @@ std::string SingleBlanks(std::string_view text, bool lineFeedsAsBlanks) {
   return out;
 }
 
+// The first "*/" at or after a position, for positions asked in ascending order: each part of the
+// text is searched once, so that a run of openers without a closing mark costs no more than the
+// text (each would otherwise search to its end).
+class NextCloser {
+ public:
+  explicit NextCloser(const std::string& text) : text_(text) {}
+  // 1-based positions; 0 when there is none.
+  int32_t From(int32_t position) {
+    const auto from = static_cast<size_t>(position - 1);
+    if (from < searchedFrom_ || (found_ != std::string::npos && from > found_)) {
+      searchedFrom_ = from;
+      found_ = text_.find("*/", from);
+    }
+    return found_ == std::string::npos ? 0 : static_cast<int32_t>(found_ + 1);
+  }
+
+ private:
+  const std::string& text_;
+  size_t searchedFrom_ = std::string::npos;
+  size_t found_ = std::string::npos;
+};
+
 }  // namespace
 
 std::string ExtractSingleLineComments(UserInterface& host, const std::string& text, std::string& comments,
@@ -198,11 +220,15 @@ std::string RemoveOldStyleComments(UserInterface& host, const std::string& text,
     std::string out;
     out.reserve(text.size());
     int32_t start = 1;
+    NextCloser closers(text);
     for (const auto& m : openers) {
       host.Yield();
       const int32_t p = m.FirstIndex + 1;
+      // An opener inside a comment (or string) already passed on is part of it: nested comments
+      // and a run of openers cost no more than their text.
+      if (p < start) continue;
       if (start < p) out.append(text, static_cast<size_t>(start - 1), static_cast<size_t>(p - start));
-      int32_t e = vb::InStr(p + 2, text, "*/");
+      int32_t e = closers.From(p + 2);
       std::string comment;
       if (e > 0) {
         comment = text.substr(static_cast<size_t>(p - 1), static_cast<size_t>(e + 2 - p));

@@ -13,8 +13,9 @@
 namespace tessary::inline output {
 namespace {
 
-std::string ClaimSitemapFile(const RunOptions& options, OutputLists& lists, const std::string& extension) {
-  return ClaimOutputFile(lists, options.OutputDirectory, vb::Trim(options.HelpFileName) + extension);
+void WriteSitemapFile(const RunOptions& options, OutputLists& lists, const std::string& extension,
+                      const std::string& text) {
+  WriteOutputFile(lists, options.OutputDirectory, vb::Trim(options.HelpFileName) + extension, text);
 }
 
 // The contents entries of one list (categories, groups or kinds), and its summary pages.
@@ -69,9 +70,7 @@ void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, Output
     entries += WriteHHCSection(setup, lists, KindList(lists.KindMembers, lists.SchemaDiagrams), lists.KindMembers,
                                KindPageName);
     text = ReplaceNoCase(text, "##TemplateAppliesTo", entries);
-    const std::string path = ClaimSitemapFile(setup.Options, lists, ".hhc");
-    WriteTextFile(path, text);
-    AddOutputFile(lists, path);
+    WriteSitemapFile(setup.Options, lists, ".hhc", text);
   });
 }
 
@@ -89,9 +88,7 @@ void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lis
     }
     for (const auto& example : lists.ExampleList)
       entries += entry(example->Key + " - Example", example->Value + ".html_EX.html");
-    const std::string path = ClaimSitemapFile(setup.Options, lists, ".hhk");
-    WriteTextFile(path, ReplaceNoCase(setup.Templates.TemplateHHK, "##TemplateIndex", entries));
-    AddOutputFile(lists, path);
+    WriteSitemapFile(setup.Options, lists, ".hhk", ReplaceNoCase(setup.Templates.TemplateHHK, "##TemplateIndex", entries));
   });
 }
 

@@ -206,8 +206,6 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
   WithPrefix(
       "HTMLGenerator::WriteProcHTML::", [&] { return " :: Procedure [" + name + "]."; },
       [&] {
-        const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
-        std::ofstream out = CreateTextFile(path);
         bool categorised = false;
         const auto join = [&](const char* category) {
           members.Categories.Join(category, name, file);
@@ -273,8 +271,7 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
                              options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename())) : "");
         page = RestoreHiddenMarks(page);
         page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
-        FinishTextFile(out, path, page);
-        AddOutputFile(lists, path);
+        WriteOutputFile(lists, options.OutputDirectory, file, page);
       });
 }
 

@@ -138,6 +138,10 @@ std::string FailedRunMessage(const std::string& activity, const std::string& rea
          "\r\n\r\nThe log file " + LogFilePath() + " has the details.";
 }
 
+std::string FolderBusyMessage(const std::string& folder) {
+  return "Another run of Tessary is writing to the output folder [" + folder + "].";
+}
+
 std::string OutputLockedMessage(const std::string& path) {
   return "The output file " + path +
          " is currently either read-only or open or you do not have sufficient permission to modify it.\r\n"
@@ -211,9 +215,11 @@ RunResult RunDriver::Run(const RunRequest& request) {
   overall_ = fileBase_ = fileShare_ = 0;
   try {
     RunResult result = RunChecked(request);
+    folderLock_.Release();
     observer_.Busy(false);
     return result;
   } catch (...) {
+    folderLock_.Release();
     // The outermost handler of the run: what a stage passed on ends the run with a message.
     const TessaryError e = CurrentError();
     LogError(e.Number, e.Source, "RunDriver::Run::" + e.Description);
@@ -247,6 +253,7 @@ RunResult RunDriver::RunChecked(const RunRequest& request) {
     return result;
   }
   if (!ConfirmFilesToProcess(request, result)) return result;
+  if (request.WriteOutput && !HoldOutputFolder(request, result)) return result;
   if (request.WriteOutput && !OutputFileWritable(request)) {
     result.Status = RunStatus::OutputLocked;
     result.Unload = true;
@@ -267,6 +274,7 @@ RunResult RunDriver::RunChecked(const RunRequest& request) {
 
   Prepare(request);
   InputPhase(request, result);
+  if (analysis_) result.FailedFiles = analysis_->FailedFiles;
   observer_.InputSource("");
   if (abort_) {
     inputPhase_ = false;
@@ -311,6 +319,36 @@ bool RunDriver::OutputFileWritable(const RunRequest& request) {
     if (answer == MsgResult::Ignore) return true;
   }
   return true;
+}
+
+// Another run writing the same folder would lose pages and entries of its record: the run waits
+// for it (yielding, so that the user may stop the wait), or stops at once when asked not to wait.
+bool RunDriver::HoldOutputFolder(const RunRequest& request, RunResult& result) {
+  const std::string& folder = request.OutputDirectory;
+  LockWait wait;
+  wait.Wait = request.WaitForFolder;
+  wait.Waiting = [&] {
+    const std::string text = FolderBusyMessage(folder) + " This run waits until it has finished.";
+    WriteLog(text, LogAlways);
+    observer_.Activity(text);
+    host_.Message(text, kTitle, MsgButtons::OK, MsgIcon::Information);
+  };
+  wait.StopWaiting = [&] {
+    host_.Yield();
+    return abort_;
+  };
+  const LockAttempt attempt = folderLock_.Lock(folder, wait);
+  if (attempt == LockAttempt::Taken) return true;
+  if (abort_) {
+    result.Status = RunStatus::Aborted;
+    result.Unload = true;
+    return false;
+  }
+  result.Status = attempt == LockAttempt::Busy ? RunStatus::FolderBusy : RunStatus::Failed;
+  result.Message = attempt == LockAttempt::Busy ? FolderBusyMessage(folder) : folderLock_.Reason();
+  WriteLog(result.Message, LogAlways);
+  host_.Message(result.Message, kTitle, MsgButtons::OK, MsgIcon::Critical);
+  return false;
 }
 
 void RunDriver::Prepare(const RunRequest& request) {
@@ -424,6 +462,7 @@ void RunDriver::OutputPhase(const RunRequest& request, RunResult& result) {
   Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { Compile(run); });
   result.HelpFileBuilt = run.Output.Compiled;
   if (stopCompiler_) {
+    SaveOutputRecord(run.Output);
     result.Status = RunStatus::Stopped;
     observer_.Header("The help compiler was stopped: the pages are written, the help file is not.");
     return;
@@ -431,6 +470,7 @@ void RunDriver::OutputPhase(const RunRequest& request, RunResult& result) {
   // Without a help file the pages are all the run made: they stay.
   Stage("Removing temporary files ... ", "removing the temporary files", 100, [&] {
     if (request.Cleanup && run.Output.Compiled) stages_.RemoveTemporaryFiles(run, host_);
+    SaveOutputRecord(run.Output);
   });
   observer_.Header("Processing has completed.");
   host_.Yield();
