@@ -98,7 +98,13 @@ size_t CommentBlockEnd(std::string_view comments, size_t from, size_t limit) {
 // its comment block, trimmed of the blanks and line breaks there.
 std::string_view BlockText(std::string_view comments, EndTags& ends, size_t from, size_t next) {
   if (const auto end = ClosingTag(ends, from, next)) return comments.substr(from, std::max(*end, from) - from);
-  std::string_view rest = comments.substr(from, std::max(CommentBlockEnd(comments, from, next), from) - from);
+  size_t to = CommentBlockEnd(comments, from, next);
+  // Cut at the next begin tag: its line's "--" belongs to it.
+  if (const size_t line = comments.rfind('\n', to == 0 ? 0 : to - 1);
+      to == next && line != std::string_view::npos && line >= from &&
+      comments.substr(line + 1, to - line - 1).find_first_not_of(" -") == std::string_view::npos)
+    to = line + 1;
+  std::string_view rest = comments.substr(from, std::max(to, from) - from);
   const size_t last = rest.find_last_not_of(" \t\r\n");
   return last == std::string_view::npos ? std::string_view() : rest.substr(0, last + 1);
 }

@@ -71,7 +71,11 @@ struct ProjectFileRecords {
 std::optional<ProjectFileRecords> ParseProjectFile(const std::string& bytes) {
   Attributes outer;
   outer.SetTrimString(false);
-  outer.SetAttributeString(NormaliseLineEnds(DecodeScript(bytes)));  // bare line feeds split too
+  // A project file of this program holds its delimiters in UTF-8 and is its own text, also when
+  // a file name in it is not UTF-8 (a name is what the file system holds); any other file is
+  // decoded as a script is (one of the Windows program is Windows-1252).
+  const bool ours = bytes.find(kOptionFieldToken) != std::string::npos;
+  outer.SetAttributeString(NormaliseLineEnds(ours ? bytes : DecodeScript(bytes)));  // bare line feeds split too
   if (!outer.Exists("AppSettings")) return std::nullopt;
   ProjectFileRecords records;
   records.Settings.SetAttributeString(outer.Item("AppSettings")->Value);

@@ -42,6 +42,10 @@ TEST(ExtractComments, SeparatesCodeAndComments) {
       {"dash at the very start is not found", "-- first\nx", "-- first x", ""},
       {"two block comments", "a /* 1 */ b /* 2 */ c", "a b c", "\r \r\n/* 1  \r\n\r \r\n/* 2  \r\n"},
       {"multi-line block comment", "a /* x\ny */ b", "a b", "\r \r\n/* x \r\ny  \r\n"},
+      // The opener inside a comment is part of it: passed over, not copied into the code again.
+      {"nested block comment", "a /* 1 /* 2 */ 3 */ b", "a 3 */ b", "\r \r\n/* 1 /* 2  \r\n"},
+      {"deeply nested block comments", "a /* /* /* x */ */ */ b", "a */ */ b", "\r \r\n/* /* /* x  \r\n"},
+      {"openers without a closer keep the rest", "select 1 /* a\n/* b\n/* c", "select 1 /* a /* b /* c", ""},
   };
   for (const auto& c : cases) {
     const Extracted e = Extract(c.text);
