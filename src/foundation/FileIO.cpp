@@ -57,11 +57,11 @@ bool WriteAll(int fd, std::string_view content) {
 std::string SystemReason(int error) { return std::strerror(error); }
 
 // Opens a new temporary file in folder for writing; -1 when it cannot be made.
-int OpenTemporary(const std::string& folder, std::string& path) {
+int OpenTemporary(const std::string& folder, std::string& path, const std::string& suffix = {}) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = (fs::path(folder) / (std::string(kTemporaryFilePrefix) + std::to_string(getpid()) + "-" +
-                                std::to_string(counter++)))
+                                std::to_string(counter++) + suffix))
                .string();
     // 0666 as any new file: the user's umask decides, as it would for a file written in place.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -72,9 +72,9 @@ int OpenTemporary(const std::string& folder, std::string& path) {
 
 }  // namespace
 
-std::string NewTemporaryFile(const std::string& folder) {
+std::string NewTemporaryFile(const std::string& folder, const std::string& suffix) {
   std::string path;
-  const int fd = OpenTemporary(folder, path);
+  const int fd = OpenTemporary(folder, path, suffix);
   if (fd < 0) return {};
   ::close(fd);
   return path;

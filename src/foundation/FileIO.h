@@ -26,9 +26,10 @@ inline constexpr const char* kTemporaryFilePrefix = ".tessary-tmp-";
 std::string ReplaceFile(const std::string& path, std::string_view content);
 // Renames a finished temporary file over path; the system's reason on failure, else empty.
 std::string MoveIntoPlace(const std::string& temporary, const std::string& path);
-// A new, empty temporary file in folder (see kTemporaryFilePrefix); its path, or empty when it
-// cannot be made (errno says why).
-std::string NewTemporaryFile(const std::string& folder);
+// A new, empty temporary file in folder (see kTemporaryFilePrefix), its name ending with suffix
+// (a program may tell files by their extension); its path, or empty when it cannot be made (errno
+// says why).
+std::string NewTemporaryFile(const std::string& folder, const std::string& suffix = {});
 // Deletes the temporary files left in folder by runs that were killed; call it only while no
 // other run can be writing there.
 void RemoveStaleTemporaryFiles(const std::string& folder);

@@ -202,7 +202,7 @@ void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface&
   if (!projectText) RaiseError(kCompileFailed, "HTMLGenerator", "Unable to read the help project [" + project + "].");
   TemporaryFiles temporary;
   const std::string written = temporary.Add(NewTemporaryFile(directory));
-  const std::string temporaryProject = temporary.Add(NewTemporaryFile(directory));
+  const std::string temporaryProject = temporary.Add(NewTemporaryFile(directory, ".hhp"));
   WriteTextFile(temporaryProject, WithCompiledFile(*projectText, fs::path(written).filename().string()));
   // chmcmd writes the compiled file relative to its working folder.
   const ProcessResult run =
