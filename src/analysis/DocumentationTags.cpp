@@ -76,7 +76,8 @@ std::optional<size_t> ClosingTag(EndTags& ends, size_t from, size_t limit) {
 
 // Where the comment block that holds position `from` ends (at limit at the latest). In the
 // comments, each comment begins on a line of its own: a run of "--" lines (with the blank lines
-// between them) is one block, a "/*" comment runs to the next line that begins another comment.
+// between them) is one block, a "/*" comment runs to the next line that begins another comment;
+// a line that holds another tag ends it as well.
 size_t CommentBlockEnd(std::string_view comments, size_t from, size_t limit) {
   const auto opens = [&](size_t line, std::string_view mark) {
     const size_t first = comments.find_first_not_of(' ', line);
@@ -90,6 +91,9 @@ size_t CommentBlockEnd(std::string_view comments, size_t from, size_t limit) {
     const size_t first = comments.find_first_not_of(' ', line);
     const bool blank = first == std::string_view::npos || comments[first] == '\r' || comments[first] == '\n';
     if (lineComments ? !blank && !opens(line, "--") : opens(line, "--") || opens(line, "/*")) return line;
+    // A line that holds another tag ends the block too.
+    const size_t lineEnd = std::min(comments.find('\n', line), limit);
+    if (comments.substr(line, lineEnd - line).find("##") != std::string_view::npos) return line;
   }
   return limit;
 }
