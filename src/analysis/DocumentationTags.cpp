@@ -145,8 +145,15 @@ std::string CleanedName(std::string name, bool stripAt) {
   return name;
 }
 
-std::string AppendSpaced(const std::string& old, const std::string& more) {
-  return old.empty() ? more : old + " " + more;
+// Appends in place, so that many tags for one item cost their text and no more.
+template <class Text>
+void AppendSpaced(Text& text, const std::string& more) {
+  if (text.empty()) {
+    text = more;
+  } else {
+    text += " ";
+    text += more;
+  }
 }
 
 // An existing name gets the description appended; a new one is added when addNew.
@@ -234,8 +241,7 @@ void AddColumnHelp(ResultSets& resultSets, const ResultSetTag& tag, bool overrid
     if (override) columns.Add(column, parts.text);
     return;
   }
-  const auto item = columns.Item(column);
-  item->Value = AppendSpaced(item->Value, parts.text);
+  AppendSpaced(columns.Item(column)->Value, parts.text);
 }
 
 // The value of ##II: a number that rounds to 1..42, else 0 (not set).
@@ -389,7 +395,7 @@ void ParseResultSetHelpTag(UserInterface& host, const std::string& comments, Res
     for (const auto& tag : ReadResultSetTags(host, comments, "##RSD(_BEGIN)?([0-9])*\\b", "##RSD_END[0-9]*\\b")) {
       if (!resultSets.Exists(tag.key)) continue;
       const auto rs = resultSets.Item(tag.key);
-      rs->Description = AppendSpaced(rs->Description, tag.text);
+      AppendSpaced(rs->Description, tag.text);
     }
   });
 }

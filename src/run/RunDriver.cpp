@@ -133,9 +133,10 @@ std::string FinishEstimateText(std::chrono::system_clock::time_point finish) {
   return "Est. Finish: " + FormatLocalTime(std::chrono::system_clock::to_time_t(finish), "%x %X");
 }
 
-std::string FailedRunMessage(const std::string& activity, const std::string& reason) {
-  return "The help file was not built: Tessary failed while " + activity + ".\r\n\r\n" + reason +
-         "\r\n\r\nThe log file " + LogFilePath() + " has the details.";
+std::string FailedRunMessage(const std::string& activity, const std::string& reason, bool helpFileBuilt) {
+  return std::string(helpFileBuilt ? "The help file was built, but not completely" : "The help file was not built") +
+         ": Tessary failed while " + activity + ".\r\n\r\n" + reason + "\r\n\r\nThe log file " + LogFilePath() +
+         " has the details.";
 }
 
 std::string FolderBusyMessage(const std::string& folder) {
@@ -228,7 +229,9 @@ RunResult RunDriver::Run(const RunRequest& request) {
     RunResult result;
     result.Status = RunStatus::Failed;
     result.Message = WithoutCallChain(e.Description);
-    host_.Message(FailedRunMessage(activity_, result.Message), kTitle, MsgButtons::OK, MsgIcon::Critical);
+    // A help file built without some pages is there: the message must not say it is not.
+    const bool built = run_ && run_->Output.Compiled;
+    host_.Message(FailedRunMessage(activity_, result.Message, built), kTitle, MsgButtons::OK, MsgIcon::Critical);
     return result;
   }
 }

@@ -222,7 +222,8 @@ std::string ResolveExternalEntry(const std::string& sourceDirectory, const std::
 // "Est. Finish: " and the date and time of the finish.
 std::string FinishEstimateText(std::chrono::system_clock::time_point finish);
 // The message of a run that a stage failed: what the run was doing, why, and where the log is.
-std::string FailedRunMessage(const std::string& activity, const std::string& reason);
+// helpFileBuilt: the help file was written before the failure (without the pages that failed).
+std::string FailedRunMessage(const std::string& activity, const std::string& reason, bool helpFileBuilt = false);
 // Another run holds the output folder.
 std::string FolderBusyMessage(const std::string& folder);
 // The locked-file message for the output file at path.

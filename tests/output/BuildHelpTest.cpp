@@ -241,7 +241,9 @@ TEST_P(BuildProject, FailingPageIsReportedAndFailsTheRunButTheHelpIsBuilt) {
   EXPECT_EQ(result.Status, RunStatus::Failed);
   EXPECT_NE(result.Message.find("was built without the pages of: dbo.LogAccess."), std::string::npos) << result.Message;
   ASSERT_FALSE(host_.Asked.empty());
-  EXPECT_EQ(host_.Asked[0].Title, "Brellwick Internal Exception");
+  EXPECT_EQ(host_.Asked[0].Title, "Tessary");
+  for (const auto& asked : host_.Asked)
+    EXPECT_EQ(asked.Text.find("not built"), std::string::npos) << "the help file is built: " << asked.Text;
   EXPECT_NE(host_.Asked[0].Text.find("The following SQL objects were affected:\r\n\r\ndbo.LogAccess"),
             std::string::npos);
   const auto inside = ChmContents((out / "Sales.chm").string());
