@@ -332,4 +332,4 @@ bool ValidateExternalFileList(ProjectOptions& options, UserInterface& host) {
   return true;
 }
 
-}  // namespace tessary::app
+}  // namespace tessary::inline app

@@ -162,4 +162,4 @@ void Attributes::SetAttributeString(const std::string& text) {
   contentsChanged_ = false;
 }
 
-}  // namespace tessary::foundation
+}  // namespace tessary::inline foundation

@@ -53,4 +53,4 @@ void FolderLock::Release() {
   fd_ = -1;
 }
 
-}  // namespace tessary::foundation
+}  // namespace tessary::inline foundation

@@ -58,8 +58,6 @@ struct ChildPlan {
   pid_t parent = -1;    // the process that started it
 };
 
-
-
 [[noreturn]] void RunChild(const ChildPlan& plan) {
   if (plan.detach) {
     setsid();
@@ -215,4 +213,4 @@ ProcessRunner* SetProcessRunner(ProcessRunner* runner) {
   return previous;
 }
 
-}  // namespace tessary::foundation
+}  // namespace tessary::inline foundation
