@@ -46,17 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LinkCatalogue(catalogue, 1);
   const std::string project = "Fuzz";
   Attributes categories, members, groups, groupMembers, examples, kinds;
-  const SiteContents site{project,
-                          catalogue.Procs,
-                          categories,
-                          members,
-                          groups,
-                          groupMembers,
-                          examples,
-                          options.CaseSensitive,
-                          options.IncludeSource,
-                          &catalogue.Objects,
-                          &kinds};
+  const SiteContents site{project,  catalogue.Procs, categories,          members, groups, groupMembers, examples,
+                          options.CaseSensitive, options.IncludeSource, &catalogue.Objects, &kinds};
   CheckScript(SiteDataScript(site));
   CheckScript(SearchIndexScript(site));
   (void)KeywordIndexHtml(site);

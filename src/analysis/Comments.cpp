@@ -264,4 +264,4 @@ std::string ExtractComments(UserInterface& host, std::string_view text, std::str
   });
 }
 
-}  // namespace tessary::inline analysis
+}  // namespace tessary::analysis

@@ -1,8 +1,8 @@
 #include "analysis/DocumentationTags.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -369,7 +369,8 @@ std::string GetBlockComment(const ColourTables& colours, const std::string& begi
       const size_t from = TrimmedStart(text, begins[i]);
       const size_t next = i + 1 < begins.size() ? static_cast<size_t>(begins[i + 1].FirstIndex) : text.size();
       // A begin tag without its end tag adds nothing.
-      if (const auto end = ClosingTag(ends, from, next)) result += " " + text.substr(from, std::max(*end, from) - from);
+      if (const auto end = ClosingTag(ends, from, next))
+        result += " " + text.substr(from, std::max(*end, from) - from);
     }
     ProcessPRE(result);
     ProcessMorvaneTag(colours, result, "SQL");
@@ -488,4 +489,4 @@ void AddAppliesToHelp(UserInterface& host, const Attributes& groups, Catalogue& 
   });
 }
 
-}  // namespace tessary::inline analysis
+}  // namespace tessary::analysis

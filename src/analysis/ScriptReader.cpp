@@ -235,4 +235,4 @@ std::string ReadScriptFile(const std::string& path, const std::function<void()>&
   return Decoded(std::move(bytes));
 }
 
-}  // namespace tessary::inline analysis
+}  // namespace tessary::analysis

@@ -49,4 +49,4 @@ class ScriptFiles {
 // The scripts on disk: ScriptFileProblem and ReadScriptFile.
 const ScriptFiles& DiskScriptFiles();
 
-}  // namespace tessary::inline analysis
+}  // namespace tessary::analysis

@@ -332,4 +332,4 @@ bool ValidateExternalFileList(ProjectOptions& options, UserInterface& host) {
   return true;
 }
 
-}  // namespace tessary::inline app
+}  // namespace tessary::app

@@ -98,4 +98,4 @@ class FileSelection {
 // Validates the external list path before a run (trims the box); tells the user what is wrong.
 bool ValidateExternalFileList(ProjectOptions& options, UserInterface& host);
 
-}  // namespace tessary::inline app
+}  // namespace tessary::app

@@ -416,4 +416,4 @@ RunRequest Project::MakeRunRequest() const {
   return request;
 }
 
-}  // namespace tessary::inline app
+}  // namespace tessary::app

@@ -34,8 +34,8 @@ std::string FolderBusyProblem(const std::string& folder) {
 std::string UnreadFilesProblem(const std::vector<std::string>& files) {
   std::string names;
   for (const std::string& file : files) names += (names.empty() ? "" : ", ") + file;
-  return std::to_string(files.size()) + (files.size() == 1 ? " input file" : " input files") + " could not be read (" +
-         names + "); the output documents the others.";
+  return std::to_string(files.size()) + (files.size() == 1 ? " input file" : " input files") +
+         " could not be read (" + names + "); the output documents the others.";
 }
 
 std::string FailureMessage(const RunResult& result, const RunRequest& request, bool interrupted) {
@@ -145,9 +145,8 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& err, c
   if (status == kExitDone && !result.FailedFiles.empty())
     return finish(Fail(err, UnreadFilesProblem(result.FailedFiles)));
   if (status == kExitDone && !selection.Failures.empty())
-    return finish(
-        Fail(err, std::to_string(selection.Failures.size()) +
-                      " folder(s) of the source could not be listed (named above); their files are missing."));
+    return finish(Fail(err, std::to_string(selection.Failures.size()) +
+                                " folder(s) of the source could not be listed (named above); their files are missing."));
   return finish(status);
 }
 

@@ -162,4 +162,4 @@ void Attributes::SetAttributeString(const std::string& text) {
   contentsChanged_ = false;
 }
 
-}  // namespace tessary::inline foundation
+}  // namespace tessary::foundation

@@ -1,8 +1,8 @@
 #include "foundation/ContentSum.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <array>
@@ -65,4 +65,4 @@ std::optional<ContentSum> SumOfFile(const std::string& path) {
   return sum;
 }
 
-}  // namespace tessary::inline foundation
+}  // namespace tessary::foundation

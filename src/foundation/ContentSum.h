@@ -19,4 +19,4 @@ ContentSum SumOf(std::string_view content);
 // The sum of a regular file's content, read in pieces; nothing when it cannot be read.
 std::optional<ContentSum> SumOfFile(const std::string& path);
 
-}  // namespace tessary::inline foundation
+}  // namespace tessary::foundation

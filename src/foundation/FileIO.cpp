@@ -60,8 +60,8 @@ std::string SystemReason(int error) { return std::strerror(error); }
 int OpenTemporary(const std::string& folder, std::string& path, const std::string& suffix = {}) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = (fs::path(folder) /
-            (std::string(kTemporaryFilePrefix) + std::to_string(getpid()) + "-" + std::to_string(counter++) + suffix))
+    path = (fs::path(folder) / (std::string(kTemporaryFilePrefix) + std::to_string(getpid()) + "-" +
+                                std::to_string(counter++) + suffix))
                .string();
     // 0666 as any new file: the user's umask decides, as it would for a file written in place.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -122,4 +122,4 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
   return false;
 }
 
-}  // namespace tessary::inline foundation
+}  // namespace tessary::foundation

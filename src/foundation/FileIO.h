@@ -37,4 +37,4 @@ void RemoveStaleTemporaryFiles(const std::string& folder);
 // ReplaceFile that logs a failure and returns false.
 bool WriteFileAtomically(const std::string& path, const std::string& content);
 
-}  // namespace tessary::inline foundation
+}  // namespace tessary::foundation

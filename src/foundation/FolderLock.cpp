@@ -53,4 +53,4 @@ void FolderLock::Release() {
   fd_ = -1;
 }
 
-}  // namespace tessary::inline foundation
+}  // namespace tessary::foundation

@@ -13,9 +13,9 @@ enum class LockAttempt { Taken, Busy, Failed };
 
 // How a run waits for a folder that another run holds: it tries again every tenth of a second.
 struct LockWait {
-  bool Wait = true;                   // false: Busy at once
-  std::function<void()> Waiting;      // told once, when the wait begins
-  std::function<bool()> StopWaiting;  // asked between tries; true: Busy
+  bool Wait = true;                       // false: Busy at once
+  std::function<void()> Waiting;          // told once, when the wait begins
+  std::function<bool()> StopWaiting;      // asked between tries; true: Busy
 };
 
 class FolderLock {
@@ -39,4 +39,4 @@ class FolderLock {
   std::string reason_;
 };
 
-}  // namespace tessary::inline foundation
+}  // namespace tessary::foundation

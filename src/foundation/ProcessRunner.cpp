@@ -58,6 +58,8 @@ struct ChildPlan {
   pid_t parent = -1;    // the process that started it
 };
 
+
+
 [[noreturn]] void RunChild(const ChildPlan& plan) {
   if (plan.detach) {
     setsid();
@@ -213,4 +215,4 @@ ProcessRunner* SetProcessRunner(ProcessRunner* runner) {
   return previous;
 }
 
-}  // namespace tessary::inline foundation
+}  // namespace tessary::foundation

@@ -55,4 +55,4 @@ ProcessRunner& CurrentProcessRunner();
 // Replaces the runner; nullptr restores the real one. Returns the previous replacement.
 ProcessRunner* SetProcessRunner(ProcessRunner* runner);
 
-}  // namespace tessary::inline foundation
+}  // namespace tessary::foundation

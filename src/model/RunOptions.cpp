@@ -20,7 +20,7 @@ std::string OutputFileNameProblem(const std::string& name) {
   if (!name.empty() && name[0] == '.') return "a file name must not begin with a dot";
   // The compiled file must not take the name of a page, a site file or a help project file of the
   // same run: the compiler would write over it. Those are the names with these extensions.
-  static constexpr const char* kOwnExtensions[] = {".html", ".htm", ".js",  ".css", ".svg",    ".md",
+  static constexpr const char* kOwnExtensions[] = {".html", ".htm", ".js", ".css", ".svg", ".md",
                                                    ".json", ".hhp", ".hhc", ".hhk", ".tessary"};
   const std::string lower = vb::LCase(name);
   for (const char* extension : kOwnExtensions) {
@@ -37,4 +37,4 @@ void RunOptions::SetOutputFileName(const std::string& name) {
   HelpFileName = std::move(names.HelpFileName);
 }
 
-}  // namespace tessary::inline model
+}  // namespace tessary::model

@@ -99,8 +99,7 @@ struct TemporaryFiles {
   }
   std::string Add(const std::string& path) {
     if (path.empty())
-      RaiseError(kCompileFailed, "HTMLGenerator",
-                 "Unable to make a temporary file: " + std::string(std::strerror(errno)));
+      RaiseError(kCompileFailed, "HTMLGenerator", "Unable to make a temporary file: " + std::string(std::strerror(errno)));
     Paths.push_back(path);
     return path;
   }
@@ -148,7 +147,8 @@ void RemoveStaleHelpFile(OutputLists& lists, const std::string& chm) {
 }
 
 // Without a compiler the pages are all there is: the user learns how to get the help file.
-void ReportMissingCompiler(const RunOptions& options, OutputLists& lists, UserInterface& host, const std::string& chm) {
+void ReportMissingCompiler(const RunOptions& options, OutputLists& lists, UserInterface& host,
+                           const std::string& chm) {
   RemoveStaleHelpFile(lists, chm);
   WriteLog(std::string("The help compiler ") + kHelpCompilerName + " was not found; the help file [" + chm +
                "] was not built.",
@@ -205,8 +205,9 @@ void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface&
   const std::string temporaryProject = temporary.Add(NewTemporaryFile(directory, ".hhp"));
   WriteTextFile(temporaryProject, WithCompiledFile(*projectText, fs::path(written).filename().string()));
   // chmcmd writes the compiled file relative to its working folder.
-  const ProcessResult run = runner.RunAndWait(
-      CompilerCommand(runner, (fs::path(folder) / kHelpCompilerName).string(), temporaryProject), directory, watch);
+  const ProcessResult run =
+      runner.RunAndWait(CompilerCommand(runner, (fs::path(folder) / kHelpCompilerName).string(), temporaryProject),
+                        directory, watch);
   if (!run.Output.empty()) WriteLog("Help compiler output: " + run.Output, LogAlways);
   if (run.Stopped) {
     RemoveStaleHelpFile(lists, chm);
@@ -249,4 +250,4 @@ void DisplayOutput(const RunOptions& options, const OutputLists& lists, ProcessR
   });
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

@@ -50,8 +50,8 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
     std::string text;
     for (const auto& entry : list) {
       const std::string& name = entry->Key;
-      Attributes group = LoadMembers(members.Exists(name) ? members.Item(name)->Value.str() : std::string(),
-                                     setup.Options.CaseSensitive);
+      Attributes group =
+          LoadMembers(members.Exists(name) ? members.Item(name)->Value.str() : std::string(), setup.Options.CaseSensitive);
       if (group.Count() == 0) continue;
       text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + name +
               "\" > \r\n<param name=\"Local\" value=\"" + pageName(name) + "\"> \r\n</OBJECT> \r\n<ul>\r\n";
@@ -113,9 +113,8 @@ void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lis
     }
     for (const auto& example : lists.ExampleList)
       entries += entry(example->Key + " - Example", example->Value + ".html_EX.html");
-    WriteSitemapFile(setup.Options, lists, ".hhk",
-                     ReplaceNoCase(setup.Templates.TemplateHHK, "##TemplateIndex", entries));
+    WriteSitemapFile(setup.Options, lists, ".hhk", ReplaceNoCase(setup.Templates.TemplateHHK, "##TemplateIndex", entries));
   });
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

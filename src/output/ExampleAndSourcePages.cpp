@@ -125,4 +125,4 @@ void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInter
   });
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

@@ -101,4 +101,4 @@ void WriteDefault(const PageSetup& setup, const fs::path& supportFolder, UserInt
                   "Please contact technical support.");
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

@@ -105,8 +105,9 @@ std::string LinksTable(const LinkDetails& links) {
   if (links.Count() == 0) return {};
   std::vector<std::vector<std::string>> rows;
   for (const auto& link : links) {
-    const std::string name =
-        link->HasPage() ? MarkdownLink(Shown(link->Name), link->IndexKey + ".md") : Cell(link->Name);
+    const std::string name = link->HasPage()
+                                 ? MarkdownLink(Shown(link->Name), link->IndexKey + ".md")
+                                 : Cell(link->Name);
     rows.push_back({name, HtmlCell(link->Description)});
   }
   return Table({"Name", "Description"}, rows);
@@ -426,4 +427,4 @@ std::string WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std:
   return {};
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

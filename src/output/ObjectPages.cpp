@@ -227,4 +227,4 @@ void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLis
       });
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

@@ -242,4 +242,4 @@ std::string ReplaceNoCase(const std::string& text, const std::string& find, cons
 
 std::string LineBreaksToBr(const std::string& text) { return vb::Replace(text, "\r\n", "<br>"); }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

@@ -67,8 +67,8 @@ void AddOutputFile(OutputLists& lists, const std::string& path);
 std::string WriteOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::string& fileName,
                             std::string_view text);
 // Copies a file into the output folder the same way.
-std::string CopyOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::filesystem::path& source,
-                           const std::string& fileName);
+std::string CopyOutputFile(OutputLists& lists, const std::string& outputDirectory,
+                           const std::filesystem::path& source, const std::string& fileName);
 // Moves a temporary file of the output folder (one that a program wrote, such as the help
 // compiler) to its name the same way; the temporary file is gone afterwards.
 std::string PlaceOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::string& temporary,
@@ -93,4 +93,4 @@ std::string ReplaceNoCase(const std::string& text, const std::string& find, cons
 // Line breaks (CR LF) of a description shown as <br>.
 std::string LineBreaksToBr(const std::string& text);
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

@@ -99,8 +99,8 @@ void LinkCalledProcedures(ProcDetails& procs) {
 }
 
 void LinkCatalogue(Catalogue& catalogue, int32_t jobs) {
-  RunSideBySide(
-      jobs >= 2, [&catalogue] { LinkCalledProcedures(catalogue.Procs); }, [&catalogue] { LinkObjects(catalogue); });
+  RunSideBySide(jobs >= 2, [&catalogue] { LinkCalledProcedures(catalogue.Procs); },
+                [&catalogue] { LinkObjects(catalogue); });
 }
 
 std::string GetObjectTypeLabel(const std::string& type) {
@@ -228,15 +228,14 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
             ReplaceNoCase(setup.Templates.TemplateSP, "##TemplateDesc", LineBreaksToBr(proc.Description));
         page = ReplaceNoCase(page, "##spTemplate", HtmlEscape(name));
         page = ReplaceNoCase(page, "##TemplateObjectType", GetObjectTypeLabel("Stored procedure"));
-        page = ReplaceNoCase(page, "##TemplateParameters",
-                             " ( " + syntax + " ) " + ExternalNameSyntax(proc.Extras().ExternalName));
+        page =
+            ReplaceNoCase(page, "##TemplateParameters", " ( " + syntax + " ) " + ExternalNameSyntax(proc.Extras().ExternalName));
         page = ReplaceNoCase(page, "##TemplateParameterDescription", parameters);
         page = ReplaceNoCase(page, "##TemplateReturnValues", returnValues);
         page = ReplaceNoCase(page, "##TemplateResultSet", resultSets);
         page = ReplaceNoCase(page, "##TemplateCopy", configuration.NoticeText);
         page = ReplaceNoCase(page, "##TemplateCalledProcs", called);
-        page = ReplaceNoCase(page, "##TemplateHeader",
-                             BuildPageHeader(options, proc.Extras().PageHeader, "Stored procedures"));
+        page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, proc.Extras().PageHeader, "Stored procedures"));
         page = ReplaceNoCase(page, "##TemplateErrors", proc.RaiseErrors->HTMLString());
         page = ReplaceNoCase(page, "##TemplateCallingProcs",
                              proc.CallingProcedures->HTMLString("Calling procedures", "Name"));
@@ -261,16 +260,15 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
           members.Categories.Join("Examples", name, file + "_EX.html");
           example = WriteExample(setup, lists, name, extras.PageHeader, file, extras.Example, proc.Description);
         }
-        GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.Extras().SeeAlsoList), example,
-                     categories + groups, file, !proc.Source.empty());
+        GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.Extras().SeeAlsoList), example, categories + groups,
+                     file, !proc.Source.empty());
         page =
             ReplaceNoCase(page, "##TemplateOverride",
                           isOverride ? "Note: Documentation was produced using overrides.  Actual SQL may or may not "
                                        "match this documentation."
                                      : "");
-        page =
-            ReplaceNoCase(page, "##TemplateFilename",
-                          options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename())) : "");
+        page = ReplaceNoCase(page, "##TemplateFilename",
+                             options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename())) : "");
         page = RestoreHiddenMarks(page);
         page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
         WriteOutputFile(lists, options.OutputDirectory, file, page);
@@ -327,7 +325,8 @@ std::string FailedObjectsReport(const Attributes& failedObjects) {
   // Each page with the file and the system's reason: most such failures are the disk's or the
   // folder's, which the user can put right.
   std::string reasons;
-  for (const auto& failed : failedObjects) reasons += "\r\n" + failed->Key + ": " + WithoutCallChain(failed->Value);
+  for (const auto& failed : failedObjects)
+    reasons += "\r\n" + failed->Key + ": " + WithoutCallChain(failed->Value);
   return "Tessary could not write the output of one or more objects.\r\n\r\nThe following SQL objects were "
          "affected:\r\n\r\n" +
          FailedObjectNames(failedObjects) + "\r\n" + reasons;
@@ -349,8 +348,8 @@ void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& list
     LogError(error.Number, prefix, prefix + error.Description + "::Object: " + current);
     // The pages from here on are missing: the run must not pass for complete.
     lists.FailedObjects.Add(current, error.Description);
-    host.Message("Tessary could not write the output of the object [" + current +
-                     "]: " + WithoutCallChain(error.Description) + "\r\n\r\nDetails: " + error.Description +
+    host.Message("Tessary could not write the output of the object [" + current + "]: " +
+                     WithoutCallChain(error.Description) + "\r\n\r\nDetails: " + error.Description +
                      "\r\n\r\nNo further files will be written out.",
                  "Tessary", MsgButtons::OK, MsgIcon::Critical);
     return;
@@ -361,4 +360,4 @@ void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& list
   host.Message(report, "Tessary", MsgButtons::OK, MsgIcon::Critical);
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

@@ -28,4 +28,4 @@ std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path
   });
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

@@ -51,4 +51,4 @@ void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& 
   });
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

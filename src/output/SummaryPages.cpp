@@ -66,4 +66,4 @@ void WriteAppliesTo(const PageSetup& setup, const Attributes& appliesToMembers, 
   WriteAppliesToSection(setup, lists, setup.Configuration.AppliesToDescriptions, appliesToMembers, true, GroupPageName);
 }
 
-}  // namespace tessary::inline output
+}  // namespace tessary::output

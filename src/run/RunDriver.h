@@ -99,9 +99,9 @@ struct RunResult {
   bool ReturnToFileSelection = false;  // Retry after an empty selected-file list
   bool SelectSpecificFiles = false;    // ... and the "all files" option is switched off
   int32_t FilesProcessed = 0;
-  bool HelpFileBuilt = false;            // the compiler wrote the help file (not without a compiler)
-  std::vector<std::string> InputFiles;   // the files read, relative to the source folder
-  std::vector<std::string> FailedFiles;  // files that could not be read: the run went on without them
+  bool HelpFileBuilt = false;           // the compiler wrote the help file (not without a compiler)
+  std::vector<std::string> InputFiles;  // the files read, relative to the source folder
+  std::vector<std::string> FailedFiles; // files that could not be read: the run went on without them
 };
 
 // The stages the driver calls, in one place so tests can watch their order and stand in for them.

@@ -316,4 +316,4 @@ bool OffsetForCase(std::string_view text, bool checkEnd, std::string_view object
       });
 }
 
-}  // namespace tessary::inline sqltext
+}  // namespace tessary::sqltext

@@ -462,4 +462,4 @@ void StripDelimiters(std::string& text, bool stripAt, bool stripSemicolon) {
 
 bool SameText(std::string_view a, std::string_view b) { return vb::EqualsNoCase(a, b); }
 
-}  // namespace tessary::inline sqltext
+}  // namespace tessary::sqltext

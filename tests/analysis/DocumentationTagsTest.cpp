@@ -101,9 +101,9 @@ TEST_F(DocumentationTagsTest, ParameterDescriptions) {
       {"unknown parameter added with override", Comments({"-- ##PD @extra ^^ More"}), true, "", "More"},
       {"name only", Comments({"-- ##PD @id"}), false, "", "-"},
       // A block without its end tag ends with its own comment block, not at the end of the comments.
-      {"unclosed block ends with its comment",
-       Comments({"/* ##PD_BEGIN id ^^ The id", "of the order", "-- later, another comment"}), false,
-       "The id \r\nof the order", "-"},
+      {"unclosed block ends with its comment", Comments({"/* ##PD_BEGIN id ^^ The id", "of the order",
+                                                         "-- later, another comment"}),
+       false, "The id \r\nof the order", "-"},
       {"unclosed block in line comments ends with them",
        Comments({"-- ##PD_BEGIN id ^^ The id", "-- of the order", "/* another comment */"}), false,
        "The id \r\n-- of the order", "-"},
@@ -159,10 +159,10 @@ TEST_F(DocumentationTagsTest, ResultSets) {
        "first \r\nsecond", ""},
       {"set description", Comments({"-- ##RSD The order lines", "-- ##RSD_BEGIN2 none ##RSD_END"}), false, "1", "Total",
        "", "The order lines "},
-      {"unclosed block ends with its comment", Comments({"/* ##RS_BEGIN Total first", "second", "-- ##X other"}), false,
-       "1", "Total", "first \r\nsecond", ""},
-      {"repeated unclosed blocks each keep their line", Comments({"-- ##RS_BEGIN Total a", "-- ##RS_BEGIN Total b"}),
-       false, "1", "Total", "a b", ""},
+      {"unclosed block ends with its comment", Comments({"/* ##RS_BEGIN Total first", "second", "-- ##X other"}),
+       false, "1", "Total", "first \r\nsecond", ""},
+      {"repeated unclosed blocks each keep their line",
+       Comments({"-- ##RS_BEGIN Total a", "-- ##RS_BEGIN Total b"}), false, "1", "Total", "a b", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -71,8 +71,8 @@ TEST_F(ProjectFile, RoundTripsEveryOptionAndFileName) {
   saved.AnyUserAllowed = true;
   FillEveryOption(saved.Options);
   // A name that is not UTF-8 is what the file system holds: it comes back as the same bytes.
-  const std::vector<std::string> files = {"a.sql",         "sub dir/b (old).sql", "ünï/çödé.sql",
-                                          "Deep/Er/C.SQL", "deep/er/c.sql",       "latin1-\xE9t\xE9.sql"};
+  const std::vector<std::string> files = {"a.sql",         "sub dir/b (old).sql", "ünï/çödé.sql", "Deep/Er/C.SQL",
+                                          "deep/er/c.sql", "latin1-\xE9t\xE9.sql"};
   for (const auto& f : files) saved.ProjectFiles.Add(f, f);
   saved.ProjectFilePath = (Dir("p") / "Sales Ärger.Tessary").string();
   fs::create_directories(Dir("p"));

@@ -52,8 +52,7 @@ TEST_F(TessaryCommand, HostileInputsEndWithTheirRecords) {
     const auto& procedures = doc.at("procedures");
     EXPECT_EQ(static_cast<int32_t>(procedures.size()), row.Procedures(units));
     // Each procedure keeps its own result sets.
-    for (const auto& p : procedures)
-      EXPECT_LE(p.at("resultSets").size(), ResultSetsOf(row.Name, units)) << p.at("name");
+    for (const auto& p : procedures) EXPECT_LE(p.at("resultSets").size(), ResultSetsOf(row.Name, units)) << p.at("name");
   }
 }
 

@@ -12,9 +12,9 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -212,8 +212,7 @@ TEST_F(OutputSafety, AKilledRunTakesItsHelpCompilerWithIt) {
     const pid_t compiler = std::stoi(ReadFile(dir_ / "slow" / "pid"));
     kill(run, signal);
     WaitForExit(run);
-    EXPECT_TRUE(Within(std::chrono::seconds(5), [&] { return Gone(compiler); }))
-        << "the help compiler outlived the run";
+    EXPECT_TRUE(Within(std::chrono::seconds(5), [&] { return Gone(compiler); })) << "the help compiler outlived the run";
     env_.Set("PATH", (dir_ / "bin").string() + ":" + std::string(std::getenv("PATH")));
     const Outcome o = Run(Build({"--no-wait"}));
     EXPECT_EQ(o.Status, 0) << o.Err;
@@ -287,8 +286,8 @@ TEST_F(OutputSafety, AFullDiskLeavesThePagesOfTheRunBefore) {
     fs::path Path;
     ~Unmount() { umount2(Path.c_str(), MNT_DETACH); }
   } unmount{small};
-  const std::vector<std::string> args = {"build",  "--source", Path("db"),  "--output", (small / "out").string(),
-                                         "--name", "Doc",      "--no-site", "-q"};
+  const std::vector<std::string> args = {"build", "--source", Path("db"), "--output", (small / "out").string(),
+                                         "--name", "Doc", "--no-site", "-q"};
   ASSERT_EQ(Run(args).Status, 0);
   const std::string page = ReadFile(small / "out" / "1_0.html");
   // Fill the file system, then ask for a page that needs more room.

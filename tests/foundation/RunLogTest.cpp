@@ -351,17 +351,17 @@ TEST_F(RunLog, ARecordingHoldsARepeatedLineOnceAndWritesItAgainAsOften) {
   WriteLogAgain(lines, reportsAt, [](size_t) { WriteLog("report", LogAlways); });
   std::vector<std::string> messages;
   for (const auto& line : Lines()) messages.push_back(Message(line));
-  EXPECT_EQ(messages,
-            (std::vector<std::string>{"first", "again", "again", "again", "report", "again", "again", "last"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"first", "again", "again", "again", "report", "again", "again",
+                                                 "last"}));
 }
 
 TEST_F(RunLog, AHoldingRecordingKeepsItsLinesOutOfTheLogUntilTheyAreWrittenAgain) {
   SetErrorLevel(LogProcedures);
   struct Case {
     const char* name;
-    bool holdOutside;                     // the outer recording holds, else the inner one does
-    std::vector<std::string> written;     // what reaches the log while the recordings live
-    std::vector<std::string> outerLines;  // what the outer recording keeps
+    bool holdOutside;  // the outer recording holds, else the inner one does
+    std::vector<std::string> written;       // what reaches the log while the recordings live
+    std::vector<std::string> outerLines;    // what the outer recording keeps
   };
   const std::vector<Case> cases = {
       {"held inside a writing recording", false, {"before", "after"}, {"before", "held", "after"}},

@@ -27,8 +27,7 @@ void OutputRun::WriteDefault() { tessary::WriteDefault(Pages(), SupportFolder, H
 void OutputRun::WriteAppliesTo() { tessary::WriteAppliesTo(Pages(), Catalogue.AppliesToMembers, Lists); }
 void OutputRun::CompileOutput(const ProcessWatch& watch) {
   // The help project as WriteHHP leaves it, when the test has not written one.
-  if (!std::filesystem::exists(Dir / "Sales.hhp"))
-    WriteFile(Dir / "Sales.hhp", "[OPTIONS]\r\nCompiled file=Sales.chm\r\n");
+  if (!std::filesystem::exists(Dir / "Sales.hhp")) WriteFile(Dir / "Sales.hhp", "[OPTIONS]\r\nCompiled file=Sales.chm\r\n");
   tessary::CompileOutput(Options, Lists, Host, CurrentProcessRunner(), watch);
 }
 void OutputRun::RemoveTemporaryFiles() { tessary::RemoveTemporaryFiles(Lists, Host); }

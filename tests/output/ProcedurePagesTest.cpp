@@ -327,8 +327,7 @@ TEST(ProcedurePage, FailedPagesAreReportedTogetherAndTheOthersWritten) {
   run.WriteOutput();
   EXPECT_TRUE(fs::is_regular_file(run.Dir / "2_0.html"));
   ASSERT_EQ(run.Lists.FailedObjects.Count(), 2);
-  EXPECT_NE(run.Lists.FailedObjects.Item("dbo.A")->Value.str().find("HTMLGenerator::WriteProcHTML::"),
-            std::string::npos);
+  EXPECT_NE(run.Lists.FailedObjects.Item("dbo.A")->Value.str().find("HTMLGenerator::WriteProcHTML::"), std::string::npos);
   ASSERT_EQ(run.Host.Asked.size(), 1u);
   EXPECT_EQ(run.Host.Asked[0].Title, "Tessary");
   EXPECT_EQ(run.Host.Asked[0].Text, FailedObjectsReport(run.Lists.FailedObjects));

@@ -79,14 +79,13 @@ std::string UnclosedComments(int32_t units) {
 
 // Block comments nested in each other (SQL Server allows it), all closed.
 std::string NestedComments(int32_t units) {
-  return "CREATE PROCEDURE dbo.Nested AS\r\nSELECT a FROM dbo.T\r\n" + Repeated("/* ", units) + Repeated(" */", units) +
-         "\r\nGO\r\n";
+  return "CREATE PROCEDURE dbo.Nested AS\r\nSELECT a FROM dbo.T\r\n" + Repeated("/* ", units) +
+         Repeated(" */", units) + "\r\nGO\r\n";
 }
 
 // Description blocks begun again and again and never ended.
 std::string RepeatedBlockTags(int32_t units) {
-  return Repeated("-- ##BD_BEGIN repeated\r\n", units) +
-         "CREATE PROCEDURE dbo.Repeated AS\r\nSELECT a FROM dbo.T\r\nGO\r\n";
+  return Repeated("-- ##BD_BEGIN repeated\r\n", units) + "CREATE PROCEDURE dbo.Repeated AS\r\nSELECT a FROM dbo.T\r\nGO\r\n";
 }
 
 // Parameter, column and result-set blocks without their end tags.
@@ -153,8 +152,8 @@ const std::vector<HostileInput>& HostileInputs() {
       {"unclosed-tag-blocks", "(units) ##PD_BEGIN and ##RS_BEGIN lines before a procedure, ##CD_BEGIN before a table",
        "analyze", 2500, UnclosedTagBlocks, One},
       {"many-result-sets", "one procedure of (units) SELECT statements", "analyze", 50000, ManyResultSets, One},
-      {"long-string", "one procedure selecting a string literal of (units) characters", "analyze", 3125000, LongString,
-       One},
+      {"long-string", "one procedure selecting a string literal of (units) characters", "analyze", 3125000,
+       LongString, One},
   };
   return rows;
 }
