@@ -212,7 +212,10 @@ bool Project::SaveProjectFile() {
   // The [lint] section is the user's own text: it is kept as the file holds it.
   const auto current = ReadWholeFile(ProjectFilePath, kMaxProjectFileSize);
   const std::string lint = current ? LintSectionOf(*current) : std::string();
-  return WriteFileAtomically(ProjectFilePath, ProjectFileContent(Options, files) + (lint.empty() ? "" : "\r\n" + lint));
+  SaveError = ReplaceFile(ProjectFilePath, ProjectFileContent(Options, files) + (lint.empty() ? "" : "\r\n" + lint));
+  if (SaveError.empty()) return true;
+  WriteLog("Unable to write the file [" + ProjectFilePath + "]: " + SaveError, LogAlways);
+  return false;
 }
 
 std::optional<Attributes> Project::StoredFileList() const {

@@ -157,7 +157,8 @@ RunRequest MakeRequest(const CliOptions& options, const Project& project, bool w
 std::string SaveProjectAs(const std::string& path, Project& project) {
   project.ProjectFilePath = Absolute(path);
   if (project.SaveProjectFile()) return {};
-  return "cannot write the project file '" + path + "'.";
+  return "cannot write the project file '" + path + "'" + (project.SaveError.empty() ? "" : ": " + project.SaveError) +
+         ".";
 }
 
 }  // namespace tessary::cli

@@ -97,9 +97,10 @@ struct TemporaryFiles {
     std::error_code ec;
     for (const std::string& path : Paths) fs::remove(path, ec);
   }
-  std::string Add(const std::string& path) {
+  std::string Add(const std::string& path, const std::string& folder) {
     if (path.empty())
-      RaiseError(kCompileFailed, "HTMLGenerator", "Unable to make a temporary file: " + std::string(std::strerror(errno)));
+      RaiseError(kCompileFailed, "HTMLGenerator",
+                 "Unable to make a temporary file in [" + folder + "]: " + std::string(std::strerror(errno)));
     Paths.push_back(path);
     return path;
   }
@@ -201,8 +202,8 @@ void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface&
   const auto projectText = ReadWholeFile(project, kLargestProject);
   if (!projectText) RaiseError(kCompileFailed, "HTMLGenerator", "Unable to read the help project [" + project + "].");
   TemporaryFiles temporary;
-  const std::string written = temporary.Add(NewTemporaryFile(directory));
-  const std::string temporaryProject = temporary.Add(NewTemporaryFile(directory, ".hhp"));
+  const std::string written = temporary.Add(NewTemporaryFile(directory), directory);
+  const std::string temporaryProject = temporary.Add(NewTemporaryFile(directory, ".hhp"), directory);
   WriteTextFile(temporaryProject, WithCompiledFile(*projectText, fs::path(written).filename().string()));
   // chmcmd writes the compiled file relative to its working folder.
   const ProcessResult run =
