@@ -166,7 +166,6 @@ std::string Write(OutputLists& lists, const std::string& outputDirectory, const 
   RecordSum(lists.Record, fileName, sum);
   if (const std::string reason = replace(path); !reason.empty())
     RaiseError(kPathError, "HTMLGenerator", "Unable to write the file [" + path + "]: " + reason);
-  AddOutputFile(lists, path);
   return path;
 }
 
@@ -174,8 +173,10 @@ std::string Write(OutputLists& lists, const std::string& outputDirectory, const 
 
 std::string WriteOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::string& fileName,
                             std::string_view text) {
-  return Write(lists, outputDirectory, fileName, SumOf(text),
-               [&](const std::string& path) { return ReplaceFile(path, text); });
+  const std::string path = Write(lists, outputDirectory, fileName, SumOf(text),
+                                 [&](const std::string& target) { return ReplaceFile(target, text); });
+  AddOutputFile(lists, path);
+  return path;
 }
 
 std::string CopyOutputFile(OutputLists& lists, const std::string& outputDirectory, const fs::path& source,

@@ -70,7 +70,8 @@ std::string WriteOutputFile(OutputLists& lists, const std::string& outputDirecto
 std::string CopyOutputFile(OutputLists& lists, const std::string& outputDirectory,
                            const std::filesystem::path& source, const std::string& fileName);
 // Moves a temporary file of the output folder (one that a program wrote, such as the help
-// compiler) to its name the same way; the temporary file is gone afterwards.
+// compiler) to its name the same way; the temporary file is gone afterwards. The file is not
+// listed for the clean-up: it is the run's result.
 std::string PlaceOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::string& temporary,
                             const std::string& fileName);
 

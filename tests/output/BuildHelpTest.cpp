@@ -210,7 +210,7 @@ TEST_P(BuildProject, CleanUpLeavesTheHelpFileAlone) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(out.Path())) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{kOutputRecordName, "Sales.chm"}))
+  EXPECT_EQ(left, (std::vector<std::string>{kOutputRecordName, kFolderLockName, "Sales.chm"}))
       << "the record keeps the help file's name";
 }
 

@@ -175,11 +175,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompileFailure,
                                                          return ProcessResult{true, 0, "Can't find project file\n", ""};
                                                        },
                                                        false, "did not write the help file"},
-                                           FailureCase{"OldFileKept",
+                                           FailureCase{"OldFileLeftAsItWas",
                                                        [](const std::string&) {
                                                          return ProcessResult{true, 0, "", ""};
                                                        },
-                                                       true, "did not replace the help file"},
+                                                       true, "did not write the help file"},
                                            FailureCase{"NotStarted",
                                                        [](const std::string&) {
                                                          return ProcessResult{false, -1, "", "chmcmd: denied"};
@@ -260,12 +260,10 @@ TEST(DisplayOutput, OpensTheHelpFileWithoutWaiting) {
 
 TEST(RemoveTemporaryFiles, DeletesEveryListedFileAndSkipsMissingOnes) {
   OutputRun run;
-  for (const char* name : {"a.html", "gone.html", "b.html"}) {
-    const std::string path = ClaimOutputFile(run.Lists, run.Dir.Path(), name);
-    run.Lists.OutputFiles.Add(path, path);
-  }
-  WriteFile(run.Dir / "a.html", "a");
-  WriteFile(run.Dir / "b.html", "b");
+  WriteOutputFile(run.Lists, run.Dir.Path(), "a.html", "a");
+  const std::string gone = ClaimOutputFile(run.Lists, run.Dir.Path(), "gone.html");
+  run.Lists.OutputFiles.Add(gone, gone);
+  WriteOutputFile(run.Lists, run.Dir.Path(), "b.html", "b");
   fs::permissions(run.Dir / "b.html", fs::perms::owner_read);
   WriteFile(run.Dir / "keep.html", "k");
   run.RemoveTemporaryFiles();
