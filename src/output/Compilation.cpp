@@ -205,10 +205,18 @@ void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface&
   const std::string written = temporary.Add(NewTemporaryFile(directory), directory);
   const std::string temporaryProject = temporary.Add(NewTemporaryFile(directory, ".hhp"), directory);
   WriteTextFile(temporaryProject, WithCompiledFile(*projectText, fs::path(written).filename().string()));
+  // What the compiler says names the files the user knows, not the temporary ones.
+  const auto ownNames = [&](const std::string& text) {
+    return vb::Replace(vb::Replace(text, temporaryProject, project), fs::path(written).filename().string(),
+                       CompiledFileName(options));
+  };
+  ProcessWatch told = watch;
+  if (watch.OutputLine) told.OutputLine = [&](const std::string& line) { watch.OutputLine(ownNames(line)); };
   // chmcmd writes the compiled file relative to its working folder.
-  const ProcessResult run =
+  ProcessResult run =
       runner.RunAndWait(CompilerCommand(runner, (fs::path(folder) / kHelpCompilerName).string(), temporaryProject),
-                        directory, watch);
+                        directory, told);
+  run.Output = ownNames(run.Output);
   if (!run.Output.empty()) WriteLog("Help compiler output: " + run.Output, LogAlways);
   if (run.Stopped) {
     RemoveStaleHelpFile(lists, chm);
