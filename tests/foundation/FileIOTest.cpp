@@ -129,7 +129,7 @@ const WriteFailureCase kWriteFailures[] = {
        WriteFile(dir / "settings.json" / "inside", "kept");
        return dir / "settings.json";
      },
-     false, "Unable to replace the file ["},
+     false, "Unable to write the file ["},
     {"ReadOnlyFolderKeepsTheOldFile",
      [](const TempDir& dir) {
        WriteFile(dir / "settings.json", "old");
