@@ -7,12 +7,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "analysis/ScriptReader.h"
-#include "analysis/SourceFile.h"
-#include "foundation/UserInterface.h"
-#include "model/ProjectConfiguration.h"
+#include "output/AuthorText.h"
 #include "output/CallGraph.h"
-#include "output/HtmlSanitizer.h"
 #include "output/ProcedurePages.h"
 #include "output/SiteData.h"
 
@@ -28,19 +24,13 @@ void CheckScript(const std::string& script) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const SupportFiles& support = fuzz::Support();
   if (size == 0) return 0;
   RunOptions options;
   options.CaseSensitive = data[0] & 1;
   options.IncludeSource = data[0] & 2;
   options.IncludeRaiseErrors = data[0] & 4;
-  ProjectConfiguration configuration;
   Catalogue catalogue;
-  catalogue.Procs.CaseSensitive = options.CaseSensitive;
-  AnalysisProgress progress;
-  Analysis analysis(options, configuration, support.Colours, catalogue, SilentHost(), progress);
-  analysis.Input = {"fuzz.sql", "fuzz.sql"};
-  ProcessScript(analysis, DecodeScript(fuzz::Text(data + 1, size - 1)));
+  fuzz::AnalyseScript(options, fuzz::Text(data + 1, size - 1), catalogue);
   SanitizeAuthorText(catalogue.Procs);
   SanitizeAuthorText(catalogue.Objects);
   LinkCatalogue(catalogue, 1);
