@@ -37,7 +37,7 @@ std::string HelpFileKey(const std::string& name) {
     }
   }
   if (cut)
-    WriteLog("The name [" + name + "] is longer than the " + std::to_string(kLongestIdentifier) +
+    WriteLog("The name [" + key + "...] is longer than the " + std::to_string(kLongestIdentifier) +
                  " characters SQL Server allows; it is shortened in the help file's contents and index.",
              LogAlways);
   return HtmlEscape(key);
