@@ -6,16 +6,11 @@
 #include <sstream>
 
 #include "FuzzSupport.h"
-#include "analysis/ScriptReader.h"
-#include "analysis/SourceFile.h"
-#include "foundation/UserInterface.h"
-#include "model/ProjectConfiguration.h"
 #include "output/CatalogueJson.h"
 
 using namespace tessary;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const SupportFiles& support = fuzz::Support();
   if (size == 0) return 0;
   const uint8_t choice = data[0];
   RunOptions options;
@@ -25,13 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.UseExtendedProperties = choice & 8;
   options.IncludeSource = choice & 16;
   options.TabSize = 1 + (choice >> 5);
-  ProjectConfiguration configuration;
   Catalogue catalogue;
-  catalogue.Procs.CaseSensitive = options.CaseSensitive;
-  AnalysisProgress progress;
-  Analysis analysis(options, configuration, support.Colours, catalogue, SilentHost(), progress);
-  analysis.Input = {"fuzz.sql", "fuzz.sql"};
-  ProcessScript(analysis, DecodeScript(fuzz::Text(data + 1, size - 1)));
+  fuzz::AnalyseScript(options, fuzz::Text(data + 1, size - 1), catalogue);
   std::ostringstream streamed;
   WriteCatalogueJson(streamed, catalogue, options.IncludeSource);
   // A character that is not UTF-8 comes out as U+FFFD in both.

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "analysis/ScriptReader.h"
+#include "analysis/SourceFile.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileLocations.h"
 #include "foundation/UserInterface.h"
+#include "model/ProjectConfiguration.h"
 
 namespace tessary::fuzz {
 
@@ -42,6 +45,15 @@ const SupportFiles& Support() {
     return files;
   }();
   return support;
+}
+
+void AnalyseScript(const RunOptions& options, const std::string& bytes, Catalogue& catalogue) {
+  ProjectConfiguration configuration;
+  catalogue.Procs.CaseSensitive = options.CaseSensitive;
+  AnalysisProgress progress;
+  Analysis analysis(options, configuration, Support().Colours, catalogue, SilentHost(), progress);
+  analysis.Input = {"fuzz.sql", "fuzz.sql"};
+  ProcessScript(analysis, DecodeScript(bytes));
 }
 
 }  // namespace tessary::fuzz

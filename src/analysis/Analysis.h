@@ -72,6 +72,7 @@ struct Analysis {
   int32_t BatchNumber = 0;  // 1-based position in Input of the batch in hand
   BatchState Batch;
   bool StopAfterError = false;  // the user chose to stop after a failed batch: not asked again
+  std::vector<std::string> FailedFiles;  // files that could not be read or prepared: the run fails at its end
 };
 
 }  // namespace tessary::analysis

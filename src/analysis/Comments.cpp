@@ -144,6 +144,28 @@ std::string SingleBlanks(std::string_view text, bool lineFeedsAsBlanks) {
   return out;
 }
 
+// The first "*/" at or after a position, for positions asked in ascending order: each part of the
+// text is searched once, so that a run of openers without a closing mark costs no more than the
+// text (each would otherwise search to its end).
+class NextCloser {
+ public:
+  explicit NextCloser(const std::string& text) : text_(text) {}
+  // 1-based positions; 0 when there is none.
+  int32_t From(int32_t position) {
+    const auto from = static_cast<size_t>(position - 1);
+    if (from < searchedFrom_ || (found_ != std::string::npos && from > found_)) {
+      searchedFrom_ = from;
+      found_ = text_.find("*/", from);
+    }
+    return found_ == std::string::npos ? 0 : static_cast<int32_t>(found_ + 1);
+  }
+
+ private:
+  const std::string& text_;
+  size_t searchedFrom_ = std::string::npos;
+  size_t found_ = std::string::npos;
+};
+
 }  // namespace
 
 std::string ExtractSingleLineComments(UserInterface& host, const std::string& text, std::string& comments,
@@ -152,32 +174,33 @@ std::string ExtractSingleLineComments(UserInterface& host, const std::string& te
     std::string w = text;
     LineCommentOracle oracle(w, scan);
     int32_t lastEnd = 0;
-    for (const auto& m : Regex("[^-]--").Execute(text)) {
+    // The matches one at a time: a text of many dashes holds no list of them.
+    Regex("[^-]--").ForEachMatch(text, [&](const RegexMatch& m) {
       host.Yield();
       const int32_t d = m.FirstIndex + 2;  // 1-based position of the first dash
       if (lastEnd >= d || !oracle.IsValidSQL(d)) {
         oracle.PassedOver(d);
-        continue;
+        return true;
       }
       const bool beforeInString = oracle.IsInStringLeft(m.FirstIndex + 1);
       lastEnd = vb::InStr(d, w, "\n");
       const bool isComment = !beforeInString || oracle.IsInStringLeft(lastEnd);
       if (!isComment) {
         oracle.PassedOver(d);
-        continue;
+        return true;
       }
       if (lastEnd > 0) {
         const auto from = static_cast<size_t>(d - 1), len = static_cast<size_t>(lastEnd - d + 1);
         comments += "\n" + w.substr(from, len);
         oracle.Blanking(from, from + len);
         w.replace(from, len, len, ' ');
-      } else {
-        // The comment runs to the end of the text: every later match lies inside it.
-        comments += vb::Mid(w, d);
-        w.resize(static_cast<size_t>(d - 1));
-        break;
+        return true;
       }
-    }
+      // The comment runs to the end of the text: every later match lies inside it.
+      comments += vb::Mid(w, d);
+      w.resize(static_cast<size_t>(d - 1));
+      return false;
+    });
     return w;
   });
 }
@@ -185,8 +208,7 @@ std::string ExtractSingleLineComments(UserInterface& host, const std::string& te
 std::string RemoveOldStyleComments(UserInterface& host, const std::string& text, std::string& comments,
                                    CommentScan scan) {
   return WithPrefix("HTMLGenerator::RemoveOldStyleComments::", [&] {
-    const auto openers = Regex(R"(/\*)").Execute(text);
-    if (openers.empty()) return text;
+    if (text.find("/*") == std::string::npos) return text;
     const SqlTextIndex index(scan == CommentScan::Indexed ? std::string_view(text) : std::string_view());
     auto inString = [&](int32_t length) {
       return scan == CommentScan::Plain ? IsInString(vb::Left(text, length)) : index.IsInStringLeft(length);
@@ -198,11 +220,16 @@ std::string RemoveOldStyleComments(UserInterface& host, const std::string& text,
     std::string out;
     out.reserve(text.size());
     int32_t start = 1;
-    for (const auto& m : openers) {
+    NextCloser closers(text);
+    // The openers one at a time: a text of many holds no list of them.
+    Regex(R"(/\*)").ForEachMatch(text, [&](const RegexMatch& m) {
       host.Yield();
       const int32_t p = m.FirstIndex + 1;
+      // An opener inside a comment (or string) already passed on is part of it: nested comments
+      // and a run of openers cost no more than their text.
+      if (p < start) return true;
       if (start < p) out.append(text, static_cast<size_t>(start - 1), static_cast<size_t>(p - start));
-      int32_t e = vb::InStr(p + 2, text, "*/");
+      int32_t e = closers.From(p + 2);
       std::string comment;
       if (e > 0) {
         comment = text.substr(static_cast<size_t>(p - 1), static_cast<size_t>(e + 2 - p));
@@ -216,7 +243,8 @@ std::string RemoveOldStyleComments(UserInterface& host, const std::string& text,
         comments += "\r\n" + comment.substr(0, comment.size() - 2) + "\n";
       }
       start = e > 0 ? e : p;
-    }
+      return true;
+    });
     out += vb::Mid(text, start);
     return out;
   });

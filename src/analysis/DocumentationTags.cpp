@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "analysis/ParameterAnalysis.h"
@@ -29,6 +31,86 @@ std::string_view TrimSpaces(std::string_view s) {
 // The comments after a match, trimmed. A view, so that many tags in long comments cost no copies.
 std::string_view TrimmedAfter(const std::string& text, const RegexMatch& m) {
   return TrimSpaces(std::string_view(text).substr(static_cast<size_t>(m.FirstIndex + m.Length)));
+}
+
+// Where the trimmed text after a match begins in the whole text.
+size_t TrimmedStart(const std::string& text, const RegexMatch& m) {
+  const auto after = static_cast<size_t>(m.FirstIndex + m.Length);
+  const size_t first = text.find_first_not_of(' ', after);
+  return first == std::string::npos ? text.size() : first;
+}
+
+// The end tags of one kind of block, for blocks asked in the order of their begin tags: each
+// part of the comments is searched once, however many begin tags there are.
+class EndTags {
+ public:
+  EndTags(const std::string& comments, const RegExp& end) : comments_(comments), end_(end) {}
+  // The first end tag at or after from; false when there is none.
+  bool From(size_t from, RegexMatch& out) {
+    const auto foundAt = static_cast<size_t>(found_.FirstIndex);
+    if (!searched_ || from < searchedFrom_ || (any_ && from > foundAt)) {
+      searched_ = true;
+      searchedFrom_ = from;
+      any_ = end_.MatchAt(comments_, from, found_);
+    }
+    out = found_;
+    return any_;
+  }
+
+ private:
+  const std::string& comments_;
+  const RegExp& end_;
+  bool searched_ = false, any_ = false;
+  size_t searchedFrom_ = 0;
+  RegexMatch found_;
+};
+
+// A block's end tag, when it comes before the next begin tag of its kind (at limit): a begin tag
+// inside a block that is still open starts a block of its own, so that blocks never overlap and
+// their texts together are never longer than the comments.
+std::optional<size_t> ClosingTag(EndTags& ends, size_t from, size_t limit) {
+  RegexMatch end;
+  if (!ends.From(from, end) || static_cast<size_t>(end.FirstIndex) >= limit) return std::nullopt;
+  return static_cast<size_t>(end.FirstIndex);
+}
+
+// Where the comment block that holds position `from` ends (at limit at the latest). In the
+// comments, each comment begins on a line of its own: a run of "--" lines (with the blank lines
+// between them) is one block, a "/*" comment runs to the next line that begins another comment;
+// a line that holds another tag ends it as well.
+size_t CommentBlockEnd(std::string_view comments, size_t from, size_t limit) {
+  const auto opens = [&](size_t line, std::string_view mark) {
+    const size_t first = comments.find_first_not_of(' ', line);
+    return first != std::string_view::npos && first < limit && comments.substr(first, 2) == mark;
+  };
+  const size_t ownLine = comments.rfind('\n', from);
+  const bool lineComments = opens(ownLine == std::string_view::npos ? 0 : ownLine + 1, "--");
+  for (size_t feed = comments.find('\n', from); feed != std::string_view::npos && feed < limit;
+       feed = comments.find('\n', feed + 1)) {
+    const size_t line = feed + 1;
+    const size_t first = comments.find_first_not_of(' ', line);
+    const bool blank = first == std::string_view::npos || comments[first] == '\r' || comments[first] == '\n';
+    if (lineComments ? !blank && !opens(line, "--") : opens(line, "--") || opens(line, "/*")) return line;
+    // A line that holds another tag ends the block too.
+    const size_t lineEnd = std::min(comments.find('\n', line), limit);
+    if (comments.substr(line, lineEnd - line).find("##") != std::string_view::npos) return line;
+  }
+  return limit;
+}
+
+// The text of a block from `from`: up to its end tag as written, or, without one, to the end of
+// its comment block, trimmed of the blanks and line breaks there.
+std::string_view BlockText(std::string_view comments, EndTags& ends, size_t from, size_t next) {
+  if (const auto end = ClosingTag(ends, from, next)) return comments.substr(from, std::max(*end, from) - from);
+  size_t to = CommentBlockEnd(comments, from, next);
+  // Cut at the next begin tag: its line's "--" belongs to it.
+  if (const size_t line = comments.rfind('\n', to == 0 ? 0 : to - 1);
+      to == next && line != std::string_view::npos && line >= from &&
+      comments.substr(line + 1, to - line - 1).find_first_not_of(" -") == std::string_view::npos)
+    to = line + 1;
+  std::string_view rest = comments.substr(from, std::max(to, from) - from);
+  const size_t last = rest.find_last_not_of(" \t\r\n");
+  return last == std::string_view::npos ? std::string_view() : rest.substr(0, last + 1);
 }
 
 // The line of a name-and-text tag. It stops before the line break, so that a description does not
@@ -63,8 +145,15 @@ std::string CleanedName(std::string name, bool stripAt) {
   return name;
 }
 
-std::string AppendSpaced(const std::string& old, const std::string& more) {
-  return old.empty() ? more : old + " " + more;
+// Appends in place, so that many tags for one item cost their text and no more.
+template <class Text>
+void AppendSpaced(Text& text, const std::string& more) {
+  if (text.empty()) {
+    text = more;
+  } else {
+    text += " ";
+    text += more;
+  }
 }
 
 // An existing name gets the description appended; a new one is added when addNew.
@@ -93,16 +182,19 @@ void ReadAttributedLineTags(UserInterface& host, const std::string& pattern, con
   }
 }
 
+// A block without its end tag ends with its own comment block (or at the next begin tag).
 void ReadAttributedBlockTags(UserInterface& host, const std::string& pattern, const std::string& endTag,
                              const std::string& comments, Attributes& list, bool addNew, bool stripAt) {
-  for (const auto& m : Regex(pattern).Execute(comments)) {
+  const auto begins = Regex(pattern).Execute(comments);
+  EndTags ends(comments, Regex(endTag));
+  for (size_t i = 0; i < begins.size(); ++i) {
     host.Yield();
+    const RegexMatch& m = begins[i];
     const std::string head = vb::Trim(vb::Left(m.Value, vb::InStrRev(m.Value, "^^") - 1));
     const int32_t space = vb::InStr(head, " ");
     const std::string name = space ? vb::Trim(vb::Mid(head, space + 1)) : head;
-    const std::string_view rest = TrimmedAfter(comments, m);
-    const int32_t end = vb::InStr(rest, endTag, vb::Compare::Text);
-    const std::string description(end ? rest.substr(0, static_cast<size_t>(end - 1)) : rest);
+    const size_t next = i + 1 < begins.size() ? static_cast<size_t>(begins[i + 1].FirstIndex) : comments.size();
+    const std::string description(BlockText(comments, ends, TrimmedStart(comments, m), next));
     StoreAttributedHelp(list, CleanedName(name, stripAt), description, addNew);
   }
 }
@@ -113,17 +205,21 @@ struct ResultSetTag {
   std::string text;
 };
 
+// A block without its end tag ends with its own comment block (or at the next tag of its kind).
 std::vector<ResultSetTag> ReadResultSetTags(UserInterface& host, const std::string& comments,
                                             const std::string& pattern, const std::string& endPattern) {
   std::vector<ResultSetTag> tags;
-  for (const auto& m : Regex(pattern).Execute(comments)) {
+  const auto matches = Regex(pattern).Execute(comments);
+  EndTags ends(comments, Regex(endPattern));
+  for (size_t i = 0; i < matches.size(); ++i) {
     host.Yield();
+    const RegexMatch& m = matches[i];
     const std::string& digit = m.SubMatches.size() > 1 ? m.SubMatches[1] : std::string();
     std::string_view t = TrimmedAfter(comments, m);
     const bool block = !m.SubMatches.empty() && !m.SubMatches[0].empty();
     if (block) {
-      RegexMatch end;
-      if (Regex(endPattern).MatchAt(t, 0, end)) t = t.substr(0, static_cast<size_t>(end.FirstIndex));
+      const size_t next = i + 1 < matches.size() ? static_cast<size_t>(matches[i + 1].FirstIndex) : comments.size();
+      t = BlockText(comments, ends, TrimmedStart(comments, m), next);
     } else if (const auto p = t.find(kCrLf); p != std::string_view::npos) {
       t = t.substr(0, p);
     }
@@ -145,8 +241,7 @@ void AddColumnHelp(ResultSets& resultSets, const ResultSetTag& tag, bool overrid
     if (override) columns.Add(column, parts.text);
     return;
   }
-  const auto item = columns.Item(column);
-  item->Value = AppendSpaced(item->Value, parts.text);
+  AppendSpaced(columns.Item(column)->Value, parts.text);
 }
 
 // The value of ##II: a number that rounds to 1..42, else 0 (not set).
@@ -187,12 +282,14 @@ std::string_view TrimLineBreaks(std::string_view t) {
 // (no <pre> or <morvane:SQL> mark-up is read in it).
 std::string ExampleBlock(const RegExp& begin, const std::string& comments) {
   std::string result;
-  const RegExp& end = Regex("(--)?\\s*##EX_END\\b");
-  for (const auto& m : begin.Execute(comments)) {
-    const std::string_view t = TrimmedAfter(comments, m);
-    RegexMatch e;
-    if (!end.MatchAt(t, 0, e)) continue;
-    const std::string_view lines = TrimLineBreaks(t.substr(0, static_cast<size_t>(e.FirstIndex)));
+  const auto begins = begin.Execute(comments);
+  EndTags ends(comments, Regex("(--)?\\s*##EX_END\\b"));
+  for (size_t i = 0; i < begins.size(); ++i) {
+    const size_t from = TrimmedStart(comments, begins[i]);
+    const size_t next = i + 1 < begins.size() ? static_cast<size_t>(begins[i + 1].FirstIndex) : comments.size();
+    const auto end = ClosingTag(ends, from, next);
+    if (!end) continue;  // a begin tag without its end tag adds nothing
+    const std::string_view lines = TrimLineBreaks(std::string_view(comments).substr(from, std::max(*end, from) - from));
     if (lines.empty()) continue;
     if (!result.empty()) result += kCrLf;
     result += lines;
@@ -267,11 +364,13 @@ std::string GetBlockComment(const ColourTables& colours, const std::string& begi
     const auto begins = Regex(beginPattern).Execute(text);
     if (begins.empty()) return std::string();
     std::string result;
-    const RegExp& end = Regex(endPattern);
-    for (const auto& m : begins) {
-      const std::string_view t = TrimmedAfter(text, m);
-      RegexMatch e;
-      if (end.MatchAt(t, 0, e)) result += " " + std::string(t.substr(0, static_cast<size_t>(e.FirstIndex)));
+    EndTags ends(text, Regex(endPattern));
+    for (size_t i = 0; i < begins.size(); ++i) {
+      const size_t from = TrimmedStart(text, begins[i]);
+      const size_t next = i + 1 < begins.size() ? static_cast<size_t>(begins[i + 1].FirstIndex) : text.size();
+      // A begin tag without its end tag adds nothing.
+      if (const auto end = ClosingTag(ends, from, next))
+        result += " " + text.substr(from, std::max(*end, from) - from);
     }
     ProcessPRE(result);
     ProcessMorvaneTag(colours, result, "SQL");
@@ -296,7 +395,7 @@ void ParseResultSetHelpTag(UserInterface& host, const std::string& comments, Res
     for (const auto& tag : ReadResultSetTags(host, comments, "##RSD(_BEGIN)?([0-9])*\\b", "##RSD_END[0-9]*\\b")) {
       if (!resultSets.Exists(tag.key)) continue;
       const auto rs = resultSets.Item(tag.key);
-      rs->Description = AppendSpaced(rs->Description, tag.text);
+      AppendSpaced(rs->Description, tag.text);
     }
   });
 }

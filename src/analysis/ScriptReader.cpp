@@ -1,10 +1,13 @@
 #include "analysis/ScriptReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "foundation/ErrorHandler.h"
 
@@ -197,30 +200,38 @@ const ScriptFiles& DiskScriptFiles() {
 }
 
 std::string ReadScriptFile(const std::string& path, const std::function<void()>& yield) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    RaiseError(53, "ReadScriptFile", "Cannot open file [" + path + "]: " + std::strerror(errno));
+  // Opened without blocking: opening a FIFO for reading would wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) RaiseError(53, kScriptReaderSource, "Cannot open file [" + path + "]: " + std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    RaiseError(57, kScriptReaderSource, "The file [" + path + "] is not a regular file (a FIFO, device or socket).");
   }
   std::string bytes;
-  std::error_code ec;
-  if (const auto size = std::filesystem::file_size(path, ec); !ec && size <= kMaxScriptFileSize) bytes.reserve(size);
+  if (static_cast<std::uintmax_t>(info.st_size) <= kMaxScriptFileSize) bytes.reserve(static_cast<size_t>(info.st_size));
   char chunk[kChunkSize];
   for (int32_t count = 1;; ++count) {
-    in.read(chunk, kChunkSize);
-    bytes.append(chunk, static_cast<size_t>(in.gcount()));
-    if (in.bad() || (in.fail() && !in.eof())) {
-      RaiseError(57, "ReadScriptFile",
+    const ssize_t got = ::read(fd, chunk, kChunkSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      RaiseError(57, kScriptReaderSource,
                  "Reading file [" + path + "] failed after " + std::to_string(bytes.size()) +
-                     " bytes: " + std::strerror(errno));
+                     " bytes: " + std::strerror(error));
     }
-    if (in.eof()) break;
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<size_t>(got));
     if (bytes.size() > kMaxScriptFileSize) {
-      RaiseError(7, "ReadScriptFile",
+      ::close(fd);
+      RaiseError(7, kScriptReaderSource,
                  "The file [" + path + "] grew past " + std::to_string(kMaxScriptFileSize >> 20) +
                      " MB, the limit for one script, while it was read.");
     }
     if (yield && count % 5 == 2) yield();
   }
+  ::close(fd);
   return Decoded(std::move(bytes));
 }
 

@@ -24,10 +24,14 @@ inline constexpr std::uintmax_t kMaxScriptFileSize = 512u << 20;
 // larger than kMaxScriptFileSize), or empty when reading it may go ahead.
 std::string ScriptFileProblem(const std::string& path);
 
+// The source of the failures of ReadScriptFile: the system would not let the file be read.
+inline constexpr const char* kScriptReaderSource = "ReadScriptFile";
+
 // Reads the whole file in chunks of 4,096 bytes, calling yield after every fifth chunk beginning
 // with the second, and decodes it. A file that cannot be opened, whose reading fails part way or
 // that grows past kMaxScriptFileSize throws TessaryError: a truncated script must never be
-// analysed as if it were whole.
+// analysed as if it were whole. Only a regular file is read, whatever stands at the path by the
+// time it is opened: a FIFO or a device (also behind a symlink) would block or never end.
 std::string ReadScriptFile(const std::string& path, const std::function<void()>& yield = {});
 
 bool IsValidUtf8(std::string_view bytes);

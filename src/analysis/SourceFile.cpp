@@ -38,12 +38,17 @@ void ReportFileFailure(Analysis& analysis, const SourceFile& file) {
   const TessaryError error = CurrentError();
   const std::string prefix = "HTMLGenerator::ProcessFile::";
   LogError(error.Number, prefix, prefix + error.Description + ":: File: " + file.Name);
+  analysis.FailedFiles.push_back(file.Name);
   if (!analysis.StopAfterError) {
+    constexpr const char* kGoOn = "Do you wish to continue processing with the next file?";
+    // A file the system would not let us read is no fault of the program: its reason is the answer.
     const std::string question =
-        InternalErrorMessage("Tessary encountered an error processing file", file.Name, error.Description,
-                             "Do you wish to continue processing with the next file?");
-    if (host.Message(question, "Tessary Internal Exception", MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes)
-      return;
+        error.Source == kScriptReaderSource
+            ? "Tessary could not read the file [" + file.Name + "]: " + WithoutCallChain(error.Description) +
+                  "\r\n\r\nThe run will end with a failure. " + kGoOn
+            : InternalErrorMessage("Tessary encountered an error processing file", file.Name, error.Description, kGoOn);
+    const char* title = error.Source == kScriptReaderSource ? "Tessary" : "Tessary Internal Exception";
+    if (host.Message(question, title, MsgButtons::YesNo, MsgIcon::Critical) == MsgResult::Yes) return;
   }
   progress.AbortProcessing(true);
 }

@@ -21,20 +21,23 @@ constexpr std::uintmax_t kMaxListFileSize = 64u << 20;
 
 struct FolderEntries {
   std::vector<fs::path> Folders, Files;
+  std::string Error;  // why the folder could not be listed (whole), or empty
 };
 
 // A folder's sub-folders and files, sorted by name so that the tree does not depend on the
-// file system's order; unreadable entries are skipped.
+// file system's order; entries whose type cannot be read are skipped.
 FolderEntries ListFolder(const fs::path& folder) {
   FolderEntries out;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     if (it->is_directory(typeError))
       out.Folders.push_back(it->path());
     else if (it->is_regular_file(typeError))
       out.Files.push_back(it->path());
   }
+  if (ec) out.Error = ec.message();
   std::sort(out.Folders.begin(), out.Folders.end());
   std::sort(out.Files.begin(), out.Files.end());
   return out;
@@ -126,6 +129,7 @@ bool FileSelection::IsIncludedFile(const std::string& lowerName) const {
 bool FileSelection::BuildFileTree(const std::string& sourceFolder) {
   root_.reset();
   visitedFolders_.clear();
+  UnlistedFolders.clear();
   if (vb::Trim(sourceFolder).empty()) return false;
   const std::string rootPath = NormalFolder(sourceFolder);
   std::error_code ec;
@@ -151,6 +155,10 @@ bool FileSelection::AddFolder(const std::string& rootPath, const std::string& fo
   const auto canonical = fs::canonical(folder, ec);
   if (ec || !visitedFolders_.insert(canonical.string()).second) return false;
   const FolderEntries entries = ListFolder(folder);
+  if (!entries.Error.empty()) {
+    UnlistedFolders.push_back("The folder [" + folder + "] could not be listed: " + entries.Error + ".");
+    WriteLog(UnlistedFolders.back(), LogAlways);
+  }
   if (options_.Recurse && depth < kMaxFolderDepth) {
     for (const auto& sub : entries.Folders) {
       const std::string name = sub.filename().string();
@@ -163,13 +171,13 @@ bool FileSelection::AddFolder(const std::string& rootPath, const std::string& fo
   } else if (options_.Recurse && !entries.Folders.empty()) {
     WriteLog("Folders below [" + folder + "] are nested too deeply and were not searched.", LogAlways);
   }
-  AddFiles(rootPath, folder, parent);
+  AddFiles(rootPath, entries.Files, parent);
   parent->Ticked = AllChildrenTicked(*parent);
   return true;
 }
 
-void FileSelection::AddFiles(const std::string& rootPath, const std::string& folder, FileNode* parent) {
-  for (const auto& file : ListFolder(folder).Files) {
+void FileSelection::AddFiles(const std::string& rootPath, const std::vector<fs::path>& files, FileNode* parent) {
+  for (const auto& file : files) {
     const std::string name = file.filename().string();
     if (!IsIncludedFile(vb::LCase(name))) continue;
     const std::string relative = file.lexically_relative(rootPath).generic_string();

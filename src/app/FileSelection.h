@@ -3,6 +3,7 @@
 // a tick on every node, and the external file list. Plain data for the desktop program's tree
 // view to mirror; nothing here knows about windows.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -67,6 +68,10 @@ class FileSelection {
   // The image key of a file's icon: "Key: " and the name's text from its last dot on.
   static std::string GetIconKey(const std::string& filePath);
 
+  // The folders of the last tree that could not be listed, each named with the system's reason:
+  // their files are missing from the tree.
+  std::vector<std::string> UnlistedFolders;
+
   // The external file list entries: key and value are the line as written.
   Attributes ExternalFiles;
   // Reads the list file; relative lines are looked up below the source folder, as the run reads
@@ -80,7 +85,7 @@ class FileSelection {
 
  private:
   bool AddFolder(const std::string& rootPath, const std::string& folder, FileNode* parent, int32_t depth);
-  void AddFiles(const std::string& rootPath, const std::string& folder, FileNode* parent);
+  void AddFiles(const std::string& rootPath, const std::vector<std::filesystem::path>& files, FileNode* parent);
   bool ListedInProject(const std::string& relativePath) const;
 
   const ProjectOptions& options_;

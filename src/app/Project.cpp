@@ -71,7 +71,11 @@ struct ProjectFileRecords {
 std::optional<ProjectFileRecords> ParseProjectFile(const std::string& bytes) {
   Attributes outer;
   outer.SetTrimString(false);
-  outer.SetAttributeString(NormaliseLineEnds(DecodeScript(bytes)));  // bare line feeds split too
+  // A project file of this program holds its delimiters in UTF-8 and is its own text, also when
+  // a file name in it is not UTF-8 (a name is what the file system holds); any other file is
+  // decoded as a script is (one of the Windows program is Windows-1252).
+  const bool ours = bytes.find(kOptionFieldToken) != std::string::npos;
+  outer.SetAttributeString(NormaliseLineEnds(ours ? bytes : DecodeScript(bytes)));  // bare line feeds split too
   if (!outer.Exists("AppSettings")) return std::nullopt;
   ProjectFileRecords records;
   records.Settings.SetAttributeString(outer.Item("AppSettings")->Value);
@@ -208,7 +212,10 @@ bool Project::SaveProjectFile() {
   // The [lint] section is the user's own text: it is kept as the file holds it.
   const auto current = ReadWholeFile(ProjectFilePath, kMaxProjectFileSize);
   const std::string lint = current ? LintSectionOf(*current) : std::string();
-  return WriteFileAtomically(ProjectFilePath, ProjectFileContent(Options, files) + (lint.empty() ? "" : "\r\n" + lint));
+  SaveError = ReplaceFile(ProjectFilePath, ProjectFileContent(Options, files) + (lint.empty() ? "" : "\r\n" + lint));
+  if (SaveError.empty()) return true;
+  WriteLog("Unable to write the file [" + ProjectFilePath + "]: " + SaveError, LogAlways);
+  return false;
 }
 
 std::optional<Attributes> Project::StoredFileList() const {

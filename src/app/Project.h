@@ -54,6 +54,7 @@ class Project {
   // list that was neither loaded nor chosen (see FileListKnown) never replaces the one the file
   // holds.
   bool SaveProjectFile();
+  std::string SaveError;  // the system's reason when the last save failed
   // Saves the settings, derives ProjectFilePath from the source folder box and the output file
   // name, writes the project file and records the project in the recent-projects list.
   void SaveProject();

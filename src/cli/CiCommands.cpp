@@ -204,6 +204,9 @@ int RunMarkdownBuild(const CliOptions& options, std::ostream& err) {
   return RunProject(options, false, err, [&](RunState& state, const Project& project, const RunSummary& run) {
     if (const std::string problem = PrepareOutputFolder(project.OutputFolder); !problem.empty())
       return Fail(err, problem);
+    FolderLock lock;
+    if (const std::string problem = LockOutputFolder(lock, project.OutputFolder, options, err); !problem.empty())
+      return Fail(err, problem);
     LinkCatalogue(state.Catalogue, run.Request.Jobs);
     ValidateSeeAlso(state.Catalogue.Procs);
     const auto files = MarkdownSite(

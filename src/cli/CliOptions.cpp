@@ -117,6 +117,11 @@ void AddProcessingOptions(CLI::App& c, CliOptions& o, bool withPages) {
       ->check(CLI::PositiveNumber)
       ->type_name("N")
       ->group("Run");
+  if (withPages) {
+    c.add_flag("--no-wait", o.NoWait,
+               "Stop at once when another run is writing to the output folder (default: wait for it)")
+        ->group("Run");
+  }
   if (withPages)
     c.add_option("--save-project", o.SaveProject,
                  "Write the options in use and the files read as a project file (*.Tessary)")

@@ -32,6 +32,7 @@ struct CliOptions {
   bool Cleanup = false;
   bool StopOnError = false;
   bool Quiet = false;
+  bool NoWait = false;  // another run writing the output folder fails this one at once
   int32_t Jobs = DefaultJobs();  // threads of the run
   std::string SaveProject;       // write the options in use as a project file
   // The parsed subcommand, to tell the options given from their defaults (a project file's

@@ -27,6 +27,17 @@ std::string NoFilesMessage(const Project& project) {
          (project.Options.Recurse ? "" : " (add --recurse to look in sub-folders)") + ".";
 }
 
+std::string FolderBusyProblem(const std::string& folder) {
+  return "another run is writing to the output folder '" + folder + "' (without --no-wait the run waits for it).";
+}
+
+std::string UnreadFilesProblem(const std::vector<std::string>& files) {
+  std::string names;
+  for (const std::string& file : files) names += (names.empty() ? "" : ", ") + file;
+  return std::to_string(files.size()) + (files.size() == 1 ? " input file" : " input files") +
+         " could not be read (" + names + "); the output documents the others.";
+}
+
 std::string FailureMessage(const RunResult& result, const RunRequest& request, bool interrupted) {
   switch (result.Status) {
     case RunStatus::Completed:
@@ -46,6 +57,8 @@ std::string FailureMessage(const RunResult& result, const RunRequest& request, b
       return "the help compiler was stopped; no help file was written.";
     case RunStatus::Failed:
       return "the run failed (the reason is above).";
+    case RunStatus::FolderBusy:
+      return FolderBusyProblem(request.OutputDirectory);
   }
   return {};
 }
@@ -58,6 +71,24 @@ std::string PrepareOutputFolder(const std::string& folder) {
   if (fs::is_directory(folder, ec)) return {};
   fs::create_directories(folder, ec);
   return ec ? "cannot create the output folder '" + folder + "': " + ec.message() + "." : std::string();
+}
+
+std::string LockOutputFolder(FolderLock& lock, const std::string& folder, const CliOptions& options,
+                             std::ostream& err) {
+  LockWait wait;
+  wait.Wait = !options.NoWait;
+  wait.Waiting = [&] {
+    if (!options.Quiet) err << "tessary: " << FolderBusyMessage(folder) << " This run waits until it has finished.\n";
+  };
+  switch (lock.Lock(folder, wait)) {
+    case LockAttempt::Taken:
+      return {};
+    case LockAttempt::Busy:
+      return FolderBusyProblem(folder);
+    case LockAttempt::Failed:
+      break;
+  }
+  return lock.Reason() + ".";
 }
 
 int Fail(std::ostream& err, const std::string& message) {
@@ -88,6 +119,7 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& err, c
   warnings.insert(warnings.end(), selection.Warnings.begin(), selection.Warnings.end());
   if (!options.Quiet)
     for (const auto& warning : warnings) err << "tessary: " << warning << "\n";
+  for (const auto& failure : selection.Failures) err << "tessary: error: " << failure << "\n";
   if (selection.Files.empty()) return finish(Fail(err, NoFilesMessage(project)));
   if (writeOutput)
     if (const std::string problem = PrepareOutputFolder(project.OutputFolder); !problem.empty())
@@ -108,7 +140,14 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& err, c
     return finish(Fail(err, "the help file was not built: the help compiler chmcmd is not installed (" +
                                 HelpCompilerInstallHint() + "); the pages are in " + request.OutputDirectory + "."));
   project.RecordProcessedFiles(result.InputFiles);
-  return finish(after(*driver.LastRun(), project, RunSummary{request, result, host.Problems()}));
+  const int status = after(*driver.LastRun(), project, RunSummary{request, result, host.Problems()});
+  // The run went on without them, but a run that left a file out has not done its work.
+  if (status == kExitDone && !result.FailedFiles.empty())
+    return finish(Fail(err, UnreadFilesProblem(result.FailedFiles)));
+  if (status == kExitDone && !selection.Failures.empty())
+    return finish(Fail(err, std::to_string(selection.Failures.size()) +
+                                " folder(s) of the source could not be listed (named above); their files are missing."));
+  return finish(status);
 }
 
 int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, std::ostream& err) {

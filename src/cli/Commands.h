@@ -6,6 +6,7 @@
 
 #include "app/Project.h"
 #include "cli/CliOptions.h"
+#include "foundation/FolderLock.h"
 
 namespace tessary::cli {
 
@@ -33,6 +34,10 @@ int RunProject(const CliOptions& options, bool writeOutput, std::ostream& out, s
 std::string PrepareOutputFolder(const std::string& folder);
 // "tessary: message" on err; returns kExitFailed.
 int Fail(std::ostream& err, const std::string& message);
+// Holds the output folder for a run that writes there without the run driver (the Markdown
+// build), waiting for another run unless --no-wait; returns what went wrong, or empty.
+std::string LockOutputFolder(FolderLock& lock, const std::string& folder, const CliOptions& options,
+                             std::ostream& err);
 // "tessary: wrote WHAT (n files read, ...)".
 void ReportWritten(std::ostream& err, const std::string& what, const RunSummary& run);
 int RunCheck(std::ostream& out);

@@ -133,6 +133,7 @@ InputSelection SelectInputFiles(Project& project) {
   }
   for (const auto& entry : project.CollectFiles())
     selection.Warnings.push_back("The external file list names '" + entry + "', which was not found.");
+  selection.Failures = project.Selection.UnlistedFolders;
   for (const auto& item : project.RunFiles()) {
     if (!selection.External && !fs::is_regular_file(fs::path(project.SourceFolder) / item->Value.str(), ec)) {
       selection.Problem =
@@ -149,13 +150,15 @@ RunRequest MakeRequest(const CliOptions& options, const Project& project, bool w
   if (options.Project.empty() || options.Given("--tab-size")) request.Options.TabSize = options.Processing.TabSize;
   request.WriteOutput = writeOutput;
   request.Jobs = options.Jobs;
+  request.WaitForFolder = !options.NoWait;
   return request;
 }
 
 std::string SaveProjectAs(const std::string& path, Project& project) {
   project.ProjectFilePath = Absolute(path);
   if (project.SaveProjectFile()) return {};
-  return "cannot write the project file '" + path + "'.";
+  return "cannot write the project file '" + path + "'" + (project.SaveError.empty() ? "" : ": " + project.SaveError) +
+         ".";
 }
 
 }  // namespace tessary::cli

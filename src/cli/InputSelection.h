@@ -14,6 +14,7 @@ struct InputSelection {
   bool External = false;
   std::string Problem;                // why no list could be made; empty when it could
   std::vector<std::string> Warnings;  // entries left out
+  std::vector<std::string> Failures;  // folders that could not be listed: the run goes on and fails at its end
 };
 
 // Loads the project file when one is named, then applies the options: all of them without a

@@ -12,7 +12,6 @@ namespace tessary::inline foundation {
 namespace {
 
 // The record index of the loader is a 16-bit signed integer.
-constexpr size_t kMaxRecords = 32768;
 
 std::string HexKey(const std::string& key) {
   static const char* digits = "0123456789ABCDEF";
@@ -36,12 +35,6 @@ std::vector<SortRow> SortTable(const Attributes& list) {
   rows.reserve(static_cast<size_t>(list.Count()));
   for (const auto& item : list) rows.push_back({utf8::FoldCase(item->Key), item->Key, item->Value});
   return rows;
-}
-
-// Records of an attribute string: the pieces between record tokens, without the empty piece
-// that follows the final token.
-size_t RecordCount(const std::vector<std::string>& pieces) {
-  return !pieces.empty() && pieces.back().empty() ? pieces.size() - 1 : pieces.size();
 }
 
 }  // namespace
@@ -161,7 +154,6 @@ void Attributes::SetAttributeString(const std::string& text) {
   RemoveAll();
   const std::string& field = FieldDelimiterToken();
   const auto pieces = vb::Split(text, RecordDelimiterToken());
-  if (RecordCount(pieces) > kMaxRecords) RaiseError(ErrOverflow, "Attributes", "Attributes::AttributeString::Overflow");
   for (const auto& record : pieces) {
     const auto p = record.empty() ? std::string::npos : record.find(field);
     if (p == std::string::npos) continue;

@@ -133,21 +133,35 @@ static thread_local LogRecording* t_recording = nullptr;  // the innermost recor
 LogRecording::LogRecording(Mode mode) : mode_(mode), outer_(t_recording) { t_recording = this; }
 LogRecording::~LogRecording() { t_recording = outer_; }
 
+void LogRecording::Add(Line line) {
+  count_ += line.Repeats;
+  if (!lines_.empty() && lines_.back().Level == line.Level && lines_.back().Text == line.Text)
+    lines_.back().Repeats += line.Repeats;
+  else
+    lines_.push_back(std::move(line));
+}
+
 void WriteLogAgain(const std::vector<LogRecording::Line>& lines) {
   WriteLogAgain(lines, {}, [](size_t) {});
 }
 
 void WriteLogAgain(const std::vector<LogRecording::Line>& lines, const std::vector<size_t>& before,
                    const std::function<void(size_t)>& report) {
-  size_t written = 0;
+  size_t written = 0, line = 0, repeat = 0;
   const auto writeUpTo = [&](size_t end) {
-    for (; written < end && written < lines.size(); ++written) WriteLog(lines[written].Text, lines[written].Level);
+    for (; written < end && line < lines.size(); ++written) {
+      WriteLog(lines[line].Text, lines[line].Level);
+      if (++repeat == lines[line].Repeats) {
+        ++line;
+        repeat = 0;
+      }
+    }
   };
   for (size_t k = 0; k < before.size(); ++k) {
     writeUpTo(before[k]);
     report(k);
   }
-  writeUpTo(lines.size());
+  writeUpTo(static_cast<size_t>(-1));
 }
 
 void WriteLog(const std::string& text, int32_t level) {

@@ -56,9 +56,12 @@ void PruneLogFile();
 // lines are written later in their place); the lines still reach the recordings around it.
 class LogRecording {
  public:
+  // A line and how many times in a row it was written: a script of many openers without a closing
+  // mark writes the same line for each, which is held once.
   struct Line {
     std::string Text;
     int32_t Level;
+    size_t Repeats = 1;
   };
   enum class Mode { Write, Hold };
   explicit LogRecording(Mode mode = Mode::Write);
@@ -66,21 +69,27 @@ class LogRecording {
   LogRecording(const LogRecording&) = delete;
   LogRecording& operator=(const LogRecording&) = delete;
 
-  std::vector<Line> Take() { return std::move(lines_); }
-  void Add(Line line) { lines_.push_back(std::move(line)); }
-  size_t Count() const { return lines_.size(); }
+  std::vector<Line> Take() {
+    count_ = 0;
+    return std::move(lines_);
+  }
+  void Add(Line line);
+  // The lines written, each repeat counted.
+  size_t Count() const { return count_; }
   bool Holds() const { return mode_ == Mode::Hold; }
   LogRecording* Outer() const { return outer_; }
 
  private:
   std::vector<Line> lines_;
+  size_t count_ = 0;
   Mode mode_;
   LogRecording* outer_;
 };
 // Writes the recorded lines again, in order.
 void WriteLogAgain(const std::vector<LogRecording::Line>& lines);
 // The same with other reports between the lines: report(k) is made once the first before[k] lines
-// are written (before ascending), as they were made while the lines were recorded.
+// (each repeat counted) are written (before ascending), as they were made while the lines were
+// recorded.
 void WriteLogAgain(const std::vector<LogRecording::Line>& lines, const std::vector<size_t>& before,
                    const std::function<void(size_t)>& report);
 

@@ -1,8 +1,12 @@
 #include "foundation/FileIO.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -37,27 +41,85 @@ std::string NormaliseLineEnds(const std::string& text) {
   return vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& content) {
-  const fs::path target(path);
-  const fs::path temp = target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(getpid()));
-  std::error_code ec;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temp, ec);
-      WriteLog("Unable to write the file [" + path + "].", LogAlways);
-      return false;
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    WriteLog("Unable to replace the file [" + path + "]: " + ec.message(), LogAlways);
-    return false;
+namespace {
+
+// Writes all of content to fd; false (errno set) when the system refuses a part.
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t done = ::write(fd, content.data(), content.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    content.remove_prefix(static_cast<size_t>(done));
   }
   return true;
+}
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+// Opens a new temporary file in folder for writing; -1 when it cannot be made.
+int OpenTemporary(const std::string& folder, std::string& path, const std::string& suffix = {}) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = (fs::path(folder) / (std::string(kTemporaryFilePrefix) + std::to_string(getpid()) + "-" +
+                                std::to_string(counter++) + suffix))
+               .string();
+    // 0666 as any new file: the user's umask decides, as it would for a file written in place.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::string NewTemporaryFile(const std::string& folder, const std::string& suffix) {
+  std::string path;
+  const int fd = OpenTemporary(folder, path, suffix);
+  if (fd < 0) return {};
+  ::close(fd);
+  return path;
+}
+
+std::string MoveIntoPlace(const std::string& temporary, const std::string& path) {
+  if (::rename(temporary.c_str(), path.c_str()) == 0) return {};
+  const int error = errno;
+  ::unlink(temporary.c_str());
+  return SystemReason(error);
+}
+
+std::string ReplaceFile(const std::string& path, std::string_view content) {
+  const fs::path target(path);
+  std::string temporary;
+  const int fd = OpenTemporary(target.parent_path().empty() ? "." : target.parent_path().string(), temporary);
+  if (fd < 0) return SystemReason(errno);
+  const bool written = WriteAll(fd, content);
+  const int writeError = errno;
+  // A full disk may show only when the file is closed (NFS, quotas).
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    const int error = written ? errno : writeError;
+    ::unlink(temporary.c_str());
+    return SystemReason(error);
+  }
+  return MoveIntoPlace(temporary, path);
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kTemporaryFilePrefix, 0) == 0 && it->is_regular_file(ec)) {
+      std::error_code removeError;
+      fs::remove(it->path(), removeError);
+    }
+  }
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& content) {
+  const std::string reason = ReplaceFile(path, content);
+  if (reason.empty()) return true;
+  WriteLog("Unable to write the file [" + path + "]: " + reason, LogAlways);
+  return false;
 }
 
 }  // namespace tessary::foundation

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,12 @@ std::string FindOnPath(const std::string& program) {
   return {};
 }
 
+void TieChildToParent(pid_t parent) {
+  setpgid(0, 0);
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);  // the parent went before the tie was made
+}
+
 size_t PassOutputLines(const std::string& text, size_t from, const ProcessWatch& watch) {
   for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
     std::string line = text.substr(from, end - from);
@@ -48,7 +55,10 @@ struct ChildPlan {
   int outputFd = -1;    // stdout and stderr go here when >= 0
   int errorPipe = -1;   // close-on-exec; receives errno when exec fails
   bool detach = false;  // fork once more so the program is not our child
+  pid_t parent = -1;    // the process that started it
 };
+
+
 
 [[noreturn]] void RunChild(const ChildPlan& plan) {
   if (plan.detach) {
@@ -60,6 +70,8 @@ struct ChildPlan {
       _exit(127);
     }
     if (grandchild > 0) _exit(0);
+  } else {
+    TieChildToParent(plan.parent);
   }
   if (plan.outputFd >= 0) {
     dup2(plan.outputFd, STDOUT_FILENO);
@@ -120,10 +132,10 @@ std::string ReadWatched(int fd, pid_t pid, const ProcessWatch& watch, bool& stop
     }
     if (!stopped && watch.StopRequested && watch.StopRequested()) {
       stopped = true;
-      kill(pid, SIGTERM);
+      kill(-pid, SIGTERM);
       killAt = Clock::now() + kGrace;
     } else if (stopped && Clock::now() >= killAt) {
-      kill(pid, SIGKILL);
+      kill(-pid, SIGKILL);
     }
   }
   if (lineStart < text.size()) PassOutputLines(text + "\n", lineStart, watch);
@@ -159,8 +171,10 @@ ProcessResult Spawn(const std::vector<std::string>& argv, const std::string& wor
   plan.outputFd = outputPipe[1];
   plan.errorPipe = errorPipe[1];
   plan.detach = detach;
+  plan.parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) RunChild(plan);
+  if (pid > 0 && !detach) setpgid(pid, pid);  // either side may get there first
   close(errorPipe[1]);
   if (outputPipe[1] >= 0) close(outputPipe[1]);
   if (pid < 0) {

@@ -2,6 +2,8 @@
 // Starting external programs (the help compiler, the viewer). Programs are always started with an
 // argument vector, never through a shell, so no folder or file name can change what runs.
 // Tests put a fake runner in place with SetProcessRunner.
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +40,12 @@ class ProcessRunner {
 // empty lines left out); returns where the unfinished last line starts. Runners call it as the
 // output comes in.
 size_t PassOutputLines(const std::string& text, size_t from, const ProcessWatch& watch);
+
+// Called in a child between fork and exec (async-signal-safe): a program that Tessary waits for
+// ends with Tessary, however Tessary ends (a kill, a crash, a second Ctrl-C), as the kernel kills
+// it when parent goes. It gets a process group of its own, so that a Ctrl-C at the terminal
+// reaches Tessary alone, which decides what becomes of the program.
+void TieChildToParent(pid_t parent);
 
 // The full path of an executable program found on PATH, or "" when there is none.
 std::string FindOnPath(const std::string& program);

@@ -1,5 +1,7 @@
 #include "gui/QtProcessRunner.h"
 
+#include <unistd.h>
+
 #include <QEventLoop>
 #include <QProcess>
 #include <QStringList>
@@ -37,6 +39,9 @@ ProcessResult QtProcessRunner::RunAndWait(const std::vector<std::string>& argv, 
   if (!Prepare(process, argv, result)) return result;
   if (!workingDir.empty()) process.setWorkingDirectory(Q(workingDir));
   process.setProcessChannelMode(QProcess::MergedChannels);
+  // The program ends with the desktop program, however that ends.
+  const pid_t parent = getpid();
+  process.setChildProcessModifier([parent] { TieChildToParent(parent); });
 
   QEventLoop loop;
   size_t lineStart = 0;  // where the unfinished last line of the output starts

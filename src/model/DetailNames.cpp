@@ -53,8 +53,8 @@ std::string CleanName(std::string_view untrimmed) {
     } else if (c == '.') {
       endPart();
       kept += c;
-    } else if (c != ']') {
-      part += c;
+    } else {
+      part += c;  // a "]" outside brackets is a character of the name (a]b, once "[a]]b]" is read)
     }
   }
   endPart();

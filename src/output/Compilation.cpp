@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/Registry.h"
 #include "foundation/VbText.h"
 #include "output/ProcedurePages.h"
@@ -56,26 +59,52 @@ std::string CompiledFilePath(const RunOptions& options) {
   return OutputPath(options.OutputDirectory, CompiledFileName(options));
 }
 
-std::optional<fs::file_time_type> LastWrite(const std::string& path) {
-  std::error_code ec;
-  const auto time = fs::last_write_time(path, ec);
-  if (ec) return std::nullopt;
-  return time;
-}
-
-// Why a finished compilation produced no help file, or empty when it did.
-std::string CompilationFault(const ProcessResult& run, const std::string& chm,
-                             const std::optional<fs::file_time_type>& before) {
+// Why a finished compilation produced no help file, or empty when it did. The compiler writes a
+// temporary file that this run made empty.
+std::string CompilationFault(const ProcessResult& run, const std::string& written) {
   if (!run.Started) return "the help compiler could not be started (" + run.ErrorText + ")";
   if (run.ExitStatus != 0) return "the help compiler ended with exit status " + std::to_string(run.ExitStatus);
   std::error_code ec;
-  const auto after = LastWrite(chm);
-  if (!after || !fs::is_regular_file(chm, ec) || fs::file_size(chm, ec) == 0) {
+  if (!fs::is_regular_file(written, ec) || fs::file_size(written, ec) == 0)
     return "the help compiler did not write the help file";
-  }
-  if (before && *after == *before) return "the help compiler did not replace the help file";
   return {};
 }
+
+// The help project with its compiled file renamed: the compiler writes the help file under a
+// temporary name, which takes the real one only once it is complete.
+std::string WithCompiledFile(const std::string& project, const std::string& compiledFile) {
+  const std::string key = "Compiled file=";
+  for (size_t line = 0; line < project.size();) {
+    size_t end = project.find('\n', line);
+    if (end == std::string::npos) end = project.size();
+    if (vb::EqualsNoCase(project.substr(line, key.size()), key)) {
+      size_t valueEnd = end;
+      if (valueEnd > line && project[valueEnd - 1] == '\r') --valueEnd;
+      return project.substr(0, line + key.size()) + compiledFile + project.substr(valueEnd);
+    }
+    line = end + 1;
+  }
+  const size_t options = vb::InStr(project, "[OPTIONS]", vb::Compare::Text);
+  const size_t after = options == 0 ? std::string::npos : project.find('\n', options);
+  if (after == std::string::npos) return "[OPTIONS]\r\n" + key + compiledFile + "\r\n" + project;
+  return project.substr(0, after + 1) + key + compiledFile + "\r\n" + project.substr(after + 1);
+}
+
+// Temporary files of the output folder that go when the compilation ends, however it ends.
+struct TemporaryFiles {
+  std::vector<std::string> Paths;
+  ~TemporaryFiles() {
+    std::error_code ec;
+    for (const std::string& path : Paths) fs::remove(path, ec);
+  }
+  std::string Add(const std::string& path, const std::string& folder) {
+    if (path.empty())
+      RaiseError(kCompileFailed, "HTMLGenerator",
+                 "Unable to make a temporary file in [" + folder + "]: " + std::string(std::strerror(errno)));
+    Paths.push_back(path);
+    return path;
+  }
+};
 
 // The end of the compiler's output, which is where it names what went wrong.
 std::string OutputTail(const std::string& output) {
@@ -106,22 +135,22 @@ std::vector<std::string> CompilerCommand(ProcessRunner& runner, const std::strin
 }
 
 // A help file that this run did not build must not pass for the pages it just wrote.
-void RemoveStaleHelpFile(const std::string& chm) {
-  std::error_code ec;
-  if (fs::remove(chm, ec))
+void RemoveStaleHelpFile(OutputLists& lists, const std::string& chm) {
+  if (RemoveOutputFile(lists, chm))
     WriteLog("The help file [" + chm + "] of an earlier run was removed: this run did not build a new one.", LogAlways);
 }
 
-[[noreturn]] void FailCompilation(UserInterface& host, const std::string& chm, const std::string& text,
-                                  const std::string& reason) {
-  RemoveStaleHelpFile(chm);
+[[noreturn]] void FailCompilation(OutputLists& lists, UserInterface& host, const std::string& chm,
+                                  const std::string& text, const std::string& reason) {
+  RemoveStaleHelpFile(lists, chm);
   host.Message(text, "Compilation Error", MsgButtons::OK, MsgIcon::Critical);
   RaiseError(kCompileFailed, "HTMLGenerator", "HTMLGenerator::CompileOutput::" + reason);
 }
 
 // Without a compiler the pages are all there is: the user learns how to get the help file.
-void ReportMissingCompiler(const RunOptions& options, UserInterface& host, const std::string& chm) {
-  RemoveStaleHelpFile(chm);
+void ReportMissingCompiler(const RunOptions& options, OutputLists& lists, UserInterface& host,
+                           const std::string& chm) {
+  RemoveStaleHelpFile(lists, chm);
   WriteLog(std::string("The help compiler ") + kHelpCompilerName + " was not found; the help file [" + chm +
                "] was not built.",
            LogAlways);
@@ -164,28 +193,44 @@ std::string HelpCompilerInstallHint() {
 void CompileOutput(const RunOptions& options, OutputLists& lists, UserInterface& host, ProcessRunner& runner,
                    const ProcessWatch& watch) {
   lists.Compiled = false;
-  const std::string chm = ClaimOutputFile(lists, options.OutputDirectory, CompiledFileName(options));
+  const std::string& directory = options.OutputDirectory;
+  const std::string chm = ClaimOutputFile(lists, directory, CompiledFileName(options));
   const std::string folder = HelpCompilerFolder();
-  if (folder.empty()) return ReportMissingCompiler(options, host, chm);
-  const std::string project = OutputPath(options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp");
-  const auto before = LastWrite(chm);
+  if (folder.empty()) return ReportMissingCompiler(options, lists, host, chm);
+  const std::string project = OutputPath(directory, vb::Trim(options.ProjectName) + ".hhp");
+  constexpr std::uintmax_t kLargestProject = 1u << 30;
+  const auto projectText = ReadWholeFile(project, kLargestProject);
+  if (!projectText) RaiseError(kCompileFailed, "HTMLGenerator", "Unable to read the help project [" + project + "].");
+  TemporaryFiles temporary;
+  const std::string written = temporary.Add(NewTemporaryFile(directory), directory);
+  const std::string temporaryProject = temporary.Add(NewTemporaryFile(directory, ".hhp"), directory);
+  WriteTextFile(temporaryProject, WithCompiledFile(*projectText, fs::path(written).filename().string()));
+  // What the compiler says names the files the user knows, not the temporary ones.
+  const auto ownNames = [&](const std::string& text) {
+    return vb::Replace(vb::Replace(text, temporaryProject, project), fs::path(written).filename().string(),
+                       CompiledFileName(options));
+  };
+  ProcessWatch told = watch;
+  if (watch.OutputLine) told.OutputLine = [&](const std::string& line) { watch.OutputLine(ownNames(line)); };
   // chmcmd writes the compiled file relative to its working folder.
-  const ProcessResult run =
-      runner.RunAndWait(CompilerCommand(runner, (fs::path(folder) / kHelpCompilerName).string(), project),
-                        options.OutputDirectory, watch);
+  ProcessResult run =
+      runner.RunAndWait(CompilerCommand(runner, (fs::path(folder) / kHelpCompilerName).string(), temporaryProject),
+                        directory, told);
+  run.Output = ownNames(run.Output);
   if (!run.Output.empty()) WriteLog("Help compiler output: " + run.Output, LogAlways);
   if (run.Stopped) {
-    RemoveStaleHelpFile(chm);
+    RemoveStaleHelpFile(lists, chm);
     WriteLog("The help compiler was stopped; the help file [" + chm + "] was not built.", LogAlways);
     return;
   }
-  const std::string fault = CompilationFault(run, chm, before);
+  const std::string fault = CompilationFault(run, written);
   if (!fault.empty()) {
-    FailCompilation(host, chm,
+    FailCompilation(lists, host, chm,
                     "Tessary was unable to compile the generated help into the file " + chm + ": " + fault +
                         ".\r\n\r\n" + OutputTail(run.Output),
                     "The help file [" + chm + "] was not built: " + fault + ".");
   }
+  PlaceOutputFile(lists, directory, written, CompiledFileName(options));
   if (options.AllowAnyUser) GrantAnyUser(chm);
   lists.Compiled = true;
   // Pages that could not be written were reported when they failed; the help file is built

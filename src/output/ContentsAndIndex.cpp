@@ -1,6 +1,7 @@
 #include "output/ContentsAndIndex.h"
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/Utf8.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"
@@ -13,8 +14,33 @@
 namespace tessary::inline output {
 namespace {
 
-std::string ClaimSitemapFile(const RunOptions& options, OutputLists& lists, const std::string& extension) {
-  return ClaimOutputFile(lists, options.OutputDirectory, vb::Trim(options.HelpFileName) + extension);
+void WriteSitemapFile(const RunOptions& options, OutputLists& lists, const std::string& extension,
+                      const std::string& text) {
+  WriteOutputFile(lists, options.OutputDirectory, vb::Trim(options.HelpFileName) + extension, text);
+}
+
+// A name as the help file's contents and index hold it: each dotted part of more than the 128
+// characters SQL Server allows in an identifier is cut to 128 (the help compiler fails on keys of
+// a few thousand characters), and the cut is logged. The page itself keeps the whole name.
+std::string HelpFileKey(const std::string& name) {
+  constexpr int32_t kLongestIdentifier = 128;
+  if (name.size() <= static_cast<size_t>(kLongestIdentifier)) return HtmlEscape(name);
+  std::string key;
+  bool cut = false;
+  for (const auto& part : vb::Split(name, ".")) {
+    if (!key.empty()) key += ".";
+    if (utf8::CodePointCount(part) > kLongestIdentifier) {
+      key += utf8::CutCodePoints(part, kLongestIdentifier);
+      cut = true;
+    } else {
+      key += part;
+    }
+  }
+  if (cut)
+    WriteLog("The name [" + key + "...] is longer than the " + std::to_string(kLongestIdentifier) +
+                 " characters SQL Server allows; it is shortened in the help file's contents and index.",
+             LogAlways);
+  return HtmlEscape(key);
 }
 
 // The contents entries of one list (categories, groups or kinds), and its summary pages.
@@ -31,7 +57,7 @@ std::string WriteHHCSection(const PageSetup& setup, OutputLists& lists, const At
               "\" > \r\n<param name=\"Local\" value=\"" + pageName(name) + "\"> \r\n</OBJECT> \r\n<ul>\r\n";
       group.SortByKey(1);
       for (const auto& member : group) {
-        text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + HtmlEscape(member->Key) +
+        text += "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + HelpFileKey(member->Key) +
                 "\"> \r\n<param name=\"Local\" value=\"" + member->Value + "\"> \r\n</OBJECT>";
       }
       text += "</UL>";
@@ -69,16 +95,14 @@ void WriteHHC(const PageSetup& setup, const Attributes& appliesToMembers, Output
     entries += WriteHHCSection(setup, lists, KindList(lists.KindMembers, lists.SchemaDiagrams), lists.KindMembers,
                                KindPageName);
     text = ReplaceNoCase(text, "##TemplateAppliesTo", entries);
-    const std::string path = ClaimSitemapFile(setup.Options, lists, ".hhc");
-    WriteTextFile(path, text);
-    AddOutputFile(lists, path);
+    WriteSitemapFile(setup.Options, lists, ".hhc", text);
   });
 }
 
 void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lists) {
   WithPrefix("HTMLGenerator::WriteHHK::", [&] {
     const auto entry = [](const std::string& name, const std::string& file) {
-      return "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + HtmlEscape(name) +
+      return "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + HelpFileKey(name) +
              "\"><param name=\"Local\" value=\"" + file + "\"></OBJECT>\r\n";
     };
     std::string entries;
@@ -89,9 +113,7 @@ void WriteHHK(const PageSetup& setup, const ProcDetails& procs, OutputLists& lis
     }
     for (const auto& example : lists.ExampleList)
       entries += entry(example->Key + " - Example", example->Value + ".html_EX.html");
-    const std::string path = ClaimSitemapFile(setup.Options, lists, ".hhk");
-    WriteTextFile(path, ReplaceNoCase(setup.Templates.TemplateHHK, "##TemplateIndex", entries));
-    AddOutputFile(lists, path);
+    WriteSitemapFile(setup.Options, lists, ".hhk", ReplaceNoCase(setup.Templates.TemplateHHK, "##TemplateIndex", entries));
   });
 }
 

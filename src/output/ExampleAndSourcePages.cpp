@@ -82,8 +82,6 @@ std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::
                                   : "<a class=\"clsSectionLink\" href=\"" + file + "_EX.html\">Example</a>";
     lists.ExampleList.SetCaseSensitive(options.CaseSensitive);  // names differing in case are two procedures then
     lists.ExampleList.Add(name, PartBeforeFirstDot(file));
-    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file + "_EX.html");
-    std::ofstream out = CreateTextFile(path);
     std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", HtmlEscape(name) + " - Example");
     page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
     const std::string menu = options.ClassicOutput
@@ -97,8 +95,7 @@ std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::
     page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, pageHeader, "Examples"));
     page = ReplaceNoCase(page, "##TopMenu", menu);
     page = ReplaceNoCase(page, "##TemplateLinks", "");
-    FinishTextFile(out, path, page);
-    AddOutputFile(lists, path);
+    WriteOutputFile(lists, options.OutputDirectory, file + "_EX.html", page);
     return entry;
   });
 }
@@ -109,8 +106,6 @@ void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInter
   const RunOptions& options = setup.Options;
   WithPrefix("HTMLGenerator::WriteSourceCode::", [&] {
     host.Yield();
-    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file + "_src.html");
-    std::ofstream out = CreateTextFile(path);
     std::string page =
         ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");
     // Title and heading say which page this is, so a source page's tab reads apart from its procedure's.
@@ -126,8 +121,7 @@ void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInter
     page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
     // The SQL goes in last, so that text in it is never taken for a placeholder.
     page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(setup, procs, source, file, execs));
-    FinishTextFile(out, path, page);
-    AddOutputFile(lists, path);
+    WriteOutputFile(lists, options.OutputDirectory, file + "_src.html", page);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "output/HelpProject.h"
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/VbText.h"
 #include "output/SiteData.h"
 #include "output/SummaryPages.h"
@@ -15,8 +16,8 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-// Copies a support file into the output folder (clearing a read-only target of an earlier run
-// first); warns when the source is missing. A file that is already the target (a project's own
+// Copies a support file into the output folder (in place of a read-only copy of an earlier run
+// too); warns when the source is missing. A file that is already the target (a project's own
 // script with the output in its source folder) stays as it is. The copy is recorded for the clean-up.
 void CopySupportFile(UserInterface& host, OutputLists& lists, const std::string& outputDirectory,
                      const fs::path& source, const std::string& name, const std::string& warning) {
@@ -26,11 +27,7 @@ void CopySupportFile(UserInterface& host, OutputLists& lists, const std::string&
     return;
   }
   if (SameFile(source, OutputPath(outputDirectory, name))) return;
-  const fs::path target = ClaimOutputFile(lists, outputDirectory, name);
-  if (fs::exists(target, ec)) fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-  if (ec) WriteLog("Unable to copy [" + source.string() + "] to [" + target.string() + "]: " + ec.message(), LogAlways);
-  if (!ec) AddOutputFile(lists, target.string());
+  CopyOutputFile(lists, outputDirectory, source, name);
 }
 
 // The output folder is the source folder and the project brings its own script: it stays as it is.
@@ -58,6 +55,7 @@ std::string ListPagesInProject(const OutputLists& lists, const std::string& proj
 
 void CheckOutputFolder(const PageSetup& setup, OutputLists& lists) {
   const RunOptions& options = setup.Options;
+  RemoveStaleTemporaryFiles(options.OutputDirectory);  // the run holds the folder: no other run writes there
   const std::string help = vb::Trim(options.HelpFileName);
   std::vector<std::string> names{help,           help + ".hhc",  help + ".hhk", vb::Trim(options.ProjectName) + ".hhp",
                                  "default.html", kStyleSheetName};
@@ -75,9 +73,7 @@ void WriteHHP(const PageSetup& setup, OutputLists& lists) {
     std::string text = ReplaceNoCase(setup.Templates.TemplateHHP, "##TemplateProject", options.ProjectName);
     text = ReplaceNoCase(text, "##TemplateFile", options.HelpFileName);
     text = ListPagesInProject(lists, text);
-    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp");
-    WriteTextFile(path, text);
-    AddOutputFile(lists, path);
+    WriteOutputFile(lists, options.OutputDirectory, vb::Trim(options.ProjectName) + ".hhp", text);
   });
 }
 
@@ -90,9 +86,7 @@ void WriteDefault(const PageSetup& setup, const fs::path& supportFolder, UserInt
     page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
     page =
         FillSummaryTemplate(setup, page, ReplaceNoCase(setup.Configuration.Overview, "\r\n", "<br>"), "Overview", "");
-    const std::string path = ClaimOutputFile(lists, options.OutputDirectory, "default.html");
-    WriteTextFile(path, page);
-    AddOutputFile(lists, path);
+    WriteOutputFile(lists, options.OutputDirectory, "default.html", page);
   });
   CopySupportFile(host, lists, options.OutputDirectory, supportFolder / kStyleSheetName, kStyleSheetName,
                   "Unable to locate CSS stylesheet.  Compiled output may not be formatted correctly.  Please "

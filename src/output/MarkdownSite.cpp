@@ -414,19 +414,17 @@ std::vector<MarkdownFile> MarkdownSite(const MarkdownSiteInput& input) { return 
 
 std::string WriteMarkdownSite(const std::vector<MarkdownFile>& files, const std::string& folder) {
   OutputLists lists;
-  std::vector<std::string> failed;
   try {
     std::vector<std::string> names;
     for (const auto& file : files) names.push_back(file.Name);
+    RemoveStaleTemporaryFiles(folder);
     CheckOutputFiles(lists, folder, names);
-    for (const auto& file : files)
-      if (!WriteFileAtomically(ClaimOutputFile(lists, folder, file.Name), file.Content)) failed.push_back(file.Name);
+    for (const auto& file : files) WriteOutputFile(lists, folder, file.Name, file.Content);
+    SaveOutputRecord(lists);
   } catch (const TessaryError& e) {
-    return e.Description;
+    return WithoutCallChain(e.Description);
   }
-  if (failed.empty()) return {};
-  return "cannot write " + failed.front() + " (and " + std::to_string(failed.size() - 1) + " more) in '" + folder +
-         "'.";
+  return {};
 }
 
 }  // namespace tessary::output

@@ -193,9 +193,7 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
     const std::string svg = SchemaDiagramSvg(objects, schema);
     if (svg.empty()) continue;
     const std::string file = SchemaDiagramFileName(schema);
-    const std::string path = ClaimOutputFile(lists, setup.Options.OutputDirectory, file);
-    WriteTextFile(path, svg);
-    AddOutputFile(lists, path);
+    WriteOutputFile(lists, setup.Options.OutputDirectory, file, svg);
     lists.SchemaDiagrams += "<p class='clsSectionHeader'>Schema " + HtmlEscape(schema) +
                             "</p><div class=\"clsSchemaDiagram\"><object type=\"image/svg+xml\" data=\"" + file +
                             "\">" + HtmlEscape(schema) + "</object></div>\n";
@@ -222,9 +220,7 @@ void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLis
         page = ReplaceNoCase(page, "##Copy", setup.Configuration.NoticeText);
         GenerateMenu(options, page, object.Name, "", "", "", file, !object.Source.empty());
         page = ReplaceNoCase(RestoreHiddenMarks(page), "##StyleSheet", kStyleSheetName);
-        const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
-        WriteTextFile(path, page);
-        AddOutputFile(lists, path);
+        WriteOutputFile(lists, options.OutputDirectory, file, page);
         JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);
         if (options.IncludeSource && !object.Source.empty())
           WriteSourceCode(setup, procs, host, lists, object.Source, object.Name, file, "", Attributes());

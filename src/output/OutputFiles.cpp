@@ -1,12 +1,18 @@
 #include "output/OutputFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "foundation/ErrorHandler.h"
+#include "foundation/FileIO.h"
 #include "foundation/VbText.h"
 #include "model/ProjectConfiguration.h"
 
@@ -24,21 +30,9 @@ std::string OutputPath(const std::string& outputDirectory, const std::string& fi
   return (std::filesystem::path(outputDirectory) / fileName).string();
 }
 
-std::ofstream CreateTextFile(const std::string& path) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) RaiseError(75, "HTMLGenerator", "Unable to create the file [" + path + "]: " + std::strerror(errno));
-  return file;
-}
-
-void FinishTextFile(std::ofstream& file, const std::string& path, const std::string& text) {
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file.close();
-  if (!file) RaiseError(75, "HTMLGenerator", "Unable to write the file [" + path + "]: " + std::strerror(errno));
-}
-
-void WriteTextFile(const std::string& path, const std::string& text) {
-  std::ofstream file = CreateTextFile(path);
-  FinishTextFile(file, path, text);
+void WriteTextFile(const std::string& path, std::string_view text) {
+  if (const std::string reason = ReplaceFile(path, text); !reason.empty())
+    RaiseError(75, "HTMLGenerator", "Unable to write the file [" + path + "]: " + reason);
 }
 
 void AddOutputFile(OutputLists& lists, const std::string& path) {
@@ -69,24 +63,67 @@ bool StaysInside(const fs::path& folder, const fs::path& path) {
 
 fs::path RecordPath(const OutputRecord& record) { return record.Folder / kOutputRecordName; }
 
+// "\t1234 9f86..." after a name line: a content written at that name.
+std::optional<ContentSum> ParseSum(const std::string& line) {
+  const size_t space = line.find(' ', 1);
+  if (space == std::string::npos || space == 1) return std::nullopt;
+  ContentSum sum;
+  for (size_t i = 1; i < space; ++i) {
+    if (line[i] < '0' || line[i] > '9') return std::nullopt;
+    sum.Size = sum.Size * 10 + static_cast<std::uintmax_t>(line[i] - '0');
+  }
+  sum.Digest = line.substr(space + 1);
+  if (sum.Digest.empty()) return std::nullopt;
+  return sum;
+}
+
+std::string RecordLines(const std::string& name, const std::vector<ContentSum>& sums) {
+  std::string text = name + "\r\n";
+  for (const ContentSum& sum : sums) text += "\t" + std::to_string(sum.Size) + " " + sum.Digest + "\r\n";
+  return text;
+}
+
 // Resolves the folder and reads its record, once per run and folder.
 OutputRecord& OpenRecord(OutputLists& lists, const std::string& outputDirectory) {
   OutputRecord& record = lists.Record;
   std::error_code ec;
   const fs::path folder = fs::weakly_canonical(fs::absolute(outputDirectory, ec), ec);
   if (!record.Folder.empty() && record.Folder == folder) return record;
-  record = {folder, {}};
+  record = {folder, {}, {}, {}};
   if (!StaysInside(folder, RecordPath(record)))
     Refuse("The record of written files [" + RecordPath(record).string() + "] leads outside the output folder.");
   std::ifstream in(RecordPath(record), std::ios::binary);
+  std::vector<ContentSum>* current = nullptr;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (IsPlainName(line)) record.Names.insert(line);
+    if (!line.empty() && line[0] == '\t') {
+      const auto sum = ParseSum(line);
+      if (current && sum && std::find(current->begin(), current->end(), *sum) == current->end())
+        current->push_back(*sum);
+    } else {
+      current = IsPlainName(line) ? &record.Files[line] : nullptr;
+    }
   }
   return record;
 }
 
-void CheckName(const OutputRecord& record, const std::string& outputDirectory, const std::string& fileName) {
+// Whether the file at a recorded name holds what Tessary wrote there: one of its recorded
+// contents, or any content when an older version listed the name alone.
+bool HoldsTessarysContent(const OutputRecord& record, const std::string& name, const fs::path& path) {
+  const auto recorded = record.Files.find(name);
+  if (recorded == record.Files.end()) return false;
+  const std::vector<ContentSum>& sums = recorded->second;
+  if (sums.empty()) return true;
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec || std::none_of(sums.begin(), sums.end(), [&](const ContentSum& sum) { return sum.Size == size; }))
+    return false;
+  const auto sum = SumOfFile(path.string());
+  return sum && std::find(sums.begin(), sums.end(), *sum) != sums.end();
+}
+
+void CheckName(OutputRecord& record, const std::string& outputDirectory, const std::string& fileName) {
+  if (record.Checked.count(fileName) > 0) return;
   if (!IsPlainName(fileName) || fileName == kOutputRecordName)
     Refuse("The output file name [" + fileName + "] is not a plain file name of the output folder [" + outputDirectory +
            "].");
@@ -94,28 +131,81 @@ void CheckName(const OutputRecord& record, const std::string& outputDirectory, c
   if (!StaysInside(record.Folder, path))
     Refuse("The output file [" + path.string() + "] leads outside the output folder; Tessary writes only inside it.");
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(path, ec)) && record.Names.count(fileName) == 0) {
-    Refuse("The output folder [" + outputDirectory + "] already holds the file [" + fileName +
-           "], which Tessary did not write; move it away or choose another output folder.");
+  if (fs::exists(fs::symlink_status(path, ec)) && !HoldsTessarysContent(record, fileName, path)) {
+    if (record.Files.count(fileName) == 0) {
+      Refuse("The output folder [" + outputDirectory + "] already holds the file [" + fileName +
+             "], which Tessary did not write; move it away or choose another output folder.");
+    }
+    Refuse("The output folder [" + outputDirectory + "] holds the file [" + fileName +
+           "], which was changed since Tessary wrote it, so it is taken for your own; move it away or choose another "
+           "output folder.");
   }
+  record.Checked.insert(fileName);
+}
+
+// Adds the content about to be written at name to the record on disk before it takes the name.
+void RecordSum(OutputRecord& record, const std::string& name, const ContentSum& sum) {
+  std::vector<ContentSum>& sums = record.Files[name];
+  if (std::find(sums.begin(), sums.end(), sum) == sums.end()) {
+    const std::string path = RecordPath(record).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const std::string lines = RecordLines(name, {sum});
+    const bool written = fd >= 0 && ::write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (!written)
+      Refuse("Unable to write the record of written files [" + path + "]: " + std::strerror(error ? error : EIO));
+    sums.push_back(sum);
+  }
+  record.Written[name] = sum;
+}
+
+std::string Write(OutputLists& lists, const std::string& outputDirectory, const std::string& fileName,
+                  const ContentSum& sum, const std::function<std::string(const std::string&)>& replace) {
+  const std::string path = ClaimOutputFile(lists, outputDirectory, fileName);
+  RecordSum(lists.Record, fileName, sum);
+  if (const std::string reason = replace(path); !reason.empty())
+    RaiseError(kPathError, "HTMLGenerator", "Unable to write the file [" + path + "]: " + reason);
+  return path;
 }
 
 }  // namespace
 
-std::string ClaimOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::string& fileName) {
-  OutputRecord& record = OpenRecord(lists, outputDirectory);
-  CheckName(record, outputDirectory, fileName);
-  if (record.Names.insert(fileName).second) {
-    std::ofstream out(RecordPath(record), std::ios::binary | std::ios::app);
-    out << fileName << "\r\n";
-    out.close();
-    if (!out) Refuse("Unable to write the record of written files [" + RecordPath(record).string() + "].");
+std::string WriteOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::string& fileName,
+                            std::string_view text) {
+  const std::string path = Write(lists, outputDirectory, fileName, SumOf(text),
+                                 [&](const std::string& target) { return ReplaceFile(target, text); });
+  AddOutputFile(lists, path);
+  return path;
+}
+
+std::string CopyOutputFile(OutputLists& lists, const std::string& outputDirectory, const fs::path& source,
+                           const std::string& fileName) {
+  constexpr std::uintmax_t kLargestSupportFile = 64 << 20;
+  const auto text = ReadWholeFile(source.string(), kLargestSupportFile);
+  if (!text) RaiseError(kPathError, "HTMLGenerator", "Unable to read the file [" + source.string() + "].");
+  return WriteOutputFile(lists, outputDirectory, fileName, *text);
+}
+
+std::string PlaceOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::string& temporary,
+                            const std::string& fileName) {
+  const auto sum = SumOfFile(temporary);
+  if (!sum) {
+    std::error_code ec;
+    fs::remove(temporary, ec);
+    RaiseError(kPathError, "HTMLGenerator", "Unable to read the file [" + temporary + "].");
   }
+  return Write(lists, outputDirectory, fileName, *sum,
+               [&](const std::string& path) { return MoveIntoPlace(temporary, path); });
+}
+
+std::string ClaimOutputFile(OutputLists& lists, const std::string& outputDirectory, const std::string& fileName) {
+  CheckName(OpenRecord(lists, outputDirectory), outputDirectory, fileName);
   return OutputPath(outputDirectory, fileName);
 }
 
 void CheckOutputFiles(OutputLists& lists, const std::string& outputDirectory, const std::vector<std::string>& names) {
-  const OutputRecord& record = OpenRecord(lists, outputDirectory);
+  OutputRecord& record = OpenRecord(lists, outputDirectory);
   for (const std::string& name : names) CheckName(record, outputDirectory, name);
 }
 
@@ -124,18 +214,26 @@ bool RemoveOutputFile(OutputLists& lists, const std::string& path) {
   std::error_code ec;
   const fs::path file = fs::absolute(path, ec);
   const std::string name = file.filename().string();
-  const bool ours = !record.Folder.empty() && record.Names.count(name) > 0 &&
-                    fs::weakly_canonical(file.parent_path(), ec) == record.Folder && StaysInside(record.Folder, file);
+  const bool ours = !record.Folder.empty() && record.Files.count(name) > 0 &&
+                    fs::weakly_canonical(file.parent_path(), ec) == record.Folder && StaysInside(record.Folder, file) &&
+                    HoldsTessarysContent(record, name, file);
   if (!ours || !fs::remove(file, ec)) return false;
-  record.Names.erase(name);
+  record.Files.erase(name);
+  record.Written.erase(name);
   return true;
 }
 
-void SaveOutputRecord(const OutputLists& lists) {
-  const OutputRecord& record = lists.Record;
+void SaveOutputRecord(OutputLists& lists) {
+  OutputRecord& record = lists.Record;
   if (record.Folder.empty()) return;
   std::string text;
-  for (const std::string& name : record.Names) text += name + "\r\n";
+  for (auto& [name, sums] : record.Files) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(record.Folder / name, ec))) continue;  // gone: nothing to own
+    const auto written = record.Written.find(name);
+    if (written != record.Written.end()) sums = {written->second};
+    text += RecordLines(name, sums);
+  }
   WriteTextFile(RecordPath(record).string(), text);
 }
 

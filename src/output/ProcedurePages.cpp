@@ -206,8 +206,6 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
   WithPrefix(
       "HTMLGenerator::WriteProcHTML::", [&] { return " :: Procedure [" + name + "]."; },
       [&] {
-        const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
-        std::ofstream out = CreateTextFile(path);
         bool categorised = false;
         const auto join = [&](const char* category) {
           members.Categories.Join(category, name, file);
@@ -273,8 +271,7 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
                              options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename())) : "");
         page = RestoreHiddenMarks(page);
         page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
-        FinishTextFile(out, path, page);
-        AddOutputFile(lists, path);
+        WriteOutputFile(lists, options.OutputDirectory, file, page);
       });
 }
 
@@ -325,11 +322,14 @@ std::string FailedObjectNames(const Attributes& failedObjects) {
 }
 
 std::string FailedObjectsReport(const Attributes& failedObjects) {
-  return std::string(
-             "Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
-             "Morvane technical support (") +
-         kSupportAddress + ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\n" +
-         FailedObjectNames(failedObjects);
+  // Each page with the file and the system's reason: most such failures are the disk's or the
+  // folder's, which the user can put right.
+  std::string reasons;
+  for (const auto& failed : failedObjects)
+    reasons += "\r\n" + failed->Key + ": " + WithoutCallChain(failed->Value);
+  return "Tessary could not write the output of one or more objects.\r\n\r\nThe following SQL objects were "
+         "affected:\r\n\r\n" +
+         FailedObjectNames(failedObjects) + "\r\n" + reasons;
 }
 
 void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists, OutputProgress& progress,
@@ -348,17 +348,16 @@ void WriteOutput(const PageSetup& setup, Catalogue& catalogue, OutputLists& list
     LogError(error.Number, prefix, prefix + error.Description + "::Object: " + current);
     // The pages from here on are missing: the run must not pass for complete.
     lists.FailedObjects.Add(current, error.Description);
-    host.Message("Brellwick encountered an error writing output for the object [" + current +
-                     "].\r\n\r\nPlease contact Morvane technical support (" + kSupportAddress +
-                     ") with the following details: \r\n\r\n" + error.Description +
+    host.Message("Tessary could not write the output of the object [" + current + "]: " +
+                     WithoutCallChain(error.Description) + "\r\n\r\nDetails: " + error.Description +
                      "\r\n\r\nNo further files will be written out.",
-                 "Brellwick Internal Exception", MsgButtons::OK, MsgIcon::Critical);
+                 "Tessary", MsgButtons::OK, MsgIcon::Critical);
     return;
   }
   if (lists.FailedObjects.Count() == 0) return;
   const std::string report = FailedObjectsReport(lists.FailedObjects);
   LogError(0, prefix, report);
-  host.Message(report, "Brellwick Internal Exception", MsgButtons::OK, MsgIcon::Critical);
+  host.Message(report, "Tessary", MsgButtons::OK, MsgIcon::Critical);
 }
 
 }  // namespace tessary::output

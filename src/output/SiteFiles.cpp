@@ -14,10 +14,7 @@ std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path
   return WithPrefix("Site::WriteSiteFiles::", [&] {
     std::vector<std::string> written;
     const auto write = [&](const std::string& name, const std::string& text) {
-      const std::string path = ClaimOutputFile(lists, outputDirectory.string(), name);
-      WriteTextFile(path, text);
-      AddOutputFile(lists, path);
-      written.push_back(path);
+      written.push_back(WriteOutputFile(lists, outputDirectory.string(), name, text));
     };
     for (const auto& proc : site.Procs) {
       const std::string svg = CallGraphSvg(site.Procs, *proc);
@@ -25,18 +22,8 @@ std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path
     }
     write(kSiteDataName, SiteDataScript(site));
     write(kSearchIndexName, SearchIndexScript(site));
-    for (const char* name : {kSiteScriptName, kSiteStyleName}) {
-      const fs::path target = ClaimOutputFile(lists, outputDirectory.string(), name);
-      std::error_code ec;
-      fs::copy_file(supportFolder / name, target, fs::copy_options::overwrite_existing, ec);
-      if (ec) {
-        RaiseError(
-            ErrInvalidArgument, "Site",
-            "Unable to copy [" + (supportFolder / name).string() + "] to [" + target.string() + "]: " + ec.message());
-      }
-      AddOutputFile(lists, target.string());
-      written.push_back(target.string());
-    }
+    for (const char* name : {kSiteScriptName, kSiteStyleName})
+      written.push_back(CopyOutputFile(lists, outputDirectory.string(), supportFolder / name, name));
     return written;
   });
 }

@@ -18,9 +18,7 @@ void WritePage(const PageSetup& setup, OutputLists& lists, const std::string& fi
   std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", options.ProjectName + " - " + title);
   page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
   page = FillSummaryTemplate(setup, page, "", title, body);
-  const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
-  WriteTextFile(path, page);
-  AddOutputFile(lists, path);
+  WriteOutputFile(lists, options.OutputDirectory, file, page);
 }
 
 }  // namespace
@@ -49,11 +47,7 @@ void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& 
     WriteSiteFiles(site, options.OutputDirectory, SupportFolder(), lists);
     WritePage(setup, lists, kKeywordPageName, "Index", KeywordIndexHtml(site));
     WritePage(setup, lists, kSearchPageName, "Search", SearchPageHtml());
-    const std::string index = ClaimOutputFile(lists, options.OutputDirectory, "index.html");
-    std::error_code ec;
-    std::filesystem::copy_file(OutputPath(options.OutputDirectory, "default.html"), index,
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) AddOutputFile(lists, index);
+    CopyOutputFile(lists, options.OutputDirectory, OutputPath(options.OutputDirectory, "default.html"), "index.html");
   });
 }
 

@@ -23,9 +23,7 @@ void WriteSummaryPage(const PageSetup& setup, OutputLists& lists, const std::str
   std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", options.ProjectName + " - " + name);
   page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
   page = FillSummaryTemplate(setup, page, description, name, links);
-  const std::string path = ClaimOutputFile(lists, options.OutputDirectory, pageName(name));
-  WriteTextFile(path, page);
-  AddOutputFile(lists, path);
+  WriteOutputFile(lists, options.OutputDirectory, pageName(name), page);
 }
 
 }  // namespace

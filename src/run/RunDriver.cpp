@@ -133,9 +133,14 @@ std::string FinishEstimateText(std::chrono::system_clock::time_point finish) {
   return "Est. Finish: " + FormatLocalTime(std::chrono::system_clock::to_time_t(finish), "%x %X");
 }
 
-std::string FailedRunMessage(const std::string& activity, const std::string& reason) {
-  return "The help file was not built: Tessary failed while " + activity + ".\r\n\r\n" + reason +
-         "\r\n\r\nThe log file " + LogFilePath() + " has the details.";
+std::string FailedRunMessage(const std::string& activity, const std::string& reason, bool helpFileBuilt) {
+  return std::string(helpFileBuilt ? "The help file was built, but not completely" : "The help file was not built") +
+         ": Tessary failed while " + activity + ".\r\n\r\n" + reason + "\r\n\r\nThe log file " + LogFilePath() +
+         " has the details.";
+}
+
+std::string FolderBusyMessage(const std::string& folder) {
+  return "Another run of Tessary is writing to the output folder [" + folder + "].";
 }
 
 std::string OutputLockedMessage(const std::string& path) {
@@ -211,9 +216,11 @@ RunResult RunDriver::Run(const RunRequest& request) {
   overall_ = fileBase_ = fileShare_ = 0;
   try {
     RunResult result = RunChecked(request);
+    folderLock_.Release();
     observer_.Busy(false);
     return result;
   } catch (...) {
+    folderLock_.Release();
     // The outermost handler of the run: what a stage passed on ends the run with a message.
     const TessaryError e = CurrentError();
     LogError(e.Number, e.Source, "RunDriver::Run::" + e.Description);
@@ -222,7 +229,9 @@ RunResult RunDriver::Run(const RunRequest& request) {
     RunResult result;
     result.Status = RunStatus::Failed;
     result.Message = WithoutCallChain(e.Description);
-    host_.Message(FailedRunMessage(activity_, result.Message), kTitle, MsgButtons::OK, MsgIcon::Critical);
+    // A help file built without some pages is there: the message must not say it is not.
+    const bool built = run_ && run_->Output.Compiled;
+    host_.Message(FailedRunMessage(activity_, result.Message, built), kTitle, MsgButtons::OK, MsgIcon::Critical);
     return result;
   }
 }
@@ -247,6 +256,7 @@ RunResult RunDriver::RunChecked(const RunRequest& request) {
     return result;
   }
   if (!ConfirmFilesToProcess(request, result)) return result;
+  if (request.WriteOutput && !HoldOutputFolder(request, result)) return result;
   if (request.WriteOutput && !OutputFileWritable(request)) {
     result.Status = RunStatus::OutputLocked;
     result.Unload = true;
@@ -267,6 +277,7 @@ RunResult RunDriver::RunChecked(const RunRequest& request) {
 
   Prepare(request);
   InputPhase(request, result);
+  if (analysis_) result.FailedFiles = analysis_->FailedFiles;
   observer_.InputSource("");
   if (abort_) {
     inputPhase_ = false;
@@ -311,6 +322,36 @@ bool RunDriver::OutputFileWritable(const RunRequest& request) {
     if (answer == MsgResult::Ignore) return true;
   }
   return true;
+}
+
+// Another run writing the same folder would lose pages and entries of its record: the run waits
+// for it (yielding, so that the user may stop the wait), or stops at once when asked not to wait.
+bool RunDriver::HoldOutputFolder(const RunRequest& request, RunResult& result) {
+  const std::string& folder = request.OutputDirectory;
+  LockWait wait;
+  wait.Wait = request.WaitForFolder;
+  wait.Waiting = [&] {
+    const std::string text = FolderBusyMessage(folder) + " This run waits until it has finished.";
+    WriteLog(text, LogAlways);
+    observer_.Activity(text);
+    host_.Message(text, kTitle, MsgButtons::OK, MsgIcon::Information);
+  };
+  wait.StopWaiting = [&] {
+    host_.Yield();
+    return abort_;
+  };
+  const LockAttempt attempt = folderLock_.Lock(folder, wait);
+  if (attempt == LockAttempt::Taken) return true;
+  if (abort_) {
+    result.Status = RunStatus::Aborted;
+    result.Unload = true;
+    return false;
+  }
+  result.Status = attempt == LockAttempt::Busy ? RunStatus::FolderBusy : RunStatus::Failed;
+  result.Message = attempt == LockAttempt::Busy ? FolderBusyMessage(folder) : folderLock_.Reason();
+  WriteLog(result.Message, LogAlways);
+  host_.Message(result.Message, kTitle, MsgButtons::OK, MsgIcon::Critical);
+  return false;
 }
 
 void RunDriver::Prepare(const RunRequest& request) {
@@ -424,6 +465,7 @@ void RunDriver::OutputPhase(const RunRequest& request, RunResult& result) {
   Stage("Compiling HTML Help ...", "compiling the help file", 96, [&] { Compile(run); });
   result.HelpFileBuilt = run.Output.Compiled;
   if (stopCompiler_) {
+    SaveOutputRecord(run.Output);
     result.Status = RunStatus::Stopped;
     observer_.Header("The help compiler was stopped: the pages are written, the help file is not.");
     return;
@@ -431,6 +473,7 @@ void RunDriver::OutputPhase(const RunRequest& request, RunResult& result) {
   // Without a help file the pages are all the run made: they stay.
   Stage("Removing temporary files ... ", "removing the temporary files", 100, [&] {
     if (request.Cleanup && run.Output.Compiled) stages_.RemoveTemporaryFiles(run, host_);
+    SaveOutputRecord(run.Output);
   });
   observer_.Header("Processing has completed.");
   host_.Yield();

@@ -13,6 +13,7 @@
 #include "analysis/Analysis.h"
 #include "analysis/SourceFile.h"
 #include "foundation/Attributes.h"
+#include "foundation/FolderLock.h"
 #include "foundation/ProcessRunner.h"
 #include "foundation/UserInterface.h"
 #include "model/ProcDetails.h"
@@ -74,6 +75,9 @@ struct RunRequest {
   // on helper threads while the analysis takes them in order; the results are the same for any
   // number.
   int32_t Jobs = 1;
+  // One run writes an output folder at a time: a run that finds another one there waits for it
+  // (false: it stops at once, with FolderBusy).
+  bool WaitForFolder = true;
 };
 
 enum class RunStatus {
@@ -84,6 +88,7 @@ enum class RunStatus {
   Aborted,             // the user, or a failure the user chose not to go on after, stopped the input phase
   Stopped,             // the user stopped the help compiler: the pages are written, the help file is not
   Failed,              // a stage passed a failure on; Message says what went wrong
+  FolderBusy,          // another run holds the output folder and the request did not wait
 };
 
 struct RunResult {
@@ -96,6 +101,7 @@ struct RunResult {
   int32_t FilesProcessed = 0;
   bool HelpFileBuilt = false;           // the compiler wrote the help file (not without a compiler)
   std::vector<std::string> InputFiles;  // the files read, relative to the source folder
+  std::vector<std::string> FailedFiles; // files that could not be read: the run went on without them
 };
 
 // The stages the driver calls, in one place so tests can watch their order and stand in for them.
@@ -158,6 +164,7 @@ class RunDriver : private AnalysisProgress, private OutputProgress {
   RunResult RunChecked(const RunRequest& request);
   bool ConfirmFilesToProcess(const RunRequest& request, RunResult& result);
   bool OutputFileWritable(const RunRequest& request);
+  bool HoldOutputFolder(const RunRequest& request, RunResult& result);
   void Prepare(const RunRequest& request);
   void InputPhase(const RunRequest& request, RunResult& result);
   SourceFile OpenInput(const RunRequest& request, size_t index);
@@ -180,6 +187,7 @@ class RunDriver : private AnalysisProgress, private OutputProgress {
   RunStages defaultStages_;
   RunStages& stages_;
   Clock clock_;
+  FolderLock folderLock_;  // held from the start of a run that writes until its end
   std::unique_ptr<RunState> run_;
   std::unique_ptr<Analysis> analysis_;
   std::string sourceShortForm_;
@@ -214,7 +222,10 @@ std::string ResolveExternalEntry(const std::string& sourceDirectory, const std::
 // "Est. Finish: " and the date and time of the finish.
 std::string FinishEstimateText(std::chrono::system_clock::time_point finish);
 // The message of a run that a stage failed: what the run was doing, why, and where the log is.
-std::string FailedRunMessage(const std::string& activity, const std::string& reason);
+// helpFileBuilt: the help file was written before the failure (without the pages that failed).
+std::string FailedRunMessage(const std::string& activity, const std::string& reason, bool helpFileBuilt = false);
+// Another run holds the output folder.
+std::string FolderBusyMessage(const std::string& folder);
 // The locked-file message for the output file at path.
 std::string OutputLockedMessage(const std::string& path);
 

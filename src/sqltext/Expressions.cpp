@@ -1,5 +1,6 @@
 #include "sqltext/Expressions.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -48,16 +49,18 @@ class ExpressionReader {
   }
 
  private:
-  enum class Kind { Empty, Delimited, Group, Prefix, Word };
-  enum class Step { Start, AfterDot, AfterOperator, AfterPrefix, WordLoop, AfterWordPart };
+  enum class Kind : uint8_t { Empty, Delimited, Group, Prefix, Word };
+  enum class Step : uint8_t { Start, AfterDot, AfterOperator, AfterPrefix, WordLoop, AfterWordPart };
 
+  // A chain of operators takes a frame per operator, so frames are small: positions fit in 32
+  // bits (a script is at most 512 MB), and a frame is 16 bytes.
   struct Frame {
-    size_t start = 0;  // where the read's text begins in the whole text
-    bool nested = false;
+    uint32_t start = 0;    // where the read's text begins in the whole text
+    uint32_t length = 0;   // characters read so far
+    uint32_t childAt = 0;  // where the pending nested read begins, relative to start
     Kind kind = Kind::Empty;
     Step step = Step::Start;
-    size_t length = 0;      // characters read so far
-    size_t childAt = 0;     // where the pending nested read begins, relative to start
+    bool nested = false;
     bool compound = false;  // the pending nested read continues a dotted name
   };
 

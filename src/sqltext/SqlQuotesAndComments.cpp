@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 #include "foundation/ErrorHandler.h"
@@ -332,7 +333,7 @@ SqlTextIndex::SqlTextIndex(std::string_view text) : length_(Len(text)), parity_(
     } else if (c == '/' && next == '*') {
       Opens& o = opens_[parity];
       o.at.push_back(i);
-      o.dash.push_back(!dashes_.empty() && dashes_.back() > lastLineFeed ? dashes_.back() : -1);
+      o.dashMin.push_back(!dashes_.empty() && dashes_.back() > lastLineFeed ? dashes_.back() : -1);
     } else if (c == kRegionCommentStart) {
       markStarts_.push_back(i);
     } else if (c == kRegionCommentEnd) {
@@ -343,13 +344,10 @@ SqlTextIndex::SqlTextIndex(std::string_view text) : length_(Len(text)), parity_(
     parity_[static_cast<size_t>(i) + 1] = parity;
   }
   for (Opens& o : opens_) {
-    o.dashMin.push_back(o.dash);
-    for (size_t width = 2; width <= o.dash.size(); width *= 2) {
-      const auto& prev = o.dashMin.back();
-      std::vector<int32_t> row(o.dash.size() - width + 1);
-      for (size_t k = 0; k < row.size(); ++k) row[k] = std::min(prev[k], prev[k + width / 2]);
-      o.dashMin.push_back(std::move(row));
-    }
+    // The leaves (the dashes, gathered above) go behind the inner nodes.
+    const size_t n = o.dashMin.size();
+    o.dashMin.insert(o.dashMin.begin(), n, 0);
+    for (size_t k = n; k-- > 1;) o.dashMin[k] = std::min(o.dashMin[2 * k], o.dashMin[2 * k + 1]);
   }
 }
 
@@ -368,10 +366,14 @@ bool SqlTextIndex::CodeOpenIn(const Opens& opens, int32_t from, int32_t lastStar
   const auto l = static_cast<size_t>(std::lower_bound(opens.at.begin(), opens.at.end(), from) - opens.at.begin());
   const auto r = static_cast<size_t>(std::upper_bound(opens.at.begin(), opens.at.end(), lastStart) - opens.at.begin());
   if (l >= r) return false;
-  size_t level = 0;
-  while ((size_t{2} << level) <= r - l) ++level;
-  const auto& row = opens.dashMin[level];
-  return std::min(row[l], row[r - (size_t{1} << level)]) < lineStart;
+  // The minimum of the leaves l .. r - 1, walked up from both ends.
+  const size_t n = opens.at.size();
+  int32_t least = std::numeric_limits<int32_t>::max();
+  for (size_t lo = l + n, hi = r + n; lo < hi; lo /= 2, hi /= 2) {
+    if (lo & 1) least = std::min(least, opens.dashMin[lo++]);
+    if (hi & 1) least = std::min(least, opens.dashMin[--hi]);
+  }
+  return least < lineStart;
 }
 
 namespace {

@@ -117,8 +117,10 @@ class SqlTextIndex {
   // Positions of "/*" of one string class (see ClassAt), with what the "--" check needs.
   struct Opens {
     std::vector<int32_t> at;    // sorted 0-based starts
-    std::vector<int32_t> dash;  // the last "--" between the last line feed before at[k] and at[k]; -1: none
-    std::vector<std::vector<int32_t>> dashMin;  // sparse table: dashMin[j][k] = min of dash[k .. k + 2^j)
+    // The last "--" between the last line feed before at[k] and at[k] (-1: none), as the leaves of
+    // a tree of minimums: dashMin[n + k] = dash[k], dashMin[i] = min(dashMin[2i], dashMin[2i + 1]),
+    // n = at.size(). Twice the size of the list, so that a text of many openers stays linear.
+    std::vector<int32_t> dashMin;
   };
   detail::BlockFacts BlockCommentFacts(int32_t position, int32_t backOff) const;
   int ClassAt(int32_t index) const { return parity_[static_cast<size_t>(index)]; }

@@ -7,6 +7,7 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "model/DetailNames.h"
 #include "sqltext/HiddenMarks.h"
 #include "sqltext/SqlQuotesAndComments.h"
 
@@ -413,15 +414,38 @@ std::string GetAlias(std::string_view text, std::string_view objectName) {
   });
 }
 
+namespace {
+
+// The text without its quote characters, where a doubled one inside quotes stands for itself:
+// "a""b" names a"b.
+std::string WithoutQuotes(std::string_view text, char quote) {
+  std::string out;
+  out.reserve(text.size());
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != quote) {
+      out += text[i];
+    } else if (quoted && i + 1 < text.size() && text[i + 1] == quote) {
+      out += quote;
+      ++i;
+    } else {
+      quoted = !quoted;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void StripDelimiters(std::string& text, bool stripAt, bool stripSemicolon, int32_t& removedCount) {
   const int32_t before = Len(text);
   if (vb::LCase(vb::Left(text, 2)) == "n'") text.erase(0, 1);
   if (StartsWith(text, '"')) {
-    text = vb::Trim(vb::Replace(text, "\"", ""));
+    text = vb::Trim(WithoutQuotes(text, '"'));
   } else if (StartsWith(text, '\'')) {
-    text = vb::Trim(vb::Replace(text, "'", ""));
+    text = vb::Trim(WithoutQuotes(text, '\''));
   } else if (StartsWith(text, '[')) {
-    text = vb::Trim(vb::Replace(vb::Trim(vb::Replace(text, "[", "")), "]", ""));
+    text = CleanName(text);  // "[a]]b]" names a]b
   } else if (stripAt && StartsWith(text, '@')) {
     text = vb::Trim(text.substr(1));
   }

@@ -31,9 +31,9 @@ TEST(ExtractComments, SeparatesCodeAndComments) {
       {"line and block comment", "\n-- Gets orders\ncreate proc p as select 1 /* note */\n",
        " create proc p as select 1 ", " \r\n-- Gets orders \r\n\r \r\n/* note  \r\n"},
       {"dashes in a closed string stay", "select '--x' from t", "select '--x' from t", ""},
-      // Unprepared text only: the comment is both kept as code and taken as a comment.
-      {"opener in a string keeps up to the next closer", "select '/*', 1 /* c */ x", "select '/*', 1 /* c */ x",
-       "\r \r\n/* c  \r\n"},
+      // Unprepared text only (a prepared text hides the opener in the string): the code up to the
+      // closer is kept as it is, the opener inside it with it.
+      {"opener in a string keeps up to the next closer", "select '/*', 1 /* c */ x", "select '/*', 1 /* c */ x", ""},
       {"opener without closer keeps the rest", "select 1 /* open\nselect 2", "select 1 /* open select 2", ""},
       {"line comment on the last line", "select 1\n-- last", "select 1 ", "-- last"},
       {"three dashes found once", "select 1 --- x\nselect 2", "select 1 select 2", " \r\n--- x \r\n"},
@@ -42,6 +42,10 @@ TEST(ExtractComments, SeparatesCodeAndComments) {
       {"dash at the very start is not found", "-- first\nx", "-- first x", ""},
       {"two block comments", "a /* 1 */ b /* 2 */ c", "a b c", "\r \r\n/* 1  \r\n\r \r\n/* 2  \r\n"},
       {"multi-line block comment", "a /* x\ny */ b", "a b", "\r \r\n/* x \r\ny  \r\n"},
+      // The opener inside a comment is part of it: passed over, not copied into the code again.
+      {"nested block comment", "a /* 1 /* 2 */ 3 */ b", "a 3 */ b", "\r \r\n/* 1 /* 2  \r\n"},
+      {"deeply nested block comments", "a /* /* /* x */ */ */ b", "a */ */ b", "\r \r\n/* /* /* x  \r\n"},
+      {"openers without a closer keep the rest", "select 1 /* a\n/* b\n/* c", "select 1 /* a /* b /* c", ""},
   };
   for (const auto& c : cases) {
     const Extracted e = Extract(c.text);

@@ -100,6 +100,18 @@ TEST_F(DocumentationTagsTest, ParameterDescriptions) {
       {"unknown parameter ignored", Comments({"-- ##PD @extra ^^ More"}), false, "", "-"},
       {"unknown parameter added with override", Comments({"-- ##PD @extra ^^ More"}), true, "", "More"},
       {"name only", Comments({"-- ##PD @id"}), false, "", "-"},
+      // A block without its end tag ends with its own comment block, not at the end of the comments.
+      {"unclosed block ends with its comment", Comments({"/* ##PD_BEGIN id ^^ The id", "of the order",
+                                                         "-- later, another comment"}),
+       false, "The id \r\nof the order", "-"},
+      {"unclosed block in line comments ends with them",
+       Comments({"-- ##PD_BEGIN id ^^ The id", "-- of the order", "/* another comment */"}), false,
+       "The id \r\n-- of the order", "-"},
+      {"a block begun again ends where the next begins",
+       Comments({"-- ##PD_BEGIN id ^^ first", "-- ##PD_BEGIN id ^^ second", "-- ##PD_END"}), false,
+       "first second \r\n-- ", "-"},
+      {"many unclosed blocks each keep their own line",
+       Comments({"-- ##PD_BEGIN id ^^ a", "-- ##PD_BEGIN id ^^ b", "-- ##PD_BEGIN id ^^ c"}), false, "a b c", "-"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +159,10 @@ TEST_F(DocumentationTagsTest, ResultSets) {
        "first \r\nsecond", ""},
       {"set description", Comments({"-- ##RSD The order lines", "-- ##RSD_BEGIN2 none ##RSD_END"}), false, "1", "Total",
        "", "The order lines "},
+      {"unclosed block ends with its comment", Comments({"/* ##RS_BEGIN Total first", "second", "-- ##X other"}),
+       false, "1", "Total", "first \r\nsecond", ""},
+      {"repeated unclosed blocks each keep their line",
+       Comments({"-- ##RS_BEGIN Total a", "-- ##RS_BEGIN Total b"}), false, "1", "Total", "a b", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,6 +241,12 @@ TEST_F(DocumentationTagsTest, SingleItemAndBlockReaders) {
                             Comments({"##B_BEGIN one ##B_END ##B_BEGIN two", "##B_END"})),
             " one  two ");
   EXPECT_EQ(GetBlockComment(colours, "##B_BEGIN\\s+", "##B_END\\b", "no blocks"), "");
+  // A begin tag without its own end tag adds nothing, also when a later block is closed: the
+  // blocks never overlap, so their text is never longer than the comments.
+  std::string repeated;
+  for (int i = 0; i < 50; ++i) repeated += "-- ##B_BEGIN again \r\n";
+  EXPECT_EQ(GetBlockComment(colours, "##B_BEGIN\\s+", "##B_END\\b", repeated), "");
+  EXPECT_EQ(GetBlockComment(colours, "##B_BEGIN\\s+", "##B_END\\b", repeated + "-- ##B_BEGIN last ##B_END"), " last ");
   EXPECT_GT(host.Yields, 0);
 }
 

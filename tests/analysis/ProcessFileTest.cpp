@@ -160,18 +160,20 @@ TEST(ProcessFile, FailureAsksWhetherToGoOn) {
     ProcessFile(run.Analysis, folder);
     ASSERT_EQ(host.Asked.size(), c.questions);
     if (c.questions) {
-      EXPECT_EQ(host.Asked[0].Title, "Tessary Internal Exception");
-      EXPECT_EQ(host.Asked[0].Text.rfind("Tessary encountered an error processing file [" + folder.Name +
-                                             "].\r\n\r\nPlease contact Morvane technical support (" + kSupportAddress +
-                                             ") with the following details: \r\n\r\nReading file [",
+      // The system would not let the file be read: no fault of the program, and no call to support.
+      EXPECT_EQ(host.Asked[0].Title, "Tessary");
+      EXPECT_EQ(host.Asked[0].Text.rfind("Tessary could not read the file [" + folder.Name + "]: The file [" +
+                                             folder.Path + "] is not a regular file",
                                          0),
                 0u)
           << host.Asked[0].Text;
-      EXPECT_NE(host.Asked[0].Text.find("\r\n\r\nDo you wish to continue processing with the next file?"),
+      EXPECT_NE(host.Asked[0].Text.find("The run will end with a failure. Do you wish to continue processing with the "
+                                        "next file?"),
                 std::string::npos);
     }
     EXPECT_EQ(run.Events.Count("AbortProcessing(1)"), c.aborted ? 1 : 0);
-    EXPECT_TRUE(log.Contains("HTMLGenerator::ProcessFile::Reading file ["));
+    EXPECT_EQ(run.Analysis.FailedFiles, std::vector<std::string>{folder.Name}) << "the run fails at its end";
+    EXPECT_TRUE(log.Contains("HTMLGenerator::ProcessFile::The file ["));
     EXPECT_TRUE(log.Contains(":: File: " + folder.Name));
     EXPECT_EQ(run.Procs.Count(), 0);
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,12 +65,24 @@ TEST(ScriptReader, FailuresAreReportedNotTruncated) {
   } catch (const TessaryError& e) {
     EXPECT_NE(e.Description.find("Cannot open file ["), std::string::npos) << e.Description;
   }
-  // A folder opens but cannot be read: the reading fails part way and must not pass as empty text.
+  // A folder opens but is no script: it must not pass as empty text.
   try {
     ReadScriptFile(dir.Path().string());
-    FAIL() << "a failed read must fail";
+    FAIL() << "a folder must fail";
   } catch (const TessaryError& e) {
-    EXPECT_NE(e.Description.find("] failed after 0 bytes"), std::string::npos) << e.Description;
+    EXPECT_NE(e.Description.find("] is not a regular file"), std::string::npos) << e.Description;
+    EXPECT_EQ(e.Source, kScriptReaderSource);
+  }
+  // Whatever stands at the path when it is opened: a FIFO (also behind a symlink) would block.
+  ASSERT_EQ(mkfifo((dir / "pipe.sql").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "pipe.sql", dir / "link.sql");
+  for (const char* name : {"pipe.sql", "link.sql"}) {
+    try {
+      ReadScriptFile((dir / name).string());
+      ADD_FAILURE() << name << " is read";
+    } catch (const TessaryError& e) {
+      EXPECT_NE(e.Description.find("] is not a regular file"), std::string::npos) << e.Description;
+    }
   }
 }
 

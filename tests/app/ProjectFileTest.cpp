@@ -70,8 +70,9 @@ TEST_F(ProjectFile, RoundTripsEveryOptionAndFileName) {
   Project saved;
   saved.AnyUserAllowed = true;
   FillEveryOption(saved.Options);
-  const std::vector<std::string> files = {"a.sql", "sub dir/b (old).sql", "ünï/çödé.sql", "Deep/Er/C.SQL",
-                                          "deep/er/c.sql"};
+  // A name that is not UTF-8 is what the file system holds: it comes back as the same bytes.
+  const std::vector<std::string> files = {"a.sql",         "sub dir/b (old).sql", "ünï/çödé.sql", "Deep/Er/C.SQL",
+                                          "deep/er/c.sql", "latin1-\xE9t\xE9.sql"};
   for (const auto& f : files) saved.ProjectFiles.Add(f, f);
   saved.ProjectFilePath = (Dir("p") / "Sales Ärger.Tessary").string();
   fs::create_directories(Dir("p"));
@@ -86,6 +87,22 @@ TEST_F(ProjectFile, RoundTripsEveryOptionAndFileName) {
   EXPECT_EQ(loaded.SourceFolder, saved.Options.LoadDirectory);
   EXPECT_EQ(loaded.OutputFolder, saved.Options.SaveDirectory);
   EXPECT_EQ(loaded.OutputFileName, "Sales Ärger.chm");
+}
+
+// A project of more files than a 16-bit count holds is saved and opened again whole.
+TEST_F(ProjectFile, RoundTripsAProjectOfManyFiles) {
+  Project saved;
+  for (int i = 0; i < 33000; ++i) {
+    const std::string name = "procs/p" + std::to_string(i) + ".sql";
+    saved.ProjectFiles.Add(name, name);
+  }
+  fs::create_directories(Dir("many"));
+  saved.ProjectFilePath = (Dir("many") / "Many.Tessary").string();
+  ASSERT_TRUE(saved.SaveProjectFile());
+  Project loaded;
+  loaded.ProjectFilePath = saved.ProjectFilePath;
+  ASSERT_TRUE(loaded.LoadProjectFile());
+  EXPECT_EQ(loaded.ProjectFiles.Count(), 33000);
 }
 
 TEST_F(ProjectFile, WritesTwoRecordsWithTheOptionsInTableOrder) {

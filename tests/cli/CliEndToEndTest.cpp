@@ -196,8 +196,10 @@ TEST_F(TessaryCommand, FailingFileIsReportedAndSkippedUnlessStopOnError) {
   fs::create_directories(dir_ / "src" / "dir.sql");  // names a file that cannot be read
   WriteFile(dir_ / "list.txt", "dir.sql\na.sql\n");
   const Outcome goOn = Run({"analyze", "--source", "src", "--external-list", "list.txt", "--quiet"});
-  EXPECT_EQ(goOn.Status, 0) << goOn.Err;
-  EXPECT_TRUE(Contains(goOn.Err, "Tessary encountered an error processing file [dir.sql]")) << goOn.Err;
+  // The run goes on with the next file and fails at its end: a file was left out.
+  EXPECT_EQ(goOn.Status, 1) << goOn.Err;
+  EXPECT_TRUE(Contains(goOn.Err, "Tessary could not read the file [dir.sql]")) << goOn.Err;
+  EXPECT_TRUE(Contains(goOn.Err, "1 input file could not be read (dir.sql)")) << goOn.Err;
   EXPECT_TRUE(Contains(goOn.Err, "-> Yes")) << goOn.Err;
   EXPECT_TRUE(Contains(goOn.Out, "\"procedures\"")) << goOn.Out;
 

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -22,7 +24,16 @@ int32_t TestUnits(const std::string& row) {
   if (row == "long-line") return 20000;
   if (row == "go-lines") return 5000;
   if (row == "long-names") return 4;
+  if (row == "unclosed-comments") return 3000;
+  if (row == "nested-comments") return 1000;
+  if (row == "repeated-block-tags" || row == "unclosed-tag-blocks") return 500;
+  if (row == "long-string") return 200000;
   return 60;
+}
+
+// The result sets each procedure of a row keeps: one SELECT each, but for the row of many.
+size_t ResultSetsOf(const std::string& row, int32_t units) {
+  return row == "many-result-sets" ? static_cast<size_t>(units) : 1;
 }
 
 }  // namespace
@@ -40,8 +51,62 @@ TEST_F(TessaryCommand, HostileInputsEndWithTheirRecords) {
     ASSERT_FALSE(doc.is_discarded()) << o.Out.substr(0, 200);
     const auto& procedures = doc.at("procedures");
     EXPECT_EQ(static_cast<int32_t>(procedures.size()), row.Procedures(units));
-    // Each procedure keeps its own result sets: one SELECT each in every row's script.
-    for (const auto& p : procedures) EXPECT_LE(p.at("resultSets").size(), 1u) << p.at("name");
+    // Each procedure keeps its own result sets.
+    for (const auto& p : procedures) EXPECT_LE(p.at("resultSets").size(), ResultSetsOf(row.Name, units)) << p.at("name");
+  }
+}
+
+// Comments and tags whose every opener once searched to the end of the text: each shape ends with
+// what it holds, each block with its own text.
+TEST_F(TessaryCommand, CommentAndTagShapesGiveWhatTheyHold) {
+  struct Case {
+    const char* row;
+    int32_t units;
+    std::function<void(const nlohmann::json& doc, int32_t units)> check;
+  };
+  const auto repeatedText = [](const std::string& text, int32_t units) {
+    std::string all;
+    for (int32_t i = 0; i < units; ++i) all += (all.empty() ? "" : " ") + text;
+    return all;
+  };
+  const std::vector<Case> cases = {
+      {"unclosed-comments", 3000,
+       [](const nlohmann::json& doc, int32_t) {
+         EXPECT_EQ(doc.at("procedures")[0].at("resultSets").size(), 1u) << "the SELECT before the openers";
+       }},
+      {"nested-comments", 1000,
+       [](const nlohmann::json& doc, int32_t) { EXPECT_EQ(doc.at("procedures")[0].at("resultSets").size(), 1u); }},
+      {"repeated-block-tags", 500,
+       [](const nlohmann::json& doc, int32_t) {
+         EXPECT_EQ(doc.at("procedures")[0].at("description"), "") << "a begin tag without its end adds nothing";
+       }},
+      {"unclosed-tag-blocks", 500,
+       [&](const nlohmann::json& doc, int32_t units) {
+         const auto& p = doc.at("procedures")[0];
+         EXPECT_EQ(p.at("parameters")[0].at("description"), repeatedText("the a", units));
+         EXPECT_EQ(p.at("resultSets")[0].at("columns")[0].at("description"), repeatedText("the column a", units));
+         EXPECT_EQ(doc.at("tables")[0].at("columns")[0].at("description"), repeatedText("the c", units));
+       }},
+      {"many-result-sets", 300,
+       [](const nlohmann::json& doc, int32_t units) {
+         EXPECT_EQ(doc.at("procedures")[0].at("resultSets").size(), static_cast<size_t>(units));
+       }},
+      {"long-string", 200000,
+       [](const nlohmann::json& doc, int32_t) {
+         EXPECT_EQ(doc.at("procedures")[0].at("resultSets")[0].at("columns")[0].at("name"), "a");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::cout << "case: " << c.row << "\n";
+    fs::remove_all(Path("shape"));
+    WriteFile(Path("shape") + "/input.sql", HostileInputNamed(c.row).Script(c.units));
+    const Outcome o = Run({"analyze", "--source", Path("shape"), "--quiet"});
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    const auto doc = nlohmann::json::parse(o.Out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    ASSERT_EQ(doc.at("procedures").size(), 1u);
+    c.check(doc, c.units);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/SourceFile.h"
 #include "cli/TessaryCommand.h"
+#include "output/OutputFiles.h"
 #include "support/Corpus.h"
 
 namespace tessary::test {
@@ -19,6 +20,20 @@ struct RunRecord {
   std::string Out, Err, Log;
   std::map<std::string, std::string> Files;  // relative path -> content
 };
+
+// The output folder's record without the sum of the help file, whose content holds a time stamp.
+std::string WithoutHelpFileSum(const std::string& record) {
+  std::string out;
+  bool afterHelpFile = false;
+  for (size_t at = 0, end; at < record.size(); at = end) {
+    end = record.find('\n', at);
+    end = end == std::string::npos ? record.size() : end + 1;
+    const std::string line = record.substr(at, end - at);
+    if (!(afterHelpFile && line[0] == '\t')) out += line;
+    if (line[0] != '\t') afterHelpFile = line.find(".chm\r") != std::string::npos;
+  }
+  return out;
+}
 
 // The log without the timestamp that begins each line ("MM/DD/YY HH:NN:SS, ").
 std::string WithoutTimestamps(const std::string& log) {
@@ -84,6 +99,11 @@ class Jobs : public TessaryCommand {
         // The help compiler stamps the time into every .chm it writes; the pages, contents, index
         // and project it compiles are compared here byte for byte.
         if (fs::path(name).extension() == ".chm") continue;
+        // The record holds the help file's sum, which the stamp changes too.
+        if (name == kOutputRecordName) {
+          EXPECT_EQ(WithoutHelpFileSum(it->second), WithoutHelpFileSum(content)) << name << " differs";
+          continue;
+        }
         EXPECT_TRUE(it->second == content) << name << " differs";
       }
     }

@@ -248,22 +248,18 @@ TEST(Attributes, LoadSkipsRecordsWithoutFieldTokenAndNormalises) {
   EXPECT_EQ(a.Count(), 0);
 }
 
-TEST(Attributes, LoadOfMoreThan32768RecordsOverflows) {
-  test::TempDir dir;
-  SetLogFilePath((dir / "overflow.log").string());
-  std::string fits, tooMany;
-  for (int i = 0; i < 32768; ++i) fits += "k" + std::to_string(i) + "=v\r\n";
-  tooMany = fits + "last=v\r\n";
+// No fixed cap below what memory allows: a category or a project of more than 32,768 entries is
+// read back whole (the limit of a 16-bit count once made a large build fail after its pages).
+TEST(Attributes, LoadsMoreRecordsThanASixteenBitCount) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "k" + std::to_string(i) + "=v\r\n";
   Attributes a;
-  a.SetAttributeString(fits);
-  EXPECT_EQ(a.Count(), 32768);
-  try {
-    a.SetAttributeString(tooMany);
-    FAIL() << "no overflow";
-  } catch (const TessaryError& e) {
-    EXPECT_EQ(e.Number, ErrOverflow);
-  }
-  EXPECT_EQ(a.Count(), 0);
+  a.SetAttributeString(text);
+  EXPECT_EQ(a.Count(), 40000);
+  EXPECT_EQ(a.Item("k39999")->Value, "v");
+  Attributes copy;
+  copy.SetAttributeString(a.AttributeString());
+  EXPECT_EQ(copy.Count(), 40000);
 }
 
 TEST(Attributes, SortByKeyOrdersWithoutRegardToCase) {

@@ -2,6 +2,7 @@
 #include "foundation/FileIO.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ContentSum.h"
 #include "support/TestSupport.h"
 
 namespace tessary::test {
@@ -129,7 +131,7 @@ const WriteFailureCase kWriteFailures[] = {
        WriteFile(dir / "settings.json" / "inside", "kept");
        return dir / "settings.json";
      },
-     false, "Unable to replace the file ["},
+     false, "Unable to write the file ["},
     {"ReadOnlyFolderKeepsTheOldFile",
      [](const TempDir& dir) {
        WriteFile(dir / "settings.json", "old");
@@ -139,6 +141,22 @@ const WriteFailureCase kWriteFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteFailure, ::testing::ValuesIn(kWriteFailures), CaseName());
+
+// The record of an output folder identifies a file by its size and SHA-256; a file that cannot be
+// read, or is no regular file, has no sum (and so is never taken for one that Tessary wrote).
+TEST(ContentSum, IsTheSizeAndSha256OfTheContent) {
+  const ContentSum abc = SumOf("abc");
+  EXPECT_EQ(abc.Size, 3u);
+  EXPECT_EQ(abc.Digest, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  TempDir dir;
+  const std::string large(200000, 'x');  // read in several pieces
+  WriteFile(dir / "large", large);
+  EXPECT_EQ(SumOfFile((dir / "large").string()), SumOf(large));
+  EXPECT_EQ(SumOfFile((dir / "missing").string()), std::nullopt);
+  EXPECT_EQ(SumOfFile(dir.Path().string()), std::nullopt) << "a folder";
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(SumOfFile((dir / "pipe").string()), std::nullopt) << "a FIFO, which must not block";
+}
 
 }  // namespace
 }  // namespace tessary::test

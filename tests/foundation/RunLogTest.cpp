@@ -328,6 +328,33 @@ TEST_F(RunLog, RecordingKeepsTheWrittenLinesToWriteThemAgain) {
   EXPECT_EQ(messages, (std::vector<std::string>{"first", "second", "third", "after", "first", "second", "third"}));
 }
 
+// A line written many times in a row (a script of many openers without a closing mark writes
+// one for each) is held once with its count, and written again as many times, with the reports
+// made between the repeats in their places.
+TEST_F(RunLog, ARecordingHoldsARepeatedLineOnceAndWritesItAgainAsOften) {
+  SetErrorLevel(LogAlways);
+  std::vector<LogRecording::Line> lines;
+  std::vector<size_t> reportsAt;
+  {
+    LogRecording recording(LogRecording::Mode::Hold);
+    WriteLog("first", LogAlways);
+    for (int i = 0; i < 5; ++i) {
+      WriteLog("again", LogAlways);
+      if (i == 2) reportsAt.push_back(recording.Count());  // after the third repeat
+    }
+    WriteLog("last", LogAlways);
+    EXPECT_EQ(recording.Count(), 7u);
+    lines = recording.Take();
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].Repeats, 5u);
+  WriteLogAgain(lines, reportsAt, [](size_t) { WriteLog("report", LogAlways); });
+  std::vector<std::string> messages;
+  for (const auto& line : Lines()) messages.push_back(Message(line));
+  EXPECT_EQ(messages, (std::vector<std::string>{"first", "again", "again", "again", "report", "again", "again",
+                                                 "last"}));
+}
+
 TEST_F(RunLog, AHoldingRecordingKeepsItsLinesOutOfTheLogUntilTheyAreWrittenAgain) {
   SetErrorLevel(LogProcedures);
   struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "model/RunOptions.h"
 
 using namespace tessary;
@@ -26,6 +28,17 @@ TEST(OutputFileName, APlainFileNameOnly) {
       {"a\tb", false},
       {".hidden", false},
       {"a\x7f", false},
+      // The names of the run's own files: the compiler would replace one of them.
+      {"site.js", false},
+      {"Default.HTML", false},
+      {"stylesheet.css", false},
+      {"Sales.hhp", false},
+      {"3_0.html", false},
+      {"README.md", false},
+      {"Sales.js.chm", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(OutputFileNameProblem(c.name).empty(), c.usable) << c.name;
+  for (const auto& c : cases) {
+    std::cout << "case: " << c.name << "\n";
+    EXPECT_EQ(OutputFileNameProblem(c.name).empty(), c.usable) << c.name;
+  }
 }

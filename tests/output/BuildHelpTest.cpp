@@ -210,7 +210,7 @@ TEST_P(BuildProject, CleanUpLeavesTheHelpFileAlone) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(out.Path())) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{kOutputRecordName, "Sales.chm"}))
+  EXPECT_EQ(left, (std::vector<std::string>{kOutputRecordName, kFolderLockName, "Sales.chm"}))
       << "the record keeps the help file's name";
 }
 
@@ -241,7 +241,9 @@ TEST_P(BuildProject, FailingPageIsReportedAndFailsTheRunButTheHelpIsBuilt) {
   EXPECT_EQ(result.Status, RunStatus::Failed);
   EXPECT_NE(result.Message.find("was built without the pages of: dbo.LogAccess."), std::string::npos) << result.Message;
   ASSERT_FALSE(host_.Asked.empty());
-  EXPECT_EQ(host_.Asked[0].Title, "Brellwick Internal Exception");
+  EXPECT_EQ(host_.Asked[0].Title, "Tessary");
+  for (const auto& asked : host_.Asked)
+    EXPECT_EQ(asked.Text.find("not built"), std::string::npos) << "the help file is built: " << asked.Text;
   EXPECT_NE(host_.Asked[0].Text.find("The following SQL objects were affected:\r\n\r\ndbo.LogAccess"),
             std::string::npos);
   const auto inside = ChmContents((out / "Sales.chm").string());

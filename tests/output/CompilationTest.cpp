@@ -15,6 +15,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Records what would run; the compile step does what the test asks of it.
+// The "Compiled file=" of a help project.
+std::string CompiledFileOf(const std::string& project) {
+  const std::string text = ReadFile(project);
+  const auto at = text.find("Compiled file=");
+  if (at == std::string::npos) return {};
+  const auto from = at + std::string("Compiled file=").size();
+  return text.substr(from, text.find_first_of("\r\n", from) - from);
+}
+
+std::string CompiledFile;
+
 class FakeRunner : public ProcessRunner {
  public:
   FakeRunner() : previous_(SetProcessRunner(this)) {}
@@ -37,6 +48,7 @@ class FakeRunner : public ProcessRunner {
     Runs.push_back(argv);
     WorkingDirs.push_back(workingDir);
     Watch = watch;
+    CompiledFile = CompiledFileOf(argv.back());
     return OnRun(workingDir);
   }
   ProcessResult StartDetached(const std::vector<std::string>& argv) override {
@@ -55,7 +67,7 @@ struct CompilerFolder {
 };
 
 ProcessResult WritesHelpFile(const std::string& workingDir) {
-  WriteFile(fs::path(workingDir) / "Sales.chm", "ITSF");
+  WriteFile(fs::path(workingDir) / CompiledFile, "ITSF");
   return {true, 0, "Writing CHM Sales.chm\n", ""};
 }
 
@@ -68,7 +80,15 @@ TEST(CompileOutput, RunsTheCompilerOnTheProjectInTheOutputFolder) {
   run.CompileOutput();
   EXPECT_TRUE(run.Lists.Compiled);
   ASSERT_EQ(runner.Runs.size(), 1u);
-  EXPECT_EQ(runner.Runs[0], (std::vector<std::string>{"/opt/fp/bin/chmcmd", (run.Dir / "Sales.hhp").string()}));
+  // The compiler builds a copy of the project whose help file has a temporary name: the help file
+  // takes its own name only once it is complete.
+  ASSERT_EQ(runner.Runs[0].size(), 2u);
+  EXPECT_EQ(runner.Runs[0][0], "/opt/fp/bin/chmcmd");
+  EXPECT_EQ(fs::path(runner.Runs[0][1]).parent_path(), run.Dir.Path());
+  EXPECT_EQ(fs::path(runner.Runs[0][1]).filename().string().rfind(".tessary-tmp-", 0), 0u);
+  EXPECT_EQ(CompiledFile.rfind(".tessary-tmp-", 0), 0u) << CompiledFile;
+  EXPECT_FALSE(fs::exists(runner.Runs[0][1])) << "the temporary project is removed";
+  EXPECT_EQ(ReadFile(run.Dir / "Sales.chm"), "ITSF");
   EXPECT_EQ(runner.WorkingDirs[0], run.Dir.Path().string());
   EXPECT_TRUE((fs::status(run.Dir / "Sales.chm").permissions() & fs::perms::others_write) != fs::perms::none);
   EXPECT_TRUE(run.Host.Asked.empty());
@@ -94,10 +114,11 @@ TEST_P(CompilerOptions, SkipsTheHtmlScanWhenTheCompilerCanAndAsksOnce) {
   run.CompileOutput();
   std::vector<std::string> expected{"/opt/fp/bin/chmcmd"};
   expected.insert(expected.end(), c.options.begin(), c.options.end());
-  expected.push_back((run.Dir / "Sales.hhp").string());
   ASSERT_EQ(runner.Runs.size(), 2u);
-  EXPECT_EQ(runner.Runs[0], expected);
-  EXPECT_EQ(runner.Runs[1], expected);
+  for (auto argv : runner.Runs) {
+    argv.pop_back();  // the temporary copy of the project
+    EXPECT_EQ(argv, expected);
+  }
   EXPECT_EQ(runner.HelpRequests, (std::vector<std::vector<std::string>>{{"/opt/fp/bin/chmcmd", "--help"}}));
 }
 
@@ -154,11 +175,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompileFailure,
                                                          return ProcessResult{true, 0, "Can't find project file\n", ""};
                                                        },
                                                        false, "did not write the help file"},
-                                           FailureCase{"OldFileKept",
+                                           FailureCase{"OldFileLeftAsItWas",
                                                        [](const std::string&) {
                                                          return ProcessResult{true, 0, "", ""};
                                                        },
-                                                       true, "did not replace the help file"},
+                                                       true, "did not write the help file"},
                                            FailureCase{"NotStarted",
                                                        [](const std::string&) {
                                                          return ProcessResult{false, -1, "", "chmcmd: denied"};
@@ -196,7 +217,7 @@ TEST(CompileOutput, ShowsTheCompilersLinesAndStopsItWhenAsked) {
     runner.Watch.OutputLine("Writing CHM Sales.chm");
     stop = true;  // the user presses Cancel while it runs
     EXPECT_TRUE(runner.Watch.StopRequested());
-    WriteFile(fs::path(dir) / "Sales.chm", "half");
+    WriteFile(fs::path(dir) / CompiledFile, "half");
     return ProcessResult{true, 143, "Writing CHM Sales.chm\n", "", true};
   };
   EXPECT_NO_THROW(run.CompileOutput(watch));
@@ -239,12 +260,10 @@ TEST(DisplayOutput, OpensTheHelpFileWithoutWaiting) {
 
 TEST(RemoveTemporaryFiles, DeletesEveryListedFileAndSkipsMissingOnes) {
   OutputRun run;
-  for (const char* name : {"a.html", "gone.html", "b.html"}) {
-    const std::string path = ClaimOutputFile(run.Lists, run.Dir.Path(), name);
-    run.Lists.OutputFiles.Add(path, path);
-  }
-  WriteFile(run.Dir / "a.html", "a");
-  WriteFile(run.Dir / "b.html", "b");
+  WriteOutputFile(run.Lists, run.Dir.Path(), "a.html", "a");
+  const std::string gone = ClaimOutputFile(run.Lists, run.Dir.Path(), "gone.html");
+  run.Lists.OutputFiles.Add(gone, gone);
+  WriteOutputFile(run.Lists, run.Dir.Path(), "b.html", "b");
   fs::permissions(run.Dir / "b.html", fs::perms::owner_read);
   WriteFile(run.Dir / "keep.html", "k");
   run.RemoveTemporaryFiles();

@@ -69,6 +69,25 @@ TEST(Index, ProceduresThenExamplesInListOrder) {
                                            entry("dbo.B - Example", "1_0.html_EX.html") + "</UL>");
 }
 
+// The help compiler fails on keys of a few thousand characters: a part of a name longer than the
+// 128 characters SQL Server allows is cut to 128 in the index (a character is never split), and
+// the cut is logged; a name within the limit is the key as it stands.
+TEST(Index, APartLongerThanAnIdentifierMayBeIsCutTo128Characters) {
+  LogCapture log;
+  OutputRun run;
+  run.Templates.TemplateHHK = "##TemplateIndex";
+  const std::string longest(128, 'n'), tooLong = std::string(2999, 'x') + "\xC3\xA9";
+  run.Catalogue.Procs.Add("dbo." + longest, "");
+  run.Catalogue.Procs.Add("dbo." + tooLong, "");
+  run.WriteHHK();
+  const std::string index = run.Read("Sales.chm.hhk");
+  EXPECT_NE(index.find("value=\"dbo." + longest + "\""), std::string::npos);
+  EXPECT_NE(index.find("value=\"dbo." + std::string(128, 'x') + "\""), std::string::npos) << index.substr(0, 400);
+  EXPECT_EQ(index.find(std::string(129, 'x')), std::string::npos);
+  EXPECT_TRUE(log.Contains("is longer than the 128 characters SQL Server allows; it is shortened in the help file's "
+                           "contents and index."));
+}
+
 TEST(Index, EmptyCatalogueGivesAnEmptyList) {
   OutputRun run;
   run.Templates.TemplateHHK = "<UL>##templateindex</UL>";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "foundation/ProcessRunner.h"
 #include "foundation/VbText.h"
 #include "output/Compilation.h"
@@ -24,6 +26,8 @@ void OutputRun::WriteHHP() { tessary::WriteHHP(Pages(), Lists); }
 void OutputRun::WriteDefault() { tessary::WriteDefault(Pages(), SupportFolder, Host, Lists); }
 void OutputRun::WriteAppliesTo() { tessary::WriteAppliesTo(Pages(), Catalogue.AppliesToMembers, Lists); }
 void OutputRun::CompileOutput(const ProcessWatch& watch) {
+  // The help project as WriteHHP leaves it, when the test has not written one.
+  if (!std::filesystem::exists(Dir / "Sales.hhp")) WriteFile(Dir / "Sales.hhp", "[OPTIONS]\r\nCompiled file=Sales.chm\r\n");
   tessary::CompileOutput(Options, Lists, Host, CurrentProcessRunner(), watch);
 }
 void OutputRun::RemoveTemporaryFiles() { tessary::RemoveTemporaryFiles(Lists, Host); }

@@ -329,14 +329,19 @@ TEST(ProcedurePage, FailedPagesAreReportedTogetherAndTheOthersWritten) {
   ASSERT_EQ(run.Lists.FailedObjects.Count(), 2);
   EXPECT_NE(run.Lists.FailedObjects.Item("dbo.A")->Value.str().find("HTMLGenerator::WriteProcHTML::"), std::string::npos);
   ASSERT_EQ(run.Host.Asked.size(), 1u);
-  EXPECT_EQ(run.Host.Asked[0].Title, "Brellwick Internal Exception");
+  EXPECT_EQ(run.Host.Asked[0].Title, "Tessary");
   EXPECT_EQ(run.Host.Asked[0].Text, FailedObjectsReport(run.Lists.FailedObjects));
-  EXPECT_EQ(
-      run.Host.Asked[0].Text,
-      std::string("Brellwick encountered an errors writing output for one or more objects.\r\nPlease contact "
-                  "Morvane technical support (") +
-          kSupportAddress +
-          ") to help resolve the problem(s).\r\n\r\nThe following SQL objects were affected:\r\n\r\ndbo.A, dbo.C");
+  // In the program's own name, each page with its file and why it could not be written.
+  const std::string& text = run.Host.Asked[0].Text;
+  EXPECT_EQ(text.rfind("Tessary could not write the output of one or more objects.\r\n\r\nThe following SQL objects "
+                       "were affected:\r\n\r\ndbo.A, dbo.C\r\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("dbo.A: The output folder [" + run.Dir.Path().string() + "] already holds the file [1_0.html]"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("contact"), std::string::npos) << text;
 }
 
 TEST(ProcedurePage, AFailingSourcePageStopsThePagesAndIsRecorded) {
@@ -349,8 +354,8 @@ TEST(ProcedurePage, AFailingSourcePageStopsThePagesAndIsRecorded) {
   EXPECT_TRUE(run.Has("1_0.html"));
   EXPECT_FALSE(run.Has("2_0.html"));
   ASSERT_EQ(run.Host.Asked.size(), 1u);
-  EXPECT_EQ(run.Host.Asked[0].Text.rfind("Brellwick encountered an error writing output for the object [dbo.A].", 0),
-            0u);
+  EXPECT_EQ(run.Host.Asked[0].Text.rfind("Tessary could not write the output of the object [dbo.A]: ", 0), 0u)
+      << run.Host.Asked[0].Text;
   EXPECT_NE(run.Host.Asked[0].Text.find("HTMLGenerator::WriteProcs::HTMLGenerator::WriteSourceCode::"),
             std::string::npos);
   EXPECT_TRUE(run.Lists.FailedObjects.Exists("dbo.A")) << "the run must not pass for complete";

@@ -252,10 +252,13 @@ struct StripCase {
 
 TEST(ToolkitWords, StripDelimiters) {
   const std::vector<StripCase> cases = {
-      {"N'abc';", false, true, "abc", 4}, {"[a]]b]", false, true, "ab", 4},      {"@p,", true, true, "p", 2},
+      {"N'abc';", false, true, "abc", 4}, {"[a]]b]", false, true, "a]b", 3},      {"@p,", true, true, "p", 2},
       {"@p", false, true, "@p", 0},       {"\"x y\"", false, true, "x y", 2},    {"abc;", false, false, "abc;", 0},
       {"[a] ,", false, true, "a", 4},     {"'it\x05s'", false, true, "it's", 2},  // hidden marks come back
       {"", false, true, "", 0},
+      // A doubled closing delimiter inside the delimiters is a character of the name.
+      {"[dbo].[a]]b]", false, true, "dbo.a]b", 5}, {"\"a\"\"b\"", false, true, "a\"b", 3},
+      {"'it''s'", false, true, "it's", 3},
   };
   for (const auto& c : cases) {
     std::string text = c.text;

@@ -65,6 +65,47 @@ std::string LongNames(int32_t units) {
   return text;
 }
 
+std::string Repeated(const std::string& piece, int32_t units) {
+  std::string text;
+  text.reserve(piece.size() * static_cast<size_t>(units));
+  for (int32_t i = 0; i < units; ++i) text += piece;
+  return text;
+}
+
+// Block comments opened and never closed, one a line, after a procedure.
+std::string UnclosedComments(int32_t units) {
+  return "CREATE PROCEDURE dbo.Openers AS\r\nSELECT a FROM dbo.T\r\n" + Repeated("/*\r\n", units);
+}
+
+// Block comments nested in each other (SQL Server allows it), all closed.
+std::string NestedComments(int32_t units) {
+  return "CREATE PROCEDURE dbo.Nested AS\r\nSELECT a FROM dbo.T\r\n" + Repeated("/* ", units) +
+         Repeated(" */", units) + "\r\nGO\r\n";
+}
+
+// Description blocks begun again and again and never ended.
+std::string RepeatedBlockTags(int32_t units) {
+  return Repeated("-- ##BD_BEGIN repeated\r\n", units) + "CREATE PROCEDURE dbo.Repeated AS\r\nSELECT a FROM dbo.T\r\nGO\r\n";
+}
+
+// Parameter, column and result-set blocks without their end tags.
+std::string UnclosedTagBlocks(int32_t units) {
+  return Repeated("-- ##PD_BEGIN @a ^^ the a\r\n-- ##RS_BEGIN a ^^ the column a\r\n", units) +
+         "CREATE PROCEDURE dbo.Unclosed @a int AS\r\nSELECT a FROM dbo.T\r\nGO\r\n" +
+         Repeated("-- ##CD_BEGIN c ^^ the c\r\n", units) + "CREATE TABLE dbo.T (c int)\r\nGO\r\n";
+}
+
+// One procedure of many result sets.
+std::string ManyResultSets(int32_t units) {
+  return "CREATE PROCEDURE dbo.Selects AS\r\n" + Repeated("SELECT a FROM dbo.T\r\n", units) + "GO\r\n";
+}
+
+// One string literal of (units) characters.
+std::string LongString(int32_t units) {
+  return "CREATE PROCEDURE dbo.Literal AS\r\nSELECT '" + std::string(static_cast<size_t>(units), 'x') +
+         "' AS a\r\nGO\r\n";
+}
+
 int32_t Same(int32_t units) { return units; }
 int32_t OneMore(int32_t units) { return units + 1; }
 int32_t One(int32_t) { return 1; }
@@ -102,6 +143,17 @@ const std::vector<HostileInput>& HostileInputs() {
       {"export", "a generated-scripts export of (units) procedures separated by GO", "analyze", 28000, Export, Same},
       {"long-names", "(units) procedures named [128 characters].[128 characters]", "build", 4, LongNames, Same},
       {"many-pages", "(units) small procedures, one per batch", "build", 250, SmallProcedures, Same},
+      {"unclosed-comments", "a procedure, then (units) lines that open a block comment and never close it", "analyze",
+       100000, UnclosedComments, One},
+      {"nested-comments", "a procedure, then (units) block comments nested in each other", "analyze", 16000,
+       NestedComments, One},
+      {"repeated-block-tags", "(units) lines of ##BD_BEGIN without ##BD_END before a procedure", "analyze", 10000,
+       RepeatedBlockTags, One},
+      {"unclosed-tag-blocks", "(units) ##PD_BEGIN and ##RS_BEGIN lines before a procedure, ##CD_BEGIN before a table",
+       "analyze", 2500, UnclosedTagBlocks, One},
+      {"many-result-sets", "one procedure of (units) SELECT statements", "analyze", 50000, ManyResultSets, One},
+      {"long-string", "one procedure selecting a string literal of (units) characters", "analyze", 3125000,
+       LongString, One},
   };
   return rows;
 }

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "foundation/ContentSum.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
 #include "foundation/FileLocations.h"
@@ -40,7 +41,9 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
 
 void WriteEarlierOutput(const std::filesystem::path& folder, const std::string& name, const std::string& content) {
   WriteFile(folder / name, content);
-  std::ofstream(folder / kOutputRecordName, std::ios::binary | std::ios::app) << name << "\r\n";
+  const ContentSum sum = SumOf(content);
+  std::ofstream(folder / kOutputRecordName, std::ios::binary | std::ios::app)
+      << name << "\r\n\t" << sum.Size << " " << sum.Digest << "\r\n";
 }
 
 std::string TestName(std::string_view description) {
