@@ -2,9 +2,10 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
-#include "output/ExampleAndSourcePages.h"
+#include "output/PageAnchors.h"
 #include "output/ProcedurePages.h"
 #include "output/SchemaDiagram.h"
+#include "output/ScriptPages.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary::inline output {
@@ -68,10 +69,12 @@ std::string KeysTable(const ObjectDetail& object) {
     } else if (key.Kind == KeyDetail::Type::Check) {
       detail = HtmlEscape(key.Expression);
     }
-    rows.push_back(Cell(KeyTypeLabel(key.Kind), "clsTableBorderKey") + Cell(HtmlEscape(key.Name)) +
+    // The name keys the row (and its anchor); a key the server names is known by its kind.
+    const std::string label = KeyTypeLabel(key.Kind);
+    rows.push_back(Cell(HtmlEscape(key.Name.empty() ? label : key.Name), "clsTableBorderKey") + Cell(label) +
                    Cell(Joined(key.Columns)) + Cell(detail));
   }
-  return Table({"Constraint", "Name", "Columns", "References or condition"}, rows);
+  return Table({"Name", "Constraint", "Columns", "References or condition"}, rows);
 }
 
 std::string IndexesTable(const ObjectDetail& object) {
@@ -202,8 +205,7 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
   }
 }
 
-void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLists& lists, UserInterface& host,
-                     const ObjectDetail& object) {
+void WriteObjectPage(const PageSetup& setup, OutputLists& lists, const ObjectDetail& object) {
   const RunOptions& options = setup.Options;
   const std::string file = object.HTMLFileName();
   WithPrefix(
@@ -220,14 +222,13 @@ void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLis
                           options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(object.SourceFilename)) : "");
         page = ReplaceNoCase(page, "##Header", BuildPageHeader(options, "", ObjectKindPlural(object.Kind)));
         page = ReplaceNoCase(page, "##Copy", setup.Configuration.NoticeText);
-        GenerateMenu(options, page, object.Name, "", "", "", file, !object.Source.empty());
-        page = ReplaceNoCase(RestoreHiddenMarks(page), "##StyleSheet", kStyleSheetName);
+        GenerateMenu(options, page, object.Name, "", "", "",
+                     object.Source.empty() ? std::string() : ScriptLineLink(object.SourceFilename, object.SourceLine));
+        page = ReplaceNoCase(AddPageAnchors(RestoreHiddenMarks(page)), "##StyleSheet", kStyleSheetName);
         const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
         WriteTextFile(path, page);
         AddOutputFile(lists, path);
         JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);
-        if (options.IncludeSource && !object.Source.empty())
-          WriteSourceCode(setup, procs, host, lists, object.Source, object.Name, file, "", Attributes());
       });
 }
 

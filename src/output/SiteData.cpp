@@ -14,6 +14,7 @@
 #include "output/ContentsAndIndex.h"
 #include "output/HtmlSanitizer.h"
 #include "output/PageParts.h"
+#include "output/ScriptPages.h"
 #include "output/SummaryPages.h"
 #include "sqltext/HiddenMarks.h"
 
@@ -57,7 +58,7 @@ std::string Script(const char* global, const Json& value) {
 Json ItemJson(const ProcDetail& proc, bool includeSource) {
   Json item = {{"kind", "procedure"}, {"name", proc.Name}, {"page", UrlPath(proc.HTMLFileName())}};
   if (!proc.Extras().Example.empty()) item["example"] = UrlPath(ExamplePage(proc));
-  if (includeSource) item["source"] = UrlPath(proc.HTMLFileName() + "_src.html");
+  if (includeSource && !proc.Source.empty()) item["source"] = ScriptLineLink(proc.SourceFilename(), proc.SourceLine);
   if (HasGraph(proc)) item["graph"] = UrlPath(CallGraphFileName(proc));
   return item;
 }
@@ -66,7 +67,7 @@ Json ItemJson(const ObjectDetail& object, bool includeSource) {
   Json item = {{"kind", vb::LCase(ObjectKindLabel(object.Kind))},
                {"name", object.Name},
                {"page", UrlPath(object.HTMLFileName())}};
-  if (includeSource && !object.Source.empty()) item["source"] = UrlPath(object.HTMLFileName() + "_src.html");
+  if (includeSource && !object.Source.empty()) item["source"] = ScriptLineLink(object.SourceFilename, object.SourceLine);
   return item;
 }
 
