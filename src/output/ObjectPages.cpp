@@ -2,10 +2,14 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
+#include "output/CallGraph.h"
+#include "output/ContentsAndIndex.h"
 #include "output/PageAnchors.h"
 #include "output/ProcedurePages.h"
 #include "output/SchemaDiagram.h"
+#include "output/SchemaNames.h"
 #include "output/ScriptPages.h"
+#include "output/SummaryPages.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary::inline output {
@@ -199,9 +203,21 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
     const std::string path = ClaimOutputFile(lists, setup.Options.OutputDirectory, file);
     WriteTextFile(path, svg);
     AddOutputFile(lists, path);
-    lists.SchemaDiagrams += "<p class='clsSectionHeader'>Schema " + HtmlEscape(schema) +
-                            "</p><div class=\"clsSchemaDiagram\"><object type=\"image/svg+xml\" data=\"" + file +
-                            "\">" + HtmlEscape(schema) + "</object></div>\n";
+    Attributes tables = LoadMembers("", setup.Options.CaseSensitive);
+    for (const auto& table : objects) {
+      if (table->Kind == ObjectKind::Table && vb::EqualsNoCase(SchemaOf(table->Name), schema))
+        tables.Add(table->Name, table->HTMLFileName());
+    }
+    tables.SortByKey(1);
+    const std::string list = MemberListHtml(lists, tables, false);
+    const std::string page = SchemaPageName(schema);
+    WriteListPage(setup, lists, page, "Schema " + schema,
+                  "The tables of schema " + HtmlEscape(schema) + " and the foreign keys between them.",
+                  DrawingHtml(file, SvgSizeOf(svg), "Diagram of the tables of schema " + schema + " and their keys",
+                              "") +
+                      "<h2 class='clsSectionHeader' id=\"tables\">Tables" + Permalink("tables", "Tables") + "</h2>" +
+                      list);
+    lists.SchemaPages.emplace_back(schema, page);
   }
 }
 
@@ -228,7 +244,8 @@ void WriteObjectPage(const PageSetup& setup, OutputLists& lists, const ObjectDet
         const std::string path = ClaimOutputFile(lists, options.OutputDirectory, file);
         WriteTextFile(path, page);
         AddOutputFile(lists, path);
-        JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);
+        JoinMembers(lists.KindMembers, KindHeading(object.Kind), object.Name, file);
+        RecordPageSummary(lists, file, object.Description);
       });
 }
 

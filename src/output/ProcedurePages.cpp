@@ -7,6 +7,7 @@
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"
 #include "output/AuthorText.h"
+#include "output/ContentsAndIndex.h"
 #include "output/ExampleAndSourcePages.h"
 #include "output/ObjectLinks.h"
 #include "output/ObjectPages.h"
@@ -278,6 +279,8 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
         page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
         FinishTextFile(out, path, page);
         AddOutputFile(lists, path);
+        JoinMembers(lists.KindMembers, KindHeading(ObjectKind::Procedure), name, file);
+        RecordPageSummary(lists, file, proc.Description);
       });
 }
 

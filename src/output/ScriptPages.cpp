@@ -33,25 +33,6 @@ struct Script {
   Attributes Execs;  // what the script's procedures execute, for the colouring
 };
 
-bool IsPathChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-         c == '-';
-}
-
-std::string Hex32(uint32_t value) {
-  static const char* const kHex = "0123456789abcdef";
-  std::string out(8, '0');
-  for (int i = 7; i >= 0; --i, value >>= 4) out[static_cast<size_t>(i)] = kHex[value & 0xF];
-  return out;
-}
-
-// FNV-1a: the same path gives the same page on every machine and every build.
-uint32_t PathHash(const std::string& path) {
-  uint32_t hash = 2166136261u;
-  for (const char c : path) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
-}
-
 // The lines of text, less the empty one after a final line break (the batch ends there).
 size_t LineCount(const std::string& text) {
   size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -170,12 +151,7 @@ void WriteScriptPage(const PageSetup& setup, const Catalogue& catalogue, OutputL
 
 }  // namespace
 
-std::string ScriptPageName(const std::string& sourceFilename) {
-  std::string name;
-  for (const char c : sourceFilename) name += IsPathChar(c) ? c : '_';
-  if (name != sourceFilename || name.empty()) name += "-" + Hex32(PathHash(sourceFilename));
-  return "src-" + name + ".html";
-}
+std::string ScriptPageName(const std::string& sourceFilename) { return "src-" + StableFileStem(sourceFilename) + ".html"; }
 
 std::string ScriptLineLink(const std::string& sourceFilename, int32_t line) {
   const std::string page = ScriptPageName(sourceFilename);
