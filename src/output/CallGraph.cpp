@@ -164,12 +164,14 @@ class GraphBuilder {
   int count_ = 0;
 };
 
-// Laid out left to right; a drawing wider than the page's column is laid out top to bottom.
+// Laid out left to right; a drawing wider than the page's column is laid out top to bottom when
+// that is narrower.
 std::string Render(Agraph_t* graph, const char* where) {
   std::string svg = RenderSvg(graph, where);
   if (SvgSizeOf(svg).Width <= kGraphColumnWidth) return svg;
   SetAttribute(graph, "rankdir", "TB");
-  return RenderSvg(graph, where);
+  std::string upright = RenderSvg(graph, where);
+  return SvgSizeOf(upright).Width < SvgSizeOf(svg).Width ? upright : svg;
 }
 
 bool AnyLinks(const std::vector<Neighbours>& lists) {

@@ -316,7 +316,7 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
       progress.FilePercentage(Percentage(written, total));
       host.Yield();
     }
-    if (setup.Options.IncludeSource) WriteScriptPages(setup, catalogue, host, lists);
+    if (setup.Options.IncludeSource) WriteScriptPages(setup, catalogue, host, lists, current);
     WriteSchemaDiagrams(setup, lists, catalogue.Objects);
     progress.ShowFileProgress(false);
   });

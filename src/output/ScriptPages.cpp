@@ -168,10 +168,12 @@ std::string NumberedLines(const std::vector<std::string>& lines, int32_t firstLi
   return html;
 }
 
-void WriteScriptPages(const PageSetup& setup, const Catalogue& catalogue, UserInterface& host, OutputLists& lists) {
+void WriteScriptPages(const PageSetup& setup, const Catalogue& catalogue, UserInterface& host, OutputLists& lists,
+                      std::string& current) {
   WithPrefix("HTMLGenerator::WriteSourceCode::", [&] {
     for (Script& script : ScriptsOf(catalogue)) {
       host.Yield();
+      current = script.File;
       WriteScriptPage(setup, catalogue, lists, script);
     }
   });

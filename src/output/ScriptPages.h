@@ -26,7 +26,9 @@ std::string ScriptLineLink(const std::string& sourceFilename, int32_t line);
 std::string NumberedLines(const std::vector<std::string>& lines, int32_t firstLine);
 
 // Writes the page of every script that defines a record with its source (the sources are kept
-// only when the run includes them). Each page lists the objects the script defines.
-void WriteScriptPages(const PageSetup& setup, const Catalogue& catalogue, UserInterface& host, OutputLists& lists);
+// only when the run includes them). Each page lists the objects the script defines. current: the
+// script whose page is being written.
+void WriteScriptPages(const PageSetup& setup, const Catalogue& catalogue, UserInterface& host, OutputLists& lists,
+                      std::string& current);
 
 }  // namespace tessary::output
