@@ -91,8 +91,15 @@ std::string SegmentHtml(const PageSetup& setup, const Catalogue& catalogue, cons
   return html;
 }
 
+// The text without the line break that ends it (the batch ends there: the next line is GO).
+std::string WithoutFinalBreak(std::string text) {
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
 // The pieces in the script's order, each line shown once: a batch and the procedures cut from it
-// cover the same lines.
+// cover the same lines. A batch may begin on a line 0 of its own (the reader's start of the text).
 std::string ScriptBody(const PageSetup& setup, const Catalogue& catalogue, Script& script) {
   std::stable_sort(script.Segments.begin(), script.Segments.end(), [](const Segment& a, const Segment& b) {
     return a.First != b.First ? a.First < b.First : a.Text->size() > b.Text->size();
@@ -101,11 +108,10 @@ std::string ScriptBody(const PageSetup& setup, const Catalogue& catalogue, Scrip
   int32_t shownTo = 0;  // the last line shown
   for (const Segment& segment : script.Segments) {
     const int32_t last = segment.First + static_cast<int32_t>(LineCount(*segment.Text)) - 1;
-    if (last <= shownTo) continue;
     const int32_t first = std::max(segment.First, shownTo + 1);
+    if (last < first) continue;
     if (shownTo > 0 && first > shownTo + 1) body += "<div class=\"tsGap\" aria-hidden=\"true\">&#8942;</div>\n";
-    const std::string text =
-        first == segment.First ? *segment.Text : FromLine(*segment.Text, static_cast<size_t>(first - segment.First));
+    const std::string text = WithoutFinalBreak(FromLine(*segment.Text, static_cast<size_t>(first - segment.First)));
     body += SegmentHtml(setup, catalogue, script, text, first);
     shownTo = last;
   }

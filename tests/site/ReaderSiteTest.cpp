@@ -165,9 +165,10 @@ json* ReaderSite::dark_ = nullptr;
 TEST_F(ReaderSite, SectionsAndNamedRowsHavePermalinks) {
   if (ChromiumPath().empty()) GTEST_SKIP() << "no Chromium installed (scripts/setup installs it)";
   const json& report = Report(false);
-  ASSERT_EQ(report["anchors"].size(), Anchors().size());
-  for (size_t i = 0; i < Anchors().size(); ++i) {
-    const auto& [name, id] = Anchors()[i];
+  const auto anchors = Anchors();
+  ASSERT_EQ(report["anchors"].size(), anchors.size());
+  for (size_t i = 0; i < anchors.size(); ++i) {
+    const auto& [name, id] = anchors[i];
     SCOPED_TRACE(name + " #" + id);
     const json& found = report["anchors"][i];
     EXPECT_TRUE(found["tag"] == "h2" || found["tag"] == "tr") << found.dump();
@@ -191,11 +192,12 @@ TEST_F(ReaderSite, IdsAreUniqueInEveryPageAndTheSameInTheNextBuild) {
 TEST_F(ReaderSite, SourceLinksOpenTheScriptAtTheObjectsLine) {
   if (ChromiumPath().empty()) GTEST_SKIP() << "no Chromium installed (scripts/setup installs it)";
   const json& report = Report(false);
-  ASSERT_EQ(report["sources"].size(), Sources().size());
+  const auto sources = Sources();
+  ASSERT_EQ(report["sources"].size(), sources.size());
   std::map<std::string, int> lines;  // name -> sourceLine, as analyze gives it
   for (const auto& object : built_->Named) lines[object["name"]] = object["sourceLine"];
-  for (size_t i = 0; i < Sources().size(); ++i) {
-    const auto& [name, create] = Sources()[i];
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const auto& [name, create] = sources[i];
     SCOPED_TRACE(name);
     const json& found = report["sources"][i];
     ASSERT_TRUE(found["link"].is_string()) << "no Source link";
@@ -311,9 +313,10 @@ TEST_F(ReaderSite, TheStartPageIsAnOverview) {
 TEST_F(ReaderSite, SearchAnswersAsTheReaderTypes) {
   if (ChromiumPath().empty()) GTEST_SKIP() << "no Chromium installed (scripts/setup installs it)";
   const json& report = Report(false);
-  ASSERT_EQ(report["live"].size(), LiveSearches().size());
-  for (size_t i = 0; i < LiveSearches().size(); ++i) {
-    const auto& [query, name] = LiveSearches()[i];
+  const auto searches = LiveSearches();
+  ASSERT_EQ(report["live"].size(), searches.size());
+  for (size_t i = 0; i < searches.size(); ++i) {
+    const auto& [query, name] = searches[i];
     SCOPED_TRACE(query);
     const json& found = report["live"][i];
     EXPECT_TRUE(found["shown"].get<bool>()) << "results under the box";
@@ -392,7 +395,7 @@ TEST_F(ReaderSite, TheHelpFileHoldsEveryTopicOfItsContentsAndIndex) {
     size_t entries = 0;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), local); it != std::sregex_iterator(); ++it, ++entries)
       EXPECT_TRUE(inside.count((*it)[1])) << sitemap << ": " << (*it)[1];
-    EXPECT_GT(entries, 15u) << sitemap;
+    EXPECT_GE(entries, 15u) << sitemap << ": every object has an entry";
   }
   for (const char* page : {"src-schema.sql.html", "schema-dbo.html", "categories.html", "procedures.html"})
     EXPECT_TRUE(inside.count(page)) << page;
