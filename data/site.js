@@ -245,15 +245,18 @@
 
   function listHas(list, term, whole) {
     for (var i = 0; list && i < list.length; i++) {
-      var value = lower(list[i]);
+      var value = normalise(list[i]);
       if (whole ? value === term : value.indexOf(term) >= 0) return list[i];
     }
     return null;
   }
 
-  /* How well one entry matches; 0 when one of the words is found nowhere. where tells in what. */
-  function score(entry, item, query, terms, where) {
-    var name = lower(item.name), bare = shortName(name);
+  /* How well one entry matches; 0 when one of the words is found nowhere. where tells in what.
+     Names are compared as queries are read, without delimiters ("doesn't" reads "doesnt"); the
+     name as written, quotes and all, comes first. */
+  function score(entry, item, text, query, terms, where) {
+    var name = normalise(item.name), bare = shortName(name);
+    if (lower(item.name) === lower(text).replace(/^\s+|\s+$/g, "")) return 110000;
     if (name === query) return 100000;
     if (bare === query) return 90000;
     var total = 0;
@@ -269,7 +272,7 @@
       } else if ((found = listHas(entry.parameters, term, false) || listHas(entry.columns, term, false))) {
         total += 100;
         where.push(found);
-      } else if (lower(entry.description).indexOf(term) >= 0) {
+      } else if (normalise(entry.description).indexOf(term) >= 0) {
         total += 60;
       } else if ((found = listHas(entry.details, term, false))) {
         total += 50;
@@ -289,12 +292,12 @@
     if (!query) return [];
     var terms = query.split(/\s+/), entries = window.TessarySearch || [], hits = [], i;
     for (i = 0; i < entries.length; i++) {
-      var where = [], value = score(entries[i], items[entries[i].item], query, terms, where);
+      var where = [], value = score(entries[i], items[entries[i].item], text, query, terms, where);
       if (value > 0) hits.push({ entry: entries[i], score: value, where: where });
     }
     if (!hits.length && terms.length === 1) {
       for (i = 0; i < entries.length; i++) {
-        var name = lower(items[entries[i].item].name);
+        var name = normalise(items[entries[i].item].name);
         if (oneEditApart(query, name) || oneEditApart(query, shortName(name)))
           hits.push({ entry: entries[i], score: 1, where: ["a name one letter off"] });
       }
