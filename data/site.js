@@ -193,14 +193,30 @@
     var size = item.graphSize || [600, 200];
     var section = document.createElement("div");
     section.className = "tsGraphSection";
-    section.innerHTML = "<h2 class='clsSectionHeader' id='graph'>" + title +
-        ' <a class="tsAnchor" href="#graph" aria-label="Link to ' + title + '">#</a></h2>' +
+    section.innerHTML = "<h2 class='clsSectionHeader' id='graph'>" + title + "</h2>" +
         '<div class="tsGraph"><object type="image/svg+xml" data="' + escapeHtml(item.graph) + '" width="' + size[0] +
         '" height="' + size[1] + '" style="aspect-ratio: ' + size[0] + " / " + size[1] + '" role="img" aria-label="' +
         escapeHtml(label) + '"></object></div>';
     var before = main.querySelector(".clsBottomMenu") || main.querySelector(".clsCopy");
     if (before) before.parentNode.insertBefore(section, before);
     else (main.querySelector(".clsPage") || main).appendChild(section);
+  }
+
+  /* A permalink beside every heading and named row of the page, shown on hover (the pages carry
+     the ids alone). */
+  function addPermalinks(main) {
+    var targets = main.querySelectorAll("h2[id], tr[id]");
+    for (var i = 0; i < targets.length; i++) {
+      var target = targets[i], place = target.tagName === "TR" ? target.cells[0] : target;
+      if (!place) continue;
+      var anchor = document.createElement("a");
+      anchor.className = "tsAnchor";
+      anchor.href = "#" + target.id;
+      anchor.setAttribute("aria-label", "Link to " + place.textContent.replace(/\s+/g, " ").replace(/^ | $/g, ""));
+      anchor.appendChild(document.createTextNode("#"));
+      place.appendChild(document.createTextNode(" "));
+      place.appendChild(anchor);
+    }
   }
 
   function isTyping(target) {
@@ -484,6 +500,7 @@
       (page || main).insertBefore(bar.firstChild, page ? page.firstChild : main.firstChild);
     }
     if (place.item !== undefined && place.ownPage && items[place.item].graph) addGraph(main, items[place.item]);
+    addPermalinks(main);
     highlight(sidebar, place);
     bindSearch();
     bindKeys(sidebar);

@@ -215,7 +215,7 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
                   "The tables of schema " + HtmlEscape(schema) + " and the foreign keys between them.",
                   DrawingHtml(file, SvgSizeOf(svg), "Diagram of the tables of schema " + schema + " and their keys",
                               "") +
-                      "<h2 class='clsSectionHeader' id=\"tables\">Tables" + Permalink("tables", "Tables") + "</h2>" +
+                      SectionHeading("tables", "Tables") +
                       list);
     lists.SchemaPages.emplace_back(schema, page);
   }

@@ -20,10 +20,6 @@ struct KindCounts {
   int Total = 0, Described = 0;
 };
 
-std::string Heading(const std::string& id, const std::string& title) {
-  return "<h2 class='clsSectionHeader' id=\"" + id + "\">" + title + Permalink(id, title) + "</h2>\r\n";
-}
-
 std::string Percent(int part, int whole) { return whole == 0 ? "0%" : std::to_string(part * 100 / whole) + "%"; }
 
 std::string CountsTable(const std::vector<KindCounts>& kinds, const std::map<std::string, std::string>& schemas) {
@@ -74,9 +70,9 @@ std::string OverviewHtml(const PageSetup& setup, const OutputLists& lists) {
             "reference\" placeholder=\"Search names, parameters, columns and descriptions\"> <button "
             "type=\"submit\">Search</button></form>\r\n";
   }
-  if (!kinds.empty()) html += Heading("contents", "Contents") + CountsTable(kinds, schemas);
+  if (!kinds.empty()) html += SectionHeading("contents", "Contents") + "\r\n" + CountsTable(kinds, schemas);
   if (!lists.SchemaPages.empty()) {
-    html += Heading("schema-diagrams", "Schema diagrams") + "<ul class=\"tsEntries\">";
+    html += SectionHeading("schema-diagrams", "Schema diagrams") + "\r\n" + "<ul class=\"tsEntries\">";
     for (const auto& [schema, page] : lists.SchemaPages)
       html += "<li><a href=\"" + UrlPath(page) + "\">" + HtmlEscape(schema) + "</a></li>";
     html += "</ul>\r\n";

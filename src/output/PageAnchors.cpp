@@ -1,6 +1,5 @@
 #include "output/PageAnchors.h"
 
-#include "model/DetailNames.h"
 #include "output/HtmlSanitizer.h"
 
 namespace tessary::inline output {
@@ -70,7 +69,7 @@ class Anchoring {
     const std::string text = HtmlToText(title);
     section_ = ids_.Claim(AnchorSlug(text));
     out_.append(page_, copied, at - copied);
-    out_ += "<h2 class='clsSectionHeader' id=\"" + section_ + "\">" + title + Permalink(section_, text) + "</h2>";
+    out_ += SectionHeading(section_, title);
     copied = close + 4;
     return copied;
   }
@@ -93,9 +92,7 @@ class Anchoring {
     const std::string id = ids_.Claim((section_.empty() ? "row" : section_) + "-" + AnchorSlug(text));
     out_.append(page_, copied, rowEnd - copied);
     out_ += " id=\"" + id + "\"";
-    out_.append(page_, rowEnd, cellEnd - rowEnd);
-    out_ += Permalink(id, text);
-    copied = cellEnd;
+    copied = rowEnd;
     return cellEnd;
   }
 
@@ -145,10 +142,11 @@ std::string PageIds::Claim(const std::string& wanted) {
   return id;
 }
 
+std::string SectionHeading(const std::string& id, const std::string& titleHtml) {
+  return "<h2 class='clsSectionHeader' id=\"" + id + "\">" + titleHtml + "</h2>";
+}
+
 std::string AddPageAnchors(const std::string& page) { return Anchoring(page).Run(); }
 
-std::string Permalink(const std::string& id, const std::string& what) {
-  return " <a class=\"tsAnchor\" href=\"#" + id + "\" aria-label=\"Link to " + HtmlEscape(what) + "\">#</a>";
-}
 
 }  // namespace tessary::output

@@ -1,8 +1,9 @@
 #pragma once
 // Places on a page that a reader can link to: every section title becomes a heading with an id,
 // and every row of a table keyed by a name (a parameter, a column, a key, an error, a link) gets
-// an id and a permalink shown on hover. Ids are made from the names, so they stay the same from
-// one build to the next, and are unique within their page.
+// an id. Ids are made from the names, so they stay the same from one build to the next, and are
+// unique within their page. The site's script shows a permalink beside each on hover (the pages
+// do not carry one each: a help viewer has no use for them).
 #include <map>
 #include <set>
 #include <string>
@@ -28,11 +29,11 @@ class PageIds {
   std::map<std::string, int> nextSuffix_;
 };
 
-// The page with its section titles as <h2> headings (a result set's title included) and its
-// name-keyed rows with ids and permalinks. Rows that already carry an id keep it.
-std::string AddPageAnchors(const std::string& page);
+// A section's heading with its id: <h2 class='clsSectionHeader' id="...">title</h2>.
+std::string SectionHeading(const std::string& id, const std::string& titleHtml);
 
-// The permalink put beside a heading or into a row: shown on hover, named for screen readers.
-std::string Permalink(const std::string& id, const std::string& what);
+// The page with its section titles as <h2> headings (a result set's title included) and its
+// name-keyed rows with ids. Rows that already carry an id keep it.
+std::string AddPageAnchors(const std::string& page);
 
 }  // namespace tessary::output

@@ -165,13 +165,11 @@ std::string ScriptLineLink(const std::string& sourceFilename, int32_t line) {
 }
 
 std::string NumberedLines(const std::vector<std::string>& lines, int32_t firstLine) {
-  std::string html;
+  // The stylesheet numbers the marks from the block's counter; their ids are the link targets.
+  std::string html = "<div class=\"tsLines\" style=\"counter-reset: tsln " + std::to_string(firstLine - 1) + "\">";
   int32_t number = firstLine;
-  for (const std::string& line : lines) {
-    const std::string n = std::to_string(number++);
-    html += "<span class=\"tsLn\" id=\"L" + n + "\" data-n=\"" + n + "\"></span>" + line + "<br>\n";
-  }
-  return html;
+  for (const std::string& line : lines) html += "<i id=\"L" + std::to_string(number++) + "\"></i>" + line + "<br>\n";
+  return html + "</div>\n";
 }
 
 void WriteScriptPages(const PageSetup& setup, const Catalogue& catalogue, UserInterface& host, OutputLists& lists,

@@ -21,8 +21,9 @@ std::string ScriptPageName(const std::string& sourceFilename);
 // is not known.
 std::string ScriptLineLink(const std::string& sourceFilename, int32_t line);
 
-// The script's lines as the page shows them: "<span class="tsLn" id="L12" data-n="12"></span>"
-// before each line's HTML, starting at firstLine.
+// A run of the script's lines as the page shows them: a block whose counter starts at firstLine,
+// and "<i id="L12"></i>" before each line's HTML (the stylesheet shows the number; copying the
+// SQL leaves it out).
 std::string NumberedLines(const std::vector<std::string>& lines, int32_t firstLine);
 
 // Writes the page of every script that defines a record with its source (the sources are kept

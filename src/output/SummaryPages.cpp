@@ -69,8 +69,7 @@ std::string MemberListHtml(const OutputLists& lists, const Attributes& sortedMem
   PageIds ids("");
   for (const SchemaGroup& group : groups) {
     const std::string id = ids.Claim("schema-" + AnchorSlug(group.Schema));
-    html += "<h2 class='clsSectionHeader' id=\"" + id + "\">" + HtmlEscape(group.Schema) +
-            Permalink(id, "schema " + group.Schema) + "</h2>\r\n" + EntriesHtml(lists, group.Members, linkClass);
+    html += SectionHeading(id, HtmlEscape(group.Schema)) + "\r\n" + EntriesHtml(lists, group.Members, linkClass);
   }
   return html;
 }

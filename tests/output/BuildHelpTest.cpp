@@ -70,10 +70,10 @@ void ExpectFragments(const fs::path& out, bool classic) {
        "name=\"Local\" value=\"1_0.html_EX.html\"></OBJECT>\r\n"},
       {"Sales.hhp", "Compiled file=Sales.chm\r\n"},
       {"1_0.html",
-       "<a class='clsLink' href=\"3_0.html\">dbo.LogAccess</a> <a class=\"tsAnchor\" "
-       "href=\"#called-procedures-dbo.logaccess\" aria-label=\"Link to dbo.LogAccess\">#</a></TD> <TD width=\"68%\" "
+       "<a class='clsLink' href=\"3_0.html\">dbo.LogAccess</a></TD> <TD width=\"68%\" "
        "class='clsTableBorder'>Records who asked."},
-      {"1_0.html", "class='clsTableBorderKey'>dbo.ArchiveOutside <a class=\"tsAnchor\""},
+      {"1_0.html", "<TR VALIGN=\"top\" id=\"called-procedures-dbo.archiveoutside\"> <TD width=\"22%\" "
+                   "class='clsTableBorderKey'>dbo.ArchiveOutside</TD>"},
       {"2_0.html", "Order total must be &lt; 1000 &amp; positive"},
       {"2_0.html", "in one transaction (it's all or nothing)."},
       {"3_0.html", "<a class='clsLink' href=\"1_0.html\">dbo.GetOrders</a>"},
@@ -90,8 +90,7 @@ void ExpectFragments(const fs::path& out, bool classic) {
                          "<a class=\"clsSectionLink\" href=\"1_0.html_EX.html\">Example</a>&nbsp; &nbsp; "
                          "&nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"src-orders.sql.html#L"});
     fragments.push_back({"1_0.html",
-                         "<h2 class='clsSectionHeader' id=\"see-also\">See also  <a class=\"tsAnchor\" "
-                         "href=\"#see-also\" aria-label=\"Link to See also\">#</a></h2><p><blockquote "
+                         "<h2 class='clsSectionHeader' id=\"see-also\">See also </h2><p><blockquote "
                          "class='clsObjectDescription'><a class=\"clsSectionLink\"  "
                          "href=\"2_0.html\">dbo.SaveOrder</a></blockquote></p>"});
   }

@@ -34,20 +34,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SlugCase{"NothingLeft", "[!?]", "x"}),
     CaseName());
 
-TEST(PageAnchors, HeadingsAndNamedRowsGetIdsAndPermalinks) {
+TEST(PageAnchors, HeadingsAndNamedRowsGetIds) {
   const std::string page =
       "<p class='clsSectionHeader'>Parameter</p><TABLE><TR VALIGN=\"top\"><TD class='clsTableHeader'>Variable</TD></TR>"
       "<TR VALIGN=\"top\"> <TD class='clsTableBorderKey'>@Id</TD> <TD>the key</TD></TR>"
       "<TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableBorderKey'><a class='clsLink' href=\"2_0.html\">dbo.B</a>"
       "</TD></TR></TABLE>";
   EXPECT_EQ(AddPageAnchors(page),
-            "<h2 class='clsSectionHeader' id=\"parameter\">Parameter <a class=\"tsAnchor\" href=\"#parameter\" "
-            "aria-label=\"Link to Parameter\">#</a></h2><TABLE><TR VALIGN=\"top\"><TD "
+            "<h2 class='clsSectionHeader' id=\"parameter\">Parameter</h2><TABLE><TR VALIGN=\"top\"><TD "
             "class='clsTableHeader'>Variable</TD></TR><TR VALIGN=\"top\" id=\"parameter-id\"> <TD "
-            "class='clsTableBorderKey'>@Id <a class=\"tsAnchor\" href=\"#parameter-id\" aria-label=\"Link to "
-            "@Id\">#</a></TD> <TD>the key</TD></TR><TR VALIGN=\"top\" id=\"parameter-dbo.b\"> <TD width=\"22%\" "
-            "class='clsTableBorderKey'><a class='clsLink' href=\"2_0.html\">dbo.B</a> <a class=\"tsAnchor\" "
-            "href=\"#parameter-dbo.b\" aria-label=\"Link to dbo.B\">#</a></TD></TR></TABLE>");
+            "class='clsTableBorderKey'>@Id</TD> <TD>the key</TD></TR><TR VALIGN=\"top\" id=\"parameter-dbo.b\"> <TD "
+            "width=\"22%\" class='clsTableBorderKey'><a class='clsLink' href=\"2_0.html\">dbo.B</a></TD></TR></TABLE>");
 }
 
 TEST(PageAnchors, IdsStayUniqueWhateverTheNames) {

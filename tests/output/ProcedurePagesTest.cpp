@@ -38,8 +38,7 @@ TEST(ProcedurePage, EmptyProcedureFillsEveryPlaceholderAndIsUncategorized) {
   run.WriteOutput();
   EXPECT_EQ(run.Read("1_0.html"), std::string("D=|N=dbo.Empty|P= (  ) |PD=|RV=|RS=|C=|CP=|H=") + kBanner +
                                       "|E=|CA=|T=|X=No|M=No|TR=No|CU=No|TM=|BM=<h2 class='clsSectionHeader' "
-                                      "id=\"applies-to\">Applies to  <a class=\"tsAnchor\" href=\"#applies-to\" "
-                                      "aria-label=\"Link to Applies to\">#</a></h2><p><blockquote "
+                                      "id=\"applies-to\">Applies to </h2><p><blockquote "
                                       "class='clsObjectDescription'><a class=\"clsSectionLink\" "
                                       "href=\"Uncategorized_at.html\">Uncategorized</a></blockquote></p>|DO=|O=|F=|S="
                                       "stylesheet.css|TT=dbo.EmptyTitle");
@@ -123,10 +122,10 @@ TEST(ProcedurePage, CalledAndCallingProceduresLinkOncePerName) {
   EXPECT_EQ(b->CallingProcedures->Item("dbo.A")->IndexKey, "1_0");
   const std::string pageA = run.Read("1_0.html");
   EXPECT_NE(pageA.find("<a class='clsLink' href=\"2_0.html\">dbo.B</a>"), std::string::npos);
-  EXPECT_NE(pageA.find("class='clsTableBorderKey'>dbo.Elsewhere <a class=\"tsAnchor\" "
-                       "href=\"#called-procedures-dbo.elsewhere\" aria-label=\"Link to dbo.Elsewhere\">#</a></TD>"),
+  EXPECT_NE(pageA.find("<TR VALIGN=\"top\" id=\"called-procedures-dbo.elsewhere\"> <TD width=\"22%\" "
+                       "class='clsTableBorderKey'>dbo.Elsewhere</TD>"),
             std::string::npos)
-      << "a name outside the catalogue stays text, with its permalink";
+      << "a name outside the catalogue stays text, with its row's id";
   EXPECT_NE(run.Read("2_0.html").find("<a class='clsLink' href=\"1_0.html\">dbo.A</a>"), std::string::npos);
 }
 
@@ -292,8 +291,8 @@ TEST(ProcedurePage, SqlTextIsEscapedAndDocumentationStaysHtml) {
   const std::string page = run.Read("1_0.html");
   EXPECT_NE(page.find("N=dbo.A&lt;B&amp;C|"), std::string::npos);
   EXPECT_NE(page.find("D=Line <b>one</b><br>line two|"), std::string::npos);
-  EXPECT_NE(page.find("class='clsTableBorderKey'>&lt;0&gt; <a class=\"tsAnchor\" href=\"#return-values-0\" "
-                      "aria-label=\"Link to &lt;0&gt;\">#</a></TD> <TD width=\"68%\" class='clsTableBorder'><i>none</i>"),
+  EXPECT_NE(page.find("id=\"return-values-0\"> <TD width=\"22%\" class='clsTableBorderKey'>&lt;0&gt;</TD> <TD "
+                      "width=\"68%\" class='clsTableBorder'><i>none</i>"),
             std::string::npos);
   EXPECT_NE(page.find("F=<font class='clsLabelHeader'>Source is located in: </font> <font "
                       "class='clsLabelDescription'>a&amp;b.sql</font>|"),
@@ -311,16 +310,13 @@ TEST(ProcedurePage, ReturnValuesAreSortedAndOverrideIsNoted) {
   run.WriteOutput();
   const std::string page = run.Read("1_0.html");
   EXPECT_NE(
-      page.find("RV=<h2 class='clsSectionHeader' id=\"return-values\">Return Values <a class=\"tsAnchor\" "
-                "href=\"#return-values\" aria-label=\"Link to Return Values\">#</a></h2><blockquote> <TABLE "
+      page.find("RV=<h2 class='clsSectionHeader' id=\"return-values\">Return Values</h2><blockquote> <TABLE "
                 "border=\"0\" cellpadding=\"5\" cols=\"2\" cellspacing='0' width=\"90%\"> <TR VALIGN=\"top\"><TD "
                 "width=\"22%\" class='clsTableHeader'>Value</TD> <TD width=\"68%\" "
                 "class='clsTableHeader'>Description</TD> </TR><TR VALIGN=\"top\" id=\"return-values-0\"> <TD "
-                "width=\"22%\" class='clsTableBorderKey'>0 <a class=\"tsAnchor\" href=\"#return-values-0\" "
-                "aria-label=\"Link to 0\">#</a></TD> <TD width=\"68%\" class='clsTableBorder'>fine</TD> </TR><TR "
-                "VALIGN=\"top\" id=\"return-values-1\"> <TD width=\"22%\" class='clsTableBorderKey'>1 <a "
-                "class=\"tsAnchor\" href=\"#return-values-1\" aria-label=\"Link to 1\">#</a></TD> <TD "
-                "width=\"68%\" class='clsTableBorder'>&nbsp;</TD> </TR></TABLE></blockquote>|"),
+                "width=\"22%\" class='clsTableBorderKey'>0</TD> <TD width=\"68%\" class='clsTableBorder'>fine</TD> "
+                "</TR><TR VALIGN=\"top\" id=\"return-values-1\"> <TD width=\"22%\" class='clsTableBorderKey'>1</TD> "
+                "<TD width=\"68%\" class='clsTableBorder'>&nbsp;</TD> </TR></TABLE></blockquote>|"),
       std::string::npos)
       << page;
   EXPECT_NE(page.find("O=Note: Documentation was produced using overrides.  Actual SQL may or may not match this "

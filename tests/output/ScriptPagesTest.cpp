@@ -37,7 +37,7 @@ TEST(ScriptPages, LinksOpenTheLine) {
 
 // The numbers of the lines a page shows, in order.
 std::vector<int> LineNumbers(const std::string& html) {
-  static const std::regex line(R"re(<span class="tsLn" id="L(\d+)" data-n="\1"></span>)re");
+  static const std::regex line(R"re(<i id="L(\d+)"></i>)re");
   std::vector<int> numbers;
   for (auto it = std::sregex_iterator(html.begin(), html.end(), line); it != std::sregex_iterator(); ++it)
     numbers.push_back(std::stoi((*it)[1]));
@@ -94,6 +94,8 @@ TEST(ScriptPages, LinesAfterAGapAreMarkedApart) {
   const std::string page = run.Read("src-gap.sql.html");
   EXPECT_EQ(LineNumbers(page), (std::vector<int>{1, 2, 40, 41}));
   EXPECT_NE(page.find("class=\"tsGap\""), std::string::npos);
+  EXPECT_NE(page.find("<div class=\"tsLines\" style=\"counter-reset: tsln 39\"><i id=\"L40\">"), std::string::npos)
+      << "the numbers shown go on from the block's first line";
 }
 
 }  // namespace

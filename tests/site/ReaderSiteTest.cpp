@@ -202,7 +202,7 @@ TEST_F(ReaderSite, SourceLinksOpenTheScriptAtTheObjectsLine) {
     const json& found = report["sources"][i];
     ASSERT_TRUE(found["link"].is_string()) << "no Source link";
     EXPECT_THAT(found["link"].get<std::string>(), ::testing::EndsWith("#L" + std::to_string(lines[name])));
-    EXPECT_EQ(found["number"], std::to_string(lines[name])) << "the line's number is shown";
+    EXPECT_EQ(found["number"], "L" + std::to_string(lines[name])) << "the line is there";
     EXPECT_THAT(found["line"].get<std::string>(), ::testing::HasSubstr(create));
   }
 }
@@ -234,7 +234,7 @@ TEST_F(ReaderSite, OneSourcePagePerScriptLinkingEveryCataloguedName) {
   // Nine tables in one batch: each line of the script is on the page once.
   const std::string script = ReadFile(fs::path(TESSARY_FIXTURES_DIR) / "reader-site" / "schema.sql");
   const std::string page = built_->Read("src-schema.sql.html");
-  EXPECT_EQ(vb::Split(page, "class=\"tsLn\"").size() - 1, static_cast<size_t>(std::count(script.begin(), script.end(), '\n')));
+  EXPECT_EQ(vb::Split(page, "<i id=\"L").size() - 1, static_cast<size_t>(std::count(script.begin(), script.end(), '\n')));
 }
 
 TEST_F(ReaderSite, ContentsHasAKindPerNodeEachBySchema) {
