@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "foundation/Attributes.h"
-#include "foundation/UserInterface.h"
-#include "model/ProcDetails.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 

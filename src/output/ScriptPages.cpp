@@ -85,7 +85,7 @@ std::string PageOfName(const Catalogue& catalogue, const std::string& name) {
 std::string SegmentHtml(const PageSetup& setup, const Catalogue& catalogue, const Script& script,
                         const std::string& text, int32_t first) {
   const SourceLinks links =
-      MarkProcedureNames(text, [&](const std::string& name) { return PageOfName(catalogue, name); });
+      MarkCataloguedNames(text, [&](const std::string& name) { return PageOfName(catalogue, name); });
   std::string html = NumberedLines(SqlLines(setup, links.Text, &script.Execs), first);
   InsertLinks(html, links.Targets);
   return html;
