@@ -333,8 +333,9 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
           const PartReading reading{analysis.Batch,      analysis.Host,
                                     analysis.Progress,   analysis.Options.OverrideMode,
                                     analysis.Input.Name, analysis.BatchNumber};
-          ReadProcedures(reading, code, source, comments, firstLine, madeAhead,
-                         [&](const ProcedureRead& read) { Record(analysis, analysis.Batch, read, source, firstLine, comments); });
+          ReadProcedures(reading, code, source, comments, firstLine, madeAhead, [&](const ProcedureRead& read) {
+            Record(analysis, analysis.Batch, read, source, firstLine, comments);
+          });
           return;
         }
         // The reports are made again, and each record made in its place with the state it took.

@@ -210,7 +210,8 @@ SvgSize SvgSizeOf(std::string_view svg) {
   const auto points = [&](std::string_view attribute) {
     const size_t at = svg.find(attribute);
     if (at == std::string_view::npos) return 0;
-    return static_cast<int>(std::strtod(std::string(svg.substr(at + attribute.size(), 16)).c_str(), nullptr) * 4 / 3 + 0.5);
+    return static_cast<int>(std::strtod(std::string(svg.substr(at + attribute.size(), 16)).c_str(), nullptr) * 4 / 3 +
+                            0.5);
   };
   return {points(" width=\""), points(" height=\"")};
 }
@@ -233,8 +234,8 @@ std::string CallGraphSvg(const ProcDetails& procs, const ProcDetail& proc) {
         Agnode_t* centre = builder.Centre(proc.Name, page);
         for (const Side side : {Side::Callers, Side::Callees}) {
           const char* edge = "executes";
-          for (const LinkDetailPtr& first : builder.Draw(centre, {&Links(proc, side), side, edge, ListOf(page, side)},
-                                                         kCallGraphFirstLevel)) {
+          for (const LinkDetailPtr& first :
+               builder.Draw(centre, {&Links(proc, side), side, edge, ListOf(page, side)}, kCallGraphFirstLevel)) {
             if (!first->HasPage() || !procs.Exists(first->Name, true)) continue;
             const ProcDetail& next = *procs.Item(first->Name, true);
             builder.Draw(builder.NodeFor(*first), {&Links(next, side), side, edge, ListOf(first->HTMLFileName(), side)},

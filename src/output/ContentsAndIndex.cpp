@@ -6,8 +6,8 @@
 #include "model/ProcDetails.h"
 #include "model/ProjectConfiguration.h"
 #include "model/SqlObjects.h"
-#include "output/OutputFiles.h"
 #include "output/HtmlSanitizer.h"
+#include "output/OutputFiles.h"
 #include "output/PageAnchors.h"
 #include "output/PageParts.h"
 #include "output/SchemaNames.h"
@@ -73,12 +73,14 @@ std::string WriteCategoriesBranch(const PageSetup& setup, OutputLists& lists) {
   std::string links = "<ul class=\"tsEntries\">";
   for (const auto& category : setup.Configuration.CategoryDescriptions) {
     if (!lists.CategoryMembers.Exists(category->Key)) continue;
-    const int32_t count = LoadMembers(lists.CategoryMembers.Item(category->Key)->Value, setup.Options.CaseSensitive).Count();
+    const int32_t count =
+        LoadMembers(lists.CategoryMembers.Item(category->Key)->Value, setup.Options.CaseSensitive).Count();
     if (count == 0) continue;
     links += "<li><a href=\"" + UrlPath(GroupPageName(category->Key)) + "\">" + HtmlEscape(category->Key) + "</a> (" +
              std::to_string(count) + ") <span class=\"tsEntryText\">" + HtmlToText(category->Value) + "</span></li>";
   }
-  WriteListPage(setup, lists, KindPageName(kCategoriesTitle), kCategoriesTitle, kCategoriesDescription, links + "</ul>");
+  WriteListPage(setup, lists, KindPageName(kCategoriesTitle), kCategoriesTitle, kCategoriesDescription,
+                links + "</ul>");
   return BranchEntry(kCategoriesTitle, KindPageName(kCategoriesTitle)) + entries + "</UL>";
 }
 

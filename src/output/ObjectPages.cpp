@@ -211,12 +211,11 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
     tables.SortByKey(1);
     const std::string list = MemberListHtml(lists, tables, false);
     const std::string page = SchemaPageName(schema);
-    WriteListPage(setup, lists, page, "Schema " + schema,
-                  "The tables of schema " + HtmlEscape(schema) + " and the foreign keys between them.",
-                  DrawingHtml(file, SvgSizeOf(svg), "Diagram of the tables of schema " + schema + " and their keys",
-                              "") +
-                      SectionHeading("tables", "Tables") +
-                      list);
+    WriteListPage(
+        setup, lists, page, "Schema " + schema,
+        "The tables of schema " + HtmlEscape(schema) + " and the foreign keys between them.",
+        DrawingHtml(file, SvgSizeOf(svg), "Diagram of the tables of schema " + schema + " and their keys", "") +
+            SectionHeading("tables", "Tables") + list);
     lists.SchemaPages.emplace_back(schema, page);
   }
 }

@@ -150,8 +150,7 @@ std::string LineBreaksToBr(const std::string& text) { return vb::Replace(text, "
 namespace {
 
 bool IsFileNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-         c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
 }
 
 // FNV-1a: the same name gives the same file on every machine and every build.

@@ -31,7 +31,8 @@ std::string CountsTable(const std::vector<KindCounts>& kinds, const std::map<std
     html += "<tr><th scope=\"row\"><a href=\"" + UrlPath(KindPageName(kind.Kind)) + "\">" + kind.Kind + "</a></th>";
     for (const auto& [key, schema] : schemas) {
       const auto count = kind.PerSchema.find(key);
-      html += "<td>" + (count == kind.PerSchema.end() ? std::string("&ndash;") : std::to_string(count->second)) + "</td>";
+      html +=
+          "<td>" + (count == kind.PerSchema.end() ? std::string("&ndash;") : std::to_string(count->second)) + "</td>";
     }
     html += "<td>" + std::to_string(kind.Total) + "</td><td>" + std::to_string(kind.Described) + " (" +
             Percent(kind.Described, kind.Total) + ")</td></tr>";
@@ -60,10 +61,10 @@ std::string OverviewHtml(const PageSetup& setup, const OutputLists& lists) {
     kinds.push_back(std::move(counts));
   }
   const std::string project = HtmlEscape(setup.Options.ProjectName);
-  std::string html = "<p class=\"tsLead\">The reference of <strong>" + project + "</strong>: " +
-                     std::to_string(total) + (total == 1 ? " object" : " objects") + " in " +
-                     std::to_string(schemas.size()) + (schemas.size() == 1 ? " schema" : " schemas") + ", " +
-                     std::to_string(described) + " of them described (" + Percent(described, total) + ").</p>\r\n";
+  std::string html = "<p class=\"tsLead\">The reference of <strong>" + project + "</strong>: " + std::to_string(total) +
+                     (total == 1 ? " object" : " objects") + " in " + std::to_string(schemas.size()) +
+                     (schemas.size() == 1 ? " schema" : " schemas") + ", " + std::to_string(described) +
+                     " of them described (" + Percent(described, total) + ").</p>\r\n";
   if (setup.Options.WriteSite) {
     html += std::string("<form class=\"tsSearchPage\" action=\"") + kSearchPageName +
             "\" method=\"get\" role=\"search\"><input type=\"search\" name=\"q\" aria-label=\"Search the "
@@ -80,4 +81,4 @@ std::string OverviewHtml(const PageSetup& setup, const OutputLists& lists) {
   return html;
 }
 
-}  // namespace tessary::output
+}  // namespace tessary::inline output

@@ -13,4 +13,4 @@ namespace tessary::inline output {
 // Read from the lists once every page is written.
 std::string OverviewHtml(const PageSetup& setup, const OutputLists& lists);
 
-}  // namespace tessary::output
+}  // namespace tessary::inline output

@@ -148,5 +148,4 @@ std::string SectionHeading(const std::string& id, const std::string& titleHtml) 
 
 std::string AddPageAnchors(const std::string& page) { return Anchoring(page).Run(); }
 
-
-}  // namespace tessary::output
+}  // namespace tessary::inline output

@@ -36,4 +36,4 @@ std::string SectionHeading(const std::string& id, const std::string& titleHtml);
 // name-keyed rows with ids. Rows that already carry an id keep it.
 std::string AddPageAnchors(const std::string& page);
 
-}  // namespace tessary::output
+}  // namespace tessary::inline output

@@ -30,4 +30,4 @@ std::vector<SchemaGroup> BySchema(const Attributes& members) {
   return out;
 }
 
-}  // namespace tessary::output
+}  // namespace tessary::inline output

@@ -22,4 +22,4 @@ struct SchemaGroup {
 };
 std::vector<SchemaGroup> BySchema(const Attributes& members);
 
-}  // namespace tessary::output
+}  // namespace tessary::inline output

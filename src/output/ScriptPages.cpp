@@ -157,7 +157,9 @@ void WriteScriptPage(const PageSetup& setup, const Catalogue& catalogue, OutputL
 
 }  // namespace
 
-std::string ScriptPageName(const std::string& sourceFilename) { return "src-" + StableFileStem(sourceFilename) + ".html"; }
+std::string ScriptPageName(const std::string& sourceFilename) {
+  return "src-" + StableFileStem(sourceFilename) + ".html";
+}
 
 std::string ScriptLineLink(const std::string& sourceFilename, int32_t line) {
   const std::string page = ScriptPageName(sourceFilename);
@@ -183,4 +185,4 @@ void WriteScriptPages(const PageSetup& setup, const Catalogue& catalogue, UserIn
   });
 }
 
-}  // namespace tessary::output
+}  // namespace tessary::inline output

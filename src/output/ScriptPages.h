@@ -32,4 +32,4 @@ std::string NumberedLines(const std::vector<std::string>& lines, int32_t firstLi
 void WriteScriptPages(const PageSetup& setup, const Catalogue& catalogue, UserInterface& host, OutputLists& lists,
                       std::string& current);
 
-}  // namespace tessary::output
+}  // namespace tessary::inline output

@@ -13,8 +13,8 @@
 #include "output/CallGraph.h"
 #include "output/ContentsAndIndex.h"
 #include "output/HtmlSanitizer.h"
-#include "output/PageParts.h"
 #include "output/PageAnchors.h"
+#include "output/PageParts.h"
 #include "output/SchemaNames.h"
 #include "output/ScriptPages.h"
 #include "output/SummaryPages.h"
@@ -129,7 +129,8 @@ void AddTreeNodes(Json& tree, const char* kind, const Attributes& descriptions, 
     Json node = {{"kind", kind}, {"name", name}, {"page", UrlPath(pageName(name))}};
     if (examples) node["show"] = "example";  // the members link to their example pages
     node["members"] = numbers;
-    if (Json schemas = SchemaNodes(items, numbers, pageName(name)); schemas.size() > 1) node["schemas"] = std::move(schemas);
+    if (Json schemas = SchemaNodes(items, numbers, pageName(name)); schemas.size() > 1)
+      node["schemas"] = std::move(schemas);
     tree.push_back(std::move(node));
   }
 }
@@ -238,8 +239,8 @@ std::string SiteDataScript(const SiteContents& site) {
     AddTreeNodes(tree, "kind", KindList(*site.KindMembers, ""), *site.KindMembers, site.CaseSensitive, itemOfPage,
                  itemList, KindPageName);
   Json categories = Json::array();
-  AddTreeNodes(categories, "category", site.CategoryDescriptions, site.CategoryMembers, site.CaseSensitive,
-               itemOfPage, itemList, GroupPageName);
+  AddTreeNodes(categories, "category", site.CategoryDescriptions, site.CategoryMembers, site.CaseSensitive, itemOfPage,
+               itemList, GroupPageName);
   if (!categories.empty()) {
     tree.push_back({{"kind", "branch"},
                     {"name", kCategoriesTitle},
@@ -250,7 +251,8 @@ std::string SiteDataScript(const SiteContents& site) {
                itemList, GroupPageName);
   Json diagrams = Json::array();
   if (site.SchemaPages) {
-    for (const auto& [schema, page] : *site.SchemaPages) diagrams.push_back({{"name", schema}, {"page", UrlPath(page)}});
+    for (const auto& [schema, page] : *site.SchemaPages)
+      diagrams.push_back({{"name", schema}, {"page", UrlPath(page)}});
   }
   const Json data = {{"project", site.ProjectName},
                      {"pages", {{"home", "default.html"}, {"index", kKeywordPageName}, {"search", kSearchPageName}}},

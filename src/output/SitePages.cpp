@@ -46,4 +46,4 @@ void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& 
   });
 }
 
-}  // namespace tessary::output
+}  // namespace tessary::inline output

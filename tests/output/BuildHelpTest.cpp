@@ -72,8 +72,9 @@ void ExpectFragments(const fs::path& out, bool classic) {
       {"1_0.html",
        "<a class='clsLink' href=\"3_0.html\">dbo.LogAccess</a></TD> <TD width=\"68%\" "
        "class='clsTableBorder'>Records who asked."},
-      {"1_0.html", "<TR VALIGN=\"top\" id=\"called-procedures-dbo.archiveoutside\"> <TD width=\"22%\" "
-                   "class='clsTableBorderKey'>dbo.ArchiveOutside</TD>"},
+      {"1_0.html",
+       "<TR VALIGN=\"top\" id=\"called-procedures-dbo.archiveoutside\"> <TD width=\"22%\" "
+       "class='clsTableBorderKey'>dbo.ArchiveOutside</TD>"},
       {"2_0.html", "Order total must be &lt; 1000 &amp; positive"},
       {"2_0.html", "in one transaction (it's all or nothing)."},
       {"3_0.html", "<a class='clsLink' href=\"1_0.html\">dbo.GetOrders</a>"},

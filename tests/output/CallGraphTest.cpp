@@ -133,7 +133,8 @@ TEST(CallGraph, AGraphTooWideForTheColumnIsLaidOutTopToBottom) {
   // Long names in a chain of two levels each way: left to right, five boxes of some 300 pixels.
   ProcDetails procs;
   const std::string tail = "_WithAVeryLongNameIndeedThatFillsItsBox";
-  const std::vector<std::string> names = {"dbo.A" + tail, "dbo.B" + tail, "dbo.C" + tail, "dbo.D" + tail, "dbo.E" + tail};
+  const std::vector<std::string> names = {"dbo.A" + tail, "dbo.B" + tail, "dbo.C" + tail, "dbo.D" + tail,
+                                          "dbo.E" + tail};
   Catalogue(procs, names, {{names[0], names[1]}, {names[1], names[2]}, {names[2], names[3]}, {names[3], names[4]}});
   const std::string svg = CallGraphSvg(procs, *procs.Item(names[2]));
   const SvgSize size = SvgSizeOf(svg);

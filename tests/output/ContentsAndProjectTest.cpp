@@ -92,9 +92,9 @@ TEST(HelpProject, NamesTheCompiledFileContentsIndexAndEveryPage) {
   run.WriteHHC();
   run.WriteHHP();
   const std::string project = run.Read("Sales.hhp");
-  for (const char* line :
-       {"Compiled file=Sales.chm\r\n", "Contents file=Sales.chm.hhc\r\n", "Index file=Sales.chm.hhk\r\n",
-        "Default topic=default.html\r\n", "Title=Sales\r\n", "[FILES]\r\nUncategorized_at.html\r\ncategories.html\r\ndefault.html\r\n"}) {
+  for (const char* line : {"Compiled file=Sales.chm\r\n", "Contents file=Sales.chm.hhc\r\n",
+                           "Index file=Sales.chm.hhk\r\n", "Default topic=default.html\r\n", "Title=Sales\r\n",
+                           "[FILES]\r\nUncategorized_at.html\r\ncategories.html\r\ndefault.html\r\n"}) {
     EXPECT_NE(project.find(line), std::string::npos) << line << " in\n" << project;
   }
 }

@@ -18,9 +18,7 @@ struct SlugCase {
 
 class Slugs : public ::testing::TestWithParam<SlugCase> {};
 
-TEST_P(Slugs, MadeFromTheNameAloneAndValidAsAnId) {
-  EXPECT_EQ(AnchorSlug(GetParam().text), GetParam().slug);
-}
+TEST_P(Slugs, MadeFromTheNameAloneAndValidAsAnId) { EXPECT_EQ(AnchorSlug(GetParam().text), GetParam().slug); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Slugs,
@@ -28,10 +26,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SlugCase{"BracketsAndBlanks", "[Sales].[Order Details]", "sales.order-details"},
                       SlugCase{"Variable", "@CustomerID", "customerid"},
                       SlugCase{"Quotes", "Unit \"Price\" 'net'", "unit-price-net"},
-                      SlugCase{"NonAsciiLetters", "Gr\xC3\xB6\xC3\x9F" "e", "gr\xC3\xB6\xC3\x9F" "e"},
-                      SlugCase{"NoBreakSpace", "a\xC2\xA0" "b", "a-b"},
-                      SlugCase{"Punctuation", "  a & b < c  ", "a-b-c"},
-                      SlugCase{"NothingLeft", "[!?]", "x"}),
+                      SlugCase{"NonAsciiLetters",
+                               "Gr\xC3\xB6\xC3\x9F"
+                               "e",
+                               "gr\xC3\xB6\xC3\x9F"
+                               "e"},
+                      SlugCase{"NoBreakSpace",
+                               "a\xC2\xA0"
+                               "b",
+                               "a-b"},
+                      SlugCase{"Punctuation", "  a & b < c  ", "a-b-c"}, SlugCase{"NothingLeft", "[!?]", "x"}),
     CaseName());
 
 TEST(PageAnchors, HeadingsAndNamedRowsGetIds) {
@@ -50,8 +54,9 @@ TEST(PageAnchors, HeadingsAndNamedRowsGetIds) {
 TEST(PageAnchors, IdsStayUniqueWhateverTheNames) {
   // Ids the page has already, a row that keeps its own, names that differ only in case or
   // punctuation, and a name repeated many times.
-  std::string page = "<main id=\"main\"></main><div id=\"columns\"></div><p class='clsSectionHeader'>Columns</p>"
-                     "<TR id=\"own\"><TD class='clsTableBorderKey'>Own</TD></TR>";
+  std::string page =
+      "<main id=\"main\"></main><div id=\"columns\"></div><p class='clsSectionHeader'>Columns</p>"
+      "<TR id=\"own\"><TD class='clsTableBorderKey'>Own</TD></TR>";
   for (const char* name : {"Name", "name", "[name]", "na me", "na-me"})
     page += std::string("<TR><TD class='clsTableBorderKey'>") + name + "</TD></TR>";
   for (int i = 0; i < 3000; ++i) page += "<TR><TD class='clsTableBorderKey'>Same</TD></TR>";
@@ -72,7 +77,7 @@ TEST(PageAnchors, IdsStayUniqueWhateverTheNames) {
 
 TEST(PageAnchors, TextWithoutSectionsOrKeyRowsIsLeftAsItIs) {
   for (const std::string& page : {std::string(), std::string("<p>plain</p><TR><TD>no key</TD></TR>"),
-                                 std::string("<p class='clsSectionHeader'>never closed"), std::string("<TR")}) {
+                                  std::string("<p class='clsSectionHeader'>never closed"), std::string("<TR")}) {
     EXPECT_EQ(AddPageAnchors(page), page) << page;
   }
 }

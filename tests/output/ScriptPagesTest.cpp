@@ -49,8 +49,9 @@ TEST(ScriptPages, OnePagePerScriptEachLineOnce) {
   run.Options.IncludeSource = true;
   // One batch of lines 1 to 6 that defines a table and two procedures (their parts of the batch
   // cover lines 3 to 6 again), and a second batch after a GO line (8 to 9); another script.
-  const std::string batch = "CREATE TABLE dbo.T (a int)\nGO_NOT\nCREATE PROCEDURE dbo.P AS\nSELECT a FROM dbo.T\n"
-                            "CREATE PROCEDURE dbo.Q AS\nEXEC dbo.P\n";
+  const std::string batch =
+      "CREATE TABLE dbo.T (a int)\nGO_NOT\nCREATE PROCEDURE dbo.P AS\nSELECT a FROM dbo.T\n"
+      "CREATE PROCEDURE dbo.Q AS\nEXEC dbo.P\n";
   auto table = run.Catalogue.Objects.Add(ObjectKind::Table, "dbo.T");
   table->Source = batch;
   table->SourceFilename = "all.sql";
@@ -72,7 +73,8 @@ TEST(ScriptPages, OnePagePerScriptEachLineOnce) {
   EXPECT_TRUE(run.Has("src-other.sql.html"));
   const std::string page = run.Read("src-all.sql.html");
   EXPECT_EQ(LineNumbers(page), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  for (const char* link : {"href=\"tb_1.html\">dbo.T</a>", "href=\"1_0.html\">dbo.P</a>", "href=\"3_0.html\">dbo.R</a>"})
+  for (const char* link :
+       {"href=\"tb_1.html\">dbo.T</a>", "href=\"1_0.html\">dbo.P</a>", "href=\"3_0.html\">dbo.R</a>"})
     EXPECT_NE(page.find(link), std::string::npos) << link << ": every catalogued name links to its page";
   for (const char* defined : {">dbo.P</a>", ">dbo.Q</a>", ">dbo.R</a>", ">dbo.T</a>"})
     EXPECT_NE(page.find(defined), std::string::npos) << defined << " is among what the script defines";

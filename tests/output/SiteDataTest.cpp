@@ -37,8 +37,8 @@ struct SiteFixture {
     save->EditExtras().Example = "exec dbo.SaveOrder 1";
     save->ParameterDetails->Add("OrderId", "Number of the <i>order</i>.")->Name = "OrderId";
     // Two procedures of one script, each opened at its own line; a third of another script.
-    for (const auto& [proc, file, line] : {std::tuple{save, "orders.sql", 4}, std::tuple{get, "orders.sql", 12},
-                                           std::tuple{alone, "billing.sql", 1}}) {
+    for (const auto& [proc, file, line] :
+         {std::tuple{save, "orders.sql", 4}, std::tuple{get, "orders.sql", 12}, std::tuple{alone, "billing.sql", 1}}) {
       proc->Source = "CREATE PROCEDURE x AS SELECT 1";
       proc->SetSourceFilename(file);
       proc->SourceLine = line;
@@ -68,7 +68,7 @@ struct SiteFixture {
 
   SiteContents Contents(bool includeSource = true) const {
     return {Project,     Procs, CategoryDescriptions, CategoryMembers, GroupDescriptions, GroupMembers,
-            ExampleList, false, includeSource, nullptr,           &KindMembers, &Graphs};
+            ExampleList, false, includeSource,        nullptr,         &KindMembers,      &Graphs};
   }
 };
 

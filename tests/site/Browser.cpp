@@ -48,18 +48,18 @@ nlohmann::json RunHarnessPage(const std::string& harness, const nlohmann::json& 
   WriteFile(dir / "harness-input.js", "window.HarnessInput = " + input.dump() + ";\n");
 
   std::vector<std::string> argv = {ChromiumPath(),
-                                         "--headless",
-                                         "--no-sandbox",
-                                         "--disable-gpu",
-                                         "--disable-quic",
-                                         "--no-first-run",
-                                         "--disable-background-networking",
-                                         "--disable-component-update",
-                                         "--disable-sync",
-                                         "--user-data-dir=" + (dir / "profile").string(),
-                                         "--allow-file-access-from-files",
-                                         "--virtual-time-budget=86400000",
-                                         "--dump-dom"};
+                                   "--headless",
+                                   "--no-sandbox",
+                                   "--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--user-data-dir=" + (dir / "profile").string(),
+                                   "--allow-file-access-from-files",
+                                   "--virtual-time-budget=86400000",
+                                   "--dump-dom"};
   argv.insert(argv.end(), extraFlags.begin(), extraFlags.end());
   argv.push_back("file://" + (dir / "harness.html").string());
   const ProcessResult result = CurrentProcessRunner().RunAndWait(argv, dir.Path().string(), {});

@@ -25,10 +25,11 @@ class BuiltSite {
   std::string Read(const std::string& file) const { return ReadFile(Site() / file); }
 
   bool Ok = false;
-  std::string Messages;                            // what the build printed
-  nlohmann::json Catalogue;                        // the procedures
-  nlohmann::json All;                              // the whole catalogue, by kind
-  nlohmann::json Named = nlohmann::json::array();  // every object with a page: procedures, functions, views, tables, ...
+  std::string Messages;      // what the build printed
+  nlohmann::json Catalogue;  // the procedures
+  nlohmann::json All;        // the whole catalogue, by kind
+  nlohmann::json Named =
+      nlohmann::json::array();  // every object with a page: procedures, functions, views, tables, ...
 
  private:
   TempDir dir_;

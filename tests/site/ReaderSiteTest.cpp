@@ -98,8 +98,9 @@ class ReaderSite : public ::testing::Test {
   static const json& Report(bool dark) {
     json*& report = dark ? dark_ : light_;
     if (!report) {
-      report = new json(RunHarnessPage("reader-harness.html", Input(),
-                                       dark ? std::vector<std::string>{"--force-dark-mode"} : std::vector<std::string>{}));
+      report =
+          new json(RunHarnessPage("reader-harness.html", Input(),
+                                  dark ? std::vector<std::string>{"--force-dark-mode"} : std::vector<std::string>{}));
     }
     return *report;
   }
@@ -219,9 +220,10 @@ TEST_F(ReaderSite, OneSourcePagePerScriptLinkingEveryCataloguedName) {
     const char* script;
     std::vector<std::string> linked;
   };
-  const Case cases[] = {{"src-views.sql.html", {"dbo.Customers", "Sales.Orders", "Sales.Order Lines", "Sales.OrderSummary"}},
-                        {"src-procedures.sql.html", {"Sales.Orders", "dbo.WriteAudit", "Sales.GetOrders", "dbo.AuditLog"}},
-                        {"src-schema.sql.html", {"dbo.Customers", "Sales.Orders", "dbo.Jobs"}}};
+  const Case cases[] = {
+      {"src-views.sql.html", {"dbo.Customers", "Sales.Orders", "Sales.Order Lines", "Sales.OrderSummary"}},
+      {"src-procedures.sql.html", {"Sales.Orders", "dbo.WriteAudit", "Sales.GetOrders", "dbo.AuditLog"}},
+      {"src-schema.sql.html", {"dbo.Customers", "Sales.Orders", "dbo.Jobs"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     const std::string html = built_->Read(c.script);
@@ -234,7 +236,8 @@ TEST_F(ReaderSite, OneSourcePagePerScriptLinkingEveryCataloguedName) {
   // Nine tables in one batch: each line of the script is on the page once.
   const std::string script = ReadFile(fs::path(TESSARY_FIXTURES_DIR) / "reader-site" / "schema.sql");
   const std::string page = built_->Read("src-schema.sql.html");
-  EXPECT_EQ(vb::Split(page, "<i id=\"L").size() - 1, static_cast<size_t>(std::count(script.begin(), script.end(), '\n')));
+  EXPECT_EQ(vb::Split(page, "<i id=\"L").size() - 1,
+            static_cast<size_t>(std::count(script.begin(), script.end(), '\n')));
 }
 
 TEST_F(ReaderSite, ContentsHasAKindPerNodeEachBySchema) {
@@ -280,7 +283,8 @@ TEST_F(ReaderSite, ListsShowDescriptionsAndTheIndexSortsWithoutSchemas) {
   const std::string procedures = built_->Read("procedures.html");
   const size_t entry = procedures.find(">Sales.PlaceOrder</a>");
   ASSERT_NE(entry, std::string::npos);
-  EXPECT_EQ(procedures.find("Places an order and notes it in the audit log.", entry), procedures.find("Places an order"))
+  EXPECT_EQ(procedures.find("Places an order and notes it in the audit log.", entry),
+            procedures.find("Places an order"))
       << "the description stands beside its entry";
   EXPECT_NE(procedures.find("id=\"schema-sales\""), std::string::npos) << "the list is grouped by schema";
   EXPECT_NE(built_->Read("Modifies data_at.html").find("Writes one line to the audit log."), std::string::npos);
