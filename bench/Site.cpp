@@ -1,11 +1,14 @@
 // What the site costs on top of `tessary build`: the whole run on the corpus (reading, pages,
 // contents, index, summary pages and the help compiler when it is installed) without the site and
-// with it, and the site's stage alone (call graphs, data, search index, index and search pages).
+// with it; the stages apart: the pages (with the source pages), the site's own stage (drawings,
+// data, search index, index and search pages) and the help compiler; and what the run leaves in
+// the output folder (bytes and files, the compiled help file among them).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "CorpusGuard.h"
 #include "foundation/VbText.h"
@@ -22,16 +25,40 @@ class QuietHost : public UserInterface {
   void Yield() override {}
 };
 
-// The stages of a normal run; the site's stage is timed apart.
+// Adds the wall-clock seconds of a stage to a sum.
+template <class Stage>
+void Timed(double& sum, Stage&& stage) {
+  const auto start = std::chrono::steady_clock::now();
+  stage();
+  sum += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The stages of a normal run; the pages, the site and the help compiler are timed apart.
 class TimedStages : public RunStages {
  public:
-  double SiteSeconds = 0;
+  double PagesSeconds = 0, SiteSeconds = 0, CompileSeconds = 0;
+  void WriteOutput(RunState& run, OutputProgress& progress, UserInterface& host) override {
+    Timed(PagesSeconds, [&] { RunStages::WriteOutput(run, progress, host); });
+  }
   void WriteSite(RunState& run) override {
-    const auto start = std::chrono::steady_clock::now();
-    RunStages::WriteSite(run);
-    SiteSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Timed(SiteSeconds, [&] { RunStages::WriteSite(run); });
+  }
+  void CompileOutput(RunState& run, UserInterface& host, const ProcessWatch& watch) override {
+    Timed(CompileSeconds, [&] { RunStages::CompileOutput(run, host, watch); });
   }
 };
+
+// The bytes and files the run left in the output folder.
+std::pair<uintmax_t, size_t> FolderSize(const fs::path& folder) {
+  uintmax_t bytes = 0;
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    bytes += entry.file_size();
+    ++files;
+  }
+  return {bytes, files};
+}
 
 RunRequest CorpusRequest(const fs::path& output, bool site) {
   RunRequest request;
@@ -63,7 +90,12 @@ void BM_Build(benchmark::State& state) {
     RunDriver driver(host, observer, &stages);
     if (driver.Run(request).Status != RunStatus::Completed) state.SkipWithError("the run failed");
   }
+  state.counters["pages_s"] = benchmark::Counter(stages.PagesSeconds, benchmark::Counter::kAvgIterations);
   state.counters["site_s"] = benchmark::Counter(stages.SiteSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["chmcmd_s"] = benchmark::Counter(stages.CompileSeconds, benchmark::Counter::kAvgIterations);
+  const auto [bytes, files] = FolderSize(output);
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["files"] = static_cast<double>(files);
   fs::remove_all(output);
 }
 

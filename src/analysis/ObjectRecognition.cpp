@@ -163,6 +163,7 @@ class BatchLines {
  public:
   BatchLines(const LineIndex& index, int32_t firstLine) : index_(index), first_(firstLine) {}
   int32_t LineAt(size_t offset) const { return index_.LineAt(offset) + first_ - 1; }
+  int32_t FirstLine() const { return first_; }
 
  private:
   const LineIndex& index_;
@@ -731,7 +732,10 @@ ObjectDetailPtr Make(BatchObjects& batch, ObjectKind kind, const std::string& na
   object->SourceFilename = batch.analysis.Input.Name;
   object->SourceLine = batch.lines.LineAt(batch.tokens[statement].Offset);
   if (plainCreate) object->Creates.push_back({object->SourceFilename, object->SourceLine});
-  if (batch.analysis.Options.IncludeSource) object->Source = batch.source;
+  if (batch.analysis.Options.IncludeSource) {
+    object->Source = batch.source;
+    object->SourceFirstLine = batch.lines.FirstLine();
+  }
   batch.made.push_back(object);
   WriteLog("Found " + vb::LCase(ObjectKindLabel(kind)) + " named [" + object->Name + "] in file [" +
                batch.analysis.Input.Name + "]",

@@ -125,7 +125,7 @@ bool HasOutputParameter(const ParameterDetails& params) {
 
 // The record takes the batch's collections themselves, so procedures of one batch share them.
 void Record(Analysis& analysis, const BatchState& batch, const ProcedureRead& read, const std::string& source,
-            const std::string& comments) {
+            int32_t sourceFirstLine, const std::string& comments) {
   ProcDetailPtr p = analysis.Catalogue.Procs.Add(read.Name, "");
   p->SourceLine = read.Line;
   p->Override = batch.CurrentOverride;
@@ -138,7 +138,10 @@ void Record(Analysis& analysis, const BatchState& batch, const ProcedureRead& re
   p->UsesCursors = batch.UsesCursors;
   p->UsesTempTables = batch.UsesTempTables;
   if (read.OutputParameter) p->OutputParameter = true;
-  if (analysis.Options.IncludeSource) p->Source = source;
+  if (analysis.Options.IncludeSource) {
+    p->Source = source;
+    p->SourceFirstLine = sourceFirstLine;
+  }
   p->SetSourceFilename(analysis.Catalogue.Procs.SharedFilename(analysis.Input.Name));
   p->ResultSets = batch.CurrentResultSets;
   AddHelp(analysis.Host, analysis.Colours, *p, comments);
@@ -330,14 +333,15 @@ void ProcessProcedure(Analysis& analysis, const std::string& code, const std::st
           const PartReading reading{analysis.Batch,      analysis.Host,
                                     analysis.Progress,   analysis.Options.OverrideMode,
                                     analysis.Input.Name, analysis.BatchNumber};
-          ReadProcedures(reading, code, source, comments, firstLine, madeAhead,
-                         [&](const ProcedureRead& read) { Record(analysis, analysis.Batch, read, source, comments); });
+          ReadProcedures(reading, code, source, comments, firstLine, madeAhead, [&](const ProcedureRead& read) {
+            Record(analysis, analysis.Batch, read, source, firstLine, comments);
+          });
           return;
         }
         // The reports are made again, and each record made in its place with the state it took.
         ahead->Reports->Replay(analysis.Host, analysis.Progress, [&](size_t k) {
           analysis.Batch = std::move(ahead->Statements[k].State);
-          Record(analysis, analysis.Batch, ahead->Statements[k].Read, source, comments);
+          Record(analysis, analysis.Batch, ahead->Statements[k].Read, source, firstLine, comments);
         });
         analysis.Batch = std::move(ahead->After);
       });

@@ -44,6 +44,7 @@ class ProcDetail {
   SparseText Description;  // HTML from tags or extended properties
   SparseText Source;        // the creating batch (hidden marks in place), when sources are included
   int32_t SourceLine = 0;  // the line of its CREATE or ALTER in SourceFilename(); 0 when not known
+  int32_t SourceFirstLine = 1;  // the line of SourceFilename() on which Source begins
   int32_t IconIndex = 0;
   int32_t IndexKey = 0;
   int32_t ObjectType = 0;

@@ -98,6 +98,7 @@ class ObjectDetail {
   std::string Source;  // the creating batch (hidden marks in place), when sources are included
   std::string SourceFilename;
   int32_t SourceLine = 0;
+  int32_t SourceFirstLine = 1;  // the line of SourceFilename on which Source begins
   // Where the object was created (CREATE, not ALTER nor CREATE OR ALTER), earliest first; a later
   // definition that replaces the record keeps them.
   std::vector<SourcePosition> Creates;

@@ -1,12 +1,13 @@
 #include "output/ExampleAndSourcePages.h"
 
+#include <algorithm>
+
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
-#include "output/SourceLinks.h"
 #include "sqltext/SqlColoring.h"
 
 namespace tessary::inline output {
@@ -27,46 +28,36 @@ std::string ClassicExampleMenu(const std::string& name, const std::string& file)
          "\"> <PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\">  </OBJECT> &nbsp;&nbsp;&nbsp;";
 }
 
-std::string ClassicSourceMenu(const std::string& name, const std::string& file) {
-  return ClassicObjectStart(name) +
-         "<PARAM NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM NAME=\"Text\" VALUE=\"Text:Summary "
-         "listing\"><PARAM NAME=\"Item1\" VALUE=\"Summary;" +
-         file + "\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>&nbsp;&nbsp;&nbsp;";
-}
-
 std::string PartBeforeFirstDot(const std::string& file) {
   const int32_t dot = vb::InStr(file, ".");
   return dot > 0 ? vb::Left(file, dot - 1) : file;
 }
 
-// SQL as a page shows it: coloured when asked (plain when the colouring fails), then escaped, in
-// the monospace block of source pages, line by line.
-std::string SqlBlock(const PageSetup& setup, const std::string& sql, const Attributes* execs) {
+// SQL coloured when asked (plain when the colouring fails) and escaped; lines end in " <br>".
+// coloured: whether the colouring's extra line break leads the text.
+// wrap: in the monospace block of source pages.
+std::string SqlMarkup(const PageSetup& setup, const std::string& sql, const Attributes* execs, bool wrap,
+                      bool& coloured) {
   std::string body;
+  coloured = false;
   if (setup.Options.ColorizeSource) {
     try {
       body = ColorCodeSource(setup.Colours, "\r\n" + sql + "\r\n", execs);
+      coloured = true;
     } catch (...) {
       body = PlainSQLText(sql);  // the colouring has logged its failure
     }
   } else {
     body = PlainSQLText(sql);
   }
-  SectionSQLCode(body, true);
+  SectionSQLCode(body, wrap);
   return body;
 }
 
-// The source with the names of the other catalogued procedures linked to their pages.
-std::string SourceBody(const PageSetup& setup, const ProcDetails& procs, const std::string& source,
-                       const std::string& file, const Attributes& execs) {
-  const SourceLinks links = MarkProcedureNames(source, [&](const std::string& name) {
-    if (!procs.Exists(name, true)) return std::string();
-    const std::string page = procs.Item(name, true)->HTMLFileName();
-    return page == file ? std::string() : page;
-  });
-  std::string body = SqlBlock(setup, links.Text, &execs);
-  InsertLinks(body, links.Targets);
-  return body;
+// SQL as a page shows it, in the monospace block of source pages, line by line.
+std::string SqlBlock(const PageSetup& setup, const std::string& sql, const Attributes* execs) {
+  bool coloured = false;
+  return SqlMarkup(setup, sql, execs, true, coloured);
 }
 
 }  // namespace
@@ -100,29 +91,30 @@ std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::
   });
 }
 
-void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInterface& host, OutputLists& lists,
-                     const std::string& source, const std::string& name, const std::string& file,
-                     const std::string& pageHeader, const Attributes& execs) {
-  const RunOptions& options = setup.Options;
-  WithPrefix("HTMLGenerator::WriteSourceCode::", [&] {
-    host.Yield();
-    std::string page =
-        ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplateTitle", HtmlEscape(name) + " - Source Code");
-    // Title and heading say which page this is, so a source page's tab reads apart from its procedure's.
-    page = vb::Replace(page, "##spTemplate", HtmlEscape(name) + " - Source Code");
-    const std::string menu = options.ClassicOutput
-                                 ? ClassicSourceMenu(name, file)
-                                 : " <a class=\"clsSectionLink\" href=\"" + file + "\">Summary listing</a> ";
-    page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
-    page = ReplaceNoCase(page, "##TopMenu", menu);
-    page = ReplaceNoCase(page, "##TemplateDesc", "");
-    page = ReplaceNoCase(page, "##TemplateCopy", setup.Configuration.NoticeText);
-    page = ReplaceNoCase(page, "##TemplateHeader", BuildPageHeader(options, pageHeader, "Source Code"));
-    page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
-    // The SQL goes in last, so that text in it is never taken for a placeholder.
-    page = ReplaceNoCase(page, "##TemplateLinks", SourceBody(setup, procs, source, file, execs));
-    WriteOutputFile(lists, options.OutputDirectory, file + "_src.html", page);
-  });
+std::vector<std::string> SqlLines(const PageSetup& setup, const std::string& sql, const Attributes* execs) {
+  bool coloured = false;
+  const std::string markup = SqlMarkup(setup, sql, execs, false, coloured);
+  const size_t count = static_cast<size_t>(std::count(sql.begin(), sql.end(), '\n')) + 1;
+  std::vector<std::string> lines;
+  lines.reserve(count + 1);
+  constexpr std::string_view kBreak = " <br>";
+  for (size_t from = 0;;) {
+    const size_t at = markup.find(kBreak, from);
+    lines.emplace_back(markup, from, at == std::string::npos ? std::string::npos : at - from);
+    if (at == std::string::npos) break;
+    from = at + kBreak.size();
+  }
+  // The colouring's leading break: what stands before it (markup that opens) goes with the first line.
+  if (coloured && lines.size() > 1) {
+    lines[1] = lines[0] + lines[1];
+    lines.erase(lines.begin());
+  }
+  // Whatever follows the last line (the colouring's trailing break, markup that closes) ends it.
+  while (lines.size() > count) {
+    lines[lines.size() - 2] += lines.back();
+    lines.pop_back();
+  }
+  return lines;
 }
 
 }  // namespace tessary::output

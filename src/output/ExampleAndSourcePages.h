@@ -1,10 +1,9 @@
 #pragma once
-// The example page ("_EX.html") and the source page ("_src.html") of a procedure.
+// The example page ("_EX.html") of a procedure, and SQL as pages show it.
 #include <string>
+#include <vector>
 
 #include "foundation/Attributes.h"
-#include "foundation/UserInterface.h"
-#include "model/ProcDetails.h"
 #include "output/OutputFiles.h"
 #include "output/PageParts.h"
 
@@ -15,10 +14,9 @@ namespace tessary::inline output {
 std::string WriteExample(const PageSetup& setup, OutputLists& lists, const std::string& name,
                          const std::string& pageHeader, const std::string& file, const std::string& example,
                          const std::string& description);
-// The source page; the source is coloured when the options ask for it, and the names of the other
-// procedures of procs link to their pages.
-void WriteSourceCode(const PageSetup& setup, const ProcDetails& procs, UserInterface& host, OutputLists& lists,
-                     const std::string& source, const std::string& name, const std::string& file,
-                     const std::string& pageHeader, const Attributes& execs);
+// SQL as HTML, coloured when the options ask for it (plain when the colouring fails), one entry per
+// line of sql; the colouring's markup may open on one line and close on a later one. execs: the
+// executed procedures the colouring marks, or null.
+std::vector<std::string> SqlLines(const PageSetup& setup, const std::string& sql, const Attributes* execs);
 
 }  // namespace tessary::output

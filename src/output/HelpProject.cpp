@@ -3,6 +3,7 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/FileIO.h"
 #include "foundation/VbText.h"
+#include "output/OverviewPage.h"
 #include "output/SiteData.h"
 #include "output/SummaryPages.h"
 
@@ -84,8 +85,10 @@ void WriteDefault(const PageSetup& setup, const fs::path& supportFolder, UserInt
     if (!options.ClassicOutput) page = ReplaceNoCase(page, "##spTemplateTitle", options.ProjectName);
     page = ReplaceNoCase(page, "##spTemplate", options.ProjectName);
     page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
-    page =
-        FillSummaryTemplate(setup, page, ReplaceNoCase(setup.Configuration.Overview, "\r\n", "<br>"), "Overview", "");
+    // Without an overview of the project's own, the start page gives the database at a glance.
+    const std::string& overview = setup.Configuration.Overview;
+    page = overview.empty() ? FillSummaryTemplate(setup, page, "", "Overview", OverviewHtml(setup, lists))
+                            : FillSummaryTemplate(setup, page, ReplaceNoCase(overview, "\r\n", "<br>"), "Overview", "");
     WriteOutputFile(lists, options.OutputDirectory, "default.html", page);
   });
   CopySupportFile(host, lists, options.OutputDirectory, supportFolder / kStyleSheetName, kStyleSheetName,

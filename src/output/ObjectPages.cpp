@@ -2,9 +2,14 @@
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
-#include "output/ExampleAndSourcePages.h"
+#include "output/CallGraph.h"
+#include "output/ContentsAndIndex.h"
+#include "output/PageAnchors.h"
 #include "output/ProcedurePages.h"
 #include "output/SchemaDiagram.h"
+#include "output/SchemaNames.h"
+#include "output/ScriptPages.h"
+#include "output/SummaryPages.h"
 #include "sqltext/HiddenMarks.h"
 
 namespace tessary::inline output {
@@ -68,10 +73,12 @@ std::string KeysTable(const ObjectDetail& object) {
     } else if (key.Kind == KeyDetail::Type::Check) {
       detail = HtmlEscape(key.Expression);
     }
-    rows.push_back(Cell(KeyTypeLabel(key.Kind), "clsTableBorderKey") + Cell(HtmlEscape(key.Name)) +
+    // The name keys the row (and its anchor); a key the server names is known by its kind.
+    const std::string label = KeyTypeLabel(key.Kind);
+    rows.push_back(Cell(HtmlEscape(key.Name.empty() ? label : key.Name), "clsTableBorderKey") + Cell(label) +
                    Cell(Joined(key.Columns)) + Cell(detail));
   }
-  return Table({"Constraint", "Name", "Columns", "References or condition"}, rows);
+  return Table({"Name", "Constraint", "Columns", "References or condition"}, rows);
 }
 
 std::string IndexesTable(const ObjectDetail& object) {
@@ -194,14 +201,24 @@ void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const Objec
     if (svg.empty()) continue;
     const std::string file = SchemaDiagramFileName(schema);
     WriteOutputFile(lists, setup.Options.OutputDirectory, file, svg);
-    lists.SchemaDiagrams += "<p class='clsSectionHeader'>Schema " + HtmlEscape(schema) +
-                            "</p><div class=\"clsSchemaDiagram\"><object type=\"image/svg+xml\" data=\"" + file +
-                            "\">" + HtmlEscape(schema) + "</object></div>\n";
+    Attributes tables = LoadMembers("", setup.Options.CaseSensitive);
+    for (const auto& table : objects) {
+      if (table->Kind == ObjectKind::Table && vb::EqualsNoCase(SchemaOf(table->Name), schema))
+        tables.Add(table->Name, table->HTMLFileName());
+    }
+    tables.SortByKey(1);
+    const std::string list = MemberListHtml(lists, tables, false);
+    const std::string page = SchemaPageName(schema);
+    WriteListPage(
+        setup, lists, page, "Schema " + schema,
+        "The tables of schema " + HtmlEscape(schema) + " and the foreign keys between them.",
+        DrawingHtml(file, SvgSizeOf(svg), "Diagram of the tables of schema " + schema + " and their keys", "") +
+            SectionHeading("tables", "Tables") + list);
+    lists.SchemaPages.emplace_back(schema, page);
   }
 }
 
-void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLists& lists, UserInterface& host,
-                     const ObjectDetail& object) {
+void WriteObjectPage(const PageSetup& setup, OutputLists& lists, const ObjectDetail& object) {
   const RunOptions& options = setup.Options;
   const std::string file = object.HTMLFileName();
   WithPrefix(
@@ -218,12 +235,12 @@ void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLis
                           options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(object.SourceFilename)) : "");
         page = ReplaceNoCase(page, "##Header", BuildPageHeader(options, "", ObjectKindPlural(object.Kind)));
         page = ReplaceNoCase(page, "##Copy", setup.Configuration.NoticeText);
-        GenerateMenu(options, page, object.Name, "", "", "", file, !object.Source.empty());
-        page = ReplaceNoCase(RestoreHiddenMarks(page), "##StyleSheet", kStyleSheetName);
+        GenerateMenu(options, page, object.Name, "", "", "",
+                     object.Source.empty() ? std::string() : ScriptLineLink(object.SourceFilename, object.SourceLine));
+        page = ReplaceNoCase(AddPageAnchors(RestoreHiddenMarks(page)), "##StyleSheet", kStyleSheetName);
         WriteOutputFile(lists, options.OutputDirectory, file, page);
-        JoinMembers(lists.KindMembers, ObjectKindPlural(object.Kind), object.Name, file);
-        if (options.IncludeSource && !object.Source.empty())
-          WriteSourceCode(setup, procs, host, lists, object.Source, object.Name, file, "", Attributes());
+        JoinMembers(lists.KindMembers, KindHeading(object.Kind), object.Name, file);
+        RecordPageSummary(lists, file, object.Description);
       });
 }
 

@@ -18,9 +18,8 @@ std::string KeyMarks(const ObjectDetail& object, const std::string& column);
 std::string NullableLabel(const ColumnDetail& column);
 // The body of an object's page (everything between the title block and the bottom menu).
 std::string ObjectPageBody(const ObjectDetail& object);
-// Writes the page (and its source page when sources are included); recorded for the clean-up.
-void WriteObjectPage(const PageSetup& setup, const ProcDetails& procs, OutputLists& lists, UserInterface& host,
-                     const ObjectDetail& object);
+// Writes the page; recorded for the clean-up.
+void WriteObjectPage(const PageSetup& setup, OutputLists& lists, const ObjectDetail& object);
 // Writes the drawing of each schema's tables and keeps the HTML that shows them for the tables'
 // summary page.
 void WriteSchemaDiagrams(const PageSetup& setup, OutputLists& lists, const ObjectDetails& objects);

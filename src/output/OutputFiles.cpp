@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdint>
 
 #include <algorithm>
 #include <cerrno>
@@ -242,5 +243,30 @@ std::string ReplaceNoCase(const std::string& text, const std::string& find, cons
 }
 
 std::string LineBreaksToBr(const std::string& text) { return vb::Replace(text, "\r\n", "<br>"); }
+
+namespace {
+
+bool IsFileNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+}
+
+// FNV-1a: the same name gives the same file on every machine and every build.
+std::string NameHash(const std::string& name) {
+  uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  static const char* const kHex = "0123456789abcdef";
+  std::string out(8, '0');
+  for (int i = 7; i >= 0; --i, hash >>= 4) out[static_cast<size_t>(i)] = kHex[hash & 0xF];
+  return out;
+}
+
+}  // namespace
+
+std::string StableFileStem(const std::string& name) {
+  std::string stem;
+  for (const char c : name) stem += IsFileNameChar(c) ? c : '_';
+  if (stem != name || stem.empty()) stem += "-" + NameHash(name);
+  return stem;
+}
 
 }  // namespace tessary::output

@@ -22,6 +22,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/Attributes.h"
@@ -48,7 +50,9 @@ struct OutputLists {
   Attributes FailedObjects;    // procedure -> why its page could not be written
   Attributes CategoryMembers;  // category -> member records (CR LF between them, a tab between name and page)
   Attributes KindMembers;      // "Tables", "Views", ... -> the objects of that kind with pages, as above
-  std::string SchemaDiagrams;  // the drawings of the schemas' tables (HTML), for the tables' summary page
+  std::vector<std::pair<std::string, std::string>> SchemaPages;  // schema -> the page of its diagram
+  // Page file -> what the lists show beside a link to it: its record's description, short, as text.
+  std::unordered_map<std::string, std::string> PageSummaries;
   bool Compiled = false;       // the help compiler was run and produced the help file
   OutputRecord Record;         // what Tessary wrote in the output folder, this run and earlier ones
 };
@@ -88,6 +92,11 @@ bool RemoveOutputFile(OutputLists& lists, const std::string& path);
 // Writes the record held in memory back to the folder, one sum a name for the names this run
 // wrote; a failure throws a TessaryError that names the record.
 void SaveOutputRecord(OutputLists& lists);
+
+// A name as part of a file name that keeps it from one build to the next: letters, digits, ".",
+// "_" and "-" stay; a name with anything else has it as "_" and a hash of the whole name added, so
+// that no two names share a file ("Sales Data" -> "Sales_Data-<8 hex digits>").
+std::string StableFileStem(const std::string& name);
 
 // Replaces every occurrence of find, compared without regard to case.
 std::string ReplaceNoCase(const std::string& text, const std::string& find, const std::string& with);

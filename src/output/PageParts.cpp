@@ -18,9 +18,10 @@ std::string ObjectPageFrame() {
 <script type="text/javascript" src="doc.js"></script>
 </head>
 <body class="clsProcedurePage clsObjectPage">
+<a class="tsSkip" href="#main">Skip to content</a>
 ##divOutputType
 <div class="clsPageHeader">##Header</div>
-<div class="clsPage">
+<main class="clsPage" id="main">
 <div class="clsTitleBlock">
 <h1 class="clsObjectName">##Title</h1>
 <div class="clsObjectMeta"><span>##Kind</span> <span>##Filename</span></div>
@@ -30,7 +31,7 @@ std::string ObjectPageFrame() {
 ##Body
 <div class="clsBottomMenu">##BottomMenu</div>
 <div class="clsCopy">##Copy</div>
-</div>
+</main>
 </body>
 </html>
 )";

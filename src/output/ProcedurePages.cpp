@@ -7,11 +7,14 @@
 #include "model/DetailNames.h"
 #include "model/ProcDetails.h"
 #include "output/AuthorText.h"
+#include "output/ContentsAndIndex.h"
 #include "output/ExampleAndSourcePages.h"
 #include "output/ObjectLinks.h"
 #include "output/ObjectPages.h"
 #include "output/OutputFiles.h"
+#include "output/PageAnchors.h"
 #include "output/PageParts.h"
+#include "output/ScriptPages.h"
 #include "output/SiteData.h"
 #include "output/SummaryPages.h"
 #include "sqltext/HiddenMarks.h"
@@ -58,7 +61,7 @@ std::string ClassicMenuObject(const std::string& id, const std::string& command,
 }
 
 std::string ClassicMenu(const std::string& name, const std::string& seeAlso, const std::string& example,
-                        const std::string& appliesTo, const std::string& file, bool offerSource) {
+                        const std::string& appliesTo, const std::string& sourceLink) {
   std::string menu = ClassicMenuObject("##spTemplate_SA", "Related Topics,Menu", "See Also", seeAlso, "##SAColor") +
                      " &nbsp;&nbsp;&nbsp; " +
                      ClassicMenuObject("##spTemplate_EX", "Related Topics, MENU", "Example", example, "##EXColor") +
@@ -67,11 +70,11 @@ std::string ClassicMenu(const std::string& name, const std::string& seeAlso, con
   menu = ReplaceNoCase(menu, "##ATColor", appliesTo.empty() ? "#808080" : "Blue");
   menu = ReplaceNoCase(menu, "##EXColor", example.empty() ? "#808080" : "Blue");
   menu = ReplaceNoCase(menu, "##SAColor", seeAlso.empty() ? "#808080" : "Blue");
-  if (offerSource) {
+  if (!sourceLink.empty()) {
     menu += std::string(" &nbsp;&nbsp;&nbsp;") + vb::Mid(kRelatedTopicsObject, 2) +
             "##spTemplate_SRC\" VIEWASTEXT><PARAM NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM "
             "NAME=\"Text\" VALUE=\"Text:Source\"><PARAM NAME=\"Item1\" VALUE=\"Source;" +
-            file + "_src.html\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>";
+            sourceLink + "\"><PARAM NAME=\"Font\" VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>";
   }
   return ReplaceNoCase(menu, "##spTemplate", HtmlEscape(name));
 }
@@ -167,13 +170,13 @@ std::string GetAppliesToListing(const RunOptions& options, int32_t& number, cons
 }
 
 void GenerateMenu(const RunOptions& options, std::string& page, const std::string& name, const std::string& seeAlso,
-                  const std::string& example, const std::string& appliesTo, const std::string& file, bool hasSource) {
+                  const std::string& example, const std::string& appliesTo, const std::string& sourceLink) {
   WithPrefix(
       "HTMLGenerator::GenerateMenu::", [&] { return " :: Object [" + name + "]"; },
       [&] {
-        const bool offerSource = options.IncludeSource && hasSource;
+        const std::string source = options.IncludeSource ? sourceLink : std::string();
         if (options.ClassicOutput) {
-          page = vb::Replace(page, "##TopMenu", ClassicMenu(name, seeAlso, example, appliesTo, file, offerSource));
+          page = vb::Replace(page, "##TopMenu", ClassicMenu(name, seeAlso, example, appliesTo, source));
           page = vb::Replace(page, "##BottomMenu", "");
           page = vb::Replace(page, "##divOutputType", kClassicMarker);
           return;
@@ -188,9 +191,9 @@ void GenerateMenu(const RunOptions& options, std::string& page, const std::strin
                     "</blockquote></p>";
         }
         std::string top = example;
-        if (offerSource) {
+        if (!source.empty()) {
           if (!top.empty()) top += "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; ";
-          top += "<a class=\"clsSectionLink\" href=\"" + file + "_src.html\">Source</a> ";
+          top += "<a class=\"clsSectionLink\" href=\"" + source + "\">Source</a> ";
         }
         page = vb::Replace(page, "##BottomMenu", bottom);
         page = vb::Replace(page, "##TopMenu", top);
@@ -260,8 +263,9 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
           members.Categories.Join("Examples", name, file + "_EX.html");
           example = WriteExample(setup, lists, name, extras.PageHeader, file, extras.Example, proc.Description);
         }
-        GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.Extras().SeeAlsoList), example, categories + groups,
-                     file, !proc.Source.empty());
+        GenerateMenu(options, page, name, GetSeeAlsoListing(options, *proc.Extras().SeeAlsoList), example,
+                     categories + groups,
+                     proc.Source.empty() ? std::string() : ScriptLineLink(proc.SourceFilename(), proc.SourceLine));
         page =
             ReplaceNoCase(page, "##TemplateOverride",
                           isOverride ? "Note: Documentation was produced using overrides.  Actual SQL may or may not "
@@ -269,9 +273,11 @@ void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& li
                                      : "");
         page = ReplaceNoCase(page, "##TemplateFilename",
                              options.ShowSourceFileName ? GetSourceLocationLabel(HtmlEscape(proc.SourceFilename())) : "");
-        page = RestoreHiddenMarks(page);
+        page = AddPageAnchors(RestoreHiddenMarks(page));
         page = ReplaceNoCase(page, "##StyleSheet", kStyleSheetName);
         WriteOutputFile(lists, options.OutputDirectory, file, page);
+        JoinMembers(lists.KindMembers, KindHeading(ObjectKind::Procedure), name, file);
+        RecordPageSummary(lists, file, proc.Description);
       });
 }
 
@@ -291,9 +297,6 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
       } catch (...) {
         lists.FailedObjects.Add(proc->Name, CurrentError().Description);
       }
-      if (setup.Options.IncludeSource)
-        WriteSourceCode(setup, catalogue.Procs, host, lists, proc->Source, proc->Name, file, proc->Extras().PageHeader,
-                        *proc->Execs);
       ++written;
       progress.FilePercentage(Percentage(written, total));
       host.Yield();
@@ -302,7 +305,7 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
       progress.WritingProc(object->Name);
       current = object->Name;
       try {
-        WriteObjectPage(setup, catalogue.Procs, lists, host, *object);
+        WriteObjectPage(setup, lists, *object);
       } catch (...) {
         lists.FailedObjects.Add(object->Name, CurrentError().Description);
       }
@@ -310,6 +313,7 @@ void WriteProcs(const PageSetup& setup, Catalogue& catalogue, OutputLists& lists
       progress.FilePercentage(Percentage(written, total));
       host.Yield();
     }
+    if (setup.Options.IncludeSource) WriteScriptPages(setup, catalogue, host, lists, current);
     WriteSchemaDiagrams(setup, lists, catalogue.Objects);
     progress.ShowFileProgress(false);
   });

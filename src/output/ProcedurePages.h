@@ -51,9 +51,10 @@ struct PageMembers {
 };
 void WriteProcHTML(const PageSetup& setup, PageMembers& members, OutputLists& lists, const std::string& name,
                    const std::string& file, bool isOverride, ProcDetail& proc);
-// Puts the top and bottom menus (and the layout marker) into the page.
+// Puts the top and bottom menus (and the layout marker) into the page. sourceLink: where the
+// record's source is shown (its script's page at its line), or "" when it has none.
 void GenerateMenu(const RunOptions& options, std::string& page, const std::string& name, const std::string& seeAlso,
-                  const std::string& example, const std::string& appliesTo, const std::string& file, bool hasSource);
+                  const std::string& example, const std::string& appliesTo, const std::string& sourceLink);
 std::string GetSeeAlsoListing(const RunOptions& options, const Attributes& seeAlsoList);
 // The categories or groups (of those with a description) that the procedure belongs to.
 std::string GetAppliesToListing(const RunOptions& options, int32_t& number, const Attributes& descriptions,

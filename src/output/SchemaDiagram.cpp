@@ -1,20 +1,19 @@
 #include "output/SchemaDiagram.h"
 
 #include <map>
+#include <set>
+#include <vector>
 
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
 #include "output/Graphviz.h"
+#include "output/OutputFiles.h"
+#include "output/SchemaNames.h"
 
 namespace tessary::inline output {
 
 namespace {
-
-std::string SchemaOf(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? "dbo" : name.substr(0, dot);
-}
 
 // "Orders\nPK OrderId\nFK CustomerId": the table and the columns its keys stand on.
 std::string TableLabel(const ObjectDetail& table) {
@@ -73,11 +72,28 @@ class DiagramBuilder {
     Agedge_t* edge = agedge(graph_, from, to, nullptr, 1);
     SetAttribute(edge, "tooltip", label);
     if (!ownSchema) SetAttribute(edge, "style", "dashed");
+    joined_.insert(from);
+    joined_.insert(to);
+  }
+
+  // The tables no key joins stand in a square grid: left alone, dot would stack them in one
+  // column as tall as the schema. Invisible edges make each row.
+  void PackAlone(const std::vector<Agnode_t*>& tables) {
+    std::vector<Agnode_t*> alone;
+    for (Agnode_t* node : tables)
+      if (!joined_.count(node)) alone.push_back(node);
+    size_t width = 1;
+    while (width * width < alone.size()) ++width;
+    for (size_t i = 1; i < alone.size(); ++i) {
+      if (i % width == 0) continue;
+      SetAttribute(agedge(graph_, alone[i - 1], alone[i], nullptr, 1), "style", "invis");
+    }
   }
 
  private:
   Agraph_t* graph_ = nullptr;
   std::map<int32_t, Agnode_t*> nodes_;
+  std::set<Agnode_t*> joined_;  // the tables a foreign key joins
 };
 
 }  // namespace
@@ -94,11 +110,9 @@ std::vector<std::string> TableSchemas(const ObjectDetails& objects) {
   return schemas;
 }
 
-std::string SchemaDiagramFileName(const std::string& schema) {
-  std::string file = "schema_";
-  for (unsigned char c : schema) file += std::isalnum(c) ? static_cast<char>(c) : '_';
-  return file + ".svg";
-}
+std::string SchemaDiagramFileName(const std::string& schema) { return "schema_" + StableFileStem(schema) + ".svg"; }
+
+std::string SchemaPageName(const std::string& schema) { return "schema-" + StableFileStem(schema) + ".html"; }
 
 std::string SchemaDiagramSvg(const ObjectDetails& objects, const std::string& schema) {
   return WithPrefix(
@@ -106,11 +120,11 @@ std::string SchemaDiagramSvg(const ObjectDetails& objects, const std::string& sc
       [&] {
         const std::lock_guard<std::mutex> turn(GraphvizTurn());
         DiagramBuilder builder;
-        bool any = false;
+        std::vector<Agnode_t*> tables;
         for (const auto& table : objects) {
           if (table->Kind != ObjectKind::Table || !vb::EqualsNoCase(SchemaOf(table->Name), schema)) continue;
-          any = true;
           Agnode_t* from = builder.Node(*table, true);
+          tables.push_back(from);
           for (const auto& key : table->Keys) {
             if (key.Kind != KeyDetail::Type::ForeignKey) continue;
             const ObjectDetailPtr target = objects.Find(ObjectKind::Table, key.ReferencedTable);
@@ -119,7 +133,9 @@ std::string SchemaDiagramSvg(const ObjectDetails& objects, const std::string& sc
             builder.Edge(from, builder.Node(*target, own), key.Name.empty() ? target->Name : key.Name, own);
           }
         }
-        return any ? RenderSvg(builder.Graph(), "SchemaDiagram") : std::string();
+        if (tables.empty()) return std::string();
+        builder.PackAlone(tables);
+        return RenderSvg(builder.Graph(), "SchemaDiagram");
       });
 }
 

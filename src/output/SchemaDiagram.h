@@ -13,6 +13,8 @@ namespace tessary::inline output {
 std::vector<std::string> TableSchemas(const ObjectDetails& objects);
 // "schema_dbo.svg": the file of a schema's drawing.
 std::string SchemaDiagramFileName(const std::string& schema);
+// "schema-dbo.html": the page that shows it.
+std::string SchemaPageName(const std::string& schema);
 // The drawing of the schema's tables (after the link pass); empty when it has none. A foreign
 // key to a table of another schema is drawn to that table, dashed.
 std::string SchemaDiagramSvg(const ObjectDetails& objects, const std::string& schema);

@@ -13,7 +13,10 @@
 #include "output/CallGraph.h"
 #include "output/ContentsAndIndex.h"
 #include "output/HtmlSanitizer.h"
+#include "output/PageAnchors.h"
 #include "output/PageParts.h"
+#include "output/SchemaNames.h"
+#include "output/ScriptPages.h"
 #include "output/SummaryPages.h"
 #include "sqltext/HiddenMarks.h"
 
@@ -46,34 +49,68 @@ std::vector<const ObjectDetail*> ObjectsAToZ(const SiteContents& site) {
 }
 
 std::string ExamplePage(const ProcDetail& proc) { return proc.HTMLFileName() + "_EX.html"; }
-bool HasGraph(const ProcDetail& proc) {
-  return proc.CalledProcedures->Count() > 0 || proc.CallingProcedures->Count() > 0;
-}
 
 std::string Script(const char* global, const Json& value) {
   return std::string("window.") + global + " = " + value.dump(-1, ' ', false, Json::error_handler_t::replace) + ";\n";
 }
 
-Json ItemJson(const ProcDetail& proc, bool includeSource) {
+// The drawing of an item's neighbourhood, with the size it asks for, when one was written.
+void AddGraph(Json& item, const SiteContents& site, const std::string& file) {
+  if (!site.Graphs) return;
+  const auto found = site.Graphs->find(file);
+  if (found == site.Graphs->end()) return;
+  item["graph"] = UrlPath(file);
+  item["graphSize"] = {found->second.Width, found->second.Height};
+}
+
+void AddSummary(Json& item, const SiteContents& site, const std::string& page) {
+  if (!site.PageSummaries) return;
+  const auto found = site.PageSummaries->find(page);
+  if (found != site.PageSummaries->end() && !found->second.empty()) item["summary"] = found->second;
+}
+
+Json ItemJson(const ProcDetail& proc, const SiteContents& site) {
   Json item = {{"kind", "procedure"}, {"name", proc.Name}, {"page", UrlPath(proc.HTMLFileName())}};
   if (!proc.Extras().Example.empty()) item["example"] = UrlPath(ExamplePage(proc));
-  if (includeSource) item["source"] = UrlPath(proc.HTMLFileName() + "_src.html");
-  if (HasGraph(proc)) item["graph"] = UrlPath(CallGraphFileName(proc));
+  if (site.IncludeSource && !proc.Source.empty())
+    item["source"] = ScriptLineLink(proc.SourceFilename(), proc.SourceLine);
+  AddGraph(item, site, CallGraphFileName(proc));
+  AddSummary(item, site, proc.HTMLFileName());
   return item;
 }
 
-Json ItemJson(const ObjectDetail& object, bool includeSource) {
+Json ItemJson(const ObjectDetail& object, const SiteContents& site) {
   Json item = {{"kind", vb::LCase(ObjectKindLabel(object.Kind))},
                {"name", object.Name},
                {"page", UrlPath(object.HTMLFileName())}};
-  if (includeSource && !object.Source.empty()) item["source"] = UrlPath(object.HTMLFileName() + "_src.html");
+  if (site.IncludeSource && !object.Source.empty())
+    item["source"] = ScriptLineLink(object.SourceFilename, object.SourceLine);
+  AddGraph(item, site, ObjectGraphFileName(object));
+  AddSummary(item, site, object.HTMLFileName());
   return item;
 }
 
 // The contents nodes of one list (categories or applies-to groups): those with members, in the
 // list's order, each with its members as item numbers (A to Z, as the items are).
+// The members of a node by schema, each schema with its place on the node's page.
+Json SchemaNodes(const Json& items, const std::vector<int>& numbers, const std::string& page) {
+  std::map<std::string, Json> bySchema;  // in lower case: "Sales" and "sales" are one
+  for (const int number : numbers) {
+    const std::string schema = SchemaOf(items[static_cast<size_t>(number)]["name"].get<std::string>());
+    Json& node = bySchema[vb::LCase(schema)];
+    if (node.is_null()) {
+      node = {{"name", schema}, {"page", UrlPath(page) + "#schema-" + AnchorSlug(schema)}, {"members", Json::array()}};
+    }
+    node["members"].push_back(number);
+  }
+  Json nodes = Json::array();
+  for (auto& [key, node] : bySchema) nodes.push_back(std::move(node));
+  return nodes;
+}
+
 void AddTreeNodes(Json& tree, const char* kind, const Attributes& descriptions, const Attributes& members,
-                  bool caseSensitive, const std::map<std::string, int>& itemOfPage, SummaryPageName pageName) {
+                  bool caseSensitive, const std::map<std::string, int>& itemOfPage, const Json& items,
+                  SummaryPageName pageName) {
   for (const auto& entry : descriptions) {
     const std::string& name = entry->Key;
     const Attributes group =
@@ -92,21 +129,29 @@ void AddTreeNodes(Json& tree, const char* kind, const Attributes& descriptions, 
     Json node = {{"kind", kind}, {"name", name}, {"page", UrlPath(pageName(name))}};
     if (examples) node["show"] = "example";  // the members link to their example pages
     node["members"] = numbers;
+    if (Json schemas = SchemaNodes(items, numbers, pageName(name)); schemas.size() > 1)
+      node["schemas"] = std::move(schemas);
     tree.push_back(std::move(node));
   }
 }
 
-std::vector<std::string> Texts(const Attributes& list, bool keys) {
-  std::vector<std::string> out;
-  for (const auto& item : list) out.push_back(RestoreHiddenMarks(keys ? item->Key : item->Value.str()));
-  return out;
+// What a description of a parameter or column adds to the words searched.
+void AddDetail(std::vector<std::string>& details, const std::string& description) {
+  const std::string text = HtmlToText(RestoreHiddenMarks(description));
+  if (!text.empty()) details.push_back(text);
 }
 
 Json SearchEntry(const ProcDetail& proc, int number) {
-  std::vector<std::string> parameters, columns, sources, errors;
-  for (const auto& p : *proc.ParameterDetails) parameters.push_back(RestoreHiddenMarks(p->Name));
+  std::vector<std::string> parameters, columns, sources, errors, details;
+  for (const auto& p : *proc.ParameterDetails) {
+    parameters.push_back(RestoreHiddenMarks(p->Name));
+    AddDetail(details, p->Description());
+  }
   for (const auto& rs : *proc.ResultSets) {
-    for (const std::string& column : Texts(*rs->Columns, true)) columns.push_back(column);
+    for (const auto& column : *rs->Columns) {
+      columns.push_back(RestoreHiddenMarks(column->Key));
+      AddDetail(details, column->Value.str());
+    }
     for (const auto& source : *rs->DataSources) sources.push_back(RestoreHiddenMarks(source->Name));
   }
   for (const auto& e : *proc.RaiseErrors) {
@@ -119,23 +164,32 @@ Json SearchEntry(const ProcDetail& proc, int number) {
   if (!columns.empty()) entry["columns"] = columns;
   if (!sources.empty()) entry["sources"] = sources;
   if (!errors.empty()) entry["errors"] = errors;
+  if (!details.empty()) entry["details"] = details;
   return entry;
 }
 
 Json SearchEntry(const ObjectDetail& object, int number) {
-  std::vector<std::string> parameters, columns;
-  for (const auto& p : *object.Parameters) parameters.push_back(RestoreHiddenMarks(p->Name));
-  for (const auto& column : object.Columns) columns.push_back(RestoreHiddenMarks(column.Name));
+  std::vector<std::string> parameters, columns, details;
+  for (const auto& p : *object.Parameters) {
+    parameters.push_back(RestoreHiddenMarks(p->Name));
+    AddDetail(details, p->Description());
+  }
+  for (const auto& column : object.Columns) {
+    columns.push_back(RestoreHiddenMarks(column.Name));
+    AddDetail(details, column.Description);
+  }
   Json entry = {{"item", number}};
   const std::string description = HtmlToText(RestoreHiddenMarks(object.Description));
   if (!description.empty()) entry["description"] = description;
   if (!parameters.empty()) entry["parameters"] = parameters;
   if (!columns.empty()) entry["columns"] = columns;
+  if (!details.empty()) entry["details"] = details;
   return entry;
 }
 
+// An entry of the index: sorted and shown by the name without its schema, with its schema and kind.
 struct Keyword {
-  std::string text, page;
+  std::string name, schema, kind, page;
 };
 
 // The section of the index a keyword is listed under: its initial, or "Other".
@@ -170,26 +224,41 @@ std::string SiteDataScript(const SiteContents& site) {
   Json itemList = Json::array();
   std::map<std::string, int> itemOfPage;  // procedure and example pages, as the member lists name them
   for (size_t n = 0; n < items.size(); ++n) {
-    itemList.push_back(ItemJson(*items[n], site.IncludeSource));
+    itemList.push_back(ItemJson(*items[n], site));
     itemOfPage[items[n]->HTMLFileName()] = static_cast<int>(n);
     itemOfPage[ExamplePage(*items[n])] = static_cast<int>(n);
   }
   for (const ObjectDetail* object : ObjectsAToZ(site)) {
     itemOfPage[object->HTMLFileName()] = static_cast<int>(itemList.size());
-    itemList.push_back(ItemJson(*object, site.IncludeSource));
+    itemList.push_back(ItemJson(*object, site));
   }
+  // As the help's contents: the kinds, the categories of the procedures' nature as one branch, the
+  // author's groups.
   Json tree = Json::array();
-  AddTreeNodes(tree, "category", site.CategoryDescriptions, site.CategoryMembers, site.CaseSensitive, itemOfPage,
-               GroupPageName);
-  AddTreeNodes(tree, "group", site.AppliesToDescriptions, site.AppliesToMembers, site.CaseSensitive, itemOfPage,
-               GroupPageName);
   if (site.KindMembers)
     AddTreeNodes(tree, "kind", KindList(*site.KindMembers, ""), *site.KindMembers, site.CaseSensitive, itemOfPage,
-                 KindPageName);
+                 itemList, KindPageName);
+  Json categories = Json::array();
+  AddTreeNodes(categories, "category", site.CategoryDescriptions, site.CategoryMembers, site.CaseSensitive, itemOfPage,
+               itemList, GroupPageName);
+  if (!categories.empty()) {
+    tree.push_back({{"kind", "branch"},
+                    {"name", kCategoriesTitle},
+                    {"page", UrlPath(KindPageName(kCategoriesTitle))},
+                    {"children", std::move(categories)}});
+  }
+  AddTreeNodes(tree, "group", site.AppliesToDescriptions, site.AppliesToMembers, site.CaseSensitive, itemOfPage,
+               itemList, GroupPageName);
+  Json diagrams = Json::array();
+  if (site.SchemaPages) {
+    for (const auto& [schema, page] : *site.SchemaPages)
+      diagrams.push_back({{"name", schema}, {"page", UrlPath(page)}});
+  }
   const Json data = {{"project", site.ProjectName},
                      {"pages", {{"home", "default.html"}, {"index", kKeywordPageName}, {"search", kSearchPageName}}},
                      {"items", std::move(itemList)},
-                     {"tree", std::move(tree)}};
+                     {"tree", std::move(tree)},
+                     {"diagrams", std::move(diagrams)}};
   return Script("TessarySite", data);
 }
 
@@ -204,29 +273,37 @@ std::string SearchIndexScript(const SiteContents& site) {
 
 std::string KeywordIndexHtml(const SiteContents& site) {
   std::vector<Keyword> keywords;
-  for (const auto& proc : site.Procs) keywords.push_back({proc->Name, proc->HTMLFileName()});
-  for (const ObjectDetail* object : ObjectsAToZ(site)) keywords.push_back({object->Name, object->HTMLFileName()});
-  for (const auto& example : site.ExampleList) {
-    keywords.push_back({example->Key + " - Example", example->Value + ".html_EX.html"});
+  for (const auto& proc : site.Procs)
+    keywords.push_back({WithoutSchema(proc->Name), SchemaOf(proc->Name), "procedure", proc->HTMLFileName()});
+  for (const ObjectDetail* object : ObjectsAToZ(site)) {
+    keywords.push_back({WithoutSchema(object->Name), SchemaOf(object->Name), vb::LCase(ObjectKindLabel(object->Kind)),
+                        object->HTMLFileName()});
   }
-  std::stable_sort(keywords.begin(), keywords.end(),
-                   [](const Keyword& a, const Keyword& b) { return NameOrder(a.text, b.text); });
+  for (const auto& example : site.ExampleList) {
+    keywords.push_back({WithoutSchema(example->Key) + " - Example", SchemaOf(example->Key), "example",
+                        example->Value + ".html_EX.html"});
+  }
+  std::stable_sort(keywords.begin(), keywords.end(), [](const Keyword& a, const Keyword& b) {
+    return a.name != b.name ? NameOrder(a.name, b.name) : NameOrder(a.schema, b.schema);
+  });
   std::vector<std::string> initials;
   std::string sections;
   for (const Keyword& keyword : keywords) {
-    const std::string initial = Initial(keyword.text);
+    const std::string initial = Initial(keyword.name);
     if (initials.empty() || initials.back() != initial) {
       if (!initials.empty()) sections += "</ul>\r\n";
       initials.push_back(initial);
       sections +=
           "<h2 class=\"tsInitial\" id=\"initial-" + initial + "\">" + initial + "</h2>\r\n<ul class=\"tsKeywords\">";
     }
-    sections += "<li><a href=\"" + UrlPath(keyword.page) + "\">" + HtmlEscape(keyword.text) + "</a></li>";
+    sections += "<li><a href=\"" + UrlPath(keyword.page) + "\">" + HtmlEscape(keyword.name) +
+                "</a> <span class=\"tsKind\">" + HtmlEscape(keyword.schema) + " &middot; " + keyword.kind +
+                "</span></li>";
   }
   if (!initials.empty()) sections += "</ul>\r\n";
-  std::string bar = "<p class=\"tsInitials\">";
+  std::string bar = "<nav class=\"tsInitials\" aria-label=\"Initials\">";
   for (const std::string& initial : initials) bar += "<a href=\"#initial-" + initial + "\">" + initial + "</a> ";
-  return bar + "</p>\r\n" + sections;
+  return bar + "</nav>\r\n" + sections;
 }
 
 std::string SearchPageHtml() {

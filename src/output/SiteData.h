@@ -3,10 +3,16 @@
 // sidebar draws, the search index, and the A-Z list of the index page. All of it is generated
 // once per run as script files that set one global each (read with <script src>, so the site
 // works from file:// as well as from any web server); the pages do not repeat it.
+#include <map>
 #include <string>
 #include <string_view>
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "foundation/Attributes.h"
+#include "output/CallGraph.h"
 
 namespace tessary::inline model {
 class ObjectDetails;
@@ -37,6 +43,12 @@ struct SiteContents {
   // ("Tables" -> members, as the contents has them); none when absent.
   const ObjectDetails* Objects = nullptr;
   const Attributes* KindMembers = nullptr;
+  // The drawings written beside the pages (graph file -> its size in CSS pixels); none when absent.
+  const std::map<std::string, SvgSize>* Graphs = nullptr;
+  // Page file -> its record's short description (for the lists and the search); none when absent.
+  const std::unordered_map<std::string, std::string>* PageSummaries = nullptr;
+  // The schemas' diagram pages (schema -> page); none when absent.
+  const std::vector<std::pair<std::string, std::string>>* SchemaPages = nullptr;
 };
 
 // A file name as a link to it: every byte but letters, digits and "-._~" percent-encoded, so that

@@ -16,12 +16,20 @@ std::vector<std::string> WriteSiteFiles(const SiteContents& site, const fs::path
     const auto write = [&](const std::string& name, const std::string& text) {
       written.push_back(WriteOutputFile(lists, outputDirectory.string(), name, text));
     };
-    for (const auto& proc : site.Procs) {
-      const std::string svg = CallGraphSvg(site.Procs, *proc);
-      if (!svg.empty()) write(CallGraphFileName(*proc), svg);
+    std::map<std::string, SvgSize> graphs;
+    const auto writeGraph = [&](const std::string& name, const std::string& svg) {
+      if (svg.empty()) return;
+      write(name, svg);
+      graphs[name] = SvgSizeOf(svg);
+    };
+    for (const auto& proc : site.Procs) writeGraph(CallGraphFileName(*proc), CallGraphSvg(site.Procs, *proc));
+    if (site.Objects) {
+      for (const auto& object : *site.Objects) writeGraph(ObjectGraphFileName(*object), ObjectGraphSvg(*object));
     }
-    write(kSiteDataName, SiteDataScript(site));
-    write(kSearchIndexName, SearchIndexScript(site));
+    SiteContents drawn = site;
+    drawn.Graphs = &graphs;
+    write(kSiteDataName, SiteDataScript(drawn));
+    write(kSearchIndexName, SearchIndexScript(drawn));
     for (const char* name : {kSiteScriptName, kSiteStyleName})
       written.push_back(CopyOutputFile(lists, outputDirectory.string(), supportFolder / name, name));
     return written;

@@ -10,18 +10,6 @@
 #include "output/SummaryPages.h"
 
 namespace tessary::inline output {
-namespace {
-
-void WritePage(const PageSetup& setup, OutputLists& lists, const std::string& file, const std::string& title,
-               const std::string& body) {
-  const RunOptions& options = setup.Options;
-  std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", options.ProjectName + " - " + title);
-  page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
-  page = FillSummaryTemplate(setup, page, "", title, body);
-  WriteOutputFile(lists, options.OutputDirectory, file, page);
-}
-
-}  // namespace
 
 void AddSiteToTemplates(PageTemplates& templates) {
   templates.TemplateSP = WithSiteHead(templates.TemplateSP);
@@ -43,12 +31,15 @@ void WriteSite(const PageSetup& setup, const Catalogue& catalogue, OutputLists& 
                             options.CaseSensitive,
                             options.IncludeSource,
                             &catalogue.Objects,
-                            &lists.KindMembers};
+                            &lists.KindMembers,
+                            nullptr,
+                            &lists.PageSummaries,
+                            &lists.SchemaPages};
     WriteSiteFiles(site, options.OutputDirectory, SupportFolder(), lists);
-    WritePage(setup, lists, kKeywordPageName, "Index", KeywordIndexHtml(site));
-    WritePage(setup, lists, kSearchPageName, "Search", SearchPageHtml());
+    WriteListPage(setup, lists, kKeywordPageName, "Index", "", KeywordIndexHtml(site));
+    WriteListPage(setup, lists, kSearchPageName, "Search", "", SearchPageHtml());
     CopyOutputFile(lists, options.OutputDirectory, OutputPath(options.OutputDirectory, "default.html"), "index.html");
   });
 }
 
-}  // namespace tessary::output
+}  // namespace tessary::inline output

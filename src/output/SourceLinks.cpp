@@ -96,7 +96,7 @@ bool IsExecKeyword(const Name& name) {
 
 }  // namespace
 
-SourceLinks MarkProcedureNames(std::string_view source, const std::function<std::string(const std::string&)>& pageOf) {
+SourceLinks MarkCataloguedNames(std::string_view source, const std::function<std::string(const std::string&)>& pageOf) {
   std::string s;
   s.reserve(source.size());
   for (const char c : source)

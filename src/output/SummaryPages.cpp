@@ -3,6 +3,11 @@
 #include "foundation/ErrorHandler.h"
 #include "foundation/VbText.h"
 #include "model/DetailNames.h"
+#include "output/HtmlSanitizer.h"
+#include "output/PageAnchors.h"
+#include "output/SchemaNames.h"
+#include "output/SiteData.h"
+#include "sqltext/HiddenMarks.h"
 
 namespace tessary::inline output {
 namespace {
@@ -15,18 +20,68 @@ void WriteSummaryPage(const PageSetup& setup, OutputLists& lists, const std::str
       LoadMembers(members.Exists(name) ? members.Item(name)->Value.str() : std::string(), options.CaseSensitive);
   if (group.Count() == 0) return;
   group.SortByKey(1);
-  std::string links;
-  for (const auto& member : group) {
-    links += (linkClass ? "<a  class='clsSectionLink' href=\"" : "<a href=\"") + member->Value + "\">" +
-             HtmlEscape(member->Key) + "</a><br>";
+  WriteListPage(setup, lists, pageName(name), name, description, MemberListHtml(lists, group, linkClass));
+}
+
+// The summary of a member's page; an example page has its procedure's.
+const std::string* SummaryOf(const OutputLists& lists, const std::string& file) {
+  auto found = lists.PageSummaries.find(file);
+  if (found == lists.PageSummaries.end() && vb::Right(file, 8) == "_EX.html")
+    found = lists.PageSummaries.find(vb::Left(file, vb::Len(file) - 8));
+  return found == lists.PageSummaries.end() ? nullptr : &found->second;
+}
+
+std::string EntriesHtml(const OutputLists& lists, const std::vector<const AttributeItem*>& members, bool linkClass) {
+  std::string html = "<ul class=\"tsEntries\">";
+  for (const AttributeItem* member : members) {
+    const std::string file = member->Value.str();
+    html += "<li>" + std::string(linkClass ? "<a  class='clsSectionLink' href=\"" : "<a href=\"") + UrlPath(file) +
+            "\">" + HtmlEscape(member->Key) + "</a>";
+    if (const std::string* summary = SummaryOf(lists, file); summary && !summary->empty())
+      html += " <span class=\"tsEntryText\">" + HtmlEscape(*summary) + "</span>";
+    html += "</li>";
   }
-  std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", options.ProjectName + " - " + name);
-  page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
-  page = FillSummaryTemplate(setup, page, description, name, links);
-  WriteOutputFile(lists, options.OutputDirectory, pageName(name), page);
+  return html + "</ul>\r\n";
 }
 
 }  // namespace
+
+std::string ShortDescription(const std::string& description) {
+  constexpr size_t kLongest = 160;
+  const std::string text = HtmlToText(RestoreHiddenMarks(description));
+  const size_t sentence = text.find(". ");
+  if (sentence != std::string::npos && sentence < kLongest) return text.substr(0, sentence + 1);
+  if (text.size() <= kLongest) return text;
+  size_t cut = text.rfind(' ', kLongest);
+  if (cut == std::string::npos || cut < kLongest / 2) cut = kLongest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // never inside a character
+  return text.substr(0, cut) + "\xE2\x80\xA6";
+}
+
+void RecordPageSummary(OutputLists& lists, const std::string& file, const std::string& description) {
+  lists.PageSummaries[file] = ShortDescription(description);
+}
+
+std::string MemberListHtml(const OutputLists& lists, const Attributes& sortedMembers, bool linkClass) {
+  const std::vector<SchemaGroup> groups = BySchema(sortedMembers);
+  if (groups.size() == 1) return EntriesHtml(lists, groups.front().Members, linkClass);
+  std::string html;
+  PageIds ids("");
+  for (const SchemaGroup& group : groups) {
+    const std::string id = ids.Claim("schema-" + AnchorSlug(group.Schema));
+    html += SectionHeading(id, HtmlEscape(group.Schema)) + "\r\n" + EntriesHtml(lists, group.Members, linkClass);
+  }
+  return html;
+}
+
+void WriteListPage(const PageSetup& setup, OutputLists& lists, const std::string& file, const std::string& title,
+                   const std::string& description, const std::string& body) {
+  const RunOptions& options = setup.Options;
+  std::string page = ReplaceNoCase(setup.Templates.TemplateAt, "##spTemplate", options.ProjectName + " - " + title);
+  page = vb::Replace(page, "##divOutputType", OutputTypeMarker(options));
+  page = FillSummaryTemplate(setup, page, description, title, body);
+  WriteOutputFile(lists, options.OutputDirectory, file, page);
+}
 
 std::string GroupPageName(const std::string& group) { return group + "_at.html"; }
 

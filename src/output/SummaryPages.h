@@ -25,6 +25,27 @@ void WriteAppliesToSection(const PageSetup& setup, OutputLists& lists, const Att
 // The applies-to groups' pass.
 void WriteAppliesTo(const PageSetup& setup, const Attributes& appliesToMembers, OutputLists& lists);
 
+// What a list shows beside an entry: the text of a record's description (HTML, hidden marks in
+// place), cut after its first sentence or about 160 characters.
+std::string ShortDescription(const std::string& description);
+// Records it for the page, for the lists that link to the page.
+void RecordPageSummary(OutputLists& lists, const std::string& file, const std::string& description);
+// The list of a summary page: a link per member with the summary of its page, grouped under a
+// heading per schema when the members are in more than one. linkClass: the links carry the class
+// "clsSectionLink".
+std::string MemberListHtml(const OutputLists& lists, const Attributes& sortedMembers, bool linkClass);
+
+// A page of the project's own (a list, the index, the search) from the page template: titled
+// "<project> - <title>", the description above the body. Claimed, written and recorded.
+void WriteListPage(const PageSetup& setup, OutputLists& lists, const std::string& file, const std::string& title,
+                   const std::string& description, const std::string& body);
+
+// The branch of the contents that holds the categories of the procedures' nature, and its page.
+inline constexpr const char* kCategoriesTitle = "Categories";
+inline constexpr const char* kCategoriesDescription =
+    "The procedures by their nature: those that return data, change data, run in transactions, use cursors or "
+    "execute other procedures.";
+
 // The page template with the replacements that every summary page and the start page share.
 std::string FillSummaryTemplate(const PageSetup& setup, std::string page, const std::string& description,
                                 const std::string& headerTitle, const std::string& links);

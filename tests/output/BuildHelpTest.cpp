@@ -12,6 +12,7 @@
 #include "foundation/VbText.h"
 #include "output/Compilation.h"
 #include "output/OutputTestSupport.h"
+#include "output/ScriptPages.h"
 #include "output/SiteData.h"
 #include "run/RunDriver.h"
 #include "support/Corpus.h"
@@ -71,12 +72,16 @@ void ExpectFragments(const fs::path& out, bool classic) {
       {"1_0.html",
        "<a class='clsLink' href=\"3_0.html\">dbo.LogAccess</a></TD> <TD width=\"68%\" "
        "class='clsTableBorder'>Records who asked."},
-      {"1_0.html", "class='clsTableBorderKey'>dbo.ArchiveOutside</TD>"},
+      {"1_0.html",
+       "<TR VALIGN=\"top\" id=\"called-procedures-dbo.archiveoutside\"> <TD width=\"22%\" "
+       "class='clsTableBorderKey'>dbo.ArchiveOutside</TD>"},
       {"2_0.html", "Order total must be &lt; 1000 &amp; positive"},
       {"2_0.html", "in one transaction (it's all or nothing)."},
       {"3_0.html", "<a class='clsLink' href=\"1_0.html\">dbo.GetOrders</a>"},
-      {"Reports__Monthly_at.html", "<a  class='clsSectionLink' href=\"1_0.html\">dbo.GetOrders</a><br>"},
-      {"Examples_at.html", "<a href=\"1_0.html_EX.html\">dbo.GetOrders</a><br>"},
+      {"Reports__Monthly_at.html",
+       "<li><a  class='clsSectionLink' href=\"1_0.html\">dbo.GetOrders</a> <span class=\"tsEntryText\">Returns the "
+       "orders of one customer, with their totals.</span></li>"},
+      {"Examples_at.html", "<li><a href=\"1_0.html_EX.html\">dbo.GetOrders</a> <span class=\"tsEntryText\">"},
   };
   if (classic) {
     fragments.push_back({"1_0.html", "<PARAM NAME=\"Item1\" VALUE=\"dbo.SaveOrder;2_0.html\">"});
@@ -84,9 +89,9 @@ void ExpectFragments(const fs::path& out, bool classic) {
   } else {
     fragments.push_back({"1_0.html",
                          "<a class=\"clsSectionLink\" href=\"1_0.html_EX.html\">Example</a>&nbsp; &nbsp; "
-                         "&nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "});
+                         "&nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"src-orders.sql.html#L"});
     fragments.push_back({"1_0.html",
-                         "<p class='clsSectionHeader'>See also </p><p><blockquote "
+                         "<h2 class='clsSectionHeader' id=\"see-also\">See also </h2><p><blockquote "
                          "class='clsObjectDescription'><a class=\"clsSectionLink\"  "
                          "href=\"2_0.html\">dbo.SaveOrder</a></blockquote></p>"});
   }
@@ -121,8 +126,8 @@ TEST_P(BuildHelp, EveryPageContentsAndIndexAreCompiledIntoTheHelpFile) {
                                              "4_0.html",
                                              "5_0.html",
                                              "1_0.html_EX.html",
-                                             "1_0.html_src.html",
-                                             "5_0.html_src.html",
+                                             "src-orders.sql.html",
+                                             "src-housekeeping.sql.html",
                                              "default.html",
                                              "stylesheet.css",
                                              "doc.js",
@@ -191,7 +196,7 @@ TEST_P(BuildProject, FromScriptsToHelpFile) {
       EXPECT_NE(inside.count(file), siteOnly.count(file)) << file;
     }
   }
-  for (const char* file : {"1_0.html_EX.html", "1_0.html_src.html", "Reports__Monthly_at.html", "Maintenance_at.html",
+  for (const char* file : {"1_0.html_EX.html", "src-orders.sql.html", "Reports__Monthly_at.html", "Maintenance_at.html",
                            "Examples_at.html", "Uncategorized_at.html", "Sales.chm.hhc", "Sales.chm.hhk"}) {
     EXPECT_TRUE(inside.count(file)) << file;
   }
@@ -247,7 +252,7 @@ TEST_P(BuildProject, FailingPageIsReportedAndFailsTheRunButTheHelpIsBuilt) {
   EXPECT_NE(host_.Asked[0].Text.find("The following SQL objects were affected:\r\n\r\ndbo.LogAccess"),
             std::string::npos);
   const auto inside = ChmContents((out / "Sales.chm").string());
-  for (const char* file : {"1_0.html", "2_0.html", "4_0.html", "5_0.html", "3_0.html_src.html"}) {
+  for (const char* file : {"1_0.html", "2_0.html", "4_0.html", "5_0.html", "src-housekeeping.sql.html"}) {
     EXPECT_TRUE(inside.count(file)) << file;
   }
 }
@@ -295,7 +300,7 @@ TEST(BuildCorpus, MaintenanceSolutionBuildsCompletely) {
   const auto inside = ChmContents((out / "Maintenance.chm").string());
   for (const auto& proc : procs) {
     EXPECT_TRUE(inside.count(proc->HTMLFileName())) << proc->Name;
-    EXPECT_TRUE(inside.count(proc->HTMLFileName() + "_src.html")) << proc->Name;
+    EXPECT_TRUE(inside.count(ScriptPageName(proc->SourceFilename()))) << proc->Name;
   }
   ExpectNoPlaceholders(out);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/ProcDetails.h"
+#include "model/SqlObjects.h"
 #include "output/ProcedurePages.h"
 
 namespace tessary::test {
@@ -105,9 +106,10 @@ TEST(CallGraph, ManyNeighboursAreSummedUp) {
   }
   EXPECT_FALSE(boxes.count("dbo.Caller09"));
   ASSERT_TRUE(boxes.count("and 4 more"));
-  EXPECT_EQ(boxes["and 4 more"].href, "");
+  EXPECT_EQ(boxes["and 4 more"].href, procs.Item("dbo.Popular")->HTMLFileName() + "#calling-procedures")
+      << "the rest are listed on the page itself";
   ASSERT_TRUE(boxes.count("and 2 more")) << "five calls of dbo.Busy, three drawn";
-  EXPECT_EQ(boxes["and 2 more"].href, procs.Item("dbo.Busy")->HTMLFileName())
+  EXPECT_EQ(boxes["and 2 more"].href, procs.Item("dbo.Busy")->HTMLFileName() + "#called-procedures")
       << "the rest are listed on the neighbour's page";
 }
 
@@ -125,6 +127,49 @@ TEST(CallGraph, NamesAreShownAsWrittenAndTheDrawingIsRepeatable) {
   const std::string svg = CallGraphSvg(procs, *procs.Item("dbo.Main"));
   EXPECT_NE(svg.find("dbo.a&lt;b&gt;&amp;\\N &quot;quoted&quot;"), std::string::npos) << svg;
   EXPECT_EQ(CallGraphSvg(procs, *procs.Item("dbo.Main")), svg);
+}
+
+TEST(CallGraph, AGraphTooWideForTheColumnIsLaidOutTopToBottom) {
+  // Long names in a chain of two levels each way: left to right, five boxes of some 300 pixels.
+  ProcDetails procs;
+  const std::string tail = "_WithAVeryLongNameIndeedThatFillsItsBox";
+  const std::vector<std::string> names = {"dbo.A" + tail, "dbo.B" + tail, "dbo.C" + tail, "dbo.D" + tail,
+                                          "dbo.E" + tail};
+  Catalogue(procs, names, {{names[0], names[1]}, {names[1], names[2]}, {names[2], names[3]}, {names[3], names[4]}});
+  const std::string svg = CallGraphSvg(procs, *procs.Item(names[2]));
+  const SvgSize size = SvgSizeOf(svg);
+  EXPECT_LE(size.Width, kGraphColumnWidth) << "laid out top to bottom";
+  // A small graph keeps its left-to-right layout.
+  const SvgSize small = SvgSizeOf(CallGraphSvg(procs, *procs.Item(names[0])));
+  EXPECT_GT(small.Width, small.Height);
+}
+
+// An object's neighbourhood: who uses it on the left, what it uses on the right, the rest listed.
+TEST(ObjectGraph, UsersLeftUsedRightAndTheRestLinkedToTheirList) {
+  ObjectDetails objects;
+  auto table = objects.Add(ObjectKind::Table, "Sales.Orders");
+  table->ReferencesTo->Add("dbo.Customers", "", "tb_9");
+  for (int i = 1; i <= 10; ++i) table->ReadByLinks->Add("dbo.Reader" + std::to_string(i), "", std::to_string(i) + "_0");
+  table->ChangedByLinks->Add("dbo.Writer", "", "20_0");
+  auto boxes = Boxes(ObjectGraphSvg(*table));
+  ASSERT_TRUE(boxes.count("dbo.Customers"));
+  ASSERT_TRUE(boxes.count("dbo.Writer"));
+  EXPECT_LT(boxes["dbo.Writer"].x, boxes["dbo.Customers"].x) << "a writer uses the table: left of it";
+  EXPECT_EQ(boxes["dbo.Customers"].href, "tb_9.html");
+  ASSERT_TRUE(boxes.count("and 2 more"));
+  EXPECT_EQ(boxes["and 2 more"].href, table->HTMLFileName() + "#read-by");
+
+  auto alone = objects.Add(ObjectKind::View, "dbo.Alone");
+  EXPECT_EQ(ObjectGraphSvg(*alone), "") << "nothing links it: no drawing";
+}
+
+TEST(Drawing, ScaledToTheColumnAndNamed) {
+  EXPECT_EQ(DrawingHtml("schema_dbo.svg", {640, 320}, "Tables of \"dbo\"", "<a href=\"t.html\">t</a>"),
+            "<div class=\"tsGraph\"><object type=\"image/svg+xml\" data=\"schema_dbo.svg\" width=\"640\" "
+            "height=\"320\" style=\"aspect-ratio: 640 / 320\" role=\"img\" aria-label=\"Tables of &quot;dbo&quot;\">"
+            "<a href=\"t.html\">t</a></object></div>");
+  EXPECT_EQ(SvgSizeOf("<svg width=\"300pt\" height=\"75pt\" viewBox=\"0 0 300 75\">").Width, 400);
+  EXPECT_EQ(SvgSizeOf("<svg width=\"300pt\" height=\"75pt\" viewBox=\"0 0 300 75\">").Height, 100);
 }
 
 TEST(CallGraph, FileNameFollowsThePage) {

@@ -17,6 +17,11 @@ std::string Header(const std::string& name) {
          "\" > \r\n<param name=\"Local\" value=\"" + name + "_at.html\"> \r\n</OBJECT> \r\n<ul>\r\n";
 }
 
+// The branch that holds the categories of the procedures' nature.
+const std::string kCategories =
+    "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"Categories\" > \r\n<param "
+    "name=\"Local\" value=\"categories.html\"> \r\n</OBJECT> \r\n<ul>\r\n";
+
 std::string Member(const std::string& name, const std::string& file) {
   return "<LI> <OBJECT type=\"text/sitemap\"> \r\n<param name=\"Name\" value=\"" + name +
          "\"> \r\n<param name=\"Local\" value=\"" + file + "\"> \r\n</OBJECT>";
@@ -29,9 +34,12 @@ TEST(Contents, OneHeaderPerNonEmptyCategoryWithMembersByName) {
   JoinMembers(run.Lists.CategoryMembers, "Uncategorized", "dbo.a", "2_0.html");
   run.Lists.CategoryMembers.Add("Cursors", "\r\n\r\n");  // empty records only
   run.WriteHHC();
-  EXPECT_EQ(run.Read("Sales.chm.hhc"), "[Sales][" + Header("Uncategorized") + Member("dbo.a", "2_0.html") +
-                                           Member("dbo.b", "1_0.html") + "</UL>]");
+  EXPECT_EQ(run.Read("Sales.chm.hhc"), "[Sales][" + kCategories + Header("Uncategorized") +
+                                           Member("dbo.a", "2_0.html") + Member("dbo.b", "1_0.html") + "</UL></UL>]");
   EXPECT_TRUE(run.Has("Uncategorized_at.html"));
+  EXPECT_NE(run.Read("categories.html").find("<a href=\"Uncategorized_at.html\">Uncategorized</a> (2)"),
+            std::string::npos)
+      << "the branch's page lists the categories";
   EXPECT_FALSE(run.Has("Cursors_at.html"));
   EXPECT_TRUE(run.Lists.OutputFiles.Exists((run.Dir / "Sales.chm.hhc").string()));
 }
@@ -45,12 +53,13 @@ TEST(Contents, CategoriesComeBeforeGroupsAndCaseSensitiveNamesStayApart) {
   JoinMembers(run.Lists.CategoryMembers, "Cursors", "dbo.X", "1_0.html");
   JoinMembers(run.Lists.CategoryMembers, "Cursors", "dbo.x", "2_0.html");
   run.WriteHHC();
-  EXPECT_EQ(run.Read("Sales.chm.hhc"), Header("Cursors") + Member("dbo.X", "1_0.html") + Member("dbo.x", "2_0.html") +
-                                           "</UL>" + Header("Maintenance") + Member("dbo.x", "2_0.html") + "</UL>");
+  EXPECT_EQ(run.Read("Sales.chm.hhc"), kCategories + Header("Cursors") + Member("dbo.X", "1_0.html") +
+                                           Member("dbo.x", "2_0.html") + "</UL></UL>" + Header("Maintenance") +
+                                           Member("dbo.x", "2_0.html") + "</UL>");
   // The group page keeps plain links until WriteAppliesTo writes it again with the link class.
-  EXPECT_NE(run.Read("Maintenance_at.html").find("<a href=\"2_0.html\">dbo.x</a><br>"), std::string::npos);
+  EXPECT_NE(run.Read("Maintenance_at.html").find("<li><a href=\"2_0.html\">dbo.x</a></li>"), std::string::npos);
   run.WriteAppliesTo();
-  EXPECT_NE(run.Read("Maintenance_at.html").find("<a  class='clsSectionLink' href=\"2_0.html\">dbo.x</a><br>"),
+  EXPECT_NE(run.Read("Maintenance_at.html").find("<li><a  class='clsSectionLink' href=\"2_0.html\">dbo.x</a></li>"),
             std::string::npos);
 }
 
@@ -102,9 +111,9 @@ TEST(HelpProject, NamesTheCompiledFileContentsIndexAndEveryPage) {
   run.WriteHHC();
   run.WriteHHP();
   const std::string project = run.Read("Sales.hhp");
-  for (const char* line :
-       {"Compiled file=Sales.chm\r\n", "Contents file=Sales.chm.hhc\r\n", "Index file=Sales.chm.hhk\r\n",
-        "Default topic=default.html\r\n", "Title=Sales\r\n", "[FILES]\r\nUncategorized_at.html\r\ndefault.html\r\n"}) {
+  for (const char* line : {"Compiled file=Sales.chm\r\n", "Contents file=Sales.chm.hhc\r\n",
+                           "Index file=Sales.chm.hhk\r\n", "Default topic=default.html\r\n", "Title=Sales\r\n",
+                           "[FILES]\r\nUncategorized_at.html\r\ncategories.html\r\ndefault.html\r\n"}) {
     EXPECT_NE(project.find(line), std::string::npos) << line << " in\n" << project;
   }
 }
@@ -115,7 +124,7 @@ TEST(HelpProject, TemplateWithoutFilesSectionGetsOne) {
   JoinMembers(run.Lists.CategoryMembers, "Cursors", "dbo.a", "1_0.html");
   run.WriteHHC();
   run.WriteHHP();
-  EXPECT_EQ(run.Read("Sales.hhp"), "P=Sales F=Sales.chm\r\n[FILES]\r\nCursors_at.html\r\n");
+  EXPECT_EQ(run.Read("Sales.hhp"), "P=Sales F=Sales.chm\r\n[FILES]\r\nCursors_at.html\r\ncategories.html\r\n");
 }
 
 // A support folder of the run's own, with or without the stylesheet and script.
@@ -207,8 +216,8 @@ TEST(SummaryPages, GroupMembersSortedWithLinkClass) {
   JoinMembers(run.Catalogue.AppliesToMembers, "Reports", "a<x>", "1_0.html");
   run.WriteAppliesTo();
   EXPECT_EQ(run.Read("Reports_at.html"),
-            "[Sales - Reports][Monthly][<a  class='clsSectionLink' href=\"1_0.html\">a&lt;x&gt;</a><br><a  "
-            "class='clsSectionLink' href=\"2_0.html\">b</a><br>][]");
+            "[Sales - Reports][Monthly][<ul class=\"tsEntries\"><li><a  class='clsSectionLink' href=\"1_0.html\">"
+            "a&lt;x&gt;</a></li><li><a  class='clsSectionLink' href=\"2_0.html\">b</a></li></ul>\r\n][]");
   EXPECT_FALSE(run.Has("Empty_at.html"));
 }
 

@@ -37,8 +37,9 @@ TEST(ProcedurePage, EmptyProcedureFillsEveryPlaceholderAndIsUncategorized) {
   run.Catalogue.Procs.Add("dbo.Empty", "");
   run.WriteOutput();
   EXPECT_EQ(run.Read("1_0.html"), std::string("D=|N=dbo.Empty|P= (  ) |PD=|RV=|RS=|C=|CP=|H=") + kBanner +
-                                      "|E=|CA=|T=|X=No|M=No|TR=No|CU=No|TM=|BM=<p class='clsSectionHeader'>Applies "
-                                      "to </p><p><blockquote class='clsObjectDescription'><a class=\"clsSectionLink\" "
+                                      "|E=|CA=|T=|X=No|M=No|TR=No|CU=No|TM=|BM=<h2 class='clsSectionHeader' "
+                                      "id=\"applies-to\">Applies to </h2><p><blockquote "
+                                      "class='clsObjectDescription'><a class=\"clsSectionLink\" "
                                       "href=\"Uncategorized_at.html\">Uncategorized</a></blockquote></p>|DO=|O=|F=|S="
                                       "stylesheet.css|TT=dbo.EmptyTitle");
   EXPECT_EQ(Members(run, "Uncategorized"), "\r\ndbo.Empty\t1_0.html");
@@ -121,7 +122,10 @@ TEST(ProcedurePage, CalledAndCallingProceduresLinkOncePerName) {
   EXPECT_EQ(b->CallingProcedures->Item("dbo.A")->IndexKey, "1_0");
   const std::string pageA = run.Read("1_0.html");
   EXPECT_NE(pageA.find("<a class='clsLink' href=\"2_0.html\">dbo.B</a>"), std::string::npos);
-  EXPECT_NE(pageA.find("class='clsTableBorderKey'>dbo.Elsewhere</TD>"), std::string::npos);
+  EXPECT_NE(pageA.find("<TR VALIGN=\"top\" id=\"called-procedures-dbo.elsewhere\"> <TD width=\"22%\" "
+                       "class='clsTableBorderKey'>dbo.Elsewhere</TD>"),
+            std::string::npos)
+      << "a name outside the catalogue stays text, with its row's id";
   EXPECT_NE(run.Read("2_0.html").find("<a class='clsLink' href=\"1_0.html\">dbo.A</a>"), std::string::npos);
 }
 
@@ -173,7 +177,7 @@ TEST_P(ClassicMenuColours, EmptyMenusAreGrey) {
   const ClassicMenuCase& c = GetParam();
   OutputRun run(true);
   std::string page = "##TopMenu|##BottomMenu|##divOutputType";
-  GenerateMenu(run.Options, page, "dbo.A", c.seeAlso, c.example, c.appliesTo, "1_0.html", false);
+  GenerateMenu(run.Options, page, "dbo.A", c.seeAlso, c.example, c.appliesTo, "");
   const auto object = [](const std::string& id, const std::string& command, const std::string& text,
                          const std::string& entries, const std::string& colour) {
     return " <OBJECT TYPE=\"application/x-oleobject\" CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" "
@@ -199,12 +203,12 @@ TEST(ProcedurePage, ClassicSourceMenuIsAppendedWhenSourceIsIncluded) {
   OutputRun run(true);
   run.Options.IncludeSource = true;
   std::string page = "##TopMenu";
-  GenerateMenu(run.Options, page, "dbo.A", "", "", "", "1_0.html", true);
+  GenerateMenu(run.Options, page, "dbo.A", "", "", "", "src-a.sql.html#L3");
   EXPECT_NE(
       page.find(" </OBJECT> &nbsp;&nbsp;&nbsp;<OBJECT TYPE=\"application/x-oleobject\" "
                 "CLASSID=\"clsid:adb880a6-d8ff-11cf-9377-00aa003b7a11\" ID=\"dbo.A_SRC\" VIEWASTEXT><PARAM "
                 "NAME=\"Command\" value=\"Related Topics, MENU\"><PARAM NAME=\"Text\" VALUE=\"Text:Source\"><PARAM "
-                "NAME=\"Item1\" VALUE=\"Source;1_0.html_src.html\"><PARAM NAME=\"Font\" "
+                "NAME=\"Item1\" VALUE=\"Source;src-a.sql.html#L3\"><PARAM NAME=\"Font\" "
                 "VALUE=\"Helvetica,8,,Blue,PLAIN\"></OBJECT>"),
       std::string::npos)
       << page;
@@ -224,7 +228,7 @@ TEST_P(ModernTopMenu, ExampleThenSource) {
   OutputRun run;
   run.Options.IncludeSource = c.includeSource;
   std::string page = "[##TopMenu][##BottomMenu][##divOutputType]";
-  GenerateMenu(run.Options, page, "dbo.A", "", c.example, "", "1_0.html", c.hasSource);
+  GenerateMenu(run.Options, page, "dbo.A", "", c.example, "", c.hasSource ? "src-a.sql.html#L3" : "");
   EXPECT_EQ(page, "[" + c.top + "][][]");
 }
 
@@ -235,10 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ModernMenuCase{"ExampleAndSource", true, true, kExampleLink,
                        std::string(kExampleLink) +
-                           "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"1_0.html_src.html\">"
+                           "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; <a class=\"clsSectionLink\" href=\"src-a.sql.html#L3\">"
                            "Source</a> "},
         ModernMenuCase{"SourceOnly", true, true, "",
-                       "<a class=\"clsSectionLink\" href=\"1_0.html_src.html\">Source</a> "},
+                       "<a class=\"clsSectionLink\" href=\"src-a.sql.html#L3\">Source</a> "},
         ModernMenuCase{"ExampleWithoutSource", true, false, kExampleLink, kExampleLink},
         ModernMenuCase{"SourceNotIncluded", false, true, "", ""}),
     CaseName());
@@ -287,7 +291,8 @@ TEST(ProcedurePage, SqlTextIsEscapedAndDocumentationStaysHtml) {
   const std::string page = run.Read("1_0.html");
   EXPECT_NE(page.find("N=dbo.A&lt;B&amp;C|"), std::string::npos);
   EXPECT_NE(page.find("D=Line <b>one</b><br>line two|"), std::string::npos);
-  EXPECT_NE(page.find("class='clsTableBorderKey'>&lt;0&gt;</TD> <TD width=\"68%\" class='clsTableBorder'><i>none</i>"),
+  EXPECT_NE(page.find("id=\"return-values-0\"> <TD width=\"22%\" class='clsTableBorderKey'>&lt;0&gt;</TD> <TD "
+                      "width=\"68%\" class='clsTableBorder'><i>none</i>"),
             std::string::npos);
   EXPECT_NE(page.find("F=<font class='clsLabelHeader'>Source is located in: </font> <font "
                       "class='clsLabelDescription'>a&amp;b.sql</font>|"),
@@ -305,13 +310,13 @@ TEST(ProcedurePage, ReturnValuesAreSortedAndOverrideIsNoted) {
   run.WriteOutput();
   const std::string page = run.Read("1_0.html");
   EXPECT_NE(
-      page.find("RV=<p class='clsSectionHeader'>Return Values</p><blockquote> <TABLE border=\"0\" cellpadding=\"5\" "
-                "cols=\"2\" cellspacing='0' width=\"90%\"> <TR VALIGN=\"top\"><TD width=\"22%\" "
-                "class='clsTableHeader'>Value</TD> <TD width=\"68%\" class='clsTableHeader'>Description</TD> "
-                "</TR><TR VALIGN=\"top\"> <TD width=\"22%\" class='clsTableBorderKey'>0</TD> <TD width=\"68%\" "
-                "class='clsTableBorder'>fine</TD> </TR><TR VALIGN=\"top\"> <TD width=\"22%\" "
-                "class='clsTableBorderKey'>1</TD> <TD width=\"68%\" class='clsTableBorder'>&nbsp;</TD> "
-                "</TR></TABLE></blockquote>|"),
+      page.find("RV=<h2 class='clsSectionHeader' id=\"return-values\">Return Values</h2><blockquote> <TABLE "
+                "border=\"0\" cellpadding=\"5\" cols=\"2\" cellspacing='0' width=\"90%\"> <TR VALIGN=\"top\"><TD "
+                "width=\"22%\" class='clsTableHeader'>Value</TD> <TD width=\"68%\" "
+                "class='clsTableHeader'>Description</TD> </TR><TR VALIGN=\"top\" id=\"return-values-0\"> <TD "
+                "width=\"22%\" class='clsTableBorderKey'>0</TD> <TD width=\"68%\" class='clsTableBorder'>fine</TD> "
+                "</TR><TR VALIGN=\"top\" id=\"return-values-1\"> <TD width=\"22%\" class='clsTableBorderKey'>1</TD> "
+                "<TD width=\"68%\" class='clsTableBorder'>&nbsp;</TD> </TR></TABLE></blockquote>|"),
       std::string::npos)
       << page;
   EXPECT_NE(page.find("O=Note: Documentation was produced using overrides.  Actual SQL may or may not match this "
@@ -344,21 +349,25 @@ TEST(ProcedurePage, FailedPagesAreReportedTogetherAndTheOthersWritten) {
   EXPECT_EQ(text.find("contact"), std::string::npos) << text;
 }
 
-TEST(ProcedurePage, AFailingSourcePageStopsThePagesAndIsRecorded) {
+TEST(ProcedurePage, AFailingSourcePageStopsTheWritingAndIsRecorded) {
   OutputRun run;
   run.Options.IncludeSource = true;
-  run.Catalogue.Procs.Add("dbo.A", "")->Source = "CREATE PROCEDURE dbo.A AS SELECT 1";
-  run.Catalogue.Procs.Add("dbo.B", "")->Source = "CREATE PROCEDURE dbo.B AS SELECT 1";
-  fs::create_directory(run.Dir / "1_0.html_src.html");
+  for (const char* name : {"dbo.A", "dbo.B"}) {
+    auto proc = run.Catalogue.Procs.Add(name, "");
+    proc->Source = std::string("CREATE PROCEDURE ") + name + " AS SELECT 1";
+    proc->SetSourceFilename("a.sql");
+  }
+  run.Catalogue.Procs.Add("dbo.C", "")->SetSourceFilename("c.sql");
+  fs::create_directory(run.Dir / "src-a.sql.html");
   run.WriteOutput();
   EXPECT_TRUE(run.Has("1_0.html"));
-  EXPECT_FALSE(run.Has("2_0.html"));
+  EXPECT_TRUE(run.Has("2_0.html")) << "the scripts' pages come after the records' pages";
   ASSERT_EQ(run.Host.Asked.size(), 1u);
   EXPECT_EQ(run.Host.Asked[0].Text.rfind("Tessary could not write the output of the object [dbo.A]: ", 0), 0u)
       << run.Host.Asked[0].Text;
   EXPECT_NE(run.Host.Asked[0].Text.find("HTMLGenerator::WriteProcs::HTMLGenerator::WriteSourceCode::"),
             std::string::npos);
-  EXPECT_TRUE(run.Lists.FailedObjects.Exists("dbo.A")) << "the run must not pass for complete";
+  EXPECT_TRUE(run.Lists.FailedObjects.Exists("a.sql")) << "the run must not pass for complete";
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "foundation/ErrorHandler.h"
 #include "model/ProcDetails.h"
@@ -22,7 +24,8 @@ using nlohmann::json;
 // filled, the called/calling links made.
 struct SiteFixture {
   ProcDetails Procs;
-  Attributes CategoryDescriptions, CategoryMembers, GroupDescriptions, GroupMembers, ExampleList;
+  Attributes CategoryDescriptions, CategoryMembers, GroupDescriptions, GroupMembers, ExampleList, KindMembers;
+  std::map<std::string, SvgSize> Graphs;
   std::string Project = "Sales";
 
   SiteFixture() {
@@ -32,7 +35,14 @@ struct SiteFixture {
     save->Executes = true;
     save->Execs.Edit().Add("dbo.getOrder", "");
     save->EditExtras().Example = "exec dbo.SaveOrder 1";
-    save->ParameterDetails->Add("OrderId", "")->Name = "OrderId";
+    save->ParameterDetails->Add("OrderId", "Number of the <i>order</i>.")->Name = "OrderId";
+    // Two procedures of one script, each opened at its own line; a third of another script.
+    for (const auto& [proc, file, line] :
+         {std::tuple{save, "orders.sql", 4}, std::tuple{get, "orders.sql", 12}, std::tuple{alone, "billing.sql", 1}}) {
+      proc->Source = "CREATE PROCEDURE x AS SELECT 1";
+      proc->SetSourceFilename(file);
+      proc->SourceLine = line;
+    }
     auto rs = get->ResultSets->Add("1", "");
     rs->Columns->Add("Total", "");
     rs->DataSources->Add("dbo.Orders", "", "");
@@ -51,11 +61,14 @@ struct SiteFixture {
     GroupDescriptions.Add("Month end", "Run at month end.");
     GroupDescriptions.Add("Unused", "No members.");
     JoinMembers(GroupMembers, "Month end", "dbo.SaveOrder", save->HTMLFileName());
+    for (const auto& proc : Procs) JoinMembers(KindMembers, "Procedures", proc->Name, proc->HTMLFileName());
+    Graphs["1_0.html_calls.svg"] = {320, 90};
+    Graphs["2_0.html_calls.svg"] = {200, 60};
   }
 
   SiteContents Contents(bool includeSource = true) const {
     return {Project,     Procs, CategoryDescriptions, CategoryMembers, GroupDescriptions, GroupMembers,
-            ExampleList, false, includeSource};
+            ExampleList, false, includeSource,        nullptr,         &KindMembers,      &Graphs};
   }
 };
 
@@ -74,12 +87,13 @@ TEST(SiteData, ItemsAToZWithTheirPages) {
   const json& items = data["items"];
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0], json::parse(R"({"kind":"procedure","name":"Billing.Alone","page":"3_0.html",
-                                     "source":"3_0.html_src.html"})"));
+                                     "source":"src-billing.sql.html#L1"})"));
   EXPECT_EQ(items[1], json::parse(R"({"kind":"procedure","name":"dbo.getOrder","page":"2_0.html",
-                                     "source":"2_0.html_src.html","graph":"2_0.html_calls.svg"})"));
+                                     "source":"src-orders.sql.html#L12","graph":"2_0.html_calls.svg",
+                                     "graphSize":[200,60]})"));
   EXPECT_EQ(items[2], json::parse(R"({"kind":"procedure","name":"dbo.SaveOrder","page":"1_0.html",
-                                     "example":"1_0.html_EX.html","source":"1_0.html_src.html",
-                                     "graph":"1_0.html_calls.svg"})"));
+                                     "example":"1_0.html_EX.html","source":"src-orders.sql.html#L4",
+                                     "graph":"1_0.html_calls.svg","graphSize":[320,90]})"));
   EXPECT_FALSE(Data(SiteDataScript(f.Contents(false)), "TessarySite")["items"][0].contains("source"));
 }
 
@@ -87,12 +101,19 @@ TEST(SiteData, TreeFollowsTheContentsFile) {
   const SiteFixture f;
   const json tree = Data(SiteDataScript(f.Contents()), "TessarySite")["tree"];
   EXPECT_EQ(tree, json::parse(R"([
-    {"kind":"category","name":"Modifies data","page":"Modifies%20data_at.html","members":[2]},
-    {"kind":"category","name":"Returns data","page":"Returns%20data_at.html","members":[1]},
-    {"kind":"category","name":"Examples","page":"Examples_at.html","show":"example","members":[2]},
-    {"kind":"category","name":"Uncategorized","page":"Uncategorized_at.html","members":[0,1]},
+    {"kind":"kind","name":"Procedures","page":"procedures.html","members":[0,1,2],
+     "schemas":[{"name":"Billing","page":"procedures.html#schema-billing","members":[0]},
+                {"name":"dbo","page":"procedures.html#schema-dbo","members":[1,2]}]},
+    {"kind":"branch","name":"Categories","page":"categories.html","children":[
+      {"kind":"category","name":"Modifies data","page":"Modifies%20data_at.html","members":[2]},
+      {"kind":"category","name":"Returns data","page":"Returns%20data_at.html","members":[1]},
+      {"kind":"category","name":"Examples","page":"Examples_at.html","show":"example","members":[2]},
+      {"kind":"category","name":"Uncategorized","page":"Uncategorized_at.html","members":[0,1],
+       "schemas":[{"name":"Billing","page":"Uncategorized_at.html#schema-billing","members":[0]},
+                  {"name":"dbo","page":"Uncategorized_at.html#schema-dbo","members":[1]}]}]},
     {"kind":"group","name":"Month end","page":"Month%20end_at.html","members":[2]}])"))
-      << "empty categories and groups are left out, as in the contents file";
+      << "the kinds by schema, the categories as a branch; empty categories and groups are left out, as in the "
+         "contents file";
 }
 
 TEST(SiteData, SearchIndexHoldsTheWordsOfEachItem) {
@@ -101,24 +122,29 @@ TEST(SiteData, SearchIndexHoldsTheWordsOfEachItem) {
   EXPECT_EQ(entries, json::parse(R"([
     {"item":0},
     {"item":1,"columns":["Total"],"sources":["dbo.Orders"]},
-    {"item":2,"description":"Saves an order & its lines.","parameters":["OrderId"],"errors":["Order not found"]}])"));
+    {"item":2,"description":"Saves an order & its lines.","parameters":["OrderId"],"errors":["Order not found"],
+     "details":["Number of the order."]}])"));
 }
 
-TEST(SiteData, KeywordIndexListsProceduresAndExamplesAToZ) {
+TEST(SiteData, KeywordIndexSortsByTheNameWithoutItsSchema) {
   const SiteFixture f;
   EXPECT_EQ(KeywordIndexHtml(f.Contents()),
-            "<p class=\"tsInitials\"><a href=\"#initial-B\">B</a> <a href=\"#initial-D\">D</a> </p>\r\n"
-            "<h2 class=\"tsInitial\" id=\"initial-B\">B</h2>\r\n<ul class=\"tsKeywords\">"
-            "<li><a href=\"3_0.html\">Billing.Alone</a></li></ul>\r\n"
-            "<h2 class=\"tsInitial\" id=\"initial-D\">D</h2>\r\n<ul class=\"tsKeywords\">"
-            "<li><a href=\"2_0.html\">dbo.getOrder</a></li><li><a href=\"1_0.html\">dbo.SaveOrder</a></li>"
-            "<li><a href=\"1_0.html_EX.html\">dbo.SaveOrder - Example</a></li></ul>\r\n");
+            "<nav class=\"tsInitials\" aria-label=\"Initials\"><a href=\"#initial-A\">A</a> <a "
+            "href=\"#initial-G\">G</a> <a href=\"#initial-S\">S</a> </nav>\r\n"
+            "<h2 class=\"tsInitial\" id=\"initial-A\">A</h2>\r\n<ul class=\"tsKeywords\">"
+            "<li><a href=\"3_0.html\">Alone</a> <span class=\"tsKind\">Billing &middot; procedure</span></li></ul>\r\n"
+            "<h2 class=\"tsInitial\" id=\"initial-G\">G</h2>\r\n<ul class=\"tsKeywords\">"
+            "<li><a href=\"2_0.html\">getOrder</a> <span class=\"tsKind\">dbo &middot; procedure</span></li></ul>\r\n"
+            "<h2 class=\"tsInitial\" id=\"initial-S\">S</h2>\r\n<ul class=\"tsKeywords\">"
+            "<li><a href=\"1_0.html\">SaveOrder</a> <span class=\"tsKind\">dbo &middot; procedure</span></li>"
+            "<li><a href=\"1_0.html_EX.html\">SaveOrder - Example</a> <span class=\"tsKind\">dbo &middot; "
+            "example</span></li></ul>\r\n");
 }
 
 TEST(SiteData, NamesAreEscapedInThePagesAndQuotedInTheData) {
   SiteFixture f;
   f.Procs.Add("dbo.<script>x</script>", "");
-  EXPECT_NE(KeywordIndexHtml(f.Contents()).find("dbo.&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(KeywordIndexHtml(f.Contents()).find("&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
   const json items = Data(SiteDataScript(f.Contents()), "TessarySite")["items"];
   EXPECT_EQ(items[1]["name"], "dbo.<script>x</script>");
 }
@@ -134,7 +160,8 @@ TEST(SiteFiles, GraphsDataAndTheSiteScriptGoBesideThePages) {
     EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(out / "3_0.html_calls.svg")) << "a procedure that calls nothing has no graph";
-  EXPECT_EQ(ReadFile(out / "site-data.js"), SiteDataScript(f.Contents()));
+  EXPECT_NE(ReadFile(out / "site-data.js").find("\"graphSize\":["), std::string::npos)
+      << "the data gives each drawing's size, so the page can scale it";
 }
 
 TEST(SiteFiles, AMissingSiteScriptIsAnError) {

@@ -22,7 +22,7 @@ std::string PageOf(const std::string& name) {
 
 // The source with each link shown as {page|text}.
 std::string Shown(const std::string& source) {
-  const SourceLinks links = MarkProcedureNames(source, PageOf);
+  const SourceLinks links = MarkCataloguedNames(source, PageOf);
   std::string html = links.Text;
   InsertLinks(html, links.Targets);
   html = vb::Replace(html, "<a class='clsLink' href=\"", "{");
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SourceLinks, WorksOnTheSourceWithItsHiddenMarks) {
   // In the analysed source, quotes inside comments and strings are hidden marks.
   const std::string source = "-- it" + std::string(1, kHiddenApostrophe) + "s\r\nEXEC dbo.LogAccess";
-  const SourceLinks links = MarkProcedureNames(source, PageOf);
+  const SourceLinks links = MarkCataloguedNames(source, PageOf);
   ASSERT_EQ(links.Targets.size(), 1u);
   EXPECT_EQ(RestoreHiddenMarks(links.Text),
             "-- it's\r\nEXEC \x0E"
@@ -86,7 +86,7 @@ TEST(SourceLinks, PathologicalInputStaysLinear) {
   std::string source;
   for (int i = 0; i < 200000; ++i) source += "[a].";
   source += "dbo.LogAccess";
-  const SourceLinks links = MarkProcedureNames(source + std::string(100000, '['), PageOf);
+  const SourceLinks links = MarkCataloguedNames(source + std::string(100000, '['), PageOf);
   EXPECT_EQ(links.Text.size(), source.size() + 100000);
 }
 

@@ -32,30 +32,36 @@ std::string ChromiumPath() {
 }
 
 nlohmann::json RunHarness(const fs::path& site, const HarnessInput& input) {
-  TempDir dir;
-  fs::copy_file(fs::path(TESSARY_SOURCE_DIR) / "tests" / "site" / "harness.html", dir / "harness.html");
   nlohmann::json data = {{"site", "file://" + fs::absolute(site).string() + "/"},
                          {"pages", input.Pages},
                          {"searches", nlohmann::json::array()},
                          {"graph", nullptr}};
   for (const auto& [query, page] : input.Searches) data["searches"].push_back({query, page});
   if (!input.GraphPage.empty()) data["graph"] = {{"page", input.GraphPage}};
-  WriteFile(dir / "harness-input.js", "window.HarnessInput = " + data.dump() + ";\n");
+  return RunHarnessPage("harness.html", data);
+}
 
-  const std::vector<std::string> argv = {ChromiumPath(),
-                                         "--headless",
-                                         "--no-sandbox",
-                                         "--disable-gpu",
-                                         "--disable-quic",
-                                         "--no-first-run",
-                                         "--disable-background-networking",
-                                         "--disable-component-update",
-                                         "--disable-sync",
-                                         "--user-data-dir=" + (dir / "profile").string(),
-                                         "--allow-file-access-from-files",
-                                         "--virtual-time-budget=86400000",
-                                         "--dump-dom",
-                                         "file://" + (dir / "harness.html").string()};
+nlohmann::json RunHarnessPage(const std::string& harness, const nlohmann::json& input,
+                              const std::vector<std::string>& extraFlags) {
+  TempDir dir;
+  fs::copy_file(fs::path(TESSARY_SOURCE_DIR) / "tests" / "site" / harness, dir / "harness.html");
+  WriteFile(dir / "harness-input.js", "window.HarnessInput = " + input.dump() + ";\n");
+
+  std::vector<std::string> argv = {ChromiumPath(),
+                                   "--headless",
+                                   "--no-sandbox",
+                                   "--disable-gpu",
+                                   "--disable-quic",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--user-data-dir=" + (dir / "profile").string(),
+                                   "--allow-file-access-from-files",
+                                   "--virtual-time-budget=86400000",
+                                   "--dump-dom"};
+  argv.insert(argv.end(), extraFlags.begin(), extraFlags.end());
+  argv.push_back("file://" + (dir / "harness.html").string());
   const ProcessResult result = CurrentProcessRunner().RunAndWait(argv, dir.Path().string(), {});
   const std::string open = "<pre id=\"report\">";
   const size_t start = result.Output.find(open);

@@ -25,4 +25,10 @@ struct HarnessInput {
 // test (and returns null) when the browser gives no report.
 nlohmann::json RunHarness(const std::filesystem::path& site, const HarnessInput& input);
 
+// Runs one of the harness pages of tests/site (harness.html, reader-harness.html) with its input
+// (window.HarnessInput) and returns its report; extraFlags go to Chromium (--force-dark-mode).
+// Fails the test (and returns null) when the browser gives no report.
+nlohmann::json RunHarnessPage(const std::string& harness, const nlohmann::json& input,
+                              const std::vector<std::string>& extraFlags = {});
+
 }  // namespace tessary::test

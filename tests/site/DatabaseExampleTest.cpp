@@ -122,9 +122,10 @@ TEST_F(TessaryCommand, TheDatabaseExamplePagesLinkBothWays) {
     }
   }
   EXPECT_GT(checked, 15u);
-  // The tables' summary page shows the schema's drawing: a box per table linked to its page, an
-  // arrow per foreign key.
-  EXPECT_TRUE(Contains(ReadFile(site / "tables.html"), "data=\"schema_dbo.svg\""));
+  // The tables' summary page leads to the schema's page, which shows its drawing: a box per table
+  // linked to its page, an arrow per foreign key.
+  EXPECT_TRUE(Contains(ReadFile(site / "tables.html"), "href=\"schema-dbo.html\""));
+  EXPECT_TRUE(Contains(ReadFile(site / "schema-dbo.html"), "data=\"schema_dbo.svg\""));
   const std::string diagram = ReadFile(site / "schema_dbo.svg");
   size_t foreignKeys = 0;
   for (const auto& table : doc["tables"]) {

@@ -15,6 +15,7 @@
 #include "foundation/ProcessRunner.h"
 #include "foundation/VbText.h"
 #include "site/Browser.h"
+#include "site/BuiltSite.h"
 #include "site/SiteChecks.h"
 #include "support/Corpus.h"
 #include "support/TestSupport.h"
@@ -27,57 +28,6 @@ using nlohmann::json;
 using ::testing::IsEmpty;
 
 const std::vector<std::string> kSiteScripts = {"doc.js", "site-data.js", "site.js", "search-index.js"};
-
-struct Project {
-  fs::path Source;
-  std::string Name;
-  std::vector<std::string> Options;  // for build and analyze alike
-};
-
-// A project built by the tessary command into a fresh folder, with its catalogue from analyze.
-class BuiltSite {
- public:
-  explicit BuiltSite(const Project& project) {
-    environment_.Set("XDG_CONFIG_HOME", (dir_ / "config").string());
-    environment_.Set("TESSARY_MACHINE_CONFIG", (dir_ / "machine").string());
-    std::vector<std::string> build = {TESSARY_BINARY_DIR "/tessary",
-                                      "build",
-                                      "--source",
-                                      project.Source.string(),
-                                      "--output",
-                                      Site().string(),
-                                      "--name",
-                                      project.Name,
-                                      "--include-source",
-                                      "--colorize"};
-    build.insert(build.end(), project.Options.begin(), project.Options.end());
-    const ProcessResult built = CurrentProcessRunner().RunAndWait(build, dir_.Path().string(), {});
-    Ok = built.Started && built.ExitStatus == 0;
-    Messages = built.Output;
-    std::vector<std::string> analyze = {TESSARY_BINARY_DIR "/tessary", "analyze", "--source", project.Source.string(),
-                                        "--quiet"};
-    analyze.insert(analyze.end(), project.Options.begin(), project.Options.end());
-    const ProcessResult analysed = CurrentProcessRunner().RunAndWait(analyze, dir_.Path().string(), {});
-    if (analysed.ExitStatus != 0) return;
-    const json all = json::parse(analysed.Output);
-    Catalogue = all["procedures"];
-    for (const auto& [kind, items] : all.items()) {
-      for (const auto& item : items) Named.push_back(item);
-    }
-  }
-
-  fs::path Site() const { return dir_ / "site"; }
-  std::string Read(const std::string& file) const { return ReadFile(Site() / file); }
-
-  bool Ok = false;
-  std::string Messages;        // what the build printed
-  json Catalogue;              // the procedures
-  json Named = json::array();  // every object with a page: procedures, functions, views, tables, ...
-
- private:
-  TempDir dir_;
-  ScopedEnvironment environment_;
-};
 
 std::vector<std::string> FilesWith(const fs::path& site, const std::set<std::string>& extensions) {
   std::vector<std::string> files;
@@ -195,8 +145,8 @@ TEST(Site, AuthorTextStaysText) {
   EXPECT_NE(example.find("&lt;Orders&gt;"), std::string::npos) << "an example is SQL, shown as text";
   EXPECT_NE(example.find("as it is&lt;script&gt;"), std::string::npos);
   EXPECT_NE(example.find(" <br><font color='teal'>-- returns"), std::string::npos) << "an example keeps its lines";
-  const std::string source = built.Read("1_0.html_src.html");
-  EXPECT_NE(source.find("<title>dbo.ReadOrder - Source Code</title>"), std::string::npos);
+  const std::string source = built.Read("src-hostile.sql.html");
+  EXPECT_NE(source.find("<title>hostile.sql - Source Code</title>"), std::string::npos);
   EXPECT_NE(source.find("<a class='clsLink' href=\"2_0.html\">dbo.Audit</a>"), std::string::npos)
       << "the source links the procedures it calls";
   EXPECT_NE(source.find("a&amp;b"), std::string::npos);
@@ -206,6 +156,11 @@ TEST(Site, AuthorTextStaysText) {
   for (const char* refused : {"[Bad#Group]", "[Half%;off]"}) {
     EXPECT_NE(built.Messages.find(refused), std::string::npos) << "a refused group is said on stderr: " << refused;
   }
+}
+
+TEST(Site, TheTwoSchemaFixtureIsASite) {
+  const BuiltSite built({fs::path(TESSARY_FIXTURES_DIR) / "reader-site", "Reader", {}});
+  ExpectWorkingSite(built);
 }
 
 TEST(Site, NoSiteGivesThePagesAlone) {
