@@ -363,7 +363,7 @@ TEST(ProcedurePage, AFailingSourcePageStopsTheWritingAndIsRecorded) {
   EXPECT_TRUE(run.Has("1_0.html"));
   EXPECT_TRUE(run.Has("2_0.html")) << "the scripts' pages come after the records' pages";
   ASSERT_EQ(run.Host.Asked.size(), 1u);
-  EXPECT_EQ(run.Host.Asked[0].Text.rfind("Tessary could not write the output of the object [dbo.A]: ", 0), 0u)
+  EXPECT_EQ(run.Host.Asked[0].Text.rfind("Tessary could not write the output of the object [a.sql]: ", 0), 0u)
       << run.Host.Asked[0].Text;
   EXPECT_NE(run.Host.Asked[0].Text.find("HTMLGenerator::WriteProcs::HTMLGenerator::WriteSourceCode::"),
             std::string::npos);
